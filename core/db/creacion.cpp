@@ -1,0 +1,130 @@
+#include "core/db/creacion.h"
+
+#include "core/db/errorbd.h"
+
+#include <ibase.h>
+
+#include <QByteArray>
+
+namespace bd {
+
+namespace {
+
+/// Database parameter buffer, built item by item.
+class Dpb
+{
+public:
+    Dpb() { m_bytes.append(char(isc_dpb_version1)); }
+    void texto(char item, const QByteArray &valor)
+    {
+        m_bytes.append(item);
+        m_bytes.append(char(valor.size()));
+        m_bytes.append(valor);
+    }
+    void entero(char item, quint32 valor)
+    {
+        m_bytes.append(item);
+        m_bytes.append(char(4));
+        for (int i = 0; i < 4; ++i)
+            m_bytes.append(char((valor >> (8 * i)) & 0xff));
+    }
+    const QByteArray &bytes() const { return m_bytes; }
+
+private:
+    QByteArray m_bytes;
+};
+
+QString textoEstado(const ISC_STATUS *estado)
+{
+    QString texto;
+    char linea[1024];
+    const ISC_STATUS *p = estado;
+    while (fb_interpret(linea, sizeof linea, &p)) {
+        if (!texto.isEmpty())
+            texto += QStringLiteral(" - ");
+        texto += QString::fromLocal8Bit(linea);
+    }
+    return texto;
+}
+
+Dpb credenciales(const QString &usuario, const QString &clave)
+{
+    Dpb dpb;
+    dpb.texto(isc_dpb_user_name, usuario.toUtf8());
+    dpb.texto(isc_dpb_password, clave.toUtf8());
+    return dpb;
+}
+
+// Items of a DPB carry their length in one byte.
+void comprobarLongitudes(const QString &ruta, const QString &usuario, const QString &clave)
+{
+    if (ruta.toUtf8().size() > 255 || usuario.toUtf8().size() > 255 || clave.toUtf8().size() > 255)
+        throw ErrorBD(QStringLiteral("La ruta, el usuario o la clave exceden 255 caracteres."));
+}
+
+struct Adjunta
+{
+    isc_db_handle handle = 0;
+    ~Adjunta()
+    {
+        if (handle) {
+            ISC_STATUS_ARRAY estado;
+            isc_detach_database(estado, &handle);
+        }
+    }
+};
+
+} // namespace
+
+void crearBaseDatos(const QString &ruta, const QString &usuario, const QString &clave)
+{
+    comprobarLongitudes(ruta, usuario, clave);
+    Dpb dpb = credenciales(usuario, clave);
+    dpb.entero(isc_dpb_page_size, 8192);
+    dpb.entero(isc_dpb_sql_dialect, 3);
+    dpb.texto(isc_dpb_set_db_charset, "ISO8859_1");
+    dpb.texto(isc_dpb_lc_ctype, "UTF8");
+
+    ISC_STATUS_ARRAY estado;
+    Adjunta db;
+    const QByteArray r = ruta.toUtf8();
+    if (isc_create_database(estado, short(r.size()), r.constData(), &db.handle,
+                            short(dpb.bytes().size()), dpb.bytes().constData(), 3))
+        throw ErrorBD(textoEstado(estado), QStringLiteral("CREATE DATABASE"), ruta);
+}
+
+void eliminarBaseDatos(const QString &ruta, const QString &usuario, const QString &clave)
+{
+    comprobarLongitudes(ruta, usuario, clave);
+    const Dpb dpb = credenciales(usuario, clave);
+    ISC_STATUS_ARRAY estado;
+    Adjunta db;
+    const QByteArray r = ruta.toUtf8();
+    if (isc_attach_database(estado, short(r.size()), r.constData(), &db.handle,
+                            short(dpb.bytes().size()), dpb.bytes().constData()))
+        throw ErrorBD(textoEstado(estado), QStringLiteral("DROP DATABASE"), ruta);
+    if (isc_drop_database(estado, &db.handle))
+        throw ErrorBD(textoEstado(estado), QStringLiteral("DROP DATABASE"), ruta);
+    db.handle = 0;
+}
+
+bool existeBaseDatos(const QString &ruta, const QString &usuario, const QString &clave)
+{
+    comprobarLongitudes(ruta, usuario, clave);
+    const Dpb dpb = credenciales(usuario, clave);
+    ISC_STATUS_ARRAY estado;
+    Adjunta db;
+    const QByteArray r = ruta.toUtf8();
+    if (!isc_attach_database(estado, short(r.size()), r.constData(), &db.handle,
+                             short(dpb.bytes().size()), dpb.bytes().constData()))
+        return true;
+    // isc_io_error with "No such file or directory" (errno ENOENT) as the OS part.
+    const QString texto = textoEstado(estado);
+    if (estado[1] == isc_io_error
+        && (texto.contains(QLatin1String("No such file or directory"))
+            || texto.contains(QLatin1String("cannot find the"))))
+        return false;
+    throw ErrorBD(texto, QStringLiteral("attach"), ruta);
+}
+
+} // namespace bd

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+namespace bd {
+
+/// A database location as the installation files write it: "host/port:folder" or
+/// "host:folder" for a Firebird server, or a plain folder for the embedded engine.
+/// The databases of an installation lie below it, in "datos".
+struct Ubicacion
+{
+    QString host;    ///< empty for an embedded (local) location
+    int puerto = 0;  ///< 0 when the location names none (the server's default, 3050)
+    QString carpeta; ///< folder on the server, or the local folder
+
+    static Ubicacion leer(const QString &texto);
+    bool embebida() const { return host.isEmpty(); }
+    /// The folder is a Windows path: a drive letter or a backslash in it.
+    bool carpetaWindows() const;
+    bool hostLocal() const;
+};
+
+/// General database of a location. The first connection of a command-line start composes
+/// the path with backslashes where the folder is a Windows path; every other one uses
+/// slashes, which Firebird takes on every system.
+QString rutaGeneral(const QString &ubicacion, bool primeraConexion = false);
+
+/// Company database of a location: location/datos/<code>/tramvel.fdb.
+QString rutaCompania(const QString &ubicacion, const QString &compania);
+
+/// The local file behind an embedded database path, or the folder part of a server path.
+QString archivoDeRuta(const QString &rutaBaseDatos);
+
+} // namespace bd

@@ -1,0 +1,41 @@
+#include "installer/esquema.h"
+
+#include "core/db/conexion.h"
+#include "core/db/guionsql.h"
+
+namespace instalacion {
+
+int versionInstalada(QSqlDatabase &db)
+{
+    const QVariant hayTabla = bd::valor(
+        db,
+        QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ?"),
+        {QStringLiteral("VERSION_ESQUEMA")});
+    if (hayTabla.toInt() == 0)
+        return 0;
+    return bd::valor(db, QStringLiteral("SELECT COALESCE(MAX(VERSION), 0) FROM VERSION_ESQUEMA"))
+        .toInt();
+}
+
+QList<int> actualizarEsquema(QSqlDatabase &db, const QList<guiones::Guion> &guiones)
+{
+    QList<int> aplicadas;
+    const int desde = versionInstalada(db);
+    for (qsizetype i = 0; i < guiones.size(); ++i) {
+        const guiones::Guion &g = guiones.at(i);
+        if (g.version <= desde)
+            continue;
+        bd::ejecutarGuion(db, g.texto, g.nombre);
+        const bool ultimoDeSuVersion = i + 1 == guiones.size()
+                                       || guiones.at(i + 1).version != g.version;
+        if (ultimoDeSuVersion) {
+            bd::ejecutar(db,
+                         QStringLiteral("INSERT INTO VERSION_ESQUEMA (VERSION) VALUES (?)"),
+                         {g.version});
+            aplicadas.append(g.version);
+        }
+    }
+    return aplicadas;
+}
+
+} // namespace instalacion

@@ -1,0 +1,53 @@
+#include "platform/ajustesinstalacion.h"
+
+#include <QSettings>
+
+namespace plataforma::ajustes {
+
+namespace {
+
+// SystemScope maps to HKLM\Software\VEXA\Tramvel2026 on Windows and to
+// $XDG_CONFIG_DIRS/VEXA/Tramvel2026.conf elsewhere. QSettings can be neither copied nor
+// moved, so callers get it inside a callback.
+template<typename F>
+auto conAjustes(F &&fn)
+{
+    QSettings s(QSettings::NativeFormat, QSettings::SystemScope, QStringLiteral("VEXA"),
+                QStringLiteral("Tramvel2026"));
+    return fn(s);
+}
+
+} // namespace
+
+QString leer(const QString &clave, bool *encontrado)
+{
+    return conAjustes([&](QSettings &s) {
+        const bool hay = s.contains(clave);
+        if (encontrado)
+            *encontrado = hay;
+        return hay ? s.value(clave).toString() : QString();
+    });
+}
+
+QString escribir(const QList<QPair<QString, QString>> &valores)
+{
+    return conAjustes([&](QSettings &s) {
+        if (!s.isWritable())
+            return QStringLiteral("No se puede escribir la configuración del sistema en %1.")
+                .arg(s.fileName());
+        for (const auto &[clave, valor] : valores)
+            s.setValue(clave, valor);
+        s.sync();
+        if (s.status() != QSettings::NoError)
+            return QStringLiteral("No se pudo guardar la configuración del sistema en %1.")
+                .arg(s.fileName());
+        return QString();
+    });
+}
+
+QString ubicacion()
+{
+    return conAjustes([](QSettings &s) { return s.fileName(); });
+}
+
+} // namespace plataforma::ajustes

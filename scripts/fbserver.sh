@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Starts or stops a Firebird server for the tests, listening on 127.0.0.1 only.
+#
+#   source scripts/fbserver.sh start   -> exports FIREBIRD_TEST_SERVER, FIREBIRD_TEST_USER,
+#                                         FIREBIRD_TEST_PASSWORD, FIREBIRD_TEST_DIR
+#   scripts/fbserver.sh stop
+#
+# SYSDBA gets a new random password on every start, so no password is written anywhere.
+# Needs root (the server runs as the firebird account) and the firebird3.0-server package.
+
+fb_conf=/etc/firebird/3.0/firebird.conf
+fb_security=/var/lib/firebird/3.0/system/security3.fdb
+fb_pidfile=/run/firebird3.0/inventario-pruebas.pid
+fb_port=${FIREBIRD_TEST_PORT:-3050}
+
+fb_as_firebird() { setpriv --reuid=firebird --regid=firebird --init-groups "$@"; }
+
+fb_stop() {
+  if [[ -f $fb_pidfile ]]; then
+    local pid; pid=$(cat "$fb_pidfile")
+    kill -TERM "$pid" 2>/dev/null && for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    rm -f "$fb_pidfile"
+  fi
+}
+
+fb_start() {
+  fb_stop
+  if (exec 3<>"/dev/tcp/127.0.0.1/$fb_port") 2>/dev/null; then
+    echo "fbserver: port $fb_port is already taken; stop that server first" >&2; return 1
+  fi
+  install -d -o firebird -g firebird -m 0770 /run/firebird3.0 /tmp/firebird
+  # Loopback only: these machines may not listen anywhere else.
+  if grep -q '^RemoteBindAddress' "$fb_conf"; then
+    sed -i 's/^RemoteBindAddress = .*/RemoteBindAddress = 127.0.0.1/' "$fb_conf"
+  else
+    echo 'RemoteBindAddress = 127.0.0.1' >>"$fb_conf"
+  fi
+  sed -i "s/^#\?RemoteServicePort = .*/RemoteServicePort = $fb_port/" "$fb_conf"
+
+  FIREBIRD_TEST_PASSWORD=$(head -c 32 /dev/urandom | base64 | tr -dc A-Za-z0-9 | head -c 20)
+  echo "CREATE OR ALTER USER SYSDBA PASSWORD '$FIREBIRD_TEST_PASSWORD' USING PLUGIN Srp; COMMIT;" |
+    fb_as_firebird isql-fb -q -user SYSDBA "$fb_security" >/dev/null || return 1
+
+  fb_as_firebird /usr/sbin/firebird &
+  echo $! >"$fb_pidfile"
+  for _ in $(seq 200); do
+    (exec 3<>"/dev/tcp/127.0.0.1/$fb_port") 2>/dev/null && break
+    sleep 0.05
+  done
+  FIREBIRD_TEST_DIR=${FIREBIRD_TEST_DIR:-/var/tmp/inventario-pruebas}
+  install -d -o firebird -g firebird -m 0770 "$FIREBIRD_TEST_DIR"
+  export FIREBIRD_TEST_SERVER="127.0.0.1/$fb_port" FIREBIRD_TEST_USER=SYSDBA \
+    FIREBIRD_TEST_PASSWORD FIREBIRD_TEST_DIR
+  echo "fbserver: listening on 127.0.0.1:$fb_port"
+}
+
+case "${1:-}" in
+  start) fb_start ;;
+  stop) fb_stop ;;
+  *) echo "usage: source scripts/fbserver.sh start | scripts/fbserver.sh stop" >&2 ;;
+esac
