@@ -151,7 +151,7 @@ ResultadoHistoria generarHistoria(QSqlDatabase &db, const ParametrosHistoria &p)
     const QStringList conductores = leerColumna(db, QStringLiteral(
         "SELECT TERC_NIT FROM TERCEROS WHERE TERC_CONDUCTOR = 'S' ORDER BY TERC_NIT"));
     const QStringList clientes = leerColumna(db, QStringLiteral(
-        "SELECT TERC_NIT FROM TERCEROS WHERE TERC_CONDUCTOR IS DISTINCT FROM 'S' "
+        "SELECT TERC_NIT FROM TERCEROS WHERE TERC_CLIE = 'S' "
         "ORDER BY TERC_NIT"));
 
     QRandomGenerator azar(p.semilla);
@@ -310,7 +310,7 @@ ResultadoHistoria generarHistoria(QSqlDatabase &db, const ParametrosHistoria &p)
     // one block.
     const qint64 total = qint64(movs.size());
     const qint64 ultimoId =
-        bd::valor(db, QStringLiteral("SELECT GEN_ID(GEN_MOVINV, %1) FROM RDB$DATABASE")
+        bd::valor(db, QStringLiteral("SELECT GEN_ID(GEN_MVIN_ID, %1) FROM RDB$DATABASE")
                           .arg(total))
             .toLongLong();
     qint64 siguienteId = ultimoId - total + 1;

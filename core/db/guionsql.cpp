@@ -9,34 +9,40 @@ namespace bd {
 
 namespace {
 
-// "SET TERM ^ ;" -> "^" (the statement arrives without its terminator).
-bool esSetTerm(const QString &sentencia, QString *nuevo)
-{
-    static const QRegularExpression re(QStringLiteral(R"(^\s*SET\s+TERM\s+(\S+)\s*$)"),
-                                       QRegularExpression::CaseInsensitiveOption);
-    const auto m = re.match(sentencia);
-    if (!m.hasMatch())
-        return false;
-    *nuevo = m.captured(1);
-    return true;
-}
-
-bool soloEspaciosYComentarios(const QString &t)
+// What is left of a statement past its leading blanks and comments.
+QStringView sinComentariosIniciales(QStringView t)
 {
     qsizetype i = 0;
     while (i < t.size()) {
         if (t.at(i).isSpace()) {
             ++i;
-        } else if (t.mid(i, 2) == QLatin1String("--")) {
-            const qsizetype fin = t.indexOf(QLatin1Char('\n'), i);
+        } else if (t.mid(i).startsWith(u"--")) {
+            const qsizetype fin = t.indexOf(u'\n', i);
             i = fin < 0 ? t.size() : fin + 1;
-        } else if (t.mid(i, 2) == QLatin1String("/*")) {
-            const qsizetype fin = t.indexOf(QLatin1String("*/"), i + 2);
+        } else if (t.mid(i).startsWith(u"/*")) {
+            const qsizetype fin = t.indexOf(u"*/", i + 2);
             i = fin < 0 ? t.size() : fin + 2;
         } else {
-            return false;
+            break;
         }
     }
+    return t.mid(i);
+}
+
+bool soloEspaciosYComentarios(const QString &t)
+{
+    return sinComentariosIniciales(t).isEmpty();
+}
+
+// "SET TERM ^ ;" -> "^" (the statement arrives without its terminator).
+bool esSetTerm(const QString &sentencia, QString *nuevo)
+{
+    static const QRegularExpression re(QStringLiteral(R"(^SET\s+TERM\s+(\S+)\s*$)"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    const auto m = re.match(sinComentariosIniciales(sentencia).toString());
+    if (!m.hasMatch())
+        return false;
+    *nuevo = m.captured(1);
     return true;
 }
 
@@ -96,8 +102,8 @@ QList<SentenciaGuion> dividirGuion(const QString &guion)
             actual += trozo;
             i = fin;
         } else if (guion.mid(i, terminador.size()) == terminador) {
+            i += terminador.size(); // before cerrar(), which may change the terminator
             cerrar();
-            i += terminador.size();
         } else {
             if (c == QLatin1Char('\n'))
                 ++linea;

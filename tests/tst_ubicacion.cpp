@@ -1,0 +1,70 @@
+#include "core/db/ubicacion.h"
+
+#include <QTest>
+
+class TstUbicacion : public QObject
+{
+    Q_OBJECT
+private slots:
+    void leer_data();
+    void leer();
+    void rutas_data();
+    void rutas();
+};
+
+void TstUbicacion::leer_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<int>("puerto");
+    QTest::addColumn<QString>("carpeta");
+
+    QTest::newRow("servidor con puerto") << "localhost/3055:C:\\TRAMVEL2026" << "localhost" << 3055 << "C:\\TRAMVEL2026";
+    QTest::newRow("servidor sin puerto") << "srv:/srv/tramvel" << "srv" << 0 << "/srv/tramvel";
+    QTest::newRow("carpeta linux") << "/srv/inventario" << "" << 0 << "/srv/inventario";
+    QTest::newRow("unidad windows") << "C:\\TRAMVEL" << "" << 0 << "C:\\TRAMVEL";
+    QTest::newRow("unidad con barra") << "D:/datos" << "" << 0 << "D:/datos";
+    QTest::newRow("ip") << "127.0.0.1/3050:/var/x" << "127.0.0.1" << 3050 << "/var/x";
+}
+
+void TstUbicacion::leer()
+{
+    QFETCH(QString, texto);
+    const auto u = bd::Ubicacion::leer(texto);
+    QTEST(u.host, "host");
+    QTEST(u.puerto, "puerto");
+    QTEST(u.carpeta, "carpeta");
+}
+
+void TstUbicacion::rutas_data()
+{
+    QTest::addColumn<QString>("ubicacion");
+    QTest::addColumn<QString>("primera");
+    QTest::addColumn<QString>("general");
+    QTest::addColumn<QString>("compania");
+
+    // The first command-line connection uses backslashes only for a Windows folder.
+    QTest::newRow("servidor windows")
+        << "localhost/3055:C:\\TRAMVEL2026" << "localhost/3055:C:\\TRAMVEL2026\\datos\\general.fdb"
+        << "localhost/3055:C:\\TRAMVEL2026/datos/general.fdb"
+        << "localhost/3055:C:\\TRAMVEL2026/datos/NOR/tramvel.fdb";
+    QTest::newRow("embebida linux")
+        << "/srv/inventario" << "/srv/inventario/datos/general.fdb"
+        << "/srv/inventario/datos/general.fdb" << "/srv/inventario/datos/NOR/tramvel.fdb";
+    QTest::newRow("servidor linux")
+        << "db/3050:/srv/t" << "db/3050:/srv/t/datos/general.fdb" << "db/3050:/srv/t/datos/general.fdb"
+        << "db/3050:/srv/t/datos/NOR/tramvel.fdb";
+    QTest::newRow("sin ubicacion") << "" << "/datos/general.fdb" << "/datos/general.fdb"
+                                   << "/datos/NOR/tramvel.fdb";
+}
+
+void TstUbicacion::rutas()
+{
+    QFETCH(QString, ubicacion);
+    QTEST(bd::rutaGeneral(ubicacion, true), "primera");
+    QTEST(bd::rutaGeneral(ubicacion), "general");
+    QTEST(bd::rutaCompania(ubicacion, QStringLiteral("NOR")), "compania");
+}
+
+QTEST_GUILESS_MAIN(TstUbicacion)
+#include "tst_ubicacion.moc"
