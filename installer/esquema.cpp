@@ -1,23 +1,20 @@
 #include "installer/esquema.h"
 
-#include "core/db/conexion.h"
 #include "core/db/guionsql.h"
 
 namespace instalacion {
 
-int versionInstalada(QSqlDatabase &db)
+int versionInstalada(fb::Conexion &db)
 {
-    const QVariant hayTabla = bd::valor(
-        db,
+    const QVariant hayTabla = db.valor(
         QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ?"),
         {QStringLiteral("VERSION_ESQUEMA")});
     if (hayTabla.toInt() == 0)
         return 0;
-    return bd::valor(db, QStringLiteral("SELECT COALESCE(MAX(VERSION), 0) FROM VERSION_ESQUEMA"))
-        .toInt();
+    return db.valor(QStringLiteral("SELECT COALESCE(MAX(VERSION), 0) FROM VERSION_ESQUEMA")).toInt();
 }
 
-QList<int> actualizarEsquema(QSqlDatabase &db, const QList<guiones::Guion> &guiones)
+QList<int> actualizarEsquema(fb::Conexion &db, const QList<guiones::Guion> &guiones)
 {
     QList<int> aplicadas;
     const int desde = versionInstalada(db);
@@ -29,9 +26,8 @@ QList<int> actualizarEsquema(QSqlDatabase &db, const QList<guiones::Guion> &guio
         const bool ultimoDeSuVersion = i + 1 == guiones.size()
                                        || guiones.at(i + 1).version != g.version;
         if (ultimoDeSuVersion) {
-            bd::ejecutar(db,
-                         QStringLiteral("INSERT INTO VERSION_ESQUEMA (VERSION) VALUES (?)"),
-                         {g.version});
+            db.ejecutar(QStringLiteral("INSERT INTO VERSION_ESQUEMA (VERSION) VALUES (?)"),
+                        {g.version});
             aplicadas.append(g.version);
         }
     }

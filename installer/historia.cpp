@@ -1,13 +1,10 @@
 #include "installer/historia.h"
 
-#include "core/db/conexion.h"
 #include "core/db/errorbd.h"
 
 #include <QHash>
 #include <QMap>
 #include <QRandomGenerator>
-#include <QSqlError>
-#include <QSqlQuery>
 
 #include <algorithm>
 #include <stdexcept>
@@ -54,43 +51,33 @@ struct Viaje
     QMap<int, int> despachado; // article index -> units
 };
 
-QSqlQuery consultar(QSqlDatabase &db, const QString &sql)
-{
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.exec(sql))
-        throw bd::ErrorBD(q.lastError(), sql);
-    return q;
-}
-
-QList<Punto> leerCadena(QSqlDatabase &db)
+QList<Punto> leerCadena(fb::Conexion &db)
 {
     QList<Punto> cadena;
     QHash<int, int> indice;
-    QSqlQuery q = consultar(db, QStringLiteral(
+    const auto puntos = db.filas(QStringLiteral(
         "SELECT BODC_COD, BODC_ENTRADA, BODE_SALIDA, BODC_OPERARIO, BODC_DOCUMENTO, "
         "BODC_VEHICULO FROM BODEGA_CONTROL ORDER BY BODC_ORDEN, BODC_COD"));
-    auto si = [&](int col) { return q.value(col).toString().trimmed() == QLatin1String("S"); };
-    while (q.next()) {
-        indice.insert(q.value(0).toInt(), int(cadena.size()));
-        cadena.append({q.value(0).toInt(), si(1), si(2), si(3), si(4), si(5), {}});
+    for (const QVariantList &f : puntos) {
+        auto si = [&](int col) { return f.at(col).toString() == QLatin1String("S"); };
+        indice.insert(f.at(0).toInt(), int(cadena.size()));
+        cadena.append({f.at(0).toInt(), si(1), si(2), si(3), si(4), si(5), {}});
     }
-    QSqlQuery o = consultar(db, QStringLiteral(
+    const auto operarios = db.filas(QStringLiteral(
         "SELECT BDOP_ID, BODC_COD FROM BODEGA_OPERARIO ORDER BY BDOP_ID"));
-    while (o.next()) {
-        const auto it = indice.constFind(o.value(1).toInt());
+    for (const QVariantList &f : operarios) {
+        const auto it = indice.constFind(f.at(1).toInt());
         if (it != indice.constEnd())
-            cadena[*it].operarios.append(o.value(0).toInt());
+            cadena[*it].operarios.append(f.at(0).toInt());
     }
     return cadena;
 }
 
-QStringList leerColumna(QSqlDatabase &db, const QString &sql)
+QStringList leerColumna(fb::Conexion &db, const QString &sql)
 {
     QStringList valores;
-    QSqlQuery q = consultar(db, sql);
-    while (q.next())
-        valores.append(q.value(0).toString().trimmed());
+    for (const QVariantList &f : db.filas(sql))
+        valores.append(f.at(0).toString());
     return valores;
 }
 
@@ -128,7 +115,7 @@ QVariant enteroNulo() { return QVariant(QMetaType::fromType<int>()); }
 
 } // namespace
 
-ResultadoHistoria generarHistoria(QSqlDatabase &db, const ParametrosHistoria &p)
+ResultadoHistoria generarHistoria(fb::Conexion &db, const ParametrosHistoria &p)
 {
     const QList<Punto> cadena = leerCadena(db);
     const QList<Paso> ruta = rutaCompleta(cadena);
@@ -225,84 +212,64 @@ ResultadoHistoria generarHistoria(QSqlDatabase &db, const ParametrosHistoria &p)
     if (!viajes.empty()) {
         if (clientes.isEmpty())
             throw std::invalid_argument("Hay viajes de despacho y ningún cliente en TERCEROS.");
-        int revtId = bd::valor(db, QStringLiteral(
-                                       "SELECT COALESCE(MAX(REVT_ID), 0) FROM REMISIONES_VENTA"))
+        int revtId = db.valor(QStringLiteral(
+                                  "SELECT COALESCE(MAX(REVT_ID), 0) FROM REMISIONES_VENTA"))
                          .toInt();
-        if (!db.transaction())
-            throw bd::ErrorBD(db.lastError());
-        QSqlQuery id(db), viaje(db), remision(db), linea(db), enlace(db), desc(db);
-        id.prepare(QStringLiteral("EXECUTE PROCEDURE CAMBIE_ID_VIAJED"));
-        viaje.prepare(QStringLiteral(
+        // Numbers are six-digit texts under the default prefix, after the ones in use.
+        int numeroRemision = db.valor(QStringLiteral("SELECT MAX(REVT_NUMERO) FROM "
+                                                     "REMISIONES_VENTA WHERE PREF_PRE = '0000'"))
+                                 .toString()
+                                 .toInt();
+        fb::Transaccion t(db);
+        fb::Sentencia id(db, QStringLiteral("EXECUTE PROCEDURE CAMBIE_ID_VIAJED"));
+        fb::Sentencia viaje(db, QStringLiteral(
             "INSERT INTO VIAJES_DESPACHO (VIDE_ID, VIDE_VEHICULO, VIDE_VIAJE, VIDE_FECHA, "
             "VIDE_ABIERTO, VIDE_CONDUCTOR, VIDE_REMISIONES) VALUES (?, ?, 1, ?, ?, ?, ?)"));
-        remision.prepare(QStringLiteral(
+        fb::Sentencia remision(db, QStringLiteral(
             "INSERT INTO REMISIONES_VENTA (REVT_ID, PREF_PRE, REVT_NUMERO, REVT_FECHA, "
             "TERC_NIT) VALUES (?, '0000', ?, ?, ?)"));
-        linea.prepare(QStringLiteral(
+        fb::Sentencia linea(db, QStringLiteral(
             "INSERT INTO REMISIONES_VENTA_DETALLE (REVT_ID, RVDE_ITEM, ARTI_COD, RVDE_DESC, "
             "RVDE_CANT, RVDE_UNIDAD) VALUES (?, ?, ?, ?, ?, 'UND')"));
-        enlace.prepare(QStringLiteral(
+        fb::Sentencia enlace(db, QStringLiteral(
             "INSERT INTO VIAJES_DESPACHO_REMISIONES (VIDE_ID, VIDR_ITEM, VIDR_IDREM) "
             "VALUES (?, 1, ?)"));
-        desc.prepare(QStringLiteral("SELECT ARTI_DES FROM ARTICULO WHERE ARTI_COD = ?"));
+        fb::Sentencia desc(db, QStringLiteral("SELECT ARTI_DES FROM ARTICULO WHERE ARTI_COD = ?"));
         QHash<int, QString> descripciones;
-        auto correr = [](QSqlQuery &q) {
-            if (!q.exec())
-                throw bd::ErrorBD(q.lastError(), q.lastQuery());
-        };
-        try {
-            for (size_t i = 0; i < viajes.size(); ++i) {
-                Viaje &v = viajes[i];
-                const bool abierto = p.dejarViajeAbierto && i + 1 == viajes.size();
-                correr(id);
-                id.next();
-                v.id = id.value(0).toInt();
-                if (v.id > kMaxViaje)
-                    throw std::invalid_argument("Los identificadores de viaje superan 32767.");
-                const QString numero = QString::number(++revtId).rightJustified(6, u'0');
-                viaje.addBindValue(v.id);
-                viaje.addBindValue(vehiculos.at(v.vehiculo));
-                viaje.addBindValue(v.fecha);
-                viaje.addBindValue(abierto ? QStringLiteral("S") : QStringLiteral("N"));
-                viaje.addBindValue(conductores.isEmpty()
-                                       ? nulo()
-                                       : QVariant(conductores.at(azar.bounded(
-                                           int(conductores.size())))));
-                viaje.addBindValue(QStringLiteral("0000") + numero);
-                correr(viaje);
-                remision.addBindValue(revtId);
-                remision.addBindValue(numero);
-                remision.addBindValue(v.fecha);
-                remision.addBindValue(clientes.at(azar.bounded(int(clientes.size()))));
-                correr(remision);
-                int item = 0;
-                for (auto it = v.despachado.cbegin(); it != v.despachado.cend(); ++it) {
-                    const QString &art = articulos.at(it.key());
-                    if (!descripciones.contains(it.key())) {
-                        desc.addBindValue(art);
-                        correr(desc);
-                        descripciones.insert(it.key(),
-                                             desc.next() ? desc.value(0).toString() : QString());
-                    }
-                    const int cantidad = it.value() + (abierto && item == 0 ? 1 : 0);
-                    linea.addBindValue(revtId);
-                    linea.addBindValue(++item);
-                    linea.addBindValue(art);
-                    linea.addBindValue(descripciones.value(it.key()));
-                    linea.addBindValue(cantidad);
-                    correr(linea);
+        for (size_t i = 0; i < viajes.size(); ++i) {
+            Viaje &v = viajes[i];
+            const bool abierto = p.dejarViajeAbierto && i + 1 == viajes.size();
+            id.ejecutar(t);
+            id.siguiente();
+            v.id = id.valor(0).toInt();
+            if (v.id > kMaxViaje)
+                throw std::invalid_argument("Los identificadores de viaje superan 32767.");
+            ++revtId;
+            const QString numero = QString::number(++numeroRemision).rightJustified(6, u'0');
+            viaje.ejecutar(t, {v.id, vehiculos.at(v.vehiculo), v.fecha,
+                               abierto ? QStringLiteral("S") : QStringLiteral("N"),
+                               conductores.isEmpty()
+                                   ? nulo()
+                                   : QVariant(conductores.at(azar.bounded(int(conductores.size())))),
+                               QStringLiteral("0000") + numero});
+            remision.ejecutar(t, {revtId, numero, v.fecha,
+                                  clientes.at(azar.bounded(int(clientes.size())))});
+            int item = 0;
+            for (auto it = v.despachado.cbegin(); it != v.despachado.cend(); ++it) {
+                const QString &art = articulos.at(it.key());
+                if (!descripciones.contains(it.key())) {
+                    desc.ejecutar(t, {art});
+                    descripciones.insert(it.key(), desc.siguiente() ? desc.valor(0).toString() : QString());
+                    desc.cerrar();
                 }
-                enlace.addBindValue(v.id);
-                enlace.addBindValue(revtId);
-                correr(enlace);
-                ++r.remisiones;
+                // The open trip's remission asks for one unit more than it carries yet.
+                const int cantidad = it.value() + (abierto && item == 0 ? 1 : 0);
+                linea.ejecutar(t, {revtId, ++item, art, descripciones.value(it.key()), cantidad});
             }
-        } catch (...) {
-            db.rollback();
-            throw;
+            enlace.ejecutar(t, {v.id, revtId});
+            ++r.remisiones;
         }
-        if (!db.commit())
-            throw bd::ErrorBD(db.lastError());
+        t.confirmar();
         r.viajes = int(viajes.size());
     }
 
@@ -310,58 +277,37 @@ ResultadoHistoria generarHistoria(QSqlDatabase &db, const ParametrosHistoria &p)
     // one block.
     const qint64 total = qint64(movs.size());
     const qint64 ultimoId =
-        bd::valor(db, QStringLiteral("SELECT GEN_ID(GEN_MVIN_ID, %1) FROM RDB$DATABASE")
-                          .arg(total))
+        db.valor(QStringLiteral("SELECT GEN_ID(GEN_MVIN_ID, %1) FROM RDB$DATABASE").arg(total))
             .toLongLong();
     qint64 siguienteId = ultimoId - total + 1;
-    const QString insertar = QStringLiteral(
-        "INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, BDOP_ID, MVIN_FECHA, "
-        "MVIN_VEHICULO, MVIN_NRODOC, MVIN_CODIGO, MVIN_ARTICULO, MVIN_ENTRADA, "
-        "MVIN_MOTIVODEV, MVIN_VIAJE) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     // Serial suffixes follow the ids already used, so codes never repeat across runs.
     const qint64 baseSerie = siguienteId;
+    fb::Sentencia insertar(db, QStringLiteral(
+        "INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, BDOP_ID, MVIN_FECHA, "
+        "MVIN_VEHICULO, MVIN_NRODOC, MVIN_CODIGO, MVIN_ARTICULO, MVIN_ENTRADA, "
+        "MVIN_MOTIVODEV, MVIN_VIAJE) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     size_t i = 0;
     while (i < movs.size()) {
-        if (!db.transaction())
-            throw bd::ErrorBD(db.lastError());
-        QSqlQuery q(db);
-        try {
-            if (!q.prepare(insertar))
-                throw bd::ErrorBD(q.lastError(), insertar);
-            const size_t fin = std::min(movs.size(), i + kFilasPorTransaccion);
-            for (; i < fin; ++i) {
-                const Movimiento &m = movs[i];
-                const Punto &pt = cadena.at(m.punto);
-                const QString &art = articulos.at(articuloDeUnidad[size_t(m.unidad)]);
-                const QString codigo =
-                    art + QString::number(baseSerie + m.unidad).rightJustified(9, u'0');
-                q.addBindValue(siguienteId++);
-                q.addBindValue(pt.cod);
-                q.addBindValue(m.operario ? QVariant(m.operario) : enteroNulo());
-                q.addBindValue(QDateTime::fromMSecsSinceEpoch(m.t));
-                q.addBindValue(m.vehiculo >= 0 ? QVariant(vehiculos.at(m.vehiculo)) : nulo());
-                q.addBindValue(m.entrada && pt.documento && !m.devolucion
-                                   ? QVariant(QStringLiteral("EN-%1").arg(m.unidad % 9000 + 1000))
-                                   : nulo());
-                q.addBindValue(codigo);
-                q.addBindValue(art);
-                q.addBindValue(m.entrada ? QStringLiteral("S") : QStringLiteral("N"));
-                q.addBindValue(m.devolucion
-                                   ? QVariant(QString::fromUtf8(kMotivos[m.unidad % 3]))
-                                   : nulo());
-                q.addBindValue(m.viaje >= 0 ? QVariant(viajes[size_t(m.viaje)].id)
-                                            : enteroNulo());
-                if (!q.exec())
-                    throw bd::ErrorBD(q.lastError(), insertar);
-            }
-        } catch (...) {
-            q.finish();
-            db.rollback();
-            throw;
+        fb::Transaccion t(db);
+        const size_t fin = std::min(movs.size(), i + kFilasPorTransaccion);
+        for (; i < fin; ++i) {
+            const Movimiento &m = movs[i];
+            const Punto &pt = cadena.at(m.punto);
+            const QString &art = articulos.at(articuloDeUnidad[size_t(m.unidad)]);
+            insertar.ejecutar(
+                t,
+                {siguienteId++, pt.cod, m.operario ? QVariant(m.operario) : enteroNulo(),
+                 QDateTime::fromMSecsSinceEpoch(m.t),
+                 m.vehiculo >= 0 ? QVariant(vehiculos.at(m.vehiculo)) : nulo(),
+                 m.entrada && pt.documento && !m.devolucion
+                     ? QVariant(QStringLiteral("EN-%1").arg(m.unidad % 9000 + 1000))
+                     : nulo(),
+                 art + QString::number(baseSerie + m.unidad).rightJustified(9, u'0'), art,
+                 m.entrada ? QStringLiteral("S") : QStringLiteral("N"),
+                 m.devolucion ? QVariant(QString::fromUtf8(kMotivos[m.unidad % 3])) : nulo(),
+                 m.viaje >= 0 ? QVariant(viajes[size_t(m.viaje)].id) : enteroNulo()});
         }
-        q.finish();
-        if (!db.commit())
-            throw bd::ErrorBD(db.lastError());
+        t.confirmar();
     }
     r.movimientos = total;
     return r;

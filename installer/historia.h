@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QDateTime>
-#include <QSqlDatabase>
+#include "core/db/firebird.h"
 
 namespace instalacion {
 
@@ -31,6 +31,6 @@ struct ResultadoHistoria
 /// trips, and a few units are returned to the previous point. Needs control points,
 /// articles and, for vehicle points, vehicles and customers. Throws bd::ErrorBD, or
 /// std::invalid_argument when the database lacks what a history needs.
-ResultadoHistoria generarHistoria(QSqlDatabase &db, const ParametrosHistoria &p);
+ResultadoHistoria generarHistoria(fb::Conexion &db, const ParametrosHistoria &p);
 
 } // namespace instalacion

@@ -1,6 +1,5 @@
 #include "installer/instalacion.h"
 
-#include "core/db/conexion.h"
 #include "core/db/creacion.h"
 #include "core/db/errorbd.h"
 #include "core/db/guionsql.h"
@@ -14,26 +13,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSqlQuery>
 
 namespace instalacion {
 
 namespace {
 
-const QString kConGeneral = QStringLiteral("instalar.general");
-const QString kConCompania = QStringLiteral("instalar.compania");
 const QString kArchivoConexion = QStringLiteral("conexion.cfg");
 const QString kArchivoServidores = QStringLiteral("SERVIDORES.cfg");
-
-/// Closes the installer's connections on every way out.
-struct Conexiones
-{
-    ~Conexiones()
-    {
-        bd::desconectar(kConGeneral);
-        bd::desconectar(kConCompania);
-    }
-};
 
 void validarCompania(const QString &compania)
 {
@@ -99,25 +85,18 @@ void anotarServidor(const QString &carpeta, const QString &ubicacion)
         throw ErrorInstalacion(error);
 }
 
-QSqlDatabase conectar(const QString &nombre, const QString &ruta, const Opciones &o)
+void conectar(fb::Conexion &db, const QString &ruta, const Opciones &o)
 {
-    return bd::conectar(nombre, {ruta, o.usuario, o.clave});
+    db.conectar({ruta, o.usuario, o.clave});
 }
 
-QStringList companias(QSqlDatabase &general)
+QStringList companias(fb::Conexion &general)
 {
-    QSqlQuery q(general);
-    if (!q.exec(QStringLiteral("SELECT COMP_COD FROM COMPANIA ORDER BY COMP_COD")))
-        throw bd::ErrorBD(q.lastError());
     QStringList codigos;
-    while (q.next())
-        codigos.append(q.value(0).toString().trimmed());
+    for (const QVariantList &f :
+         general.filas(QStringLiteral("SELECT COMP_COD FROM COMPANIA ORDER BY COMP_COD")))
+        codigos.append(f.at(0).toString());
     return codigos;
-}
-
-bool existeFila(QSqlDatabase &db, const QString &sql, const QVariantList &valores)
-{
-    return bd::valor(db, sql, valores).toInt() > 0;
 }
 
 } // namespace
@@ -176,7 +155,6 @@ void Instalador::crear(const Opciones &o)
 
     const QString rutaGeneral = bd::rutaGeneral(ubicacion);
     const QString rutaCompania = bd::rutaCompania(ubicacion, compania);
-    Conexiones cierre;
     const bool hayCompania = bd::existeBaseDatos(rutaCompania, o.usuario, o.clave);
     if (hayCompania && !o.reemplazar)
         throw ErrorInstalacion(QStringLiteral(
@@ -200,23 +178,26 @@ void Instalador::crear(const Opciones &o)
         decir(QStringLiteral("Creando %1").arg(rutaGeneral));
         bd::crearBaseDatos(rutaGeneral, o.usuario, o.clave);
     }
-    QSqlDatabase general = conectar(kConGeneral, rutaGeneral, o);
+    fb::Conexion general;
+    conectar(general, rutaGeneral, o);
     actualizarEsquema(general, guiones::esquema(QStringLiteral("general")));
     if (o.demo && !hayGeneral) {
         decir(QStringLiteral("Cargando la demostración en la base general"));
         bd::ejecutarGuion(general, guiones::demo(QStringLiteral("general")), "demo/general.sql");
     }
-    if (!existeFila(general, QStringLiteral("SELECT COUNT(*) FROM COMPANIA WHERE COMP_COD = ?"),
-                    {compania})) {
-        bd::ejecutar(general,
-                     QStringLiteral("INSERT INTO COMPANIA (COMP_COD, COM_NOMBRE) VALUES (?, ?)"),
-                     {compania, o.nombreCompania.isEmpty() ? compania : o.nombreCompania});
+    if (general.valor(QStringLiteral("SELECT COUNT(*) FROM COMPANIA WHERE COMP_COD = ?"),
+                      {compania})
+            .toInt()
+        == 0) {
+        general.ejecutar(QStringLiteral("INSERT INTO COMPANIA (COMP_COD, COM_NOMBRE) VALUES (?, ?)"),
+                         {compania, o.nombreCompania.isEmpty() ? compania : o.nombreCompania});
     }
 
     // Company database.
     decir(QStringLiteral("Creando %1").arg(rutaCompania));
     bd::crearBaseDatos(rutaCompania, o.usuario, o.clave);
-    QSqlDatabase empresa = conectar(kConCompania, rutaCompania, o);
+    fb::Conexion empresa;
+    conectar(empresa, rutaCompania, o);
     actualizarEsquema(empresa, guiones::esquema(QStringLiteral("compania")));
     bd::ejecutarGuion(empresa, guiones::base(QStringLiteral("compania")), "base/compania.sql");
     if (o.demo) {
@@ -254,8 +235,8 @@ void Instalador::crear(const Opciones &o)
 void Instalador::actualizar(const Opciones &o)
 {
     const QString ubicacion = ubicacionDe(o);
-    Conexiones cierre;
-    QSqlDatabase general = conectar(kConGeneral, bd::rutaGeneral(ubicacion), o);
+    fb::Conexion general;
+    conectar(general, bd::rutaGeneral(ubicacion), o);
     auto informar = [&](const QString &ruta, const QList<int> &aplicadas) {
         decir(aplicadas.isEmpty()
                   ? QStringLiteral("%1 ya está al día").arg(ruta)
@@ -269,18 +250,18 @@ void Instalador::actualizar(const Opciones &o)
             decir(QStringLiteral("%1 no existe; se omite").arg(ruta));
             continue;
         }
-        QSqlDatabase empresa = conectar(kConCompania, ruta, o);
+        fb::Conexion empresa;
+        conectar(empresa, ruta, o);
         informar(ruta, actualizarEsquema(empresa, guiones::esquema(QStringLiteral("compania"))));
-        bd::desconectar(kConCompania);
     }
 }
 
 QStringList Instalador::versiones(const Opciones &o)
 {
     const QString ubicacion = ubicacionDe(o);
-    Conexiones cierre;
     QStringList lineas;
-    QSqlDatabase general = conectar(kConGeneral, bd::rutaGeneral(ubicacion), o);
+    fb::Conexion general;
+    conectar(general, bd::rutaGeneral(ubicacion), o);
     lineas << QStringLiteral("%1: versión %2 (programa: %3)")
                   .arg(bd::rutaGeneral(ubicacion))
                   .arg(versionInstalada(general))
@@ -291,12 +272,12 @@ QStringList Instalador::versiones(const Opciones &o)
             lineas << QStringLiteral("%1: no existe").arg(ruta);
             continue;
         }
-        QSqlDatabase empresa = conectar(kConCompania, ruta, o);
+        fb::Conexion empresa;
+        conectar(empresa, ruta, o);
         lineas << QStringLiteral("%1: versión %2 (programa: %3)")
                       .arg(ruta)
                       .arg(versionInstalada(empresa))
                       .arg(guiones::versionActual(QStringLiteral("compania")));
-        bd::desconectar(kConCompania);
     }
     return lineas;
 }
@@ -305,8 +286,8 @@ ResultadoHistoria Instalador::historia(const Opciones &o, const ParametrosHistor
 {
     validarCompania(o.compania);
     const QString ruta = bd::rutaCompania(ubicacionDe(o), o.compania.toUpper());
-    Conexiones cierre;
-    QSqlDatabase empresa = conectar(kConCompania, ruta, o);
+    fb::Conexion empresa;
+    conectar(empresa, ruta, o);
     if (versionInstalada(empresa) != guiones::versionActual(QStringLiteral("compania")))
         throw ErrorInstalacion(
             QStringLiteral("%1 no está en la versión de este programa: use 'actualizar' antes.")

@@ -29,6 +29,7 @@ fb_start() {
     echo "fbserver: port $fb_port is already taken; stop that server first" >&2; return 1
   fi
   install -d -o firebird -g firebird -m 0770 /run/firebird3.0 /tmp/firebird
+  install -d /var/log/firebird
   # Loopback only: these machines may not listen anywhere else.
   if grep -q '^RemoteBindAddress' "$fb_conf"; then
     sed -i 's/^RemoteBindAddress = .*/RemoteBindAddress = 127.0.0.1/' "$fb_conf"
@@ -41,7 +42,10 @@ fb_start() {
   echo "CREATE OR ALTER USER SYSDBA PASSWORD '$FIREBIRD_TEST_PASSWORD' USING PLUGIN Srp; COMMIT;" |
     fb_as_firebird isql-fb -q -user SYSDBA "$fb_security" >/dev/null || return 1
 
-  fb_as_firebird /usr/sbin/firebird &
+  # Started directly (not through a shell function, which would fork a subshell whose pid
+  # is not the server's), and detached from our output so that nobody waits on its pipe.
+  setpriv --reuid=firebird --regid=firebird --init-groups /usr/sbin/firebird \
+    </dev/null >>/var/log/firebird/inventario-pruebas.log 2>&1 &
   echo $! >"$fb_pidfile"
   for _ in $(seq 200); do
     (exec 3<>"/dev/tcp/127.0.0.1/$fb_port") 2>/dev/null && break

@@ -3,8 +3,8 @@
 // Until the main window arrives, the program signs in from the command line (location,
 // user, password, company) and shows the company it reached.
 
-#include "core/db/conexion.h"
 #include "core/db/errorbd.h"
+#include "core/db/firebird.h"
 #include "core/db/ubicacion.h"
 
 #include <QApplication>
@@ -24,14 +24,13 @@ int main(int argc, char *argv[])
     const QString &ubicacion = args.at(1), &usuario = args.at(2), &clave = args.at(3),
                   &compania = args.at(4);
     QString texto;
+    fb::Conexion general, empresa;
     try {
-        QSqlDatabase general = bd::conectar(QStringLiteral("ConGeneral"),
-                                            {bd::rutaGeneral(ubicacion, true), usuario, clave});
-        bd::conectar(QStringLiteral("Tramvel"),
-                     {bd::rutaCompania(ubicacion, compania), usuario, clave});
+        general.conectar({bd::rutaGeneral(ubicacion, true), usuario, clave});
+        empresa.conectar({bd::rutaCompania(ubicacion, compania), usuario, clave});
         const QString nombre =
-            bd::valor(general, QStringLiteral("SELECT COM_NOMBRE FROM COMPANIA WHERE COMP_COD = ?"),
-                      {compania})
+            general.valor(QStringLiteral("SELECT COM_NOMBRE FROM COMPANIA WHERE COMP_COD = ?"),
+                          {compania})
                 .toString();
         texto = QStringLiteral("Compañía: %1\nUsuario: %2").arg(nombre, usuario);
     } catch (const bd::ErrorBD &e) {

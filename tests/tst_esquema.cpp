@@ -2,45 +2,40 @@
 // upgrade keeps what an installation already holds.
 
 #include "comun/entornoprueba.h"
-#include "core/db/conexion.h"
 #include "core/db/creacion.h"
 #include "core/db/errorbd.h"
 #include "db/guiones.h"
 #include "installer/esquema.h"
 
-#include <QSqlQuery>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-QStringList nombres(QSqlDatabase &db, const QString &sql)
+QStringList nombres(fb::Conexion &db, const QString &sql)
 {
-    QSqlQuery q(db);
-    if (!q.exec(sql))
-        throw bd::ErrorBD(q.lastError(), sql);
     QStringList l;
-    while (q.next())
-        l << q.value(0).toString().trimmed().toUpper();
+    for (const QVariantList &f : db.filas(sql))
+        l << f.at(0).toString().trimmed().toUpper();
     return l;
 }
 
-QStringList tablas(QSqlDatabase &db)
+QStringList tablas(fb::Conexion &db)
 {
     return nombres(db, u"SELECT RDB$RELATION_NAME FROM RDB$RELATIONS "
                        "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"_s);
 }
 
-QStringList procedimientos(QSqlDatabase &db)
+QStringList procedimientos(fb::Conexion &db)
 {
     return nombres(db, u"SELECT RDB$PROCEDURE_NAME FROM RDB$PROCEDURES "
                        "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"_s);
 }
 
-int contar(QSqlDatabase &db, const QString &sql)
+int contar(fb::Conexion &db, const QString &sql)
 {
-    return bd::valor(db, sql).toInt();
+    return db.valor(sql).toInt();
 }
 
 } // namespace
@@ -59,7 +54,8 @@ private slots:
 void TstEsquema::companiaEmbebida()
 {
     prueba::Bases bases;
-    QSqlDatabase db = bases.compania(u"c"_s);
+    fb::Conexion db;
+    db.conectar(prueba::Bases::duenio(bases.compania()));
     QCOMPARE(instalacion::versionInstalada(db), guiones::versionActual(u"compania"_s));
     QVERIFY(guiones::versionActual(u"compania"_s) >= 1);
 
@@ -84,30 +80,40 @@ void TstEsquema::companiaEmbebida()
 
     // Every configuration key the program reads has a row in a new company.
     QVERIFY(contar(db, u"SELECT COUNT(*) FROM CONFIGURACION"_s) >= 36);
-    QCOMPARE(bd::valor(db, u"SELECT CONF_VALOR FROM CONFIGURACION WHERE CONF_MODULO = 'INVENTARIO' "
+    QCOMPARE(db.valor(u"SELECT CONF_VALOR FROM CONFIGURACION WHERE CONF_MODULO = 'INVENTARIO' "
                             "AND CONF_CATEGORIA = 'GENERAL' AND CONF_PROPIEDAD = 'COLOR VENTANA PRINCIPAL'"_s)
                  .toString()
                  .isEmpty(),
              false);
     // The id procedures hand out a new key at every call.
-    const int a = bd::valor(db, u"EXECUTE PROCEDURE CAMBIE_ID_MOVINV"_s).toInt();
-    const int b = bd::valor(db, u"EXECUTE PROCEDURE CAMBIE_ID_MOVINV"_s).toInt();
+    const int a = db.valor(u"EXECUTE PROCEDURE CAMBIE_ID_MOVINV"_s).toInt();
+    const int b = db.valor(u"EXECUTE PROCEDURE CAMBIE_ID_MOVINV"_s).toInt();
     QVERIFY(b > a);
 }
 
 void TstEsquema::generalEmbebida()
 {
     prueba::Bases bases;
-    QSqlDatabase db = bases.general(u"g"_s);
+    fb::Conexion db;
+    db.conectar(prueba::Bases::duenio(bases.general()));
     const QStringList t = tablas(db);
     QVERIFY(t.contains(u"USUARIO"_s));
     QVERIFY(t.contains(u"COMPANIA"_s));
     QCOMPARE(instalacion::versionInstalada(db), guiones::versionActual(u"general"_s));
     // Spanish text round-trips through the ISO8859_1 columns.
-    bd::ejecutar(db, u"INSERT INTO COMPANIA (COMP_COD, COM_NOMBRE) VALUES (?, ?)"_s,
-                 {u"ÑAN"_s, u"Compañía Añil Ltda."_s});
-    QCOMPARE(bd::valor(db, u"SELECT COM_NOMBRE FROM COMPANIA WHERE COMP_COD = ?"_s, {u"ÑAN"_s})
-                 .toString(),
+    db.ejecutar(u"INSERT INTO COMPANIA (COMP_COD, COM_NOMBRE) VALUES (?, ?)"_s,
+                {u"ÑAN"_s, u"Compañía Añil Ltda."_s});
+    QCOMPARE(db.valor(u"SELECT COM_NOMBRE FROM COMPANIA WHERE COMP_COD = ?"_s, {u"ÑAN"_s}).toString(),
+             u"Compañía Añil Ltda."_s);
+    // A character Latin-1 cannot hold is refused with a clear message, and nothing is stored.
+    try {
+        db.ejecutar(u"UPDATE COMPANIA SET COM_NOMBRE = ? WHERE COMP_COD = ?"_s,
+                    {u"Precios en €"_s, u"ÑAN"_s});
+        QFAIL("the euro sign must be refused");
+    } catch (const bd::ErrorBD &e) {
+        QVERIFY2(e.textoBD().contains(u"€"_s), qPrintable(e.texto()));
+    }
+    QCOMPARE(db.valor(u"SELECT COM_NOMBRE FROM COMPANIA WHERE COMP_COD = ?"_s, {u"ÑAN"_s}).toString(),
              u"Compañía Añil Ltda."_s);
 }
 
@@ -116,12 +122,14 @@ void TstEsquema::actualizarConservaFilas()
     // An installation made by version 1 holds rows; a later version changes a table that
     // holds them.
     prueba::Bases bases;
-    QSqlDatabase db = bases.vacia(u"u"_s, u"u.fdb"_s);
+    fb::Conexion db;
+    db.conectar(prueba::Bases::duenio(bases.vacia()));
     QList<guiones::Guion> v1 = guiones::esquema(u"compania"_s);
     v1.removeIf([](const guiones::Guion &g) { return g.version > 1; });
     QCOMPARE(instalacion::actualizarEsquema(db, v1), QList<int>{1});
-    bd::ejecutar(db, u"INSERT INTO BODEGA_CONTROL (BODC_COD, BODE_COD, BODC_ORDEN, BODC_NOMBRE) "
-                     "VALUES (1, '01', 1, 'Recepción')"_s);
+    db.ejecutar(u"INSERT INTO BODEGA (BODE_COD, BODE_NOMBRE) VALUES ('01', 'Principal')"_s);
+    db.ejecutar(u"INSERT INTO BODEGA_CONTROL (BODC_COD, BODE_COD, BODC_ORDEN, BODC_NOMBRE) "
+                "VALUES (1, '01', 1, 'Recepción')"_s);
 
     QList<guiones::Guion> v2 = v1;
     v2.append({2, u"002_prueba.sql"_s,
@@ -129,7 +137,7 @@ void TstEsquema::actualizarConservaFilas()
                "UPDATE BODEGA_CONTROL SET BODC_ZONA = 'Norte';"_s});
     QCOMPARE(instalacion::actualizarEsquema(db, v2), QList<int>{2});
     QCOMPARE(instalacion::versionInstalada(db), 2);
-    QCOMPARE(bd::valor(db, u"SELECT BODC_NOMBRE || '/' || BODC_ZONA FROM BODEGA_CONTROL"_s).toString(),
+    QCOMPARE(db.valor(u"SELECT BODC_NOMBRE || '/' || BODC_ZONA FROM BODEGA_CONTROL"_s).toString(),
              u"Recepción/Norte"_s);
     // Nothing left to do the second time.
     QCOMPARE(instalacion::actualizarEsquema(db, v2), QList<int>{});
@@ -138,7 +146,8 @@ void TstEsquema::actualizarConservaFilas()
 void TstEsquema::versionFallidaNoSeRegistra()
 {
     prueba::Bases bases;
-    QSqlDatabase db = bases.vacia(u"f"_s, u"f.fdb"_s);
+    fb::Conexion db;
+    db.conectar(prueba::Bases::duenio(bases.vacia()));
     QList<guiones::Guion> v = guiones::esquema(u"compania"_s);
     v.append({90, u"090_malo.sql"_s, u"CREATE TABLE NUEVA (X INTEGER);\nSELECT * FROM NO_EXISTE;"_s});
     try {
@@ -159,12 +168,12 @@ void TstEsquema::enServidor()
     const QString usuario = prueba::Servidor::usuario(), clave = prueba::Servidor::clave();
     bd::crearBaseDatos(ruta, usuario, clave);
     {
-        QSqlDatabase db = bd::conectar(u"s"_s, {ruta, usuario, clave});
+        fb::Conexion db;
+        db.conectar({ruta, usuario, clave});
         instalacion::actualizarEsquema(db, guiones::esquema(u"compania"_s));
         QCOMPARE(instalacion::versionInstalada(db), guiones::versionActual(u"compania"_s));
         QVERIFY(procedimientos(db).contains(u"VALIDE_VIAJE"_s));
     }
-    bd::desconectar(u"s"_s);
     bd::eliminarBaseDatos(ruta, usuario, clave);
     QVERIFY(!bd::existeBaseDatos(ruta, usuario, clave));
 }

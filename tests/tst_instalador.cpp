@@ -2,7 +2,6 @@
 // a generated history, and an installation on a Firebird server.
 
 #include "comun/entornoprueba.h"
-#include "core/db/conexion.h"
 #include "core/db/creacion.h"
 #include "core/db/ubicacion.h"
 
@@ -10,7 +9,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QSettings>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -46,32 +44,32 @@ QByteArray leerArchivo(const QString &ruta)
 
 /// Replays the route rules of the scanning windows over every stored movement, in time
 /// order, and returns the first violation (empty when the history obeys them).
-QString violacionRuta(QSqlDatabase &db)
+QString violacionRuta(fb::Conexion &db)
 {
     QHash<int, int> orden;
     QHash<int, int> puntoDeOrden;
     QSet<int> vehiculo;
-    QSqlQuery b(db);
-    b.exec(u"SELECT BODC_COD, BODC_ORDEN, BODC_VEHICULO FROM BODEGA_CONTROL"_s);
-    while (b.next()) {
-        orden[b.value(0).toInt()] = b.value(1).toInt();
-        puntoDeOrden[b.value(1).toInt()] = b.value(0).toInt();
-        if (b.value(2).toString() == u"S"_s)
-            vehiculo.insert(b.value(0).toInt());
+    for (const QVariantList &b :
+         db.filas(u"SELECT BODC_COD, BODC_ORDEN, BODC_VEHICULO FROM BODEGA_CONTROL"_s)) {
+        orden[b.at(0).toInt()] = b.at(1).toInt();
+        puntoDeOrden[b.at(1).toInt()] = b.at(0).toInt();
+        if (b.at(2).toString() == u"S"_s)
+            vehiculo.insert(b.at(0).toInt());
     }
     struct Estado { int maximo = 0; int maxSalida = 0; QSet<int> entradas; };
     QHash<QString, Estado> unidades;
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    q.exec(u"SELECT MVIN_CODIGO, BODC_COD, MVIN_ENTRADA, MVIN_MOTIVODEV, MVIN_VIAJE, "
-           "MVIN_VEHICULO, MVIN_ARTICULO FROM MOVIMIENTO_INVENTARIO ORDER BY MVIN_FECHA, MVIN_ID"_s);
-    while (q.next()) {
-        const QString c = q.value(0).toString();
-        const int p = q.value(1).toInt();
-        const bool entrada = q.value(2).toString() == u"S"_s;
-        const bool devolucion = !q.value(3).isNull();
+    fb::Transaccion t(db, fb::Transaccion::Modo::Lectura);
+    fb::Sentencia q(db, u"SELECT MVIN_CODIGO, BODC_COD, MVIN_ENTRADA, MVIN_MOTIVODEV, MVIN_VIAJE, "
+                        "MVIN_VEHICULO, MVIN_ARTICULO FROM MOVIMIENTO_INVENTARIO "
+                        "ORDER BY MVIN_FECHA, MVIN_ID"_s);
+    q.ejecutar(t);
+    while (q.siguiente()) {
+        const QString c = q.valor(0).toString();
+        const int p = q.valor(1).toInt();
+        const bool entrada = q.valor(2).toString() == u"S"_s;
+        const bool devolucion = !q.valor(3).isNull();
         Estado &e = unidades[c];
-        if (!c.startsWith(q.value(6).toString()) || c.size() != q.value(6).toString().size() + 9)
+        if (!c.startsWith(q.valor(6).toString()) || c.size() != q.valor(6).toString().size() + 9)
             return c + u": artículo mal derivado"_s;
         if (devolucion) {
             if (orden.value(e.maximo) != orden.value(p) + 1)
@@ -90,7 +88,7 @@ QString violacionRuta(QSqlDatabase &db)
             const bool ok = e.maxSalida ? e.maxSalida == previo : e.entradas.contains(p);
             if (!ok)
                 return c + u": salida no permitida en %1"_s.arg(p);
-            if (vehiculo.contains(p) && (q.value(4).isNull() || q.value(5).toString().isEmpty()))
+            if (vehiculo.contains(p) && (q.valor(4).isNull() || q.valor(5).toString().isEmpty()))
                 return c + u": salida en punto de vehículo sin viaje"_s;
             e.maxSalida = p;
         }
@@ -120,6 +118,7 @@ private slots:
 private:
     QTemporaryDir m_tmp;
     QString m_xdg, m_demo;
+    fb::Conexion m_c, m_g; // the demo's company and general databases, as ADMIN
 };
 
 void TstInstalador::initTestCase()
@@ -130,14 +129,14 @@ void TstInstalador::initTestCase()
     m_demo = m_tmp.filePath(u"demo"_s);
     const Salida s = instalar({u"crear"_s, u"--carpeta"_s, m_demo, u"--demo"_s}, m_xdg);
     QVERIFY2(s.codigo == 0, qPrintable(s.texto));
-    bd::conectar(u"demo"_s, {bd::rutaCompania(m_demo, u"NOR"_s), u"ADMIN"_s, u"demo"_s});
-    bd::conectar(u"demog"_s, {bd::rutaGeneral(m_demo), u"ADMIN"_s, u"demo"_s});
+    m_c.conectar({bd::rutaCompania(m_demo, u"NOR"_s), u"ADMIN"_s, u"demo"_s});
+    m_g.conectar({bd::rutaGeneral(m_demo), u"ADMIN"_s, u"demo"_s});
 }
 
 void TstInstalador::cleanupTestCase()
 {
-    bd::desconectar(u"demo"_s);
-    bd::desconectar(u"demog"_s);
+    m_c.desconectar();
+    m_g.desconectar();
 }
 
 void TstInstalador::demo()
@@ -149,29 +148,28 @@ void TstInstalador::demo()
     QCOMPARE(ajustes.value(u"Directorio"_s).toString(), m_demo);
 
     // Connected as a demo user, not as the owner: the grants let it work.
-    QSqlDatabase g = QSqlDatabase::database(u"demog"_s);
-    QSqlDatabase c = QSqlDatabase::database(u"demo"_s);
-    QCOMPARE(bd::valor(g, u"SELECT USUA_ADMIN FROM USUARIO WHERE USUA_COD = 'ADMIN'"_s).toString(),
+    fb::Conexion &g = m_g, &c = m_c;
+    QCOMPARE(g.valor(u"SELECT USUA_ADMIN FROM USUARIO WHERE USUA_COD = 'ADMIN'"_s).toString(),
              u"S"_s);
-    QCOMPARE(bd::valor(g, u"SELECT COUNT(*) FROM COMPANIA WHERE COMP_COD = 'NOR'"_s).toInt(), 1);
+    QCOMPARE(g.valor(u"SELECT COUNT(*) FROM COMPANIA WHERE COMP_COD = 'NOR'"_s).toInt(), 1);
     for (const char *u : {"ADMIN", "OPERARIO", "DESPACHO", "SUPERVISOR"})
-        QVERIFY2(bd::valor(c, u"SELECT COUNT(*) FROM USUARIO WHERE USER_COD = ?"_s,
+        QVERIFY2(c.valor(u"SELECT COUNT(*) FROM USUARIO WHERE USER_COD = ?"_s,
                            {QString::fromLatin1(u)})
                          .toInt()
                      == 1,
                  u);
-    QVERIFY(bd::valor(c, u"SELECT COUNT(*) FROM BODEGA_CONTROL"_s).toInt() >= 4);
-    QCOMPARE(bd::valor(c, u"SELECT COUNT(*) FROM MOVIMIENTO_INVENTARIO"_s).toInt(), 4000);
-    QVERIFY(bd::valor(c, u"SELECT COUNT(*) FROM MENSAJERIA WHERE MENS_LEIDO = 'N'"_s).toInt() > 0);
+    QVERIFY(c.valor(u"SELECT COUNT(*) FROM BODEGA_CONTROL"_s).toInt() >= 4);
+    QCOMPARE(c.valor(u"SELECT COUNT(*) FROM MOVIMIENTO_INVENTARIO"_s).toInt(), 4000);
+    QVERIFY(c.valor(u"SELECT COUNT(*) FROM MENSAJERIA WHERE MENS_LEIDO = 'N'"_s).toInt() > 0);
     // Movements reach up to today, so the browsers show a living system.
-    QCOMPARE(bd::valor(c, u"SELECT CAST(MAX(MVIN_FECHA) AS DATE) FROM MOVIMIENTO_INVENTARIO"_s)
+    QCOMPARE(c.valor(u"SELECT CAST(MAX(MVIN_FECHA) AS DATE) FROM MOVIMIENTO_INVENTARIO"_s)
                  .toDate()
                  .daysTo(QDate::currentDate())
                  <= 1,
              true);
-    bd::ejecutar(c, u"INSERT INTO MENSAJERIA (MENS_ID, MENS_MENSAJE, MENS_DESTINO, MENS_LEIDO) "
+    c.ejecutar(u"INSERT INTO MENSAJERIA (MENS_ID, MENS_MENSAJE, MENS_DESTINO, MENS_LEIDO) "
                     "VALUES (0, 'Hola', 'OPERARIO', 'N')"_s);
-    QCOMPARE(bd::valor(c, u"SELECT MENS_AUTOR FROM MENSAJERIA WHERE MENS_MENSAJE = 'Hola'"_s)
+    QCOMPARE(c.valor(u"SELECT MENS_AUTOR FROM MENSAJERIA WHERE MENS_MENSAJE = 'Hola'"_s)
                  .toString()
                  .trimmed(),
              u"ADMIN"_s);
@@ -179,21 +177,20 @@ void TstInstalador::demo()
 
 void TstInstalador::rutaDeLaDemo()
 {
-    QSqlDatabase c = QSqlDatabase::database(u"demo"_s);
+    fb::Conexion &c = m_c;
     QCOMPARE(violacionRuta(c), QString());
 }
 
 void TstInstalador::viajesDeLaDemo()
 {
-    QSqlDatabase c = QSqlDatabase::database(u"demo"_s);
-    QSqlQuery q(c);
-    QVERIFY(q.exec(u"SELECT VIDE_ID, VIDE_ABIERTO FROM VIAJES_DESPACHO ORDER BY VIDE_ID"_s));
+    fb::Conexion &c = m_c;
     int abiertos = 0, cerrados = 0;
-    while (q.next()) {
-        const int viaje = q.value(0).toInt();
+    for (const QVariantList &v :
+         c.filas(u"SELECT VIDE_ID, VIDE_ABIERTO FROM VIAJES_DESPACHO ORDER BY VIDE_ID"_s)) {
+        const int viaje = v.at(0).toInt();
         const int diferencias =
-            bd::valor(c, u"SELECT COUNT(*) FROM VALIDE_VIAJE(?) WHERE DIFEREN <> 0"_s, {viaje}).toInt();
-        if (q.value(1).toString() == u"S"_s) {
+            c.valor(u"SELECT COUNT(*) FROM VALIDE_VIAJE(?) WHERE DIFEREN <> 0"_s, {viaje}).toInt();
+        if (v.at(1).toString() == u"S"_s) {
             ++abiertos;
             QVERIFY2(diferencias > 0, "the open trip is still short of its remission");
         } else {
@@ -250,12 +247,12 @@ void TstInstalador::rechazos()
 
 void TstInstalador::noReemplazaSinPermiso()
 {
-    QSqlDatabase c = QSqlDatabase::database(u"demo"_s);
-    const int antes = bd::valor(c, u"SELECT COUNT(*) FROM MOVIMIENTO_INVENTARIO"_s).toInt();
+    fb::Conexion &c = m_c;
+    const int antes = c.valor(u"SELECT COUNT(*) FROM MOVIMIENTO_INVENTARIO"_s).toInt();
     const Salida s = instalar({u"crear"_s, u"--carpeta"_s, m_demo, u"--demo"_s}, m_xdg);
     QCOMPARE(s.codigo, 1);
     QVERIFY2(s.texto.contains(u"ya existe"_s), qPrintable(s.texto));
-    QCOMPARE(bd::valor(c, u"SELECT COUNT(*) FROM MOVIMIENTO_INVENTARIO"_s).toInt(), antes);
+    QCOMPARE(c.valor(u"SELECT COUNT(*) FROM MOVIMIENTO_INVENTARIO"_s).toInt(), antes);
 }
 
 void TstInstalador::agregaCompaniaYActualiza()
@@ -270,12 +267,12 @@ void TstInstalador::agregaCompaniaYActualiza()
     QVERIFY2(s.codigo == 0, qPrintable(s.texto));
     QVERIFY(QFile::exists(QDir(inst).filePath(u"datos/SUR/tramvel.fdb"_s)));
     {
-        QSqlDatabase g = bd::conectar(u"g2"_s, {bd::rutaGeneral(inst), u"SYSDBA"_s, {}});
-        QCOMPARE(bd::valor(g, u"SELECT COUNT(*) FROM COMPANIA"_s).toInt(), 2);
-        QCOMPARE(bd::valor(g, u"SELECT COM_NOMBRE FROM COMPANIA WHERE COMP_COD = 'SUR'"_s).toString(),
+        fb::Conexion g;
+        g.conectar({bd::rutaGeneral(inst), u"SYSDBA"_s, {}});
+        QCOMPARE(g.valor(u"SELECT COUNT(*) FROM COMPANIA"_s).toInt(), 2);
+        QCOMPARE(g.valor(u"SELECT COM_NOMBRE FROM COMPANIA WHERE COMP_COD = 'SUR'"_s).toString(),
                  u"Comercial del Sur"_s);
     }
-    bd::desconectar(u"g2"_s);
     s = instalar({u"actualizar"_s, u"--carpeta"_s, inst}, m_xdg);
     QVERIFY2(s.codigo == 0 && s.texto.count(u"ya está al día"_s) == 3, qPrintable(s.texto));
     s = instalar({u"version"_s, u"--carpeta"_s, inst}, m_xdg);
@@ -293,11 +290,12 @@ void TstInstalador::historia()
                  m_xdg);
     QVERIFY2(s.codigo == 0, qPrintable(s.texto));
     {
-        QSqlDatabase c = bd::conectar(u"h"_s, {bd::rutaCompania(inst, u"NOR"_s), u"SYSDBA"_s, {}});
-        QCOMPARE(bd::valor(c, u"SELECT COUNT(*) FROM MOVIMIENTO_INVENTARIO"_s).toInt(), 10000);
+        fb::Conexion c;
+        c.conectar({bd::rutaCompania(inst, u"NOR"_s), u"SYSDBA"_s, {}});
+        QCOMPARE(c.valor(u"SELECT COUNT(*) FROM MOVIMIENTO_INVENTARIO"_s).toInt(), 10000);
         QCOMPARE(violacionRuta(c), QString());
         // Unit codes never repeat across two generated histories.
-        QCOMPARE(bd::valor(c, u"SELECT COUNT(*) FROM MOVIMIENTO_INVENTARIO M WHERE MVIN_ENTRADA = 'S' "
+        QCOMPARE(c.valor(u"SELECT COUNT(*) FROM MOVIMIENTO_INVENTARIO M WHERE MVIN_ENTRADA = 'S' "
                               "AND MVIN_MOTIVODEV IS NULL AND EXISTS (SELECT 1 FROM "
                               "MOVIMIENTO_INVENTARIO N WHERE N.MVIN_CODIGO = M.MVIN_CODIGO AND "
                               "N.BODC_COD = M.BODC_COD AND N.MVIN_ENTRADA = 'S' AND "
@@ -305,7 +303,6 @@ void TstInstalador::historia()
                      .toInt(),
                  0);
     }
-    bd::desconectar(u"h"_s);
 }
 
 void TstInstalador::servidor()
@@ -322,12 +319,11 @@ void TstInstalador::servidor()
     QVERIFY2(s.codigo == 0, qPrintable(s.texto));
     QCOMPARE(leerArchivo(QDir(inst).filePath(u"conexion.cfg"_s)), ubicacion.toUtf8() + "\r\n");
     {
-        QSqlDatabase c = bd::conectar(u"srv"_s, {bd::rutaCompania(ubicacion, u"NOR"_s),
-                                                  prueba::Servidor::usuario(),
-                                                  prueba::Servidor::clave()});
-        QCOMPARE(bd::valor(c, u"SELECT COUNT(*) FROM MOVIMIENTO_INVENTARIO"_s).toInt(), 4000);
+        fb::Conexion c;
+        c.conectar({bd::rutaCompania(ubicacion, u"NOR"_s), prueba::Servidor::usuario(),
+                    prueba::Servidor::clave()});
+        QCOMPARE(c.valor(u"SELECT COUNT(*) FROM MOVIMIENTO_INVENTARIO"_s).toInt(), 4000);
     }
-    bd::desconectar(u"srv"_s);
     // The server checks passwords: a wrong one is refused with the server's own text.
     const Salida mala = instalar({u"version"_s, u"--carpeta"_s, inst, u"--usuario"_s,
                                   prueba::Servidor::usuario(), u"--clave"_s, u"incorrecta"_s},

@@ -1,12 +1,18 @@
 #include "core/db/creacion.h"
 
 #include "core/db/errorbd.h"
+#include "core/db/estadofb.h"
+#include "core/db/ubicacion.h"
 
 #include <ibase.h>
 
 #include <QByteArray>
+#include <QFileInfo>
 
 namespace bd {
+
+using fb::detalle::lanzar;
+using fb::detalle::textoEstado;
 
 namespace {
 
@@ -33,19 +39,6 @@ public:
 private:
     QByteArray m_bytes;
 };
-
-QString textoEstado(const ISC_STATUS *estado)
-{
-    QString texto;
-    char linea[1024];
-    const ISC_STATUS *p = estado;
-    while (fb_interpret(linea, sizeof linea, &p)) {
-        if (!texto.isEmpty())
-            texto += QStringLiteral(" - ");
-        texto += QString::fromLocal8Bit(linea);
-    }
-    return texto;
-}
 
 Dpb credenciales(const QString &usuario, const QString &clave)
 {
@@ -90,7 +83,7 @@ void crearBaseDatos(const QString &ruta, const QString &usuario, const QString &
     const QByteArray r = ruta.toUtf8();
     if (isc_create_database(estado, short(r.size()), r.constData(), &db.handle,
                             short(dpb.bytes().size()), dpb.bytes().constData(), 3))
-        throw ErrorBD(textoEstado(estado), QStringLiteral("CREATE DATABASE"), ruta);
+        lanzar(estado, ruta);
 }
 
 void eliminarBaseDatos(const QString &ruta, const QString &usuario, const QString &clave)
@@ -102,14 +95,18 @@ void eliminarBaseDatos(const QString &ruta, const QString &usuario, const QStrin
     const QByteArray r = ruta.toUtf8();
     if (isc_attach_database(estado, short(r.size()), r.constData(), &db.handle,
                             short(dpb.bytes().size()), dpb.bytes().constData()))
-        throw ErrorBD(textoEstado(estado), QStringLiteral("DROP DATABASE"), ruta);
+        lanzar(estado, ruta);
     if (isc_drop_database(estado, &db.handle))
-        throw ErrorBD(textoEstado(estado), QStringLiteral("DROP DATABASE"), ruta);
+        lanzar(estado, ruta);
     db.handle = 0;
 }
 
 bool existeBaseDatos(const QString &ruta, const QString &usuario, const QString &clave)
 {
+    // A local file is looked at directly: attaching would fail while another process of
+    // the embedded engine has it open, and that says nothing about whether it exists.
+    if (Ubicacion::leer(ruta).embebida())
+        return QFileInfo::exists(ruta);
     comprobarLongitudes(ruta, usuario, clave);
     const Dpb dpb = credenciales(usuario, clave);
     ISC_STATUS_ARRAY estado;
@@ -124,7 +121,7 @@ bool existeBaseDatos(const QString &ruta, const QString &usuario, const QString 
         && (texto.contains(QLatin1String("No such file or directory"))
             || texto.contains(QLatin1String("cannot find the"))))
         return false;
-    throw ErrorBD(texto, QStringLiteral("attach"), ruta);
+    lanzar(estado, ruta);
 }
 
 } // namespace bd

@@ -12,9 +12,10 @@ void crearBaseDatos(const QString &ruta, const QString &usuario, const QString &
 /// Drops a database (the file goes with it). Throws ErrorBD.
 void eliminarBaseDatos(const QString &ruta, const QString &usuario, const QString &clave);
 
-/// Whether a database can be attached at `ruta`. A missing file answers false; any other
-/// failure (a wrong password, an unreachable server) throws ErrorBD, since it says nothing
-/// about the file.
+/// Whether a database exists at `ruta`: a local file for the embedded engine; on a server,
+/// whether it can be attached, where a missing file answers false and any other failure (a
+/// wrong password, an unreachable server) throws ErrorBD, since it says nothing about the
+/// file.
 bool existeBaseDatos(const QString &ruta, const QString &usuario, const QString &clave);
 
 } // namespace bd

@@ -11,9 +11,14 @@ ErrorBD::ErrorBD(const QString &textoBD, const QString &textoDriver, const QStri
     , m_sentencia(sentencia)
 {}
 
-ErrorBD::ErrorBD(const QSqlError &error, const QString &sentencia)
-    : ErrorBD(error.databaseText(), error.driverText(), sentencia)
-{}
+ErrorBD ErrorBD::deFirebird(const QString &texto, long codigo, int sqlcode,
+                           const QString &sentencia)
+{
+    ErrorBD e(texto, {}, sentencia);
+    e.m_codigo = codigo;
+    e.m_sqlcode = sqlcode;
+    return e;
+}
 
 QString ErrorBD::texto() const
 {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QSqlError>
 #include <QString>
 #include <stdexcept>
 
@@ -12,7 +11,14 @@ class ErrorBD : public std::runtime_error
 {
 public:
     ErrorBD(const QString &textoBD, const QString &textoDriver = {}, const QString &sentencia = {});
-    explicit ErrorBD(const QSqlError &error, const QString &sentencia = {});
+    /// A failure reported by the Firebird client library, with its status codes.
+    static ErrorBD deFirebird(const QString &texto, long codigo, int sqlcode,
+                              const QString &sentencia = {});
+
+    /// Firebird's error code (isc_... of the status vector), 0 when unknown.
+    long codigo() const { return m_codigo; }
+    /// The SQLCODE of that error, 0 when unknown.
+    int sqlcode() const { return m_sqlcode; }
 
     /// The database server's (or client library's) message.
     const QString &textoBD() const { return m_textoBD; }
@@ -27,6 +33,8 @@ private:
     QString m_textoBD;
     QString m_textoDriver;
     QString m_sentencia;
+    long m_codigo = 0;
+    int m_sqlcode = 0;
 };
 
 } // namespace bd

@@ -1,6 +1,5 @@
 #include "core/db/guionsql.h"
 
-#include "core/db/conexion.h"
 #include "core/db/errorbd.h"
 
 #include <QRegularExpression>
@@ -115,11 +114,11 @@ QList<SentenciaGuion> dividirGuion(const QString &guion)
     return sentencias;
 }
 
-void ejecutarGuion(QSqlDatabase &db, const QString &guion, const QString &nombre)
+void ejecutarGuion(fb::Conexion &db, const QString &guion, const QString &nombre)
 {
     for (const SentenciaGuion &s : dividirGuion(guion)) {
         try {
-            ejecutar(db, s.texto);
+            db.ejecutar(s.texto);
         } catch (const ErrorBD &e) {
             throw ErrorBD(e.textoBD(),
                           QStringLiteral("%1, línea %2").arg(nombre).arg(s.linea),

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QSqlDatabase>
+#include "core/db/firebird.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -21,6 +22,6 @@ QList<SentenciaGuion> dividirGuion(const QString &guion);
 /// Runs every statement of a script, each in a transaction of its own, since Firebird
 /// only lets later statements use an object once the transaction that created it has
 /// committed. Stops at the first failure with ErrorBD naming the script and line.
-void ejecutarGuion(QSqlDatabase &db, const QString &guion, const QString &nombre);
+void ejecutarGuion(fb::Conexion &db, const QString &guion, const QString &nombre);
 
 } // namespace bd

@@ -1,6 +1,5 @@
 #include "comun/entornoprueba.h"
 
-#include "core/db/conexion.h"
 #include "core/db/creacion.h"
 #include "core/db/guionsql.h"
 #include "db/guiones.h"
@@ -18,35 +17,40 @@ Bases::Bases()
         throw std::runtime_error("no temporary folder");
 }
 
-Bases::~Bases()
-{
-    for (const QString &c : m_conexiones)
-        bd::desconectar(c);
-}
+Bases::~Bases() = default;
 
-QSqlDatabase Bases::vacia(const QString &conexion, const QString &archivo)
+QString Bases::nueva(const QString &nombre, fb::Conexion &db)
 {
-    const QString ruta = QDir(m_dir.path()).filePath(archivo);
+    const QString ruta =
+        QDir(m_dir.path()).filePath(QStringLiteral("%1%2.fdb").arg(nombre).arg(++m_siguiente));
     bd::crearBaseDatos(ruta, QStringLiteral("SYSDBA"), {});
-    m_conexiones.append(conexion);
-    return bd::conectar(conexion, {ruta, QStringLiteral("SYSDBA"), {}});
+    db.conectar(duenio(ruta));
+    return ruta;
 }
 
-QSqlDatabase Bases::compania(const QString &conexion, bool demo)
+QString Bases::vacia()
 {
-    QSqlDatabase db = vacia(conexion, QStringLiteral("compania%1.fdb").arg(++m_siguiente));
+    fb::Conexion db;
+    return nueva(QStringLiteral("vacia"), db);
+}
+
+QString Bases::compania(bool demo)
+{
+    fb::Conexion db;
+    const QString ruta = nueva(QStringLiteral("compania"), db);
     instalacion::actualizarEsquema(db, guiones::esquema(QStringLiteral("compania")));
     bd::ejecutarGuion(db, guiones::base(QStringLiteral("compania")), QStringLiteral("base"));
     if (demo)
         bd::ejecutarGuion(db, guiones::demo(QStringLiteral("compania")), QStringLiteral("demo"));
-    return db;
+    return ruta;
 }
 
-QSqlDatabase Bases::general(const QString &conexion)
+QString Bases::general()
 {
-    QSqlDatabase db = vacia(conexion, QStringLiteral("general%1.fdb").arg(++m_siguiente));
+    fb::Conexion db;
+    const QString ruta = nueva(QStringLiteral("general"), db);
     instalacion::actualizarEsquema(db, guiones::esquema(QStringLiteral("general")));
-    return db;
+    return ruta;
 }
 
 bool Servidor::disponible()

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QSqlDatabase>
+#include "core/db/firebird.h"
+
 #include <QString>
 #include <QTemporaryDir>
 
@@ -19,16 +20,19 @@ public:
     QString carpeta() const { return m_dir.path(); }
 
     /// A new company database with the current schema and the rows every company starts
-    /// with; `demo` adds the demo master data (no movements). Opened as `conexion`.
-    QSqlDatabase compania(const QString &conexion, bool demo = false);
-    /// A new general database with the current schema, opened as `conexion`.
-    QSqlDatabase general(const QString &conexion);
-    /// A new empty database (no schema), opened as `conexion`.
-    QSqlDatabase vacia(const QString &conexion, const QString &archivo);
+    /// with; `demo` adds the demo master data (no movements). Returns its path.
+    QString compania(bool demo = false);
+    /// A new general database with the current schema. Returns its path.
+    QString general();
+    /// A new empty database (no schema). Returns its path.
+    QString vacia();
+
+    /// Credentials of the owner for a path made here.
+    static fb::Credenciales duenio(const QString &ruta) { return {ruta, QStringLiteral("SYSDBA"), {}}; }
 
 private:
+    QString nueva(const QString &nombre, fb::Conexion &db);
     QTemporaryDir m_dir;
-    QStringList m_conexiones;
     int m_siguiente = 0;
 };
 

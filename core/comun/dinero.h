@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QMetaType>
+#include <QString>
+#include <compare>
+#include <cstdint>
+#include <optional>
+
+/// Money and quantities: a fixed-point decimal with four places, held as a 64-bit integer
+/// scaled by 10 000. Sums are exact; products and quotients are formed in 128-bit integers
+/// and rounded to four places, half to even. Never a double on the way.
+class Dinero
+{
+public:
+    static constexpr int64_t kEscala = 10'000;
+    static constexpr int kDecimales = 4;
+
+    constexpr Dinero() = default;
+    /// A whole number of units.
+    static constexpr Dinero unidades(int64_t n) { return Dinero(n * kEscala); }
+    /// From the raw scaled value (1.5 is 15000).
+    static constexpr Dinero crudo(int64_t valor) { return Dinero(valor); }
+    /// From a value with another scale (a NUMERIC(15,2) read as 12345 with escala 2 is
+    /// 123.45), rounding half to even when it has more than four places.
+    static Dinero deEscala(int64_t valor, int escala);
+    /// Parses "1234.5", "-0.0001", "1,234.56" (thousands separators are ignored); nullopt
+    /// for anything else or for a value out of range.
+    static std::optional<Dinero> leer(QStringView texto);
+
+    constexpr int64_t valorCrudo() const { return m_valor; }
+    /// The value at another scale (e.g. 2 for the database's money columns), half to even.
+    int64_t aEscala(int escala) const;
+    double aDouble() const { return double(m_valor) / double(kEscala); }
+    /// "1234.5000" style: all four places, "." as decimal separator.
+    QString texto() const;
+    /// With `decimales` places (0 to 4, rounded half to even), thousands separated by ","
+    /// when `miles` is set: the process-wide number format.
+    QString formato(int decimales, bool miles = true) const;
+
+    Dinero redondeado(int decimales) const;
+
+    constexpr Dinero operator+(Dinero o) const { return Dinero(m_valor + o.m_valor); }
+    constexpr Dinero operator-(Dinero o) const { return Dinero(m_valor - o.m_valor); }
+    constexpr Dinero operator-() const { return Dinero(-m_valor); }
+    Dinero operator*(Dinero o) const;
+    /// Division by zero gives zero; callers that must refuse it check first.
+    Dinero operator/(Dinero o) const;
+    Dinero &operator+=(Dinero o) { m_valor += o.m_valor; return *this; }
+    Dinero &operator-=(Dinero o) { m_valor -= o.m_valor; return *this; }
+    constexpr auto operator<=>(const Dinero &) const = default;
+    constexpr bool esCero() const { return m_valor == 0; }
+
+private:
+    constexpr explicit Dinero(int64_t v) : m_valor(v) {}
+    int64_t m_valor = 0;
+};
+
+Q_DECLARE_METATYPE(Dinero)
+
+/// Rounds n / d to the nearest integer, ties to even (d > 0).
+int64_t dividirMitadPar(__int128 n, __int128 d);
