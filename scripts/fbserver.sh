@@ -25,6 +25,12 @@ fb_stop() {
 
 fb_start() {
   fb_stop
+  # Installing the package may have started its own service; the tests need the port.
+  if (exec 3<>"/dev/tcp/127.0.0.1/$fb_port") 2>/dev/null && pgrep -x firebird >/dev/null; then
+    echo "fbserver: stopping the firebird service that holds port $fb_port"
+    pkill -TERM -x firebird
+    for _ in $(seq 100); do pgrep -x firebird >/dev/null || break; sleep 0.1; done
+  fi
   if (exec 3<>"/dev/tcp/127.0.0.1/$fb_port") 2>/dev/null; then
     echo "fbserver: port $fb_port is already taken; stop that server first" >&2; return 1
   fi
