@@ -364,6 +364,7 @@ Sentencia::Sentencia(Conexion &c, const QString &sql)
         col.longitud = (v.sqltype & ~1) == SQL_TEXT || (v.sqltype & ~1) == SQL_VARYING ? v.sqllen : 0;
         col.escala = -v.sqlscale;
         col.anulable = v.sqltype & 1;
+        col.blob = (v.sqltype & ~1) == SQL_BLOB;
         m_columnas.push_back(col);
     }
 }

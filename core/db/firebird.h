@@ -87,6 +87,7 @@ struct Columna
     int longitud = 0;  ///< characters, for texts
     int escala = 0;    ///< decimal places, for scaled numbers
     bool anulable = true;
+    bool blob = false; ///< a BLOB column: it cannot be compared to locate a row
 };
 
 /// A prepared statement. It may run again in any transaction of its connection.
