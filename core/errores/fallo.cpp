@@ -1,0 +1,16 @@
+#include "core/errores/fallo.h"
+
+#include "core/db/errorbd.h"
+
+namespace errores {
+
+Fallo Fallo::de(const std::exception &e)
+{
+    // Our exceptions carry UTF-8 in what(); ErrorBD's what() is its driver and database
+    // texts together, which is what the log and the status bar show.
+    if (const auto *bd = dynamic_cast<const bd::ErrorBD *>(&e))
+        return {bd->texto(), true};
+    return {QString::fromUtf8(e.what()), false};
+}
+
+} // namespace errores
