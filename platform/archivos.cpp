@@ -37,3 +37,20 @@ QString escribirArchivo(const QString &ruta, const QByteArray &contenido)
 }
 
 } // namespace plataforma
+
+namespace plataforma {
+
+qint64 memoriaResidente()
+{
+#ifdef Q_OS_LINUX
+    QFile f(QStringLiteral("/proc/self/statm"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> campos = f.readAll().split(' ');
+    return campos.size() > 1 ? campos.at(1).toLongLong() * sysconf(_SC_PAGESIZE) : 0;
+#else
+    return 0;
+#endif
+}
+
+} // namespace plataforma

@@ -15,3 +15,10 @@ QString entregarAlServidor(const QString &carpeta);
 QString escribirArchivo(const QString &ruta, const QByteArray &contenido);
 
 } // namespace plataforma
+
+namespace plataforma {
+
+/// Resident memory of this process in bytes (0 where the system does not tell).
+qint64 memoriaResidente();
+
+} // namespace plataforma

@@ -4,6 +4,7 @@
 #include "comun/entornoprueba.h"
 #include "core/comun/dinero.h"
 #include "core/datos/conjuntodatos.h"
+#include "core/datos/consultalibre.h"
 #include "core/datos/modeloconjunto.h"
 #include "core/db/errorbd.h"
 
@@ -66,6 +67,7 @@ private slots:
     void erroresDelCliente();
     void maestroDetalle();
     void borrarMaestroConDetalles();
+    void consultaLibre();
 
 private:
     std::unique_ptr<prueba::Bases> m_bases;
@@ -334,6 +336,18 @@ void TstConjuntoDatos::borrarMaestroConDetalles()
         QCOMPARE(m_db.valor(u"SELECT COUNT(*) FROM BODEGA_CONTROL_CONTEO_DET"_s).toInt(), 0);
         QCOMPARE(m_db.valor(u"SELECT COUNT(*) FROM BODEGA_CONTROL_CONTEO"_s).toInt(), 0);
     }
+}
+
+void TstConjuntoDatos::consultaLibre()
+{
+    QObject ventana;
+    datos::ConsultaLibre libre(&m_db, &ventana);
+    QCOMPARE(libre.valor(u"SELECT BODC_NOMBRE FROM BODEGA_CONTROL WHERE BODC_COD = ?"_s, {1}).toString(),
+             u"Recepción"_s);
+    QVERIFY(!libre.valor(u"SELECT BODC_NOMBRE FROM BODEGA_CONTROL WHERE BODC_COD = ?"_s, {99}).isValid());
+    QCOMPARE(libre.primeraFila(u"SELECT COUNT(*), MAX(MVIN_ID) FROM MOVIMIENTO_INVENTARIO"_s),
+             (QVariantList{2500, 2500}));
+    QVERIFY(!libre.CBorrar.abierto()); // closed again after each use
 }
 
 QTEST_GUILESS_MAIN(TstConjuntoDatos)

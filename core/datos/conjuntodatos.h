@@ -26,12 +26,8 @@ public:
 };
 
 /// Raised after a failure handler chose to abort: the operation stops without a further
-/// message (the handler already reported it).
-class Abortado : public std::exception
-{
-public:
-    const char *what() const noexcept override { return "Operación abortada"; }
-};
+/// message (the handler already reported it), and the error path stays silent about it.
+using Abortado = errores::AbortoSilencioso;
 
 /// The in-memory table a window edits: rows fetched from its provider in packets, a cursor,
 /// one row in edit or insert mode at a time, and a log of pending changes that

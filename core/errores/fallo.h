@@ -7,6 +7,15 @@
 
 namespace errores {
 
+/// Thrown to abandon an operation quietly: the user has already been told, or there is
+/// nothing to tell. The error path never reports it.
+class AbortoSilencioso : public std::exception
+{
+public:
+    const char *what() const noexcept override { return "Operación abortada"; }
+};
+
+
 /// A failure as the error path sees it.
 struct Fallo
 {

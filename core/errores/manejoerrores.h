@@ -11,14 +11,6 @@
 
 namespace errores {
 
-/// Thrown to abandon an operation quietly: the user has already been told, or there is
-/// nothing to tell. The error path never reports it.
-class AbortoSilencioso : public std::exception
-{
-public:
-    const char *what() const noexcept override { return "Operación abortada"; }
-};
-
 /// The program's one error path: every exception that no code catches, every failed edit,
 /// post or delete of a client data set and every failed save of a provider ends here. It
 /// logs the raw message in ERRORES.TXT, writes it over the status bar, turns the known

@@ -1,0 +1,192 @@
+// Opening a client data set over a 1,000,000-row query, against bare reads of the same first
+// 1000 rows, and configuration lookups from memory.
+//
+//   bench_datos [filas]      (default 1000000)
+
+#include "comun/entornoprueba.h"
+#include "comun/grabadora.h"
+#include "core/datos/conjuntodatos.h"
+#include "core/dm/configuracion.h"
+#include "platform/archivos.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTextStream>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+QTextStream out(stdout);
+
+void llenar(fb::Conexion &db, int filas)
+{
+    db.ejecutar(QStringLiteral("INSERT INTO BODEGA (BODE_COD, BODE_NOMBRE) VALUES ('01', 'P')"));
+    db.ejecutar(QStringLiteral("INSERT INTO BODEGA_CONTROL (BODC_COD, BODE_COD, BODC_ORDEN, BODC_NOMBRE) "
+                               "VALUES (1, '01', 1, 'Recepción')"));
+    // Generated inside the engine: a million rows in seconds.
+    db.ejecutar(QStringLiteral(
+                    "EXECUTE BLOCK (N INTEGER = ?) AS DECLARE I INTEGER = 0; BEGIN "
+                    "WHILE (I < N) DO BEGIN "
+                    "INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, MVIN_FECHA, MVIN_CODIGO, "
+                    "MVIN_ARTICULO, MVIN_ENTRADA) VALUES (:I, 1, DATEADD(:I SECOND TO TIMESTAMP "
+                    "'2026-01-01 00:00:00'), 'LAV' || LPAD(:I, 9, '0'), 'LAV', 'S'); I = I + 1; END END"),
+                {filas});
+}
+
+double mediana(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+const QString kConsulta = QStringLiteral("SELECT * FROM MOVIMIENTO_INVENTARIO");
+
+double primerPaqueteFb(fb::Conexion &db)
+{
+    QElapsedTimer t;
+    t.start();
+    fb::Transaccion tr(db, fb::Transaccion::Modo::Lectura);
+    fb::Sentencia s(db, kConsulta);
+    s.ejecutar(tr);
+    for (int i = 0; i < 1000 && s.siguiente(); ++i)
+        (void)s.fila();
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+double primerPaqueteQt(QSqlDatabase &db)
+{
+    QElapsedTimer t;
+    t.start();
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    q.exec(kConsulta);
+    for (int i = 0; i < 1000 && q.next(); ++i)
+        for (int c = 0; c < 11; ++c)
+            (void)q.value(c);
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+double primerPaqueteConjunto(datos::Proveedor &p)
+{
+    QElapsedTimer t;
+    t.start();
+    datos::ConjuntoDatos c(QStringLiteral("CMov"));
+    c.setProveedor(&p);
+    c.setTamanoPaquete(1000);
+    c.abrir();
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+/// Resident memory added by a data set that has read its first packet.
+qint64 memoriaPrimerPaquete(datos::Proveedor &p)
+{
+    const qint64 antes = plataforma::memoriaResidente();
+    datos::ConjuntoDatos c(QStringLiteral("CMov"));
+    c.setProveedor(&p);
+    c.setTamanoPaquete(1000);
+    c.abrir();
+    return plataforma::memoriaResidente() - antes;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const int filas = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 1'000'000;
+    prueba::Bases bases;
+
+    // A small table and a large one, to see that memory does not follow the table's size.
+    fb::Conexion chica, grande;
+    chica.conectar(prueba::Bases::duenio(bases.compania()));
+    llenar(chica, 10'000);
+    const QString rutaGrande = bases.compania();
+    grande.conectar(prueba::Bases::duenio(rutaGrande));
+    QElapsedTimer llenado;
+    llenado.start();
+    llenar(grande, filas);
+    out << "tabla: " << filas << " filas generadas en " << llenado.elapsed() << " ms\n";
+
+    QSqlDatabase qt = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), QStringLiteral("bench"));
+    qt.setDatabaseName(rutaGrande);
+    qt.setUserName(QStringLiteral("SYSDBA"));
+    if (!qt.open()) {
+        out << "QIBASE no disponible\n";
+        return 1;
+    }
+    datos::Proveedor proveedor(QStringLiteral("PMov"));
+    proveedor.setConexion(&grande);
+    proveedor.setConsulta(kConsulta);
+    datos::Proveedor proveedorChica(QStringLiteral("PMov"));
+    proveedorChica.setConexion(&chica);
+    proveedorChica.setConsulta(kConsulta);
+
+    // Warm up caches and the engine, then alternate the three so noise hits them alike.
+    primerPaqueteFb(grande);
+    primerPaqueteQt(qt);
+    primerPaqueteConjunto(proveedor);
+    std::vector<double> fbT, qtT, cjT;
+    for (int i = 0; i < 25; ++i) {
+        fbT.push_back(primerPaqueteFb(grande));
+        qtT.push_back(primerPaqueteQt(qt));
+        cjT.push_back(primerPaqueteConjunto(proveedor));
+    }
+    const double mFb = mediana(fbT), mQt = mediana(qtT), mCj = mediana(cjT);
+    out << QStringLiteral("primer paquete (1000 filas de %1), mediana de 25:\n").arg(filas);
+    out << QStringLiteral("  conjunto de datos       %1 ms\n").arg(mCj, 0, 'f', 2);
+    out << QStringLiteral("  QSqlQuery (QIBASE)      %1 ms   razón conjunto/QSqlQuery = %2 (meta <= 1.2)\n")
+               .arg(mQt, 0, 'f', 2)
+               .arg(mCj / mQt, 0, 'f', 2);
+    out << QStringLiteral("  sentencia Firebird      %1 ms   razón conjunto/sentencia = %2\n")
+               .arg(mFb, 0, 'f', 2)
+               .arg(mCj / mFb, 0, 'f', 2);
+
+    memoriaPrimerPaquete(proveedorChica);
+    memoriaPrimerPaquete(proveedor);
+    const qint64 memChica = memoriaPrimerPaquete(proveedorChica);
+    const qint64 memGrande = memoriaPrimerPaquete(proveedor);
+    out << QStringLiteral("memoria del primer paquete: 10000 filas %1 KiB, %2 filas %3 KiB\n")
+               .arg(memChica / 1024)
+               .arg(filas)
+               .arg(memGrande / 1024);
+    out << QStringLiteral("memoria pico del proceso: %1 MiB\n").arg(plataforma::memoriaResidente() >> 20);
+
+    // Configuration: every key of a company, looked up from memory.
+    prueba::Grabadora grabadora;
+    nucleo::Configuracion conf(grabadora);
+    conf.cargar(grande);
+    struct Clave { QString m, c, p; };
+    std::vector<Clave> claves;
+    for (const QVariantList &k : grande.filas(QStringLiteral(
+             "SELECT CONF_MODULO, CONF_CATEGORIA, CONF_PROPIEDAD FROM CONFIGURACION")))
+        claves.push_back({k.at(0).toString(), k.at(1).toString(), k.at(2).toString()});
+    // Baseline: one QHash lookup of the property name alone.
+    QHash<QString, QString> plano;
+    for (const Clave &k : claves)
+        plano.insert(k.p, QString());
+    const int vueltas = 1'000'000;
+    QElapsedTimer t;
+    t.start();
+    qint64 largo = 0;
+    for (int i = 0; i < vueltas; ++i) {
+        const Clave &k = claves[size_t(i) % claves.size()];
+        largo += conf.valor(k.m, k.c, k.p).size();
+    }
+    const double nsConf = double(t.nsecsElapsed()) / vueltas;
+    t.restart();
+    for (int i = 0; i < vueltas; ++i)
+        largo += plano.value(claves[size_t(i) % claves.size()].p).size();
+    const double nsHash = double(t.nsecsElapsed()) / vueltas;
+    out << QStringLiteral("configuracion(): %1 consultas por segundo (%2 ns cada una; razón frente "
+                          "a un QHash de una clave = %3)\n")
+               .arg(qint64(1e9 / nsConf))
+               .arg(nsConf, 0, 'f', 0)
+               .arg(nsConf / nsHash, 0, 'f', 2);
+    out << (largo < 0 ? "" : "") << Qt::flush;
+    qt.close();
+    return 0;
+}
