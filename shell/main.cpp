@@ -1,46 +1,45 @@
 // inventario: the inventory-control client.
 //
-// Until the main window arrives, the program signs in from the command line (location,
-// user, password, company) and shows the company it reached.
+//   inventario [location user password company]
+//
+// With the four parameters (the suite's launcher passes them) it signs in at once; with
+// fewer it shows the login dialog.
 
-#include "core/db/errorbd.h"
-#include "core/db/firebird.h"
-#include "core/db/ubicacion.h"
-
-#include <QApplication>
-#include <QLabel>
-#include <QMessageBox>
+#include "accounting/modulos.h"
+#include "articles/dmart.h"
+#include "core/dm/dm.h"
+#include "core/ui/aplicacioninventario.h"
+#include "core/ui/interlocutorwidgets.h"
+#include "shell/principal.h"
+#include "thirdparty/modulos.h"
+#include "tracking/dmctrin.h"
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Control de inventario"));
-    const QStringList args = app.arguments();
-    if (args.size() < 5) {
-        QMessageBox::information(nullptr, QStringLiteral("Control de inventario"),
-                                 QStringLiteral("Uso: inventario ubicación usuario clave compañía"));
-        return 2;
-    }
-    const QString &ubicacion = args.at(1), &usuario = args.at(2), &clave = args.at(3),
-                  &compania = args.at(4);
-    QString texto;
-    fb::Conexion general, empresa;
-    try {
-        general.conectar({bd::rutaGeneral(ubicacion, true), usuario, clave});
-        empresa.conectar({bd::rutaCompania(ubicacion, compania), usuario, clave});
-        const QString nombre =
-            general.valor(QStringLiteral("SELECT COM_NOMBRE FROM COMPANIA WHERE COMP_COD = ?"),
-                          {compania})
-                .toString();
-        texto = QStringLiteral("Compañía: %1\nUsuario: %2").arg(nombre, usuario);
-    } catch (const bd::ErrorBD &e) {
-        QMessageBox::critical(nullptr, QStringLiteral("Control de inventario"), e.texto());
-        return 1;
-    }
-    QLabel ventana(texto);
-    ventana.setWindowTitle(QStringLiteral("Control Inventario Tramvel 2024"));
-    ventana.setMinimumSize(480, 200);
-    ventana.setAlignment(Qt::AlignCenter);
-    ventana.show();
+    AplicacionInventario app(argc, argv);
+    AplicacionInventario::setApplicationName(QStringLiteral("Control de inventario"));
+    AplicacionInventario::setApplicationDisplayName(QStringLiteral("Control de inventario"));
+
+    InterlocutorWidgets interlocutor;
+    // The long-lived objects, in their order; the first two exist before the main window.
+    fdm = new Tfdm(interlocutor, &app);
+    app.setManejador([](const std::exception &e) { fdm->ENoManejada(e); });
+    fdmArt = new TfdmArt(fdm->Tramvel, &app);
+    fprincipal = new Tfprincipal(app.arguments().mid(1));
+    fprincipal->setAttribute(Qt::WA_DeleteOnClose);
+    interlocutor.setVentana(fprincipal);
+    interlocutor.setBarraEstado(fprincipal->Estado);
+    interlocutor.barraEstado({}, Interlocutor::ColorBarra::CelesteReposo);
+    new TfdmInv(&app);
+    new Tfdmfact(&app);
+    new Tfdmcar(&app);
+    new Tfdmcja(&app);
+    new Tfdmter(&app);
+    new Tfdmimport(&app);
+    new Tfdmcxp(&app);
+    new Tfdmcrm(&app);
+    dmctrinv = new Tdmctrinv(fdm->Tramvel, &app);
+
+    fprincipal->show();
     return app.exec();
 }

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 
+Tfdm *fdm = nullptr;
+
 Tfdm::Tfdm(Interlocutor &interlocutor, QObject *padre)
     : QObject(padre)
     , m_interlocutor(interlocutor)

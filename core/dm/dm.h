@@ -14,6 +14,9 @@
 /// the configuration store, the values windows hand to each other, the wiring of every
 /// window's providers and client data sets, and the one error path with its notices.
 /// One instance, `fdm`, lives for the whole program.
+class Tfdm;
+extern Tfdm *fdm;
+
 class Tfdm : public QObject
 {
     Q_OBJECT
@@ -48,6 +51,18 @@ public:
     /// The database location of "conexion.cfg" less its line end, read afresh every time;
     /// empty after the message when the file cannot be read.
     QString ubicaciondb() const;
+
+    // --- users and rights ------------------------------------------------------------------
+    /// The user's name in the general database; the error box "Nombre de usuario incorrecto"
+    /// and an empty text when there is no such user.
+    QString valide_usuario(const QString &codigo);
+    /// Whether the user may use an option of a module: always for an administrator (without
+    /// a query), otherwise exactly when the company's acceso_usuario row says "S".
+    bool valide_acceso(const QString &modulo, int opcion);
+    /// After every connection of ConGeneral: the user connected today.
+    void ConGeneralAfterConnect();
+    /// At exit: clears the connected-today marker, only when it is today's.
+    void limpiarMarcaConexion();
 
     // --- configuration -----------------------------------------------------------------
     void cargue_configuracion();

@@ -1,0 +1,23 @@
+#include "articles/dmart.h"
+
+TfdmArt *fdmArt = nullptr;
+
+TfdmArt::TfdmArt(fb::Conexion &tramvel, QObject *padre)
+    : QObject(padre)
+    , m_articulo(&tramvel, this)
+{
+    setObjectName(QStringLiteral("fdmArt"));
+    m_articulo.CBorrar.setObjectName(QStringLiteral("CArticulo"));
+}
+
+void TfdmArt::desc_articulo(const QString &codigo, QString &descripcion)
+{
+    descripcion.clear();
+    if (codigo.isEmpty())
+        return;
+    // Compared as stored: no trimming, no change of case, no barcode look-up.
+    descripcion = m_articulo
+                      .valor(QStringLiteral("select arti_des from articulo where arti_cod = ?"),
+                             {codigo})
+                      .toString();
+}

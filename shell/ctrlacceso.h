@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QDialog>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+/// The lines of SERVIDORES.cfg as the login dialog offers them. A CR or LF ends a line (an
+/// empty one too); the byte after a CR is dropped, whatever it is; a last line without its
+/// line end is not offered. Lines longer than 255 characters are not offered either: no
+/// database path can be that long, and a cut one would name another place.
+struct ListaServidores
+{
+    QStringList lineas;
+    QList<int> descartadas; ///< 1-based numbers of the lines over 255 characters
+
+    static ListaServidores leer(const QByteArray &contenido);
+};
+
+/// "Control de acceso": location, user, password and company, proven by connecting to the
+/// general database with them; the server checks the password.
+class Tfacceso : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit Tfacceso(QWidget *padre = nullptr);
+
+    QLineEdit *Tusua;
+    QLineEdit *TClave;
+    QPushButton *sBitBtn1;
+    QPushButton *sBitBtn2;
+    QComboBox *Servidor;
+    QLineEdit *TCia;
+    QLabel *LEstado;
+
+public slots:
+    /// "F2:Entrar": connect, fill the session, remember the location, end with OK. A failure
+    /// goes to the error path and the dialog stays open as typed.
+    void sBitBtn1Click();
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
+    void keyPressEvent(QKeyEvent *evento) override;
+
+private:
+    bool teclaDelDialogo(QKeyEvent *evento);
+};

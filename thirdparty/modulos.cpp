@@ -1,0 +1,1 @@
+#include "thirdparty/modulos.h"
