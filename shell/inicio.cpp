@@ -115,8 +115,7 @@ void Tfprincipal::pasosDeInicio()
                                             QStringLiteral("CODIGO COMPANIA CONSULTA EXISTENCIAS"));
     if (!otra.isEmpty()) {
         fdmArt->Compania2.desconectar();
-        fdmArt->Compania2.conectar({otra.contains(QLatin1Char(':')) ? otra : bd::rutaCompania(ubicacion, otra),
-                                    s.usuario, s.clave});
+        fdmArt->Compania2.conectar({bd::rutaConsultaExistencias(otra, ubicacion), s.usuario, s.clave});
     }
 
     s.color_final_ventana = fdm->configuracion(QStringLiteral("INVENTARIO"), QStringLiteral("GENERAL"),

@@ -10,6 +10,7 @@ private slots:
     void leer();
     void rutas_data();
     void rutas();
+    void consultaExistencias();
 };
 
 void TstUbicacion::leer_data()
@@ -64,6 +65,15 @@ void TstUbicacion::rutas()
     QTEST(bd::rutaGeneral(ubicacion, true), "primera");
     QTEST(bd::rutaGeneral(ubicacion), "general");
     QTEST(bd::rutaCompania(ubicacion, QStringLiteral("NOR")), "compania");
+}
+
+void TstUbicacion::consultaExistencias()
+{
+    QCOMPARE(bd::rutaConsultaExistencias(QStringLiteral("002"), QStringLiteral("/srv/inv")),
+             QStringLiteral("/srv/inv/datos/002/tramvel.fdb"));
+    QCOMPARE(bd::rutaConsultaExistencias(QStringLiteral("srv/3050:D:\\otra\\base.fdb"),
+                                         QStringLiteral("/srv/inv")),
+             QStringLiteral("srv/3050:D:\\otra\\base.fdb"));
 }
 
 QTEST_GUILESS_MAIN(TstUbicacion)

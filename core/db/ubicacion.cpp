@@ -58,6 +58,11 @@ QString rutaCompania(const QString &ubicacion, const QString &compania)
     return ubicacion + QStringLiteral("/datos/") + compania + QStringLiteral("/tramvel.fdb");
 }
 
+QString rutaConsultaExistencias(const QString &valor, const QString &ubicacion)
+{
+    return valor.contains(QLatin1Char(':')) ? valor : rutaCompania(ubicacion, valor);
+}
+
 QString archivoDeRuta(const QString &rutaBaseDatos)
 {
     return Ubicacion::leer(rutaBaseDatos).carpeta;

@@ -28,6 +28,11 @@ QString rutaGeneral(const QString &ubicacion, bool primeraConexion = false);
 /// Company database of a location: location/datos/<code>/tramvel.fdb.
 QString rutaCompania(const QString &ubicacion, const QString &compania);
 
+/// Database of the stock look-ups in another company: the configured value itself when it
+/// holds ":" (a whole location such as srv/3050:D:\otra\base.fdb), else the company
+/// database of that company code at the same location.
+QString rutaConsultaExistencias(const QString &valor, const QString &ubicacion);
+
 /// The local file behind an embedded database path, or the folder part of a server path.
 QString archivoDeRuta(const QString &rutaBaseDatos);
 
