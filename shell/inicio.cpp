@@ -159,4 +159,5 @@ void Tfprincipal::pasosDeInicio()
     m_configurado = true;
     if (revisarMensajes)
         revisarMensajes();
+    emit listo();
 }

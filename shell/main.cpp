@@ -40,6 +40,10 @@ int main(int argc, char *argv[])
     new Tfdmcrm(&app);
     dmctrinv = new Tdmctrinv(fdm->Tramvel, &app);
 
+    // For the start-up benchmark: leave as soon as the main window is ready.
+    if (qEnvironmentVariableIsSet("INVENTARIO_SALIR_AL_ESTAR_LISTO"))
+        QObject::connect(fprincipal, &Tfprincipal::listo, &app, &QCoreApplication::quit,
+                         Qt::QueuedConnection);
     fprincipal->show();
     return app.exec();
 }

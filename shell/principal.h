@@ -54,6 +54,10 @@ public:
     QLineEdit *ECompania, *EUsuario, *EAgen;
     QLabel *Label3, *Label6, *LabRevision, *Image2, *Image6, *Estado;
 
+signals:
+    /// The set-up finished and the session is complete.
+    void listo();
+
 protected:
     void changeEvent(QEvent *evento) override;
     void showEvent(QShowEvent *evento) override;

@@ -1,0 +1,81 @@
+// Time from process start to the main window ready after its set-up, against a process
+// that only opens the two database connections of a session, both on the demo
+// installation of a temporary folder.
+//
+//   bench_inicio <inventario> <inventario-instalar>
+
+#include "core/db/firebird.h"
+#include "core/db/ubicacion.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+double correr(const QString &programa, const QStringList &args, const QProcessEnvironment &env)
+{
+    QProcess p;
+    p.setProcessEnvironment(env);
+    QElapsedTimer t;
+    t.start();
+    p.start(programa, args);
+    p.waitForFinished(60'000);
+    const double ms = double(t.nsecsElapsed()) / 1e6;
+    if (p.exitCode() != 0)
+        QTextStream(stderr) << programa << " falló: " << p.readAllStandardError() << "\n";
+    return ms;
+}
+
+double mediana(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    const QStringList a = app.arguments();
+    // Our own executable doubles as the baseline: with "--conexiones" it opens the two
+    // connections of a session and leaves.
+    if (a.value(1) == QLatin1String("--conexiones")) {
+        fb::Conexion general, compania;
+        general.conectar({bd::rutaGeneral(a.value(2), true), QStringLiteral("ADMIN"), QStringLiteral("demo")});
+        compania.conectar({bd::rutaCompania(a.value(2), QStringLiteral("NOR")), QStringLiteral("ADMIN"),
+                           QStringLiteral("demo")});
+        return 0;
+    }
+    if (a.size() < 3) {
+        out << "uso: bench_inicio <inventario> <inventario-instalar>\n";
+        return 2;
+    }
+    QTemporaryDir dir;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_DIRS"), dir.filePath(QStringLiteral("xdg")));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("INVENTARIO_SALIR_AL_ESTAR_LISTO"), QStringLiteral("1"));
+    const QString demo = dir.filePath(QStringLiteral("demo"));
+    correr(a.at(2), {QStringLiteral("crear"), QStringLiteral("--carpeta"), demo, QStringLiteral("--demo")}, env);
+
+    std::vector<double> programa, conexiones;
+    for (int i = 0; i < 11; ++i) {
+        programa.push_back(correr(a.at(1), {demo, QStringLiteral("ADMIN"), QStringLiteral("demo"),
+                                            QStringLiteral("NOR")},
+                                  env));
+        conexiones.push_back(correr(a.at(0), {QStringLiteral("--conexiones"), demo}, env));
+    }
+    const double mp = mediana(programa), mc = mediana(conexiones);
+    out << QStringLiteral("inicio hasta la ventana principal lista: %1 ms (mediana de 11)\n").arg(mp, 0, 'f', 1);
+    out << QStringLiteral("proceso que solo abre las dos conexiones: %1 ms\n").arg(mc, 0, 'f', 1);
+    out << QStringLiteral("razón inicio/conexiones = %1\n").arg(mp / mc, 0, 'f', 2);
+    return 0;
+}
