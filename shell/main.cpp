@@ -13,6 +13,7 @@
 #include "shell/principal.h"
 #include "thirdparty/modulos.h"
 #include "tracking/dmctrin.h"
+#include "tracking/ui/entrada.h"
 
 int main(int argc, char *argv[])
 {
@@ -39,6 +40,9 @@ int main(int argc, char *argv[])
     new Tfdmcxp(&app);
     new Tfdmcrm(&app);
     dmctrinv = new Tdmctrinv(fdm->Tramvel, &app);
+
+    // The windows behind the main window's commands.
+    Tfprincipal::registrarVentana(QStringLiteral("entradas"), [](Tfprincipal &) { return new Tfentrada; });
 
     // For the start-up benchmark: leave as soon as the main window is ready.
     if (qEnvironmentVariableIsSet("INVENTARIO_SALIR_AL_ESTAR_LISTO"))

@@ -1,0 +1,163 @@
+#include "tracking/ui/entrada.h"
+
+#include "core/dm/dm.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+Tfentrada::Tfentrada(QWidget *padre)
+    : VentanaEscaneo(QStringLiteral("Entrada producto"), QSize(462, 275), padre)
+    , PBodega(QStringLiteral("PBodega"), this)
+    , POper(QStringLiteral("POper"), this)
+    , CBodega(QStringLiteral("CBodega"), this)
+    , COper(QStringLiteral("COper"), this)
+{
+    setObjectName(QStringLiteral("fentrada"));
+    LBod = new QComboBox(Formulario);
+    LBod->setObjectName(QStringLiteral("LBod"));
+    LOper = new QComboBox(Formulario);
+    LOper->setObjectName(QStringLiteral("LOper"));
+    EDoc = new QLineEdit(Formulario);
+    EDoc->setObjectName(QStringLiteral("EDoc"));
+    EDoc->setMaxLength(30);
+    EVeh = new QLineEdit(Formulario);
+    EVeh->setObjectName(QStringLiteral("EVeh"));
+    EVeh->setMaxLength(8);
+    Cod->setMaxLength(50);
+    LDoc = new QLabel(QStringLiteral("Documento entrada:"), Formulario);
+    LVeh = new QLabel(QStringLiteral("Vehículo salida:"), Formulario);
+    LOperario = new QLabel(QStringLiteral("Operario:"), Formulario);
+
+    auto *g = new QGridLayout(Formulario);
+    g->addWidget(new QLabel(QStringLiteral("Bodega:"), Formulario), 0, 0);
+    g->addWidget(LBod, 0, 1, 1, 2);
+    g->addWidget(new QLabel(QStringLiteral("Fecha:"), Formulario), 1, 0);
+    g->addWidget(Fecha, 1, 1);
+    g->addWidget(new QLabel(QStringLiteral("Código:"), Formulario), 2, 0);
+    g->addWidget(Cod, 2, 1, 1, 2);
+    g->addWidget(new QLabel(QStringLiteral("Artículo:"), Formulario), 3, 0);
+    g->addWidget(Articulo, 3, 1);
+    g->addWidget(Edit1, 3, 2);
+    g->addWidget(LDoc, 4, 0);
+    g->addWidget(EDoc, 4, 1);
+    g->addWidget(LVeh, 5, 0);
+    g->addWidget(EVeh, 5, 1);
+    g->addWidget(LOperario, 6, 0);
+    g->addWidget(LOper, 6, 1, 1, 2);
+    setTabOrder(Cod, EDoc);
+    setTabOrder(EDoc, EVeh);
+    setTabOrder(EVeh, LOper);
+    setTabOrder(LOper, LBod);
+
+    // Opening: providers wired first, then the lists, then the buffer.
+    fdm->ConfigurarProviders(this);
+    colocar();
+    m_ultimoOperario = 0;
+    for (auto [p, c, sql] : {std::tuple{&PBodega, &CBodega, "SELECT * FROM BODEGA_CONTROL ORDER BY BODC_NOMBRE"},
+                             std::tuple{&POper, &COper, "SELECT * FROM BODEGA_OPERARIO ORDER BY BDOP_NOMBRE"}}) {
+        p->setConexion(&fdm->Tramvel);
+        p->setConsulta(QString::fromLatin1(sql));
+        c->setProveedor(p);
+        c->setTamanoPaquete(-1);
+        c->abrir();
+    }
+    for (int i = 0; i < CBodega.filas(); ++i)
+        LBod->addItem(CBodega.valor(i, CBodega.indiceCampo(QStringLiteral("BODC_NOMBRE"))).toString(),
+                      CBodega.valor(i, CBodega.indiceCampo(QStringLiteral("BODC_COD"))));
+    for (int i = 0; i < COper.filas(); ++i)
+        LOper->addItem(COper.valor(i, COper.indiceCampo(QStringLiteral("BDOP_NOMBRE"))).toString(),
+                       COper.valor(i, COper.indiceCampo(QStringLiteral("BDOP_ID"))));
+    LBod->setCurrentIndex(-1);
+    LOper->setCurrentIndex(-1);
+    vincular(LBod, QStringLiteral("BODC_COD"));
+    vincular(LOper, QStringLiteral("BDOP_ID"));
+    vincular(EDoc, QStringLiteral("MVIN_NRODOC"));
+    vincular(EVeh, QStringLiteral("MVIN_VEHICULO"));
+
+    reiniciarBuffer();
+    const int punto = fdm->sesion.punto_venta;
+    if (punto != 0 && !m_cerrando && !aplicarPunto(punto)) {
+        mensaje(QStringLiteral("La bodega asignada al usuario no permite registrar entradas."));
+        m_cerrando = true;
+        cerrarVentana();
+    }
+    Timer1.start();
+}
+
+bool Tfentrada::aplicarPunto(int punto)
+{
+    const QVariantList f = filaPunto(
+        QStringLiteral("BODC_ORDEN, BODC_ENTRADA, BODC_DOCUMENTO, BODC_VEHICULO, BODC_OPERARIO"), punto);
+    auto si = [&f](int i) { return f.value(i).toString() == QLatin1String("S"); };
+    m_orden = f.value(0).toInt();
+    m_documento = si(2);
+    m_vehiculo = si(3);
+    m_operario = si(4);
+    LDoc->setVisible(m_documento);
+    EDoc->setVisible(m_documento);
+    LVeh->setVisible(m_vehiculo);
+    EVeh->setVisible(m_vehiculo);
+    LOperario->setVisible(m_operario);
+    LOper->setVisible(m_operario);
+    return si(1);
+}
+
+void Tfentrada::campoCambiado(const QString &campo)
+{
+    if (campo != QLatin1String("BODC_COD") || m_cerrando)
+        return;
+    const QVariant v = CActivo.valor(campo);
+    if (v.isNull() || v.toInt() == 0)
+        return;
+    if (!aplicarPunto(v.toInt())) {
+        mensaje(QStringLiteral("La bodega asignada ") + v.toString()
+                + QStringLiteral(" no permite registrar entradas."));
+        m_cerrando = true;
+        cerrarVentana();
+    }
+}
+
+void Tfentrada::valoresIniciales()
+{
+    const Sesion &s = fdm->sesion;
+    if (s.punto_venta != 0) {
+        CActivo.asignar(QStringLiteral("BODC_COD"), s.punto_venta);
+        LBod->setEnabled(false);
+    }
+    if (m_ultimoOperario != 0)
+        CActivo.asignar(QStringLiteral("BDOP_ID"), m_ultimoOperario);
+    else if (s.vendedor != 0)
+        CActivo.asignar(QStringLiteral("BDOP_ID"), s.vendedor);
+    CActivo.asignar(QStringLiteral("MVIN_ENTRADA"), QStringLiteral("S"));
+}
+
+void Tfentrada::antesDeGrabar()
+{
+    // The next record of this window inherits the operator chosen for this one.
+    const QVariant op = CActivo.valor(QStringLiteral("BDOP_ID"));
+    m_ultimoOperario = op.isNull() ? 0 : op.toInt();
+}
+
+bool Tfentrada::rutaValida(const QString &c)
+{
+    const QVariant maximo = Borrar.valor(
+        QStringLiteral("SELECT MAX(BODC_COD) FROM MOVIMIENTO_INVENTARIO WHERE MVIN_CODIGO = ?"), {c});
+    const QString previa = QStringLiteral("El código ") + c
+                           + QStringLiteral(" no tiene una entrada en la bodega previa.");
+    if (maximo.isNull() || !maximo.isValid()) {
+        if (m_orden < 2)
+            return true;
+        rechazar(previa);
+        return false;
+    }
+    // A point whose row is gone counts as order 0.
+    const int m = filaPunto(QStringLiteral("BODC_ORDEN"), maximo.toInt()).value(0).toInt();
+    const int d = m_orden - m;
+    if (d == 1)
+        return true;
+    rechazar(d <= 0 ? QStringLiteral("El código ") + c + QStringLiteral(" ya tiene una entrada en la bodega.")
+                    : previa);
+    return false;
+}
