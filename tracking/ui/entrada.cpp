@@ -78,7 +78,7 @@ Tfentrada::Tfentrada(QWidget *padre)
 
     reiniciarBuffer();
     const int punto = fdm->sesion.punto_venta;
-    if (punto != 0 && !m_cerrando && !aplicarPunto(punto)) {
+    if (punto != 0 && !aplicarPunto(punto)) {
         mensaje(QStringLiteral("La bodega asignada al usuario no permite registrar entradas."));
         m_cerrando = true;
         cerrarVentana();

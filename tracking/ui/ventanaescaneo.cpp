@@ -243,6 +243,11 @@ void VentanaEscaneo::validarCodigo()
 bool VentanaEscaneo::SBGrabarClick()
 {
     Timer1.stop();
+    // What is typed in a box counts even if the box was not left; with the clock stopped
+    // a unit code committed here is not checked again.
+    for (QWidget *w : std::as_const(m_vinculos))
+        if (auto *caja = qobject_cast<QLineEdit *>(w))
+            confirmar(caja);
     bool grabado = false;
     try {
         antesDeGrabar();
