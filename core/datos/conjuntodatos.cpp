@@ -35,13 +35,36 @@ struct ConjuntoDatos::Registro
 
 struct ConjuntoDatos::Cursor
 {
-    Cursor(fb::Conexion &c, const QString &sql)
+    Cursor(fb::Conexion &c, std::shared_ptr<fb::Sentencia> sentencia)
         : t(c, fb::Transaccion::Modo::Lectura)
-        , s(c, sql)
+        , preparada(std::move(sentencia))
+        , s(*preparada)
     {}
+    ~Cursor() { s.cerrar(); }
     fb::Transaccion t;
-    fb::Sentencia s;
+    std::shared_ptr<fb::Sentencia> preparada; // kept alive even if the cache lets it go
+    fb::Sentencia &s;
 };
+
+std::shared_ptr<fb::Sentencia> ConjuntoDatos::preparada(const QString &sql)
+{
+    // Windows run the same few statements again and again (a scanning window several per
+    // scan): each is prepared once per connection and kept.
+    fb::Conexion &c = *m_proveedor->conexion();
+    if (m_generacion != c.generacion()) {
+        m_preparadas.clear();
+        m_generacion = c.generacion();
+    }
+    auto &s = m_preparadas[sql];
+    if (!s) {
+        if (m_preparadas.size() > 32) {
+            m_preparadas.clear();
+            return preparada(sql);
+        }
+        s = std::make_shared<fb::Sentencia>(c, sql);
+    }
+    return s;
+}
 
 struct ConjuntoDatos::Detalle
 {
@@ -141,7 +164,7 @@ void ConjuntoDatos::abrir()
             sinFilas = m_maestro->m_actual < 0;
         }
     }
-    auto cursor = std::make_unique<Cursor>(*m_proveedor->conexion(), sql);
+    auto cursor = std::make_unique<Cursor>(*m_proveedor->conexion(), preparada(sql));
     const auto &columnas = cursor->s.columnas();
     m_tabla = m_proveedor->tablaActualizacion();
     if (m_tabla.isEmpty()) {
@@ -605,9 +628,7 @@ bool ConjuntoDatos::intentar(const Registro *r, const std::function<void()> &pas
 void ConjuntoDatos::ejecutarCambio(Aplicacion &a, const QString &sql, const QVariantList &valores,
                                    bool unaFila)
 {
-    auto &s = a.preparadas[sql];
-    if (!s)
-        s = std::make_shared<fb::Sentencia>(*m_proveedor->conexion(), sql);
+    const auto s = preparada(sql);
     s->ejecutar(a.t, valores);
     if (unaFila && s->filasAfectadas() != 1)
         throw bd::ErrorBD(QStringLiteral("Record not found or changed by another user"), {}, sql);
@@ -741,7 +762,7 @@ int ConjuntoDatos::aplicarCambios(int maxErrores)
         return 0;
     if (!m_proveedor || !m_proveedor->conexion())
         throw ErrorConjunto("Missing data provider or data packet");
-    Aplicacion a{fb::Transaccion(*m_proveedor->conexion()), maxErrores, 0, {}};
+    Aplicacion a{fb::Transaccion(*m_proveedor->conexion()), maxErrores, 0};
     bool ok = false;
     try {
         ok = aplicarBorrados(a) && aplicarAltas(a);
@@ -750,12 +771,10 @@ int ConjuntoDatos::aplicarCambios(int maxErrores)
         throw; // the transaction rolls back on its way out
     }
     if (!ok) {
-        a.preparadas.clear();
         a.t.deshacer();
         olvidarFallos();
         return a.errores;
     }
-    a.preparadas.clear();
     a.t.confirmar();
     confirmarLog();
     return a.errores;

@@ -159,8 +159,8 @@ private:
         fb::Transaccion t;
         int maxErrores;
         int errores;
-        QHash<QString, std::shared_ptr<fb::Sentencia>> preparadas;
     };
+    std::shared_ptr<fb::Sentencia> preparada(const QString &sql);
     bool aplicarBorrados(Aplicacion &a);
     bool aplicarAltas(Aplicacion &a);
     bool intentar(const Registro *r, const std::function<void()> &paso, Aplicacion &a);
@@ -186,6 +186,8 @@ private:
     ConjuntoDatos *m_maestro = nullptr;
     QString m_tabla;
     std::set<const Registro *> m_fallidos; // rows whose statement failed in the running save
+    QHash<QString, std::shared_ptr<fb::Sentencia>> m_preparadas;
+    quint64 m_generacion = 0;
 };
 
 } // namespace datos

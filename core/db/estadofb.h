@@ -6,11 +6,23 @@
 
 #include <ibase.h>
 
+#include <QStringDecoder>
+
 namespace fb::detalle {
 
 inline bool fallo(const ISC_STATUS *estado)
 {
     return estado[0] == 1 && estado[1] != 0;
+}
+
+/// The server writes its messages in the connection's character set (ISO8859_1: a user
+/// exception "El código ..."), but echoes paths as they were given (UTF-8): whatever decodes
+/// as UTF-8 is taken so, the rest as Latin-1.
+inline QString deTextoServidor(const char *bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString t = utf8(QByteArrayView(bytes));
+    return utf8.hasError() ? QString::fromLatin1(bytes) : t;
 }
 
 inline QString textoEstado(const ISC_STATUS *estado)
@@ -21,7 +33,7 @@ inline QString textoEstado(const ISC_STATUS *estado)
     while (fb_interpret(linea, sizeof linea, &p)) {
         if (!texto.isEmpty())
             texto += QStringLiteral(" - ");
-        texto += QString::fromLocal8Bit(linea);
+        texto += deTextoServidor(linea);
     }
     return texto;
 }

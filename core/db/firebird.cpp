@@ -105,7 +105,16 @@ struct Conexion::Privado
 {
     isc_db_handle db = 0;
     Credenciales credenciales;
+    quint64 generacion = 0;
 };
+
+namespace {
+quint64 siguienteGeneracion()
+{
+    static quint64 n = 0;
+    return ++n;
+}
+} // namespace
 
 Conexion::Conexion()
     : d(std::make_unique<Privado>())
@@ -139,6 +148,7 @@ void Conexion::conectar(const Credenciales &c)
         lanzar(estado);
     }
     d->credenciales = c;
+    d->generacion = siguienteGeneracion();
 }
 
 void Conexion::desconectar()
@@ -158,6 +168,11 @@ bool Conexion::conectada() const
 const Credenciales &Conexion::credenciales() const
 {
     return d->credenciales;
+}
+
+quint64 Conexion::generacion() const
+{
+    return d->generacion;
 }
 
 int Conexion::ejecutar(const QString &sql, const QVariantList &valores)

@@ -38,6 +38,8 @@ public:
     void desconectar();
     bool conectada() const;
     const Credenciales &credenciales() const;
+    /// Changes with every attach: statements prepared under an earlier one are void.
+    quint64 generacion() const;
 
     /// Runs one statement in a transaction of its own and commits it. Returns the rows it
     /// changed (0 for DDL).

@@ -229,10 +229,8 @@ void VentanaEscaneo::validarCodigo()
         return;
     }
     const QString articulo = codigo.left(codigo.size() - sufijo());
-    CActivo.asignar(kArticulo, articulo);
-    QString descripcion;
-    fdmArt->desc_articulo(articulo, descripcion);
-    if (descripcion.isEmpty()) {
+    CActivo.asignar(kArticulo, articulo); // shows its description
+    if (Edit1->text().isEmpty()) {
         rechazar(QStringLiteral("El artículo ") + articulo + QStringLiteral(" no existe o está inactivo."));
         return;
     }
