@@ -44,7 +44,7 @@ QString preparar(prueba::Bases &bases, int movimientos)
     db.ejecutar(QStringLiteral("INSERT INTO BODEGA_CONTROL VALUES (1, '01', 1, 'Recepción', 'N', 'S', 'N', 'S', 'N', 'N')"));
     db.ejecutar(QStringLiteral("INSERT INTO BODEGA_CONTROL VALUES (2, '01', 2, 'Calidad', 'N', 'S', 'S', 'S', 'N', 'N')"));
     db.ejecutar(QStringLiteral("INSERT INTO ARTICULO (ARTI_COD, ARTI_DES) VALUES ('LAV', 'Lavadora')"));
-    // Units that entered point 1, the odd ones also point 2, over the last year; in time
+    // Units that entered point 1, one in four also point 2, over the last year; in time
     // order, as the route allows.
     db.ejecutar(QStringLiteral(
                     "EXECUTE BLOCK (N INTEGER = ?) AS DECLARE I INTEGER = 0; DECLARE F INTEGER = 0; BEGIN "
@@ -52,7 +52,7 @@ QString preparar(prueba::Bases &bases, int movimientos)
                     "F = F + 1; INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, MVIN_FECHA, MVIN_CODIGO, "
                     "MVIN_ARTICULO, MVIN_ENTRADA) VALUES (:F, 1, DATEADD(-(:N - :F) * 30 SECOND TO CURRENT_TIMESTAMP), "
                     "'LAV' || LPAD(:I, 9, '0'), 'LAV', 'S'); "
-                    "IF (MOD(I, 2) = 1 AND F < N) THEN BEGIN F = F + 1; "
+                    "IF (MOD(I, 4) = 3 AND F < N) THEN BEGIN F = F + 1; "
                     "INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, MVIN_FECHA, MVIN_CODIGO, "
                     "MVIN_ARTICULO, MVIN_ENTRADA) VALUES (:F, 2, DATEADD(-(:N - :F) * 30 SECOND TO CURRENT_TIMESTAMP), "
                     "'LAV' || LPAD(:I, 9, '0'), 'LAV', 'S'); END "
@@ -73,7 +73,7 @@ std::vector<double> base(fb::Conexion &db, int escaneos, int desde)
         "MVIN_ENTRADA) VALUES (?, 2, ?, ?, 'LAV', 'S')"));
     std::vector<double> t;
     for (int i = 0; i < escaneos; ++i) {
-        const QString codigo = QStringLiteral("LAV%1").arg(desde + 2 * i, 9, 10, QLatin1Char('0'));
+        const QString codigo = QStringLiteral("LAV%1").arg(desde + 4 * i + 1, 9, 10, QLatin1Char('0'));
         QElapsedTimer r;
         r.start();
         fb::Transaccion lectura(db, fb::Transaccion::Modo::Lectura);
@@ -97,7 +97,7 @@ std::vector<double> ventana(Tfentrada &w, int escaneos, int desde)
 {
     std::vector<double> t;
     for (int i = 0; i < escaneos; ++i) {
-        const QString codigo = QStringLiteral("LAV%1").arg(desde + 2 * i, 9, 10, QLatin1Char('0'));
+        const QString codigo = QStringLiteral("LAV%1").arg(desde + 4 * i, 9, 10, QLatin1Char('0'));
         QTest::keyClicks(w.Cod, codigo);
         QElapsedTimer r;
         r.start();
@@ -129,13 +129,13 @@ Resultado medir(prueba::Bases &bases, int movimientos, int escaneos, prueba::Gra
     if (!QTest::qWaitForWindowActive(&w))
         out << "aviso: la ventana no se activó\n";
     w.Cod->setFocus();
-    // Units that entered point 1 (even numbers) move on to point 2; the window and the
-    // baseline take turns over disjoint units, so noise hits both alike.
+    // Units that are at point 1 move on to point 2: the window takes units 0, 4, 8...,
+    // the baseline 1, 5, 9...; they take turns, so noise hits both alike.
     std::vector<double> tv, tb;
     const int tanda = 100;
     for (int i = 0; i < escaneos; i += tanda) {
-        auto a = ventana(w, tanda, 2 * i);
-        auto b = base(modulo.Tramvel, tanda, 2 * i + 2 * escaneos);
+        auto a = ventana(w, tanda, 4 * i);
+        auto b = base(modulo.Tramvel, tanda, 4 * i);
         tv.insert(tv.end(), a.begin(), a.end());
         tb.insert(tb.end(), b.begin(), b.end());
     }
