@@ -11,9 +11,12 @@
 #include "core/ui/aplicacioninventario.h"
 #include "core/ui/interlocutorwidgets.h"
 #include "shell/principal.h"
+
+#include <QMdiArea>
 #include "thirdparty/modulos.h"
 #include "tracking/dmctrin.h"
 #include "tracking/ui/entrada.h"
+#include "tracking/ui/movinven.h"
 
 int main(int argc, char *argv[])
 {
@@ -43,6 +46,9 @@ int main(int argc, char *argv[])
 
     // The windows behind the main window's commands.
     Tfprincipal::registrarVentana(QStringLiteral("entradas"), [](Tfprincipal &) { return new Tfentrada; });
+    Tfprincipal::registrarVentana(QStringLiteral("movimientos"), [](Tfprincipal &p) {
+        return new Tfmovinven(int(p.mdi()->subWindowList().size()));
+    });
 
     // For the start-up benchmark: leave as soon as the main window is ready.
     if (qEnvironmentVariableIsSet("INVENTARIO_SALIR_AL_ESTAR_LISTO"))

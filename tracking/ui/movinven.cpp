@@ -1,0 +1,400 @@
+#include "tracking/ui/movinven.h"
+
+#include "core/dm/dm.h"
+#include "core/ui/rejilla/rejilla.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kTitulo = QStringLiteral("Movimiento Consolidado Mensual");
+
+QString texto(const QDate &d)
+{
+    return d.toString(QStringLiteral("yyyy/MM/dd"));
+}
+
+} // namespace
+
+Tfmovinven::Tfmovinven(int hermanas, QWidget *padre)
+    : QWidget(padre)
+    , PMovimiento(QStringLiteral("PMovimiento"), this)
+    , PResumen(QStringLiteral("PResumen"), this)
+    , PDashboard(QStringLiteral("PDashboard"), this)
+    , CMovimiento(QStringLiteral("CMovimiento"), this)
+    , CResumen(QStringLiteral("CResumen"), this)
+    , CDashboard(QStringLiteral("CDashboard"), this)
+    , Borrar(&fdm->Tramvel, this)
+    , m_hermanas(hermanas)
+{
+    setObjectName(QStringLiteral("fmovinven"));
+    setWindowTitle(QStringLiteral("Movimiento de Inventario"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    // Filters.
+    Desde = new QDateEdit(QDate::currentDate(), this);
+    Hasta = new QDateEdit(QDate::currentDate(), this);
+    for (QDateEdit *d : {Desde, Hasta}) {
+        d->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
+        d->setCalendarPopup(true);
+    }
+    Desde->setObjectName(QStringLiteral("Desde"));
+    Hasta->setObjectName(QStringLiteral("Hasta"));
+    LBod = new QComboBox(this);
+    LBod->setObjectName(QStringLiteral("LBod"));
+    Buscar = new QLineEdit(this);
+    Buscar->setObjectName(QStringLiteral("Buscar"));
+    BuscarPor = new QComboBox(this);
+    BuscarPor->setObjectName(QStringLiteral("BuscarPor"));
+    BuscarPor->addItems({QStringLiteral("Código"), QStringLiteral("Descripción")});
+    SoloEntradas = new QCheckBox(QStringLiteral("Solo entradas"), this);
+    SoloEntradas->setObjectName(QStringLiteral("SoloEntradas"));
+    ckfiltro = new QCheckBox(QStringLiteral("Habilitar filtros"), this);
+    ckfiltro->setObjectName(QStringLiteral("ckfiltro"));
+    auto boton = [this](const QString &nombre, const QString &t) {
+        auto *b = new QPushButton(t, this);
+        b->setObjectName(nombre);
+        b->setFocusPolicy(Qt::NoFocus);
+        return b;
+    };
+    SBCalcula = boton(QStringLiteral("SBCalcula"), QStringLiteral("F2:Calcula"));
+    SBResumen = boton(QStringLiteral("SBResumen"), QStringLiteral("F5:Resumen"));
+    SBDashboard = boton(QStringLiteral("SBDashboard"), QStringLiteral("F6:Dashboard"));
+    SBEliminar = boton(QStringLiteral("SBEliminar"), QStringLiteral("F3:Eliminar"));
+    SBActualizar = boton(QStringLiteral("SBActualizar"), QStringLiteral("Actualizar"));
+    SBSalir = boton(QStringLiteral("SBSalir"), QStringLiteral("Esc:Salir"));
+
+    auto *filtros = new QGridLayout;
+    filtros->addWidget(new QLabel(QStringLiteral("Bodega:"), this), 0, 0);
+    filtros->addWidget(LBod, 0, 1, 1, 3);
+    filtros->addWidget(new QLabel(QStringLiteral("Desde:"), this), 0, 4);
+    filtros->addWidget(Desde, 0, 5);
+    filtros->addWidget(new QLabel(QStringLiteral("Hasta:"), this), 0, 6);
+    filtros->addWidget(Hasta, 0, 7);
+    filtros->addWidget(new QLabel(QStringLiteral("Buscar:"), this), 1, 0);
+    filtros->addWidget(Buscar, 1, 1);
+    filtros->addWidget(new QLabel(QStringLiteral("Buscar por "), this), 1, 2);
+    filtros->addWidget(BuscarPor, 1, 3);
+    filtros->addWidget(SoloEntradas, 1, 4, 1, 2);
+    filtros->addWidget(ckfiltro, 1, 6, 1, 2);
+    auto *botones = new QHBoxLayout;
+    for (QPushButton *b : {SBCalcula, SBResumen, SBDashboard, SBEliminar, SBActualizar, SBSalir})
+        botones->addWidget(b);
+
+    // Grids: movements, and the two panels.
+    auto rejilla = [this](const QString &nombre, datos::ConjuntoDatos &c, datos::ModeloConjunto *&m,
+                          const QString &exportar) {
+        auto *r = new Rejilla(this);
+        r->setObjectName(nombre);
+        m = new datos::ModeloConjunto(&c, this);
+        r->setModelo(m);
+        r->setSoloLectura(true);
+        r->setFilasAlternas(true);
+        r->setDuracionBusquedas(fdm->sesion.duracion_busquedas > 0 ? fdm->sesion.duracion_busquedas : 1000);
+        r->setTituloImpresion(kTitulo);
+        r->setNombreExportar(exportar);
+        return r;
+    };
+    Grilla = rejilla(QStringLiteral("Grilla"), CMovimiento, m_modelo, QStringLiteral("Inventario"));
+    Grilla->setNumerosFila(true);
+    Grilla->setSeleccionMultiple(true);
+    GrillaResumen = rejilla(QStringLiteral("GrillaResumen"), CResumen, m_modeloResumen, QStringLiteral("Resumen"));
+    GrillaDashboard = rejilla(QStringLiteral("GrillaDashboard"), CDashboard, m_modeloDashboard,
+                              QStringLiteral("Resumen"));
+    for (auto [campo, titulo] : {std::pair{"ARTICULO", "Artículo"}, {"DESCRIPCION", "Descripción"},
+                                 {"CODIGO", "Código"}, {"CODBOD", "Bodega"}, {"ENTRADA", "Entrada"},
+                                 {"FECHA", "Fecha y Hora"}, {"OPER", "Operario"}})
+        m_modelo->setTitulo(QString::fromLatin1(campo), QString::fromUtf8(titulo));
+    m_modelo->setCasilla(QStringLiteral("ENTRADA"));
+    for (auto [campo, titulo] : {std::pair{"ARTICULO", "Artículo"}, {"DESCRIPCION", "Descripción"},
+                                 {"NOMGRP", "Grupo"}, {"NOMSUBG", "Subgrupo"}, {"NOMFABR", "Fabricante"},
+                                 {"NOMMARC", "Marca"}, {"UNIDADES", "Unidades"}})
+        m_modeloResumen->setTitulo(QString::fromLatin1(campo), QString::fromUtf8(titulo));
+    GrillaResumen->setColumnas({QStringLiteral("ARTICULO"), QStringLiteral("DESCRIPCION"), QStringLiteral("NOMGRP"),
+                                QStringLiteral("NOMSUBG"), QStringLiteral("NOMFABR"), QStringLiteral("NOMMARC"),
+                                QStringLiteral("UNIDADES")});
+    GrillaResumen->setPie(QStringLiteral("UNIDADES"), QStringLiteral("#,###"));
+    GrillaDashboard->setAgrupacion(QStringLiteral("FABRICANTE"));
+    GrillaDashboard->setPie(QStringLiteral("UNIDADES"), QStringLiteral("#,###.00"));
+    // The server's subtotal rows have no brand, its total row no manufacturer.
+    GrillaDashboard->setPintor([this](const QModelIndex &i, Rejilla::Colores &c) {
+        const int fab = CDashboard.indiceCampo(QStringLiteral("FABRICANTE"));
+        const int mar = CDashboard.indiceCampo(QStringLiteral("MARCA"));
+        if (CDashboard.valor(i.row(), fab).toString().isEmpty())
+            c.fondo = QColor(0xC0, 0xDC, 0xC0); // money green, 12639424
+        else if (CDashboard.valor(i.row(), mar).toString().isEmpty())
+            c.fondo = Qt::yellow;
+    });
+
+    PanelResumen = new QGroupBox(QStringLiteral("Resumen x codigo"), this);
+    PanelResumen->setObjectName(QStringLiteral("PanelResumen"));
+    (new QVBoxLayout(PanelResumen))->addWidget(GrillaResumen);
+    PanelResumen->setVisible(false);
+    PanelDashboard = new QGroupBox(QStringLiteral("DASHBOARD POR GRUPO"), this);
+    PanelDashboard->setObjectName(QStringLiteral("PanelDashboard"));
+    HastaDashboard = new QDateEdit(QDate::currentDate(), PanelDashboard);
+    HastaDashboard->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
+    auto *ld = new QVBoxLayout(PanelDashboard);
+    auto *fila = new QHBoxLayout;
+    fila->addWidget(new QLabel(QStringLiteral("Hasta:"), PanelDashboard));
+    fila->addWidget(HastaDashboard);
+    fila->addStretch();
+    ld->addLayout(fila);
+    ld->addWidget(GrillaDashboard);
+    PanelDashboard->setVisible(false);
+
+    auto *raiz = new QVBoxLayout(this);
+    raiz->addLayout(filtros);
+    auto *centro = new QHBoxLayout;
+    centro->addWidget(Grilla, 3);
+    centro->addWidget(PanelResumen, 2);
+    centro->addWidget(PanelDashboard, 2);
+    raiz->addLayout(centro, 1);
+    raiz->addLayout(botones);
+
+    // Data: the composed statement goes to the data set; the summaries to theirs.
+    for (datos::Proveedor *p : {&PMovimiento, &PResumen, &PDashboard}) {
+        p->setConexion(&fdm->Tramvel);
+        p->setPermitirComandoCliente(true);
+    }
+    CMovimiento.setProveedor(&PMovimiento);
+    CResumen.setProveedor(&PResumen);
+    CDashboard.setProveedor(&PDashboard);
+    fdm->ConfigurarProviders(this);
+
+    for (const QVariantList &f : Borrar.CBorrar.proveedor()->conexion()->filas(
+             QStringLiteral("SELECT BODC_COD, BODC_NOMBRE FROM BODEGA_CONTROL ORDER BY BODC_NOMBRE")))
+        LBod->addItem(f.at(1).toString(), f.at(0));
+    LBod->setCurrentIndex(-1);
+    if (fdm->sesion.punto_venta != 0) {
+        LBod->setCurrentIndex(LBod->findData(fdm->sesion.punto_venta));
+        LBod->setEnabled(false);
+    }
+
+    connect(SBCalcula, &QPushButton::clicked, this, &Tfmovinven::F2Calcula);
+    connect(SBResumen, &QPushButton::clicked, this, &Tfmovinven::F5Resumen);
+    connect(SBDashboard, &QPushButton::clicked, this, &Tfmovinven::F6Dashboard);
+    connect(SBEliminar, &QPushButton::clicked, this, &Tfmovinven::F3Eliminar);
+    connect(SBActualizar, &QPushButton::clicked, this, &Tfmovinven::Actualizar);
+    connect(SBSalir, &QPushButton::clicked, this, &Tfmovinven::salir);
+    connect(ckfiltro, &QCheckBox::toggled, Grilla, &Rejilla::setFiltrosVisibles);
+    connect(Grilla, &Rejilla::dobleClic, this, &Tfmovinven::dobleClic);
+
+    Timer1.setObjectName(QStringLiteral("Timer1"));
+    Timer1.setInterval(60000);
+    connect(&Timer1, &QTimer::timeout, this, &Tfmovinven::Timer1Timer);
+    Timer1.start();
+}
+
+Tfmovinven::~Tfmovinven()
+{
+    // The grids and their models go before the data sets they show (members die first).
+    removeEventFilter(this);
+    for (QWidget *w : findChildren<QWidget *>())
+        w->removeEventFilter(this);
+    delete PanelResumen;
+    delete PanelDashboard;
+    delete Grilla;
+    delete m_modelo;
+    delete m_modeloResumen;
+    delete m_modeloDashboard;
+}
+
+QVariant Tfmovinven::bodega() const
+{
+    return LBod->currentIndex() < 0 ? QVariant() : LBod->currentData();
+}
+
+QString Tfmovinven::soloEntradas() const
+{
+    return SoloEntradas->isChecked() ? QStringLiteral("S") : QStringLiteral("N");
+}
+
+QString Tfmovinven::compone_query(QVariantList &valores) const
+{
+    QString sql = QStringLiteral("SELECT * FROM MOVIMIENTO_CONTROL(?, ?, ?)");
+    valores = {bodega(), texto(Desde->date()), texto(Hasta->date())};
+    QStringList condiciones;
+    if (!Buscar->text().isEmpty()) {
+        const QString campo = BuscarPor->currentIndex() == 1 ? QStringLiteral("DESCRIPCION")
+                                                              : QStringLiteral("CODIGO");
+        condiciones << QStringLiteral("POSITION(UPPER(CAST(? AS VARCHAR(300))) IN UPPER(%1)) > 0").arg(campo);
+        valores << Buscar->text();
+    }
+    if (SoloEntradas->isChecked())
+        condiciones << QStringLiteral("ENTRADA = 'S'");
+    if (!condiciones.isEmpty())
+        sql += QStringLiteral(" WHERE ") + condiciones.join(QStringLiteral(" AND "));
+    return sql;
+}
+
+void Tfmovinven::reabrir(datos::ConjuntoDatos &c, const QString &campo)
+{
+    const QVariant clave = c.abierto() && !c.vacio() ? c.valor(campo) : QVariant();
+    c.cerrar();
+    c.abrir();
+    if (clave.isValid() && !clave.isNull())
+        c.localizar({campo}, {clave});
+}
+
+void Tfmovinven::F2Calcula()
+{
+    Buscar->setFocus();
+    if (bodega().isNull()) {
+        fdm->interlocutor().informacion(QStringLiteral("Debe seleccionar antes la bodega"));
+        return;
+    }
+    ckfiltro->setFocus();
+    QVariantList valores;
+    const QString sql = compone_query(valores);
+    const QVariant articulo = CMovimiento.abierto() && !CMovimiento.vacio()
+                                  ? CMovimiento.valor(QStringLiteral("ARTICULO"))
+                                  : QVariant();
+    CMovimiento.cerrar();
+    CMovimiento.setTextoComando(sql);
+    CMovimiento.setParametros(valores);
+    CMovimiento.abrir();
+    if (articulo.isValid() && !articulo.isNull())
+        CMovimiento.localizar({QStringLiteral("ARTICULO")}, {articulo});
+    Grilla->irAFila(CMovimiento.fila());
+}
+
+void Tfmovinven::F5Resumen()
+{
+    Buscar->setFocus();
+    if (bodega().isNull()) {
+        fdm->interlocutor().informacion(QStringLiteral("Seleccione antes la bodega."));
+        return;
+    }
+    PanelResumen->setVisible(true);
+    CResumen.cerrar();
+    CResumen.setTextoComando(QStringLiteral("SELECT * FROM MOVIMIENTO_RESUMEN_CONTROL(?, ?, ?, ?)"));
+    CResumen.setParametros({bodega(), texto(Desde->date()), texto(Hasta->date()), soloEntradas()});
+    CResumen.abrir();
+}
+
+void Tfmovinven::F6Dashboard()
+{
+    Buscar->setFocus();
+    if (bodega().isNull()) {
+        fdm->interlocutor().informacion(QStringLiteral("Debe seleccionar primero la bodega."));
+        return;
+    }
+    PanelDashboard->setVisible(true);
+    HastaDashboard->setDate(QDate::currentDate());
+    CDashboard.cerrar();
+    CDashboard.setTextoComando(QStringLiteral("SELECT * FROM MOVIMIENTO_DASHBOARD(?, ?, ?)"));
+    CDashboard.setParametros({bodega(), texto(HastaDashboard->date()), soloEntradas()});
+    CDashboard.abrir();
+}
+
+void Tfmovinven::Actualizar()
+{
+    F2Calcula();
+    if (PanelResumen->isVisible())
+        F5Resumen();
+}
+
+void Tfmovinven::Timer1Timer()
+{
+    try {
+        if (CMovimiento.abierto())
+            reabrir(CMovimiento, QStringLiteral("CODIGO"));
+        if (CResumen.abierto())
+            reabrir(CResumen, QStringLiteral("ARTICULO"));
+        if (CDashboard.abierto())
+            reabrir(CDashboard, QStringLiteral("MARCA"));
+        Grilla->irAFila(CMovimiento.fila());
+    } catch (const datos::Abortado &) {
+    } catch (const std::exception &e) {
+        fdm->ENoManejada(e);
+    }
+}
+
+void Tfmovinven::F3Eliminar()
+{
+    if (!fdm->valide_acceso(QStringLiteral("INVENTARIO"), 11)) {
+        fdm->interlocutor().informacion(
+            QStringLiteral("Acceso no permitido. comuníquese con el administrador del sistema."));
+        return;
+    }
+    if (!CMovimiento.abierto() || CMovimiento.vacio())
+        return;
+    const QString codigo = CMovimiento.valor(QStringLiteral("CODIGO")).toString();
+    if (codigo.isEmpty())
+        return;
+    if (!fdm->interlocutor().pregunta(QStringLiteral("Desea borrar definitivamente el movimiento del código ")
+                                      + codigo + QStringLiteral(" ?")))
+        return;
+    // The grids are not re-read: the next refresh or calculation shows the deletion.
+    fdm->Tramvel.ejecutar(QStringLiteral("DELETE FROM MOVIMIENTO_INVENTARIO WHERE MVIN_CODIGO = ? AND "
+                                         "MVIN_FECHA = ? AND BODC_COD = ? AND MVIN_ENTRADA = ?"),
+                          {codigo, CMovimiento.valor(QStringLiteral("FECHA")),
+                           CMovimiento.valor(QStringLiteral("CODBOD")),
+                           CMovimiento.valor(QStringLiteral("ENTRADA"))});
+}
+
+void Tfmovinven::dobleClic(int fila)
+{
+    // B5: the month of "Desde:" and the article, for windows opened later.
+    const QDate d = Desde->date();
+    fdm->periodo_desde = texto(QDate(d.year(), d.month(), 1));
+    fdm->periodo_hasta = texto(QDate(d.year(), d.month(), d.daysInMonth()));
+    if (fila >= 0)
+        fdm->articulo_seleccionado = CMovimiento.valor(fila, CMovimiento.indiceCampo(QStringLiteral("ARTICULO"))).toString();
+}
+
+void Tfmovinven::showEvent(QShowEvent *evento)
+{
+    QWidget::showEvent(evento);
+    for (QWidget *w : findChildren<QWidget *>())
+        w->installEventFilter(this);
+    // Q5: placed by the number of windows already open.
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()); sub && sub->mdiArea()) {
+        const QSize c = sub->mdiArea()->viewport()->size();
+        const int n = m_hermanas;
+        sub->setGeometry(6 * n, 8 * n, c.width() - 6 * n - 130, c.height() - 8 * n - 150);
+    }
+    Grilla->setFocus();
+}
+
+bool Tfmovinven::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (evento->type() == QEvent::KeyPress) {
+        auto *k = static_cast<QKeyEvent *>(evento);
+        if (!(k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
+            switch (k->key()) {
+            case Qt::Key_F2: SBCalcula->click(); return true;
+            case Qt::Key_F5: SBResumen->click(); return true;
+            case Qt::Key_F6: SBDashboard->click(); return true;
+            case Qt::Key_Escape: salir(); return true;
+            default: break;
+            }
+        }
+    }
+    return QWidget::eventFilter(objeto, evento);
+}
+
+void Tfmovinven::salir()
+{
+    QWidget *marco = qobject_cast<QMdiSubWindow *>(parentWidget()) ? parentWidget() : this;
+    marco->close();
+}
+
+void Tfmovinven::closeEvent(QCloseEvent *evento)
+{
+    Timer1.stop();
+    CMovimiento.cerrar();
+    QWidget::closeEvent(evento);
+}

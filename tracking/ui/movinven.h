@@ -1,0 +1,67 @@
+#pragma once
+
+#include "core/datos/consultalibre.h"
+#include "core/datos/modeloconjunto.h"
+
+#include <QTimer>
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+class Rejilla;
+
+/// "Movimiento de Inventario": the movements of one control point between two dates, a
+/// summary per article and a dashboard by manufacturer and brand, refreshed every minute
+/// while the window is open; an authorised user may delete a single movement.
+class Tfmovinven : public QWidget
+{
+    Q_OBJECT
+public:
+    /// `hermanas`: how many windows the main window already holds (they shift the place).
+    explicit Tfmovinven(int hermanas = 0, QWidget *padre = nullptr);
+    ~Tfmovinven() override;
+
+    /// The movement statement for the current filters, with its values (composed anew
+    /// for every calculation; every typed value is bound).
+    QString compone_query(QVariantList &valores) const;
+
+    void F2Calcula();
+    void F5Resumen();
+    void F6Dashboard();
+    void Actualizar();
+    void F3Eliminar();
+    /// The minute refresh: each open grid re-read, and back on the row it was on.
+    void Timer1Timer();
+    /// "Esc:Salir": closes the window.
+    void salir();
+
+    datos::Proveedor PMovimiento, PResumen, PDashboard;
+    datos::ConjuntoDatos CMovimiento, CResumen, CDashboard;
+    datos::ConsultaLibre Borrar;
+    QDateEdit *Desde, *Hasta, *HastaDashboard;
+    QComboBox *LBod, *BuscarPor;
+    QLineEdit *Buscar;
+    QCheckBox *SoloEntradas, *ckfiltro;
+    QPushButton *SBCalcula, *SBResumen, *SBDashboard, *SBEliminar, *SBActualizar, *SBSalir;
+    Rejilla *Grilla, *GrillaResumen, *GrillaDashboard;
+    QGroupBox *PanelResumen, *PanelDashboard;
+    QTimer Timer1;
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
+    void closeEvent(QCloseEvent *evento) override;
+    void showEvent(QShowEvent *evento) override;
+
+private:
+    QVariant bodega() const; ///< BODI: the point chosen, null when none
+    QString soloEntradas() const;
+    /// Re-runs a data set and moves back to the first row whose `campo` had the value.
+    static void reabrir(datos::ConjuntoDatos &c, const QString &campo);
+    void dobleClic(int fila);
+    datos::ModeloConjunto *m_modelo, *m_modeloResumen, *m_modeloDashboard;
+    int m_hermanas;
+};
