@@ -18,7 +18,8 @@ fb_as_firebird() { setpriv --reuid=firebird --regid=firebird --init-groups "$@";
 fb_stop() {
   if [[ -f $fb_pidfile ]]; then
     local pid; pid=$(cat "$fb_pidfile")
-    kill -TERM "$pid" 2>/dev/null && for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill -TERM "$pid" 2>/dev/null && for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill -KILL "$pid" 2>/dev/null || true
     rm -f "$fb_pidfile"
   fi
 }

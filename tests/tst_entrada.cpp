@@ -33,6 +33,7 @@ private slots:
     void puntoSinEntradas();
     void grabacionRechazadaConservaElRegistro();
     void rafagaDeCincuenta();
+    void otraEstacionSeAdelanta();
 
 private:
     Tfentrada *abrir(int punto, int vendedor = 0, bool esperar = true);
@@ -284,6 +285,50 @@ void TstEntrada::rafagaDeCincuenta()
         guardados << f.at(0).toString();
     QCOMPARE(guardados, codigos);
     QCOMPARE(m_g.mensajes.size(), 0);
+}
+
+namespace {
+
+/// An entry window whose unit another station stores between the check and the save.
+class EntradaConCarrera : public Tfentrada
+{
+public:
+    std::function<void(const QString &codigo)> otraEstacion;
+
+protected:
+    void antesDeGrabar() override
+    {
+        Tfentrada::antesDeGrabar();
+        otraEstacion(CActivo.valor(u"MVIN_CODIGO"_s).toString());
+    }
+};
+
+} // namespace
+
+void TstEntrada::otraEstacionSeAdelanta()
+{
+    fdm->sesion.punto_venta = 1;
+    auto *w = new EntradaConCarrera;
+    m_w = w;
+    fb::Conexion otra;
+    otra.conectar(prueba::Bases::duenio(m_ruta));
+    w->otraEstacion = [&otra](const QString &c) {
+        otra.ejecutar(u"INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, MVIN_FECHA, MVIN_CODIGO, "
+                      "MVIN_ARTICULO, MVIN_ENTRADA) VALUES (GEN_ID(GEN_MVIN_ID, 1), 1, CURRENT_TIMESTAMP, ?, "
+                      "'LAV', 'S')"_s,
+                      {c});
+    };
+    w->setAttribute(Qt::WA_DeleteOnClose, false);
+    w->show();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    w->Cod->setFocus();
+    escanear(u"LAV000000777"_s);
+    // The server refuses the second store of the same step, with a message for the user.
+    QCOMPARE(contar(u"MVIN_CODIGO = 'LAV000000777'"_s), 1);
+    QCOMPARE(m_g.textos(prueba::Grabadora::Tipo::DialogoError),
+             QStringList{u"El código LAV000000777 ya tiene una entrada en la bodega."_s});
+    QCOMPARE(w->CActivo.cambiosPendientes(), 1); // kept for correction
 }
 
 QTEST_MAIN(TstEntrada)

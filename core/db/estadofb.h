@@ -7,6 +7,7 @@
 #include <ibase.h>
 
 #include <QStringDecoder>
+#include <QStringList>
 
 namespace fb::detalle {
 
@@ -25,23 +26,30 @@ inline QString deTextoServidor(const char *bytes)
     return utf8.hasError() ? QString::fromLatin1(bytes) : t;
 }
 
-inline QString textoEstado(const ISC_STATUS *estado)
+inline QStringList lineasEstado(const ISC_STATUS *estado)
 {
-    QString texto;
+    QStringList lineas;
     char linea[1024];
     const ISC_STATUS *p = estado;
-    while (fb_interpret(linea, sizeof linea, &p)) {
-        if (!texto.isEmpty())
-            texto += QStringLiteral(" - ");
-        texto += deTextoServidor(linea);
-    }
-    return texto;
+    while (fb_interpret(linea, sizeof linea, &p))
+        lineas << deTextoServidor(linea);
+    return lineas;
+}
+
+inline QString textoEstado(const ISC_STATUS *estado)
+{
+    return lineasEstado(estado).join(QStringLiteral(" - "));
 }
 
 [[noreturn]] inline void lanzar(const ISC_STATUS *estado, const QString &sentencia = {})
 {
-    throw bd::ErrorBD::deFirebird(textoEstado(estado), long(estado[1]), int(isc_sqlcode(estado)),
-                                  sentencia);
+    QStringList lineas = lineasEstado(estado);
+    // A rule of the database raises its own exception ("exception 1", its name, its text,
+    // where it was raised): the text is written for the user, and it is what we keep.
+    if (estado[1] == isc_except && lineas.size() >= 3)
+        lineas = QStringList{lineas.at(2)};
+    throw bd::ErrorBD::deFirebird(lineas.join(QStringLiteral(" - ")), long(estado[1]),
+                                  int(isc_sqlcode(estado)), sentencia);
 }
 
 } // namespace fb::detalle
