@@ -1,0 +1,133 @@
+// The movements browser on a point with 200,000 movements in the current month, in a
+// company database of 1,000,000 movements: time until the first rows are shown, against
+// a bare read of the first 1000 rows of the same procedure; memory; one refresh.
+//
+//   bench_movinven [total] [del mes]      (default 1000000 200000)
+
+#include "articles/dmart.h"
+#include "comun/entornoprueba.h"
+#include "comun/grabadora.h"
+#include "core/dm/dm.h"
+#include "core/ui/rejilla/rejilla.h"
+#include "platform/archivos.h"
+#include "tracking/ui/movinven.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QElapsedTimer>
+#include <QTableView>
+#include <QTextStream>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+QTextStream out(stdout);
+
+double mediana(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int total = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 1'000'000;
+    const int delMes = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 200'000;
+    prueba::Bases bases;
+    const QString ruta = bases.compania();
+    const QDate hoy = QDate::currentDate();
+    const QDate inicioMes(hoy.year(), hoy.month(), 1);
+    {
+        fb::Conexion db;
+        db.conectar(prueba::Bases::duenio(ruta));
+        db.ejecutar(QStringLiteral("INSERT INTO BODEGA (BODE_COD, BODE_NOMBRE) VALUES ('01', 'P')"));
+        db.ejecutar(QStringLiteral("INSERT INTO BODEGA_CONTROL VALUES (1, '01', 1, 'Recepción', 'N', 'S', 'N', 'S', 'N', 'N')"));
+        db.ejecutar(QStringLiteral("INSERT INTO ARTICULO (ARTI_COD, ARTI_DES) VALUES ('LAV', 'Lavadora')"));
+        QElapsedTimer t;
+        t.start();
+        // Every unit enters the first point once: the month's share spread over this month up
+        // to now, the rest over the months before.
+        const qint64 segundosMes = inicioMes.startOfDay().secsTo(QDateTime::currentDateTime());
+        db.ejecutar(QStringLiteral(
+                        "EXECUTE BLOCK (N INTEGER = ?, M INTEGER = ?, S BIGINT = ?, D TIMESTAMP = ?) AS "
+                        "DECLARE I INTEGER = 0; BEGIN WHILE (I < N) DO BEGIN "
+                        "INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, MVIN_FECHA, MVIN_CODIGO, "
+                        "MVIN_ARTICULO, MVIN_ENTRADA) VALUES (:I + 1, 1, "
+                        "IIF(:I < :M, DATEADD(CAST(:I * (:S - 60) / :M AS INTEGER) SECOND TO :D), "
+                        "DATEADD(-1 - MOD(:I, 300) DAY TO :D)), 'LAV' || LPAD(:I, 9, '0'), 'LAV', 'S'); "
+                        "I = I + 1; END END"),
+                    {total, delMes, segundosMes, inicioMes.startOfDay()});
+        out << QStringLiteral("datos: %1 movimientos (%2 del mes) en %3 s\n")
+                   .arg(total)
+                   .arg(delMes)
+                   .arg(t.elapsed() / 1000.0, 0, 'f', 1);
+    }
+
+    prueba::Grabadora g;
+    Tfdm modulo(g);
+    fdm = &modulo;
+    modulo.Tramvel.conectar(prueba::Bases::duenio(ruta));
+    modulo.cargue_configuracion();
+    modulo.sesion.es_administrador = true;
+    TfdmArt art(modulo.Tramvel);
+    fdmArt = &art;
+
+    const QString desde = inicioMes.toString(QStringLiteral("yyyy/MM/dd"));
+    const QString hasta = hoy.toString(QStringLiteral("yyyy/MM/dd"));
+    auto base = [&] {
+        QElapsedTimer t;
+        t.start();
+        fb::Transaccion tr(modulo.Tramvel, fb::Transaccion::Modo::Lectura);
+        fb::Sentencia s(modulo.Tramvel, QStringLiteral("SELECT * FROM MOVIMIENTO_CONTROL(?, ?, ?)"));
+        s.ejecutar(tr, {1, desde, hasta});
+        for (int i = 0; i < 1000 && s.siguiente(); ++i)
+            (void)s.fila();
+        return double(t.nsecsElapsed()) / 1e6;
+    };
+    Tfmovinven w;
+    w.resize(1000, 700);
+    w.show();
+    w.LBod->setCurrentIndex(0);
+    w.Desde->setDate(inicioMes);
+    w.Hasta->setDate(hoy);
+    auto ventana = [&] {
+        QElapsedTimer t;
+        t.start();
+        w.F2Calcula();
+        QCoreApplication::processEvents(); // the grid paints its first rows
+        return double(t.nsecsElapsed()) / 1e6;
+    };
+    base();
+    ventana();
+    std::vector<double> tb, tv;
+    for (int i = 0; i < 7; ++i) {
+        tb.push_back(base());
+        tv.push_back(ventana());
+    }
+    const double mb = mediana(tb), mv = mediana(tv);
+    out << QStringLiteral("primeras filas mostradas: ventana %1 ms, lectura directa de 1000 filas %2 ms, "
+                          "razón %3 (meta <= 1.3)\n")
+               .arg(mv, 0, 'f', 1)
+               .arg(mb, 0, 'f', 1)
+               .arg(mv / mb, 0, 'f', 2);
+    out << QStringLiteral("filas cargadas: %1 de %2\n").arg(w.CMovimiento.filas()).arg(delMes);
+    out << QStringLiteral("memoria residente con la ventana abierta: %1 MiB\n")
+               .arg(plataforma::memoriaResidente() >> 20);
+    QElapsedTimer t;
+    t.start();
+    w.Timer1Timer();
+    out << QStringLiteral("un refresco: %1 ms\n").arg(double(t.nsecsElapsed()) / 1e6, 0, 'f', 1);
+    // Scrolling to the end loads every packet: memory then follows the rows read, as it should.
+    w.CMovimiento.traerTodo();
+    out << QStringLiteral("memoria con las %1 filas cargadas: %2 MiB\n")
+               .arg(w.CMovimiento.filas())
+               .arg(plataforma::memoriaResidente() >> 20);
+    return 0;
+}
