@@ -137,12 +137,18 @@ Tfmovinven::Tfmovinven(int hermanas, QWidget *padre)
             c.fondo = Qt::yellow;
     });
 
-    PanelResumen = new QGroupBox(QStringLiteral("Resumen x codigo"), this);
-    PanelResumen->setObjectName(QStringLiteral("PanelResumen"));
+    // The two panels float over the window: movable, resizable, with their close button.
+    auto panel = [this](const QString &nombre, const QString &titulo) {
+        auto *p = new QWidget(this, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+        p->setObjectName(nombre);
+        p->setWindowTitle(titulo);
+        p->resize(620, 380);
+        p->setVisible(false);
+        return p;
+    };
+    PanelResumen = panel(QStringLiteral("PanelResumen"), QStringLiteral("Resumen x codigo"));
     (new QVBoxLayout(PanelResumen))->addWidget(GrillaResumen);
-    PanelResumen->setVisible(false);
-    PanelDashboard = new QGroupBox(QStringLiteral("DASHBOARD POR GRUPO"), this);
-    PanelDashboard->setObjectName(QStringLiteral("PanelDashboard"));
+    PanelDashboard = panel(QStringLiteral("PanelDashboard"), QStringLiteral("DASHBOARD POR GRUPO"));
     HastaDashboard = new QDateEdit(QDate::currentDate(), PanelDashboard);
     HastaDashboard->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
     auto *ld = new QVBoxLayout(PanelDashboard);
@@ -152,15 +158,10 @@ Tfmovinven::Tfmovinven(int hermanas, QWidget *padre)
     fila->addStretch();
     ld->addLayout(fila);
     ld->addWidget(GrillaDashboard);
-    PanelDashboard->setVisible(false);
 
     auto *raiz = new QVBoxLayout(this);
     raiz->addLayout(filtros);
-    auto *centro = new QHBoxLayout;
-    centro->addWidget(Grilla, 3);
-    centro->addWidget(PanelResumen, 2);
-    centro->addWidget(PanelDashboard, 2);
-    raiz->addLayout(centro, 1);
+    raiz->addWidget(Grilla, 1);
     raiz->addLayout(botones);
 
     // Data: the composed statement goes to the data set; the summaries to theirs.

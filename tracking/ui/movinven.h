@@ -9,7 +9,6 @@
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
-class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class Rejilla;
@@ -48,7 +47,7 @@ public:
     QCheckBox *SoloEntradas, *ckfiltro;
     QPushButton *SBCalcula, *SBResumen, *SBDashboard, *SBEliminar, *SBActualizar, *SBSalir;
     Rejilla *Grilla, *GrillaResumen, *GrillaDashboard;
-    QGroupBox *PanelResumen, *PanelDashboard;
+    QWidget *PanelResumen, *PanelDashboard; ///< floating panels of the summary and dashboard
     QTimer Timer1;
 
 protected:
