@@ -196,6 +196,8 @@ void TstMovinven::resumenYTablero()
     QVERIFY(m_w->PanelDashboard->isVisible());
     QCOMPARE(m_w->CDashboard.filas(), 3); // brand row, manufacturer subtotal, total
     QCOMPARE(m_w->CDashboard.valor(2, m_w->CDashboard.indiceCampo(u"FABRICANTE"_s)).toString(), QString());
+    // The footer adds the brand rows only: the server's subtotal and total would count twice.
+    QCOMPARE(m_w->GrillaDashboard->textoPie(u"UNIDADES"_s), u"4.00"_s);
 }
 
 void TstMovinven::eliminar()

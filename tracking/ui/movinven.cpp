@@ -127,6 +127,11 @@ Tfmovinven::Tfmovinven(int hermanas, QWidget *padre)
     GrillaResumen->setPie(QStringLiteral("UNIDADES"), QStringLiteral("#,###"));
     GrillaDashboard->setAgrupacion(QStringLiteral("FABRICANTE"));
     GrillaDashboard->setPie(QStringLiteral("UNIDADES"), QStringLiteral("#,###.00"));
+    // The server's subtotal and total rows would count the units again.
+    GrillaDashboard->setFilasDelPie([this](int fila) {
+        return !CDashboard.valor(fila, CDashboard.indiceCampo(QStringLiteral("MARCA"))).toString().isEmpty()
+               && !CDashboard.valor(fila, CDashboard.indiceCampo(QStringLiteral("FABRICANTE"))).toString().isEmpty();
+    });
     // The server's subtotal rows have no brand, its total row no manufacturer.
     GrillaDashboard->setPintor([this](const QModelIndex &i, Rejilla::Colores &c) {
         const int fab = CDashboard.indiceCampo(QStringLiteral("FABRICANTE"));

@@ -120,7 +120,10 @@ Dinero Rejilla::suma(int columna) const
 {
     Dinero total;
     for (int f = 0; f < m_proxy->rowCount(); ++f) {
-        const QVariant v = m_proxy->index(f, columna).data(Qt::EditRole);
+        const QModelIndex i = m_proxy->index(f, columna);
+        if (m_filasDelPie && !m_filasDelPie(m_proxy->mapToSource(i).row()))
+            continue;
+        const QVariant v = i.data(Qt::EditRole);
         if (v.metaType() == QMetaType::fromType<Dinero>())
             total += v.value<Dinero>();
         else if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong)

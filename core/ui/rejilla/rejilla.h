@@ -125,6 +125,13 @@ public:
     /// The sum of a field's column over the rows shown, in the footer, formatted as
     /// rejilla::formatoNumero() does ("#,###", "#,###.00"...).
     void setPie(const QString &campo, const QString &formato);
+    /// Which model rows the footers add up (all by default): a grid whose model carries its
+    /// own subtotal rows leaves those out, or they would count twice.
+    void setFilasDelPie(std::function<bool(int filaModelo)> cuenta)
+    {
+        m_filasDelPie = std::move(cuenta);
+        recalcularPies();
+    }
     QString textoPie(const QString &campo) const;
     Dinero suma(int columna) const;
 
@@ -174,6 +181,7 @@ private:
     void pulsarTitulo(int columna, Qt::KeyboardModifiers modificadores);
     void marcarOrden();
     void recalcularPies();
+    std::function<bool(int)> m_filasDelPie;
     void armarMenu();
     void modeloCambiado();
     void aplicarColumnas();
