@@ -81,14 +81,18 @@ int main(int argc, char *argv[])
 
     const QString desde = inicioMes.toString(QStringLiteral("yyyy/MM/dd"));
     const QString hasta = hoy.toString(QStringLiteral("yyyy/MM/dd"));
+    // The baseline pays what the window pays: prepare, run, read 1000 rows, and close the
+    // cursor and its transaction (the window closes the previous one on each calculation).
     auto base = [&] {
         QElapsedTimer t;
         t.start();
-        fb::Transaccion tr(modulo.Tramvel, fb::Transaccion::Modo::Lectura);
-        fb::Sentencia s(modulo.Tramvel, QStringLiteral("SELECT * FROM MOVIMIENTO_CONTROL(?, ?, ?)"));
-        s.ejecutar(tr, {1, desde, hasta});
-        for (int i = 0; i < 1000 && s.siguiente(); ++i)
-            (void)s.fila();
+        {
+            fb::Transaccion tr(modulo.Tramvel, fb::Transaccion::Modo::Lectura);
+            fb::Sentencia s(modulo.Tramvel, QStringLiteral("SELECT * FROM MOVIMIENTO_CONTROL(?, ?, ?)"));
+            s.ejecutar(tr, {1, desde, hasta});
+            for (int i = 0; i < 1000 && s.siguiente(); ++i)
+                (void)s.fila();
+        }
         return double(t.nsecsElapsed()) / 1e6;
     };
     Tfmovinven w;
