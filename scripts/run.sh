@@ -16,6 +16,9 @@ if [[ ! -f $demo/conexion.cfg ]]; then
   mkdir -p "$demo/xdg"
   # A demo that never finished is ours to replace.
   "$bin/inventario-instalar" crear --carpeta "$demo" --demo --reemplazar
+else
+  # A demo made by an earlier build is brought to this build's schema, keeping its data.
+  "$bin/inventario-instalar" actualizar --carpeta "$demo" >/dev/null
 fi
 
 programa=("$bin/inventario" "$demo" ADMIN demo NOR)
