@@ -446,6 +446,16 @@ void Sentencia::Privado::ligar(int i, const QVariant &valor)
         v.sqldata = reinterpret_cast<ISC_SCHAR *>(&id);
     };
 
+    // A fixed-size value of its own type: the server converts it to the parameter's.
+    auto fijo = [&](short tipo, auto dato, short escala = 0) {
+        char *p = reservar(sizeof dato);
+        std::memcpy(p, &dato, sizeof dato);
+        v.sqltype = short(tipo | 1);
+        v.sqllen = short(sizeof dato);
+        v.sqlscale = escala;
+        v.sqldata = p;
+    };
+
     switch (valor.typeId()) {
     case QMetaType::QString:
         if (descrito == SQL_BLOB)
@@ -461,11 +471,7 @@ void Sentencia::Privado::ligar(int i, const QVariant &valor)
         return;
     case QMetaType::Bool:
         if (descrito == SQL_BOOLEAN) {
-            char *p = reservar(1);
-            *p = valor.toBool() ? 1 : 0;
-            v.sqltype = SQL_BOOLEAN | 1;
-            v.sqllen = 1;
-            v.sqldata = p;
+            fijo(SQL_BOOLEAN, char(valor.toBool() ? 1 : 0));
             return;
         }
         comoTexto(valor.toBool() ? "S" : "N");
@@ -475,66 +481,29 @@ void Sentencia::Privado::ligar(int i, const QVariant &valor)
     case QMetaType::LongLong:
     case QMetaType::Short:
     case QMetaType::UShort:
-    case QMetaType::Long: {
-        char *p = reservar(8);
-        const ISC_INT64 n = valor.toLongLong();
-        std::memcpy(p, &n, 8);
-        v.sqltype = SQL_INT64 | 1;
-        v.sqllen = 8;
-        v.sqlscale = 0;
-        v.sqldata = p;
+    case QMetaType::Long:
+        fijo(SQL_INT64, ISC_INT64(valor.toLongLong()));
         return;
-    }
     case QMetaType::Double:
-    case QMetaType::Float: {
-        char *p = reservar(8);
-        const double x = valor.toDouble();
-        std::memcpy(p, &x, 8);
-        v.sqltype = SQL_DOUBLE | 1;
-        v.sqllen = 8;
-        v.sqlscale = 0;
-        v.sqldata = p;
+    case QMetaType::Float:
+        fijo(SQL_DOUBLE, valor.toDouble());
         return;
-    }
-    case QMetaType::QDate: {
-        char *p = reservar(4);
-        const ISC_DATE f = iscFecha(valor.toDate());
-        std::memcpy(p, &f, 4);
-        v.sqltype = SQL_TYPE_DATE | 1;
-        v.sqllen = 4;
-        v.sqldata = p;
+    case QMetaType::QDate:
+        fijo(SQL_TYPE_DATE, iscFecha(valor.toDate()));
         return;
-    }
-    case QMetaType::QTime: {
-        char *p = reservar(4);
-        const ISC_TIME h = iscHora(valor.toTime());
-        std::memcpy(p, &h, 4);
-        v.sqltype = SQL_TYPE_TIME | 1;
-        v.sqllen = 4;
-        v.sqldata = p;
+    case QMetaType::QTime:
+        fijo(SQL_TYPE_TIME, iscHora(valor.toTime()));
         return;
-    }
     case QMetaType::QDateTime: {
-        char *p = reservar(8);
         const QDateTime dt = valor.toDateTime();
-        ISC_TIMESTAMP ts{iscFecha(dt.date()), iscHora(dt.time())};
-        std::memcpy(p, &ts, 8);
-        v.sqltype = SQL_TIMESTAMP | 1;
-        v.sqllen = 8;
-        v.sqldata = p;
+        fijo(SQL_TIMESTAMP, ISC_TIMESTAMP{iscFecha(dt.date()), iscHora(dt.time())});
         return;
     }
     default:
         break;
     }
     if (valor.metaType() == QMetaType::fromType<Dinero>()) {
-        char *p = reservar(8);
-        const ISC_INT64 n = valor.value<Dinero>().valorCrudo();
-        std::memcpy(p, &n, 8);
-        v.sqltype = SQL_INT64 | 1;
-        v.sqllen = 8;
-        v.sqlscale = -Dinero::kDecimales;
-        v.sqldata = p;
+        fijo(SQL_INT64, ISC_INT64(valor.value<Dinero>().valorCrudo()), -Dinero::kDecimales);
         return;
     }
     if (valor.canConvert<QString>()) {
