@@ -80,17 +80,7 @@ void TstConjuntoDatos::initTestCase()
     m_bases = std::make_unique<prueba::Bases>();
     m_ruta = m_bases->compania();
     m_db.conectar(prueba::Bases::duenio(m_ruta));
-    m_db.ejecutar(u"INSERT INTO BODEGA (BODE_COD, BODE_NOMBRE) VALUES ('01', 'Principal')"_s);
-    m_db.ejecutar(u"INSERT INTO BODEGA_CONTROL (BODC_COD, BODE_COD, BODC_ORDEN, BODC_NOMBRE) "
-                  "VALUES (1, '01', 1, 'Recepción')"_s);
-    // 2,500 movements for the packet tests.
-    fb::Transaccion t(m_db);
-    fb::Sentencia s(m_db, u"INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, MVIN_FECHA, "
-                          "MVIN_CODIGO, MVIN_ARTICULO, MVIN_ENTRADA) VALUES (?, 1, ?, ?, 'LAV', 'S')"_s);
-    const QDateTime base(QDate(2026, 3, 1), QTime(8, 0));
-    for (int i = 1; i <= 2500; ++i)
-        s.ejecutar(t, {i, base.addSecs(i), u"LAV%1"_s.arg(i, 9, 10, QLatin1Char('0'))});
-    t.confirmar();
+    prueba::movimientosDePrueba(m_db, 2500); // for the packet tests
 }
 
 void TstConjuntoDatos::cleanupTestCase()

@@ -2,6 +2,7 @@
 // quotes, commas, line breaks, numbers, money and dates, then read back; the save dialog's
 // filter and extension rule.
 
+#include "comun/modelofilas.h"
 #include "core/comun/dinero.h"
 #include "core/exportar/formatos.h"
 
@@ -20,17 +21,14 @@ using exportar::Formato;
 
 namespace {
 
-/// A grid's model in small: typed values under EditRole, the grid's texts under
-/// DisplayRole, and a check-box column that shows no text.
-class ModeloPrueba : public QAbstractTableModel
+/// The rows every format is written from.
+class ModeloPrueba : public prueba::ModeloFilas
 {
 public:
-    QStringList titulos{u"Código"_s, u"Descripción"_s, u"Cant."_s, u"Precio"_s, u"Fecha"_s,
-                        u"Entrada"_s};
-    QList<QVariantList> filas;
-
     ModeloPrueba()
     {
+        titulos = {u"Código"_s, u"Descripción"_s, u"Cant."_s, u"Precio"_s, u"Fecha"_s, u"Entrada"_s};
+        columnaCasilla = 5;
         auto dinero = [](const QString &t) { return QVariant::fromValue(*Dinero::leer(t)); };
         filas << QVariantList{u"A-001"_s, u"Niño pequeño, \"el mejor\""_s, 12, dinero(u"1234.5"_s),
                               QDate(2026, 3, 15), u"S"_s}
@@ -40,27 +38,6 @@ public:
               << QVariantList{u"€uro"_s, u"tab\there {llave} \\barra <b>&amp; 'ü'"_s,
                               qlonglong(123456789012), dinero(u"1000000"_s), QDate(2000, 2, 29),
                               u"N"_s};
-    }
-    int rowCount(const QModelIndex & = {}) const override { return int(filas.size()); }
-    int columnCount(const QModelIndex & = {}) const override { return int(titulos.size()); }
-    QVariant headerData(int s, Qt::Orientation o, int rol) const override
-    {
-        return o == Qt::Horizontal && rol == Qt::DisplayRole ? titulos.value(s) : QVariant();
-    }
-    QVariant data(const QModelIndex &i, int rol) const override
-    {
-        const QVariant v = filas.at(i.row()).at(i.column());
-        if (rol == Qt::EditRole)
-            return v;
-        if (rol == Qt::CheckStateRole && i.column() == 5)
-            return v.toString() == u"S"_s ? Qt::Checked : Qt::Unchecked;
-        if (rol != Qt::DisplayRole || i.column() == 5)
-            return {};
-        if (v.metaType() == QMetaType::fromType<Dinero>())
-            return v.value<Dinero>().formato(2);
-        if (v.typeId() == QMetaType::QDate)
-            return v.toDate().toString(u"yyyy/MM/dd"_s);
-        return v.toString();
     }
 };
 

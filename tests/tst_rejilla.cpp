@@ -3,6 +3,7 @@
 // preview and PDF, and packets fetched through the sorted view of a real data set.
 
 #include "comun/entornoprueba.h"
+#include "comun/modelofilas.h"
 #include "core/comun/dinero.h"
 #include "core/datos/conjuntodatos.h"
 #include "core/datos/modeloconjunto.h"
@@ -34,16 +35,17 @@ namespace {
 
 /// Articles as a window's data set gives them: typed values under EditRole, the grid's
 /// texts under DisplayRole, and a check-box column "Entrada" stored as "S"/"N".
-class ModeloArticulos : public QAbstractTableModel
+class ModeloArticulos : public prueba::ModeloFilas
 {
 public:
-    const QStringList titulos{u"Código"_s, u"Descripción"_s, u"Grupo"_s, u"Unidades"_s,
-                              u"Precio"_s, u"Fecha"_s, u"Entrada"_s};
-    QList<QVariantList> filas;
     bool editable = false;
 
     ModeloArticulos()
     {
+        titulos = {u"Código"_s, u"Descripción"_s, u"Grupo"_s, u"Unidades"_s, u"Precio"_s, u"Fecha"_s,
+                   u"Entrada"_s};
+        columnaCasilla = 6;
+        numerarFilas = true;
         auto fila = [this](const char *cod, const QString &des, const QString &grupo, int u,
                            const char *precio, QDate fecha, const char *entrada) {
             filas << QVariantList{QString::fromLatin1(cod), des, grupo, u,
@@ -57,29 +59,6 @@ public:
         fila("D40", u"Clavo 2\""_s, u"Ferretería"_s, 7, "2", {2025, 12, 31}, "S");
         fila("E50", u"Taladro"_s, u"Herramientas"_s, 1, "350000", {}, "N");
         fila("F60", QString(), u"Eléctricos"_s, 3, "-4.5", {2026, 3, 5}, "S");
-    }
-    int rowCount(const QModelIndex &p = {}) const override { return p.isValid() ? 0 : int(filas.size()); }
-    int columnCount(const QModelIndex &p = {}) const override { return p.isValid() ? 0 : int(titulos.size()); }
-    QVariant headerData(int s, Qt::Orientation o, int rol) const override
-    {
-        if (rol != Qt::DisplayRole)
-            return {};
-        return o == Qt::Horizontal ? QVariant(titulos.value(s)) : QVariant(s + 1);
-    }
-    QVariant data(const QModelIndex &i, int rol) const override
-    {
-        const QVariant v = filas.at(i.row()).at(i.column());
-        if (rol == Qt::EditRole)
-            return v;
-        if (rol == Qt::CheckStateRole && i.column() == 6)
-            return v.toString() == u"S"_s ? Qt::Checked : Qt::Unchecked;
-        if (rol != Qt::DisplayRole || i.column() == 6)
-            return {};
-        if (v.metaType() == QMetaType::fromType<Dinero>())
-            return v.value<Dinero>().formato(2);
-        if (v.typeId() == QMetaType::QDate)
-            return v.toDate().toString(u"yyyy/MM/dd"_s);
-        return v.toString();
     }
     void cambiarFilas(const QList<QVariantList> &nuevas)
     {
@@ -660,18 +639,7 @@ void TstRejilla::paquetesAlDesplazar()
     prueba::Bases bases;
     fb::Conexion db;
     db.conectar(prueba::Bases::duenio(bases.compania()));
-    db.ejecutar(u"INSERT INTO BODEGA (BODE_COD, BODE_NOMBRE) VALUES ('01', 'Principal')"_s);
-    db.ejecutar(u"INSERT INTO BODEGA_CONTROL (BODC_COD, BODE_COD, BODC_ORDEN, BODC_NOMBRE) "
-                "VALUES (1, '01', 1, 'Recepción')"_s);
-    {
-        fb::Transaccion t(db);
-        fb::Sentencia s(db, u"INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, MVIN_FECHA, "
-                            "MVIN_CODIGO, MVIN_ARTICULO, MVIN_ENTRADA) VALUES (?, 1, ?, ?, 'LAV', 'S')"_s);
-        const QDateTime base(QDate(2026, 3, 1), QTime(8, 0));
-        for (int i = 1; i <= 2500; ++i)
-            s.ejecutar(t, {i, base.addSecs(i), u"LAV%1"_s.arg(i, 9, 10, QLatin1Char('0'))});
-        t.confirmar();
-    }
+    prueba::movimientosDePrueba(db, 2500);
     datos::Proveedor proveedor(u"PMovimientos"_s);
     proveedor.setConexion(&db);
     proveedor.setConsulta(u"SELECT MVIN_ID, MVIN_CODIGO, MVIN_FECHA, MVIN_ENTRADA "

@@ -14,7 +14,4 @@ inline QString fechaHora(const QDateTime &t)
 {
     return t.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
 }
-/// "dddd, MMMM dd, yyyy" in Spanish.
-QString fechaLarga(const QDate &d);
-
 } // namespace formatos

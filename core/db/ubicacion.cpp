@@ -63,9 +63,4 @@ QString rutaConsultaExistencias(const QString &valor, const QString &ubicacion)
     return valor.contains(QLatin1Char(':')) ? valor : rutaCompania(ubicacion, valor);
 }
 
-QString archivoDeRuta(const QString &rutaBaseDatos)
-{
-    return Ubicacion::leer(rutaBaseDatos).carpeta;
-}
-
 } // namespace bd

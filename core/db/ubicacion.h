@@ -33,7 +33,5 @@ QString rutaCompania(const QString &ubicacion, const QString &compania);
 /// database of that company code at the same location.
 QString rutaConsultaExistencias(const QString &valor, const QString &ubicacion);
 
-/// The local file behind an embedded database path, or the folder part of a server path.
-QString archivoDeRuta(const QString &rutaBaseDatos);
 
 } // namespace bd

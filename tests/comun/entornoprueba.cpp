@@ -5,6 +5,7 @@
 #include "db/guiones.h"
 #include "installer/esquema.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QUuid>
 #include <stdexcept>
@@ -74,6 +75,20 @@ QString Servidor::usuario()
 QString Servidor::clave()
 {
     return qEnvironmentVariable("FIREBIRD_TEST_PASSWORD");
+}
+
+void movimientosDePrueba(fb::Conexion &db, int cuantos)
+{
+    db.ejecutar(QStringLiteral("INSERT INTO BODEGA (BODE_COD, BODE_NOMBRE) VALUES ('01', 'Principal')"));
+    db.ejecutar(QStringLiteral("INSERT INTO BODEGA_CONTROL (BODC_COD, BODE_COD, BODC_ORDEN, BODC_NOMBRE) "
+                               "VALUES (1, '01', 1, 'Recepción')"));
+    fb::Transaccion t(db);
+    fb::Sentencia s(db, QStringLiteral("INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, MVIN_FECHA, "
+                                       "MVIN_CODIGO, MVIN_ARTICULO, MVIN_ENTRADA) VALUES (?, 1, ?, ?, 'LAV', 'S')"));
+    const QDateTime base(QDate(2026, 3, 1), QTime(8, 0));
+    for (int i = 1; i <= cuantos; ++i)
+        s.ejecutar(t, {i, base.addSecs(i), QStringLiteral("LAV%1").arg(i, 9, 10, QLatin1Char('0'))});
+    t.confirmar();
 }
 
 void aislarAjustes(const QString &carpeta)

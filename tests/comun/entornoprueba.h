@@ -45,6 +45,10 @@ struct Servidor
     static QString clave();
 };
 
+/// A warehouse '01', control point 1 "Recepción" and `cuantos` entries of units
+/// LAV000000001... at that point, one second apart from 2026/03/01 08:00:01, with ids 1...
+void movimientosDePrueba(fb::Conexion &db, int cuantos);
+
 /// Points the machine-wide settings at a private folder, so tests never touch /etc/xdg.
 /// Call before anything reads settings.
 void aislarAjustes(const QString &carpeta);
