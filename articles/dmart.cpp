@@ -2,6 +2,10 @@
 
 TfdmArt *fdmArt = nullptr;
 
+namespace {
+constexpr int kLargoCodigo = 15; // ARTICULO.ARTI_COD
+}
+
 TfdmArt::TfdmArt(fb::Conexion &tramvel, QObject *padre)
     : QObject(padre)
     , m_articulo(&tramvel, this)
@@ -13,7 +17,9 @@ TfdmArt::TfdmArt(fb::Conexion &tramvel, QObject *padre)
 void TfdmArt::desc_articulo(const QString &codigo, QString &descripcion)
 {
     descripcion.clear();
-    if (codigo.isEmpty())
+    // A code longer than the column cannot be an article (and the server would refuse the
+    // bound value as truncated).
+    if (codigo.isEmpty() || codigo.size() > kLargoCodigo)
         return;
     // Compared as stored: no trimming, no change of case, no barcode look-up.
     descripcion = m_articulo

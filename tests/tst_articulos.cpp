@@ -40,6 +40,7 @@ void TstArticulos::descripcion_data()
     QTest::newRow("descripcion nula") << "SIN" << "";
     QTest::newRow("otra letra") << "lav" << "";
     QTest::newRow("no existe") << "XYZ" << "";
+    QTest::newRow("mas largo que la columna") << "LAVADORA-CARGA-FRONTAL-20KG" << "";
     // The database compares with trailing blanks ignored (pad-space): its equality decides.
     QTest::newRow("con espacios") << "LAV " << "Lavadora 18 kg";
     QTest::newRow("vacio") << "" << "";

@@ -68,6 +68,7 @@ private slots:
     void maestroDetalle();
     void borrarMaestroConDetalles();
     void consultaLibre();
+    void manejadorDeCambioQueReabre();
 
 private:
     std::unique_ptr<prueba::Bases> m_bases;
@@ -338,6 +339,24 @@ void TstConjuntoDatos::consultaLibre()
     QCOMPARE(libre.primeraFila(u"SELECT COUNT(*), MAX(MVIN_ID) FROM MOVIMIENTO_INVENTARIO"_s),
              (QVariantList{2500, 2500}));
     QVERIFY(!libre.CBorrar.abierto()); // closed again after each use
+}
+
+void TstConjuntoDatos::manejadorDeCambioQueReabre()
+{
+    // A window's handler may save and reopen the data set while it runs: the field name it
+    // was handed must outlive the fields the reopening rebuilds.
+    Par p(m_db, u"SELECT * FROM MOVIMIENTO_INVENTARIO WHERE MVIN_ID = ?"_s);
+    p.conjunto.setParametros({0});
+    p.conjunto.abrir();
+    p.conjunto.insertar();
+    QStringList vistos;
+    p.conjunto.alCambiarCampo = [&vistos](ConjuntoDatos &c, const QString &campo) {
+        c.cerrar();
+        c.abrir();
+        vistos << campo;
+    };
+    p.conjunto.asignar(u"MVIN_CODIGO"_s, u"LAV000000001"_s);
+    QCOMPARE(vistos, QStringList{u"MVIN_CODIGO"_s});
 }
 
 QTEST_GUILESS_MAIN(TstConjuntoDatos)

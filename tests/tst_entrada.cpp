@@ -5,10 +5,16 @@
 #include "comun/entornoprueba.h"
 #include "comun/grabadora.h"
 #include "core/dm/dm.h"
+#include "core/ui/interlocutorwidgets.h"
+#include "platform/ajustesinstalacion.h"
 #include "tracking/dmctrin.h"
 #include "tracking/ui/entrada.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -31,13 +37,29 @@ private slots:
     void operarioHeredado();
     void sinPuntoAsignado();
     void puntoSinEntradas();
-    void grabacionRechazadaConservaElRegistro();
+    void grabacionRechazadaDejaLaVentanaLista();
     void rafagaDeCincuenta();
     void otraEstacionSeAdelanta();
+    void tecleoLentoConElRelojEnMarcha();
+    void fallosDelChequeoDevuelvenElFoco_data();
+    void fallosDelChequeoDevuelvenElFoco();
+    void escaneoMientrasHayUnMensaje();
+    void puntoElegidoSeConserva();
+    void focoAlVolverALaVentana();
+    void destruirConElFocoEnElCodigo();
 
 private:
     Tfentrada *abrir(int punto, int vendedor = 0, bool esperar = true);
     void escanear(const QString &codigo);
+    /// Types text into a widget key by key; characters without a key of their own (€, 中,
+    /// an emoji) arrive as a keyboard with an input method sends them.
+    static void teclear(QWidget *w, const QString &texto);
+    /// Types as a person or a slow scanner does: one key at a time into whatever has the
+    /// focus, with the event loop (and so the window's clock) running in between.
+    void teclearDespacio(const QString &texto, int msEntreTeclas);
+    /// Picks an entry of a selector with the mouse: opens its list and clicks the entry.
+    void elegir(QComboBox *selector, const QString &texto);
+    void prepararModulos(Interlocutor &interlocutor);
     int contar(const QString &where = u"1 = 1"_s);
     std::unique_ptr<prueba::Bases> m_bases;
     QString m_ruta;
@@ -50,6 +72,11 @@ private:
 void TstEntrada::initTestCase()
 {
     m_bases = std::make_unique<prueba::Bases>();
+    // The error path logs into the install folder.
+    prueba::aislarAjustes(m_bases->carpeta() + u"/xdg"_s);
+    QCOMPARE(plataforma::ajustes::escribir({{QString::fromLatin1(plataforma::ajustes::kDirectorio),
+                                              m_bases->carpeta()}}),
+             QString());
     m_ruta = m_bases->compania();
     fb::Conexion db;
     db.conectar(prueba::Bases::duenio(m_ruta));
@@ -81,14 +108,21 @@ void TstEntrada::cleanupTestCase()
 void TstEntrada::init()
 {
     m_g.limpiar();
-    m_fdm = std::make_unique<Tfdm>(m_g);
+    prepararModulos(m_g);
+    fdm->Tramvel.ejecutar(u"DELETE FROM MOVIMIENTO_INVENTARIO"_s);
+}
+
+void TstEntrada::prepararModulos(Interlocutor &interlocutor)
+{
+    delete m_w;
+    m_art.reset();
+    m_fdm = std::make_unique<Tfdm>(interlocutor);
     fdm = m_fdm.get();
     fdm->Tramvel.conectar(prueba::Bases::duenio(m_ruta));
     fdm->cargue_configuracion();
     fdm->sesion.color_final_ventana = u"16777215"_s;
     m_art = std::make_unique<TfdmArt>(fdm->Tramvel);
     fdmArt = m_art.get();
-    fdm->Tramvel.ejecutar(u"DELETE FROM MOVIMIENTO_INVENTARIO"_s);
 }
 
 void TstEntrada::cleanup()
@@ -113,11 +147,52 @@ Tfentrada *TstEntrada::abrir(int punto, int vendedor, bool esperar)
     return m_w;
 }
 
+void TstEntrada::teclear(QWidget *w, const QString &texto)
+{
+    for (char32_t c : texto.toUcs4()) {
+        if (c == U'\r')
+            QTest::keyClick(w, Qt::Key_Return);
+        else if (c < 0x7f)
+            QTest::keyClick(w, char(c));
+        else
+            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString::fromUcs4(&c, 1), Qt::NoModifier);
+    }
+}
+
 void TstEntrada::escanear(const QString &codigo)
 {
     // A scanner types like a keyboard and ends with Enter.
-    QTest::keyClicks(m_w->Cod, codigo);
+    teclear(m_w->Cod, codigo);
     QTest::keyClick(m_w->Cod, Qt::Key_Return);
+}
+
+void TstEntrada::teclearDespacio(const QString &texto, int msEntreTeclas)
+{
+    for (QChar c : texto) {
+        QWidget *foco = QApplication::focusWidget();
+        QVERIFY(foco);
+        if (c == u'\r')
+            QTest::keyClick(foco, Qt::Key_Return);
+        else
+            QTest::keyClick(foco, c.toLatin1());
+        QTest::qWait(msEntreTeclas);
+    }
+}
+
+void TstEntrada::elegir(QComboBox *selector, const QString &texto)
+{
+    const int i = selector->findText(texto);
+    QVERIFY2(i >= 0, qPrintable(texto));
+    QTest::mouseClick(selector, Qt::LeftButton);
+    QAbstractItemView *lista = selector->view();
+    QTRY_VERIFY(lista->isVisible());
+    // A list takes no click in the first moments after it opened (that would be the
+    // release of the click that opened it).
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    const QRect r = lista->visualRect(selector->model()->index(i, 0));
+    QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, r.center());
+    QTRY_VERIFY(!lista->isVisible());
+    QCOMPARE(selector->currentText(), texto);
 }
 
 int TstEntrada::contar(const QString &where)
@@ -137,6 +212,10 @@ void TstEntrada::codigos_data()
     QTest::newRow("11 caracteres") << 1 << QStringList{} << "LAV00000001" << "Código incorrecto.";
     QTest::newRow("12 caracteres en el primer punto") << 1 << QStringList{} << "LAV000000001" << "";
     QTest::newRow("articulo largo") << 1 << QStringList{} << "NEVERA20000000001" << "";
+    QTest::newRow("articulo de mas de 15 caracteres")
+        << 1 << QStringList{} << "CAJA-LAVADORAS-LOTE-2026000000001"
+        << "El artículo CAJA-LAVADORAS-LOTE-2026 no existe o está inactivo.";
+    QTest::newRow("un emoji es un caracter") << 1 << QStringList{} << "LAV0000001😀" << "Código incorrecto.";
     QTest::newRow("articulo inexistente") << 1 << QStringList{} << "XYZ000000001"
                                           << "El artículo XYZ no existe o está inactivo.";
     QTest::newRow("sin movimientos en el punto 3") << 3 << QStringList{} << "LAV000000001" << previa;
@@ -219,9 +298,8 @@ void TstEntrada::operarioHeredado()
     QVERIFY(m_w->LOper->isVisible());
     QCOMPARE(m_w->LOper->currentText(), u"Ana"_s);
     // Beto takes over; the next records keep him.
-    const int beto = m_w->LOper->findText(u"Beto"_s);
-    m_w->LOper->setCurrentIndex(beto);
-    emit m_w->LOper->activated(beto);
+    elegir(m_w->LOper, u"Beto"_s);
+    m_w->Cod->setFocus();
     escanear(u"LAV000000101"_s);
     QCOMPARE(m_w->LOper->currentText(), u"Beto"_s);
     escanear(u"LAV000000102"_s);
@@ -237,9 +315,7 @@ void TstEntrada::sinPuntoAsignado()
                        static_cast<QWidget *>(m_w->LOper)})
         QVERIFY(w->isVisible());
     QVERIFY(m_w->LBod->isEnabled());
-    const int i = m_w->LBod->findText(u"Terminado"_s);
-    m_w->LBod->setCurrentIndex(i);
-    emit m_w->LBod->activated(i);
+    elegir(m_w->LBod, u"Terminado"_s);
     QVERIFY(!m_w->EDoc->isVisible());
     QVERIFY(!m_w->LOper->isVisible());
     QCOMPARE(m_w->orden(), 3);
@@ -253,21 +329,25 @@ void TstEntrada::puntoSinEntradas()
     QTRY_VERIFY(!m_w || !m_w->isVisible());
 }
 
-void TstEntrada::grabacionRechazadaConservaElRegistro()
+void TstEntrada::grabacionRechazadaDejaLaVentanaLista()
 {
     abrir(1);
     escanear(u"LAV000000666"_s);
     QCOMPARE(contar(), 0);
     QCOMPARE(m_g.ultimo().tipo, prueba::Grabadora::Tipo::DialogoError);
     QVERIFY2(m_g.ultimo().crudo.contains(u"Unidad bloqueada para la prueba"_s), qPrintable(m_g.ultimo().crudo));
-    // The record stays for correction; the window takes the next code.
-    QCOMPARE(m_w->Cod->text(), u"LAV000000666"_s);
-    QCOMPARE(m_w->CActivo.cambiosPendientes(), 1);
+    // Refused and reported: the window is ready for the next scan, clock running.
+    QVERIFY(m_w->Cod->text().isEmpty());
+    QCOMPARE(QApplication::focusWidget(), m_w->Cod);
+    QVERIFY(m_w->CActivo.valor(u"MVIN_CODIGO"_s).isNull());
     QVERIFY(m_w->Timer1.isActive());
-    m_w->Cod->selectAll();
+    QTest::qWait(2100);
+    const QDateTime antes = QDateTime::currentDateTime().addMSecs(-1100);
     escanear(u"LAV000000667"_s);
-    QTest::keyClick(m_w->Cod, Qt::Key_F2);
-    QCOMPARE(fdm->Tramvel.valor(u"SELECT MVIN_CODIGO FROM MOVIMIENTO_INVENTARIO"_s).toString(), u"LAV000000667"_s);
+    const QVariantList fila =
+        fdm->Tramvel.filas(u"SELECT MVIN_CODIGO, MVIN_FECHA FROM MOVIMIENTO_INVENTARIO"_s).value(0);
+    QCOMPARE(fila.value(0).toString(), u"LAV000000667"_s); // not appended to the refused one
+    QVERIFY2(fila.value(1).toDateTime() >= antes, qPrintable(fila.value(1).toString()));
 }
 
 void TstEntrada::rafagaDeCincuenta()
@@ -329,6 +409,159 @@ void TstEntrada::otraEstacionSeAdelanta()
     QCOMPARE(m_g.textos(prueba::Grabadora::Tipo::DialogoError),
              QStringList{u"El código LAV000000777 ya tiene una entrada en la bodega."_s});
     QCOMPARE(w->CActivo.cambiosPendientes(), 1); // kept for correction
+}
+
+void TstEntrada::tecleoLentoConElRelojEnMarcha()
+{
+    // Over two seconds a code: the clock ticks while it is typed and must not cut it.
+    abrir(1);
+    teclearDespacio(u"LAV000000401\r"_s, 170);
+    QCOMPARE(fdm->Tramvel.valor(u"SELECT LIST(MVIN_CODIGO) FROM MOVIMIENTO_INVENTARIO"_s).toString(),
+             u"LAV000000401"_s);
+    QCOMPARE(m_g.mensajes.size(), 0);
+    delete m_w;
+
+    // A document typed slowly at a point that asks for one is stored whole.
+    fdm->Tramvel.ejecutar(u"INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, MVIN_FECHA, MVIN_CODIGO, "
+                          "MVIN_ARTICULO, MVIN_ENTRADA) VALUES (5000, 1, CURRENT_TIMESTAMP - 1, 'LAV000000402', 'LAV', 'S')"_s);
+    abrir(2);
+    teclearDespacio(u"LAV000000402\r"_s, 90);
+    QCOMPARE(QApplication::focusWidget(), m_w->EDoc);
+    teclearDespacio(u"FACT-2026-0001"_s, 120);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    QCOMPARE(fdm->Tramvel.filas(u"SELECT MVIN_CODIGO, MVIN_NRODOC FROM MOVIMIENTO_INVENTARIO WHERE BODC_COD = 2"_s),
+             (QList<QVariantList>{{u"LAV000000402"_s, u"FACT-2026-0001"_s}}));
+}
+
+void TstEntrada::fallosDelChequeoDevuelvenElFoco_data()
+{
+    QTest::addColumn<QString>("tecleado");
+    QTest::addColumn<QString>("mensaje"); // the kind of message shown, empty for none
+    QTest::newRow("Enter sin codigo") << "" << "";
+    QTest::newRow("euro") << "LAV€00000001" << "dialogoError";
+    QTest::newRow("ideograma") << "LAV中00000001" << "dialogoError";
+    QTest::newRow("codigo corto") << "LAV0001" << "informacion";
+}
+
+void TstEntrada::fallosDelChequeoDevuelvenElFoco()
+{
+    QFETCH(QString, tecleado);
+    QFETCH(QString, mensaje);
+    abrir(1, 1); // the operator selector shows, preset to Ana
+    teclear(QApplication::focusWidget(), tecleado);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY2(m_g.mensajes.size() == (mensaje.isEmpty() ? 0 : 1), qPrintable(m_g.textos().join(u'|')));
+    if (!mensaje.isEmpty())
+        QCOMPARE(prueba::Grabadora::nombre(m_g.ultimo().tipo), mensaje);
+    QCOMPARE(QApplication::focusWidget(), m_w->Cod);
+    QVERIFY(m_w->Cod->text().isEmpty());
+    // The next scan goes where the operator expects: into the code box, with Ana.
+    QTest::keyClicks(QApplication::focusWidget(), u"BETO00000001\r"_s);
+    QTest::keyClicks(QApplication::focusWidget(), u"LAV000000501\r"_s);
+    QCOMPARE(m_w->LOper->currentText(), u"Ana"_s);
+    QCOMPARE(fdm->Tramvel.filas(u"SELECT MVIN_CODIGO, BDOP_ID FROM MOVIMIENTO_INVENTARIO"_s),
+             (QList<QVariantList>{{u"LAV000000501"_s, 1}}));
+}
+
+namespace {
+
+/// Records what is shown, and shows information boxes for real, as the program does.
+class GrabadoraConCajas : public prueba::Grabadora
+{
+public:
+    void informacion(const QString &texto) override
+    {
+        Grabadora::informacion(texto);
+        m_cajas.informacion(texto);
+    }
+
+private:
+    InterlocutorWidgets m_cajas;
+};
+
+} // namespace
+
+void TstEntrada::escaneoMientrasHayUnMensaje()
+{
+    GrabadoraConCajas g;
+    prepararModulos(g);
+    abrir(1);
+    // While "Código incorrecto." is up, the scanner sends two more codes, and the second
+    // one is still arriving when the operator, having read the box, presses Enter.
+    // The keyboard types into the box that is up, as it has the focus.
+    auto teclado = [] {
+        QWidget *caja = QApplication::activeModalWidget();
+        return caja && caja->focusWidget() ? caja->focusWidget() : caja;
+    };
+    QTimer::singleShot(200, this, [teclado] {
+        QVERIFY(teclado());
+        teclear(teclado(), u"LAV000000601\rLAV000000602\rLAV0000"_s);
+        QTimer::singleShot(200, [teclado] { QTest::keyClick(teclado(), Qt::Key_Return); });
+    });
+    escanear(u"LAV0001"_s);
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    // Without a window manager nobody hands the activation back when the box goes.
+    m_w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_w));
+    QTRY_COMPARE(QApplication::focusWidget(), m_w->Cod);
+    QTest::keyClicks(QApplication::focusWidget(), u"00603\r"_s);
+    QCOMPARE(g.textos(), QStringList{u"informacion: Código incorrecto."_s});
+    QStringList guardados;
+    for (const QVariantList &f : fdm->Tramvel.filas(u"SELECT MVIN_CODIGO FROM MOVIMIENTO_INVENTARIO ORDER BY MVIN_ID"_s))
+        guardados << f.at(0).toString();
+    QCOMPARE(guardados, (QStringList{u"LAV000000601"_s, u"LAV000000602"_s, u"LAV000000603"_s}));
+    prepararModulos(m_g);
+}
+
+void TstEntrada::puntoElegidoSeConserva()
+{
+    abrir(0, 1);
+    elegir(m_w->LBod, u"Recepción"_s);
+    m_w->Cod->setFocus();
+    escanear(u"LAV000000701"_s);
+    escanear(u"LAV000000702"_s);
+    QCOMPARE(m_g.mensajes.size(), 0);
+    QCOMPARE(contar(u"BODC_COD = 1"_s), 2);
+    QCOMPARE(m_w->LBod->currentText(), u"Recepción"_s);
+}
+
+void TstEntrada::focoAlVolverALaVentana()
+{
+    fdm->sesion.punto_venta = 1;
+    QMdiArea area;
+    area.resize(900, 700);
+    area.show();
+    QVERIFY(QTest::qWaitForWindowActive(&area));
+    auto *otra = new QLineEdit;
+    otra->setObjectName(u"otra"_s);
+    m_w = new Tfentrada;
+    QMdiSubWindow *marco = area.addSubWindow(m_w);
+    marco->show();
+    QMdiSubWindow *marcoOtra = area.addSubWindow(otra);
+    marcoOtra->move(500, 400);
+    marcoOtra->show();
+    for (int vuelta = 0; vuelta < 2; ++vuelta) {
+        QTest::mouseClick(otra, Qt::LeftButton);
+        QTRY_COMPARE(area.activeSubWindow(), marcoOtra);
+        QTRY_COMPARE(QApplication::focusWidget(), otra);
+        QTest::mouseClick(m_w->LUltimo->parentWidget(), Qt::LeftButton, {}, QPoint(5, 5));
+        QTRY_COMPARE(area.activeSubWindow(), marco);
+        QTRY_COMPARE(QApplication::focusWidget(), m_w->Cod);
+    }
+    delete marco;
+}
+
+void TstEntrada::destruirConElFocoEnElCodigo()
+{
+    // Closing the program or the window while a code is half typed.
+    for (int i = 0; i < 5; ++i) {
+        abrir(1);
+        QTest::keyClicks(m_w->Cod, u"LAV00000"_s);
+        QCOMPARE(QApplication::focusWidget(), m_w->Cod);
+        delete m_w;
+    }
+    QCOMPARE(contar(), 0);
+    QCOMPARE(m_g.mensajes.size(), 0);
 }
 
 QTEST_MAIN(TstEntrada)

@@ -381,8 +381,9 @@ void ConjuntoDatos::asignar(const QString &nombre, const QVariant &valor)
         return;
     actual = nuevo;
     emit filaCambiada(m_actual);
+    // By value: the handler may save or reopen the data set, which rebuilds the fields.
     if (alCambiarCampo)
-        alCambiarCampo(*this, m_campos[size_t(col)].nombre);
+        alCambiarCampo(*this, QString(m_campos[size_t(col)].nombre));
 }
 
 void ConjuntoDatos::asignarEn(int fila, int columna, const QVariant &valor)

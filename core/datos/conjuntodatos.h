@@ -68,7 +68,7 @@ public:
     std::function<void(ConjuntoDatos &)> antesDeTraer;
     std::function<void(ConjuntoDatos &)> despuesDeTraer;
     std::function<void(ConjuntoDatos &)> despuesDeInsertar;
-    std::function<void(ConjuntoDatos &, const QString &campo)> alCambiarCampo;
+    std::function<void(ConjuntoDatos &, QString campo)> alCambiarCampo;
     ManejadorCliente alErrorEditar;
     ManejadorCliente alErrorPublicar;
     ManejadorCliente alErrorBorrar;

@@ -111,7 +111,9 @@ void Tfentrada::campoCambiado(const QString &campo)
     const QVariant v = CActivo.valor(campo);
     if (v.isNull() || v.toInt() == 0)
         return;
-    if (!aplicarPunto(v.toInt())) {
+    if (aplicarPunto(v.toInt())) {
+        m_punto = v.toInt();
+    } else {
         mensaje(QStringLiteral("La bodega asignada ") + v.toString()
                 + QStringLiteral(" no permite registrar entradas."));
         m_cerrando = true;
@@ -125,6 +127,9 @@ void Tfentrada::valoresIniciales()
     if (s.punto_venta != 0) {
         CActivo.asignar(QStringLiteral("BODC_COD"), s.punto_venta);
         LBod->setEnabled(false);
+    } else if (m_punto != 0) {
+        // The point picked in the selector stays for the next units.
+        CActivo.asignar(QStringLiteral("BODC_COD"), m_punto);
     }
     if (m_ultimoOperario != 0)
         CActivo.asignar(QStringLiteral("BDOP_ID"), m_ultimoOperario);

@@ -36,5 +36,6 @@ private:
     int m_orden = 0;
     bool m_documento = false, m_vehiculo = false, m_operario = false;
     int m_ultimoOperario = 0;
+    int m_punto = 0; ///< the point picked in LBod, kept for the next records
     bool m_cerrando = false;
 };

@@ -5,8 +5,11 @@
 #include "core/dm/dm.h"
 #include "core/widgets/paneldegradado.h"
 #include "platform/sonido.h"
+#include "tracking/codigounidad.h"
+#include "tracking/ui/capturaescaner.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -24,18 +27,18 @@ namespace {
 const QString kCodigo = QStringLiteral("MVIN_CODIGO");
 const QString kArticulo = QStringLiteral("MVIN_ARTICULO");
 const QString kFecha = QStringLiteral("MVIN_FECHA");
+const QString kId = QStringLiteral("MVIN_ID");
 
 } // namespace
 
 VentanaEscaneo::VentanaEscaneo(const QString &titulo, QSize tamano, QWidget *padre)
-    : QWidget(padre)
+    : VentanaHija(padre)
     , PActivo(QStringLiteral("PActivo"), this)
     , CActivo(QStringLiteral("CActivo"), this)
     , Borrar(&fdm->Tramvel, this)
     , m_tamano(tamano)
 {
     setWindowTitle(titulo);
-    setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(tamano);
 
     PActivo.setConexion(&fdm->Tramvel);
@@ -45,7 +48,7 @@ VentanaEscaneo::VentanaEscaneo(const QString &titulo, QSize tamano, QWidget *pad
     CActivo.setParametros({0});
     CActivo.alCambiarCampo = [this](datos::ConjuntoDatos &, const QString &campo) { alCambiar(campo); };
     CActivo.despuesDeInsertar = [this](datos::ConjuntoDatos &c) {
-        c.asignar(QStringLiteral("MVIN_ID"), 0);
+        c.asignar(kId, 0);
         c.asignar(kFecha, QDateTime::currentDateTime());
         valoresIniciales();
         Edit1->clear();
@@ -94,12 +97,22 @@ VentanaEscaneo::VentanaEscaneo(const QString &titulo, QSize tamano, QWidget *pad
     raiz->addWidget(Formulario, 1);
     raiz->addWidget(LUltimo);
     raiz->addWidget(Botonera);
-    connect(SBGrabar, &QPushButton::clicked, this, [this] { SBGrabarClick(); });
+    connect(SBGrabar, &QPushButton::clicked, this, [this] { atender([this] { SBGrabarClick(); }); });
     connect(SBCancelar, &QPushButton::clicked, this, &VentanaEscaneo::SBCancelarClick);
+    asignarTecla(Qt::Key_F2, SBGrabar);
+    asignarTecla(Qt::Key_Escape, SBCancelar);
+    setControlInicial(Cod);
 
-    vincular(Cod, kCodigo);
+    m_vinculos.insert(kCodigo, Cod);
+    connect(Cod, &QLineEdit::editingFinished, this, [this] { codigoTerminado(false); });
     vincular(Articulo, kArticulo);
     m_vinculos.insert(kFecha, Fecha);
+}
+
+VentanaEscaneo::~VentanaEscaneo()
+{
+    // Before the members the controls' handlers use are gone.
+    desconectarControles();
 }
 
 // --- binding --------------------------------------------------------------------------------
@@ -109,9 +122,23 @@ void VentanaEscaneo::vincular(QLineEdit *caja, const QString &campo)
     m_vinculos.insert(campo, caja);
     if (caja->isReadOnly())
         return;
-    // The field takes the text when the box is left (Enter moves on, so a scanner's Enter
-    // commits the code).
+    // The field takes the text when the box is left (Enter moves on).
     connect(caja, &QLineEdit::editingFinished, this, [this, caja] { confirmar(caja); });
+}
+
+void VentanaEscaneo::vincular(QComboBox *selector, const QString &campo)
+{
+    m_vinculos.insert(campo, selector);
+    connect(selector, &QComboBox::activated, this, [this, selector, campo] {
+        if (m_refrescando || !CActivo.abierto() || CActivo.filas() == 0)
+            return;
+        try {
+            CActivo.asignar(campo, selector->currentData());
+        } catch (const datos::Abortado &) {
+        } catch (const std::exception &e) {
+            fdm->ENoManejada(e);
+        }
+    });
 }
 
 void VentanaEscaneo::confirmar(QLineEdit *caja)
@@ -121,6 +148,7 @@ void VentanaEscaneo::confirmar(QLineEdit *caja)
         || CActivo.filas() == 0)
         return;
     const QString texto = caja->text();
+    caja->setModified(false);
     if (CActivo.valor(campo).toString() == texto)
         return;
     try {
@@ -147,33 +175,32 @@ void VentanaEscaneo::moverFoco(QWidget *desde)
     }
 }
 
-void VentanaEscaneo::vincular(QComboBox *selector, const QString &campo)
+void VentanaEscaneo::refrescar(const QString &campo, bool forzar)
 {
-    m_vinculos.insert(campo, selector);
-    connect(selector, &QComboBox::activated, this, [this, selector, campo] {
-        if (m_refrescando || !CActivo.abierto() || CActivo.filas() == 0)
-            return;
-        CActivo.asignar(campo, selector->currentData());
-    });
-}
-
-void VentanaEscaneo::refrescar()
-{
-    if (!CActivo.abierto())
+    QWidget *control = m_vinculos.value(campo);
+    if (!control || !CActivo.abierto() || CActivo.filas() == 0)
         return;
+    const QVariant v = CActivo.valor(campo);
     m_refrescando = true;
-    for (auto it = m_vinculos.cbegin(); it != m_vinculos.cend(); ++it) {
-        const QVariant v = CActivo.valor(it.key());
-        if (auto *e = qobject_cast<QLineEdit *>(it.value())) {
-            const QString t = v.typeId() == QMetaType::QDateTime ? formatos::fechaHora(v.toDateTime())
-                                                                  : v.toString();
-            if (e->text() != t)
-                e->setText(t);
-        } else if (auto *c = qobject_cast<QComboBox *>(it.value())) {
-            c->setCurrentIndex(v.isNull() ? -1 : c->findData(v));
+    if (auto *e = qobject_cast<QLineEdit *>(control)) {
+        const QString t = v.typeId() == QMetaType::QDateTime ? formatos::fechaHora(v.toDateTime())
+                                                              : v.toString();
+        // What the user is typing is not the buffer's yet: it stays until the box is left.
+        const bool escribiendo = e->hasFocus() && e->isModified();
+        if (e->text() != t && (forzar || !escribiendo)) {
+            e->setText(t);
+            e->setModified(false);
         }
+    } else if (auto *c = qobject_cast<QComboBox *>(control)) {
+        c->setCurrentIndex(v.isNull() ? -1 : c->findData(v));
     }
     m_refrescando = false;
+}
+
+void VentanaEscaneo::refrescarTodo()
+{
+    for (auto it = m_vinculos.cbegin(); it != m_vinculos.cend(); ++it)
+        refrescar(it.key(), true);
 }
 
 // --- buffer and clock -------------------------------------------------------------------------
@@ -183,18 +210,23 @@ void VentanaEscaneo::reiniciarBuffer()
     CActivo.cerrar();
     CActivo.abrir();
     CActivo.insertar();
-    refrescar();
+    refrescarTodo();
 }
 
 void VentanaEscaneo::tic()
 {
-    if (CActivo.estado() == datos::ConjuntoDatos::Estado::Insertando)
+    if (CActivo.estado() != datos::ConjuntoDatos::Estado::Insertando)
+        return;
+    try {
         CActivo.asignar(kFecha, QDateTime::currentDateTime());
+    } catch (const std::exception &e) {
+        fdm->ENoManejada(e);
+    }
 }
 
 void VentanaEscaneo::alCambiar(const QString &campo)
 {
-    refrescar();
+    refrescar(campo);
     if (campo == kArticulo) {
         QString d;
         fdmArt->desc_articulo(CActivo.valor(kArticulo).toString(), d);
@@ -210,47 +242,141 @@ void VentanaEscaneo::mensaje(const QString &texto)
     fdm->interlocutor().informacion(texto);
 }
 
+void VentanaEscaneo::limpiarCodigo()
+{
+    if (CActivo.estado() == datos::ConjuntoDatos::Estado::Insertando
+        || CActivo.estado() == datos::ConjuntoDatos::Estado::Editando) {
+        CActivo.asignar(kCodigo, QVariant());
+        CActivo.asignar(kArticulo, QVariant());
+    }
+    Edit1->clear();
+    m_refrescando = true;
+    Cod->clear();
+    Articulo->clear();
+    m_refrescando = false;
+}
+
 void VentanaEscaneo::rechazar(const QString &texto)
 {
     mensaje(texto);
-    CActivo.asignar(kCodigo, QVariant());
-    CActivo.asignar(kArticulo, QVariant());
-    Edit1->clear();
+    limpiarCodigo();
     Cod->setFocus();
+}
+
+// --- a scanned code -----------------------------------------------------------------------
+
+void VentanaEscaneo::codigoTerminado(bool porEnter)
+{
+    // A box shown while a code is checked takes the focus from the code box: that is not
+    // the user leaving it.
+    if (m_procesando || m_grabando)
+        return;
+    const QString texto = Cod->text();
+    if (!porEnter && (!Cod->isModified() || texto == CActivo.valor(kCodigo).toString()))
+        return;
+    atender([this, texto] { revisar(texto); });
+}
+
+void VentanaEscaneo::atender(const std::function<void()> &paso)
+{
+    if (m_procesando) {
+        paso();
+        return;
+    }
+    m_procesando = true;
+    QString parcial;
+    {
+        CapturaEscaner captura(this);
+        paso();
+        while (captura.hayCodigos())
+            revisar(captura.tomarCodigo());
+        parcial = captura.parcial();
+    }
+    m_procesando = false;
+    if (m_esperaGrabar) {
+        moverFoco(Cod); // an accepted code waits for its document or vehicle
+        return;
+    }
+    Cod->setFocus();
+    if (!parcial.isEmpty()) {
+        // The scanner is still typing the next code.
+        Cod->setText(parcial);
+        Cod->setModified(true);
+    }
+}
+
+void VentanaEscaneo::revisar(const QString &codigo)
+{
+    m_esperaGrabar = false;
+    m_refrescando = true;
+    Cod->setText(codigo);
+    m_refrescando = false;
+    Cod->setModified(false);
+    if (!codigo.isEmpty()) {
+        try {
+            if (!CActivo.abierto() || CActivo.filas() == 0)
+                reiniciarBuffer();
+            // Checked through the change of the field (and stored at once when accepted).
+            CActivo.asignar(kCodigo, codigo);
+        } catch (const datos::Abortado &) {
+        } catch (const std::exception &e) {
+            fdm->ENoManejada(e);
+        }
+    }
+    if (m_esperaGrabar)
+        return;
+    // Refused, failed or stored: the buffer keeps no code, the next scan starts afresh.
+    try {
+        limpiarCodigo();
+    } catch (const std::exception &e) {
+        fdm->ENoManejada(e);
+    }
 }
 
 void VentanaEscaneo::validarCodigo()
 {
     const QString codigo = CActivo.valor(kCodigo).toString();
-    if (codigo.size() < largoMinimo()) {
-        mensaje(QStringLiteral("Código incorrecto."));
-        CActivo.asignar(kCodigo, QVariant());
-        Cod->setFocus();
+    if (codigounidad::largo(codigo) < largoMinimo()) {
+        rechazar(QStringLiteral("Código incorrecto."));
         return;
     }
-    const QString articulo = codigo.left(codigo.size() - sufijo());
+    const QString articulo = codigounidad::articulo(codigo, sufijo());
     CActivo.asignar(kArticulo, articulo); // shows its description
     if (Edit1->text().isEmpty()) {
         rechazar(QStringLiteral("El artículo ") + articulo + QStringLiteral(" no existe o está inactivo."));
         return;
     }
-    if (rutaValida(codigo) && grabarAlAceptar())
+    if (!rutaValida(codigo))
+        return;
+    if (grabarAlAceptar())
         SBGrabarClick();
+    else
+        m_esperaGrabar = true;
 }
 
 bool VentanaEscaneo::SBGrabarClick()
 {
+    if (m_grabando)
+        return false;
+    m_grabando = true;
     Timer1.stop();
     // What is typed in a box counts even if the box was not left; with the clock stopped
     // a unit code committed here is not checked again.
     for (QWidget *w : std::as_const(m_vinculos))
         if (auto *caja = qobject_cast<QLineEdit *>(w))
             confirmar(caja);
+    // What the user typed besides the code, kept for the next record if this one is refused.
+    QHash<QString, QVariant> tecleado;
+    for (auto it = m_vinculos.cbegin(); it != m_vinculos.cend(); ++it) {
+        auto *caja = qobject_cast<QLineEdit *>(it.value());
+        if (caja && caja != Cod && !caja->isReadOnly() && CActivo.abierto() && CActivo.filas() > 0)
+            tecleado.insert(it.key(), CActivo.valor(it.key()));
+    }
     bool grabado = false;
     try {
         antesDeGrabar();
         const QVariant id = Borrar.valor(QStringLiteral("EXECUTE PROCEDURE CAMBIE_ID_MOVINV"));
-        CActivo.asignar(QStringLiteral("MVIN_ID"), id);
+        CActivo.asignar(kId, id);
         CActivo.publicar();
         grabado = CActivo.aplicarCambios(0) == 0;
     } catch (const datos::Abortado &) {
@@ -264,13 +390,20 @@ bool VentanaEscaneo::SBGrabarClick()
         LUltimo->setText(QStringLiteral("Ultimo código:") + CActivo.valor(kCodigo).toString()
                          + QLatin1Char('-') + formatos::fechaHora(CActivo.valor(kFecha).toDateTime()));
         LUltimo->setVisible(true);
-        try {
-            reiniciarBuffer();
-        } catch (const std::exception &e) {
-            fdm->ENoManejada(e);
-        }
     }
-    // Stored or refused, the window is ready for the next scan; a refused record stays.
+    // Stored or refused, the window starts a fresh record with the clock running; a
+    // refused one was reported with its code and gives back what else was typed.
+    try {
+        reiniciarBuffer();
+        if (!grabado)
+            for (auto it = tecleado.cbegin(); it != tecleado.cend(); ++it)
+                if (!it.value().isNull())
+                    CActivo.asignar(it.key(), it.value());
+    } catch (const std::exception &e) {
+        fdm->ENoManejada(e);
+    }
+    m_esperaGrabar = false;
+    m_grabando = false;
     Timer1.start();
     Cod->setFocus();
     return grabado;
@@ -301,25 +434,9 @@ QVariantList VentanaEscaneo::filaPunto(const QString &columnas, int punto)
                                   .arg(punto));
 }
 
-void VentanaEscaneo::cerrarVentana()
-{
-    // The frame is looked up when the close runs: a window may ask for it while it is
-    // still being built, before the main window has framed it.
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            QWidget *marco = qobject_cast<QMdiSubWindow *>(parentWidget()) ? parentWidget() : this;
-            marco->close();
-        },
-        Qt::QueuedConnection);
-}
-
 void VentanaEscaneo::showEvent(QShowEvent *evento)
 {
-    QWidget::showEvent(evento);
-    // The window sees the keys before its controls.
-    for (QWidget *w : findChildren<QWidget *>())
-        w->installEventFilter(this);
+    VentanaHija::showEvent(evento);
     if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget())) {
         if (QMdiArea *area = sub->mdiArea()) {
             const QSize cliente = area->viewport()->size();
@@ -328,7 +445,6 @@ void VentanaEscaneo::showEvent(QShowEvent *evento)
                       int(std::ceil((cliente.height() - marco.height() - 140) / 2.0)));
         }
     }
-    Cod->setFocus();
 }
 
 void VentanaEscaneo::closeEvent(QCloseEvent *evento)
@@ -338,31 +454,37 @@ void VentanaEscaneo::closeEvent(QCloseEvent *evento)
     QWidget::closeEvent(evento);
 }
 
-bool VentanaEscaneo::eventFilter(QObject *objeto, QEvent *evento)
+bool VentanaEscaneo::teclaEnControl(QObject *control, QKeyEvent *k)
 {
-    if (evento->type() != QEvent::KeyPress)
-        return QWidget::eventFilter(objeto, evento);
-    auto *k = static_cast<QKeyEvent *>(evento);
-    const bool modificadores =
-        k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-    if (k->key() == Qt::Key_F2 || k->key() == Qt::Key_Escape) {
-        if (!modificadores) {
-            if (k->key() == Qt::Key_F2)
-                SBGrabar->click();
-            else
-                SBCancelar->click();
-        }
-        return true; // with a modifier: nothing at all
-    }
     const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
-    if (enter && (qobject_cast<QLineEdit *>(objeto) || qobject_cast<QComboBox *>(objeto))) {
-        // Enter moves on, like Tab: leaving the box commits what was typed (and when no
-        // other control takes the focus, the text is committed here).
-        auto *caja = qobject_cast<QLineEdit *>(objeto);
-        moverFoco(static_cast<QWidget *>(objeto));
-        if (caja)
-            confirmar(caja);
+    if (control == Cod && enter) {
+        // A scanner ends each code with Enter.
+        codigoTerminado(true);
         return true;
     }
-    return QWidget::eventFilter(objeto, evento);
+    if (auto *selector = qobject_cast<QComboBox *>(control)) {
+        if (enter) {
+            moverFoco(selector);
+            return true;
+        }
+        // A selector changes only when the user picks in it: a scan that lands here goes
+        // to the code box, where it belongs.
+        const bool letra = !k->text().isEmpty() && k->text().at(0).isPrint()
+                           && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+        if (letra && Cod->isEnabled()) {
+            Cod->setFocus(Qt::OtherFocusReason);
+            QKeyEvent copia(k->type(), k->key(), k->modifiers(), k->text(), k->isAutoRepeat(), ushort(k->count()));
+            QCoreApplication::sendEvent(Cod, &copia);
+            return true;
+        }
+        return false;
+    }
+    if (auto *caja = qobject_cast<QLineEdit *>(control); caja && enter) {
+        // Enter moves on, like Tab: leaving the box commits what was typed (and when no
+        // other control takes the focus, the text is committed here).
+        moverFoco(caja);
+        confirmar(caja);
+        return true;
+    }
+    return false;
 }

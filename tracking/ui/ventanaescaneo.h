@@ -1,14 +1,15 @@
 #pragma once
 
 #include "core/datos/consultalibre.h"
+#include "core/widgets/ventanahija.h"
 
 #include <QHash>
 #include <QTimer>
-#include <QWidget>
+
+#include <functional>
 
 class PanelDegradado;
 class QComboBox;
-class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -19,12 +20,17 @@ class QPushButton;
 /// code and moves on), the check of each code, and the save that draws a movement id,
 /// stores the record and prepares the next one.
 ///
+/// Whatever the check or the save of a code ends in (stored, refused, an error), the
+/// window is ready for the next scan: the code box empty and focused, the clock running.
+/// What a scanner types while a message is up is kept and checked next (CapturaEscaner).
+///
 /// A window supplies its route check and its own defaults by overriding the hooks.
-class VentanaEscaneo : public QWidget
+class VentanaEscaneo : public VentanaHija
 {
     Q_OBJECT
 public:
     VentanaEscaneo(const QString &titulo, QSize tamano, QWidget *padre = nullptr);
+    ~VentanaEscaneo() override;
 
     // The movement buffer and its provider, over TMovimiento.
     datos::Proveedor PActivo;
@@ -42,14 +48,14 @@ public:
     PanelDegradado *Botonera;
     QWidget *Formulario; ///< where each window lays out its own boxes
 
-    /// W6: stores the buffer. Returns whether it was stored.
+    /// Stores the buffer. Returns whether it was stored.
     bool SBGrabarClick();
-    /// W7: discards the buffer and closes.
+    /// Discards the buffer and closes.
     void SBCancelarClick();
 
 protected:
     // --- what each window decides ---------------------------------------------------------
-    /// Shortest valid unit code.
+    /// Shortest valid unit code, in characters.
     virtual int largoMinimo() const = 0;
     /// Characters the unit code has after its article code.
     virtual int sufijo() const { return 9; }
@@ -70,19 +76,17 @@ protected:
     /// Binds an edit box or a selector to a field of the buffer, both ways.
     void vincular(QLineEdit *caja, const QString &campo);
     void vincular(QComboBox *selector, const QString &campo);
-    /// Opens the buffer with ID = 0 and inserts a fresh record (W3).
+    /// Opens the buffer with ID = 0 and inserts a fresh record with its defaults.
     void reiniciarBuffer();
-    /// Rejects a code: message, code and article cleared, focus in the code box (W5).
+    /// Rejects a code: message, code and article cleared, focus in the code box.
     void rechazar(const QString &mensaje);
-    /// Places the window within the main window (W1) and paints the button bar.
+    /// Paints the button bar with the session's colour.
     void colocar();
-    /// Closes the window later (from a handler that is still running).
-    void cerrarVentana();
     void mensaje(const QString &texto);
     /// The control point's flags row ("SELECT ... FROM BODEGA_CONTROL WHERE BODC_COD = n").
     QVariantList filaPunto(const QString &columnas, int punto);
 
-    bool eventFilter(QObject *objeto, QEvent *evento) override;
+    bool teclaEnControl(QObject *control, QKeyEvent *evento) override;
     void showEvent(QShowEvent *evento) override;
     void closeEvent(QCloseEvent *evento) override;
 
@@ -90,10 +94,24 @@ private:
     void alCambiar(const QString &campo);
     void confirmar(QLineEdit *caja);
     void moverFoco(QWidget *desde);
+    /// The code box was left or Enter was pressed in it: checks what it holds, then every
+    /// code the scanner typed meanwhile, and leaves the window ready for the next one.
+    void codigoTerminado(bool porEnter);
+    /// Runs a check or a save with the scanner's keys kept while it shows a message, then
+    /// checks the codes kept, and leaves the focus where the next scan goes.
+    void atender(const std::function<void()> &paso);
+    void revisar(const QString &codigo);
     void validarCodigo();
-    void refrescar();
+    void limpiarCodigo();
+    /// Shows one field's value in its box; a box the user is typing in keeps its text
+    /// unless `forzar`.
+    void refrescar(const QString &campo, bool forzar = false);
+    void refrescarTodo();
     void tic();
     QHash<QString, QWidget *> m_vinculos;
     QSize m_tamano;
     bool m_refrescando = false;
+    bool m_procesando = false;
+    bool m_grabando = false;
+    bool m_esperaGrabar = false; ///< an accepted code waits for F2
 };

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QHash>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+class QAbstractButton;
+
+/// What every child window of the main window shares: its keys, the control that takes
+/// the focus whenever the window is shown or activated, closing from inside a handler,
+/// and a destruction that no signal of its own controls can reach.
+///
+/// Keys: the window sees them before its controls. A key bound with asignarTecla() acts
+/// only with neither Shift, Ctrl nor Alt held; with one of them held it does nothing at
+/// all (the control under it does not get it either).
+class VentanaHija : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit VentanaHija(QWidget *padre = nullptr);
+    ~VentanaHija() override;
+
+    /// Closes the window (its MDI frame when it has one) once the running handler returns.
+    void cerrarVentana();
+
+protected:
+    /// Binds a key to a button: the key clicks it.
+    void asignarTecla(int tecla, QAbstractButton *boton);
+    void asignarTecla(int tecla, std::function<void()> accion);
+    /// The control that takes the focus when the window is shown or activated.
+    void setControlInicial(QWidget *control) { m_inicial = control; }
+    /// A key pressed in one of the window's controls that no bound key took; true when the
+    /// window handled it (the control does not get it).
+    virtual bool teclaEnControl(QObject *control, QKeyEvent *evento);
+    /// Called every time the window becomes the active one (after the focus moved).
+    virtual void activada() {}
+    /// Stops everything that could still call into the window while it is destroyed:
+    /// the controls' signals to it are disconnected. Windows that own controls whose
+    /// signals reach their own members call it first thing in their destructor.
+    void desconectarControles();
+
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
+    void showEvent(QShowEvent *evento) override;
+    bool event(QEvent *evento) override;
+
+private:
+    void vigilar(QObject *objeto);
+    void enfocar();
+    QHash<int, std::function<void()>> m_teclas;
+    QPointer<QWidget> m_inicial;
+    bool m_vigilandoMarco = false;
+};
