@@ -130,6 +130,22 @@ Conexion::~Conexion()
     desconectar();
 }
 
+void conexionesAlCuidadoDelPrograma()
+{
+    // The library asks its "confirmation" callbacks before a shutdown caused by a signal
+    // (from a thread of its own); any non-zero answer cancels that shutdown.
+    static const bool registrada = [] {
+        ISC_STATUS_ARRAY estado;
+        fb_shutdown_callback(
+            estado,
+            [](const int razon, const int, void *) { return razon == fb_shutrsn_signal ? 1 : 0; },
+            fb_shut_confirmation,
+            nullptr);
+        return !fallo(estado);
+    }();
+    Q_UNUSED(registrada);
+}
+
 void Conexion::conectar(const Credenciales &c)
 {
     desconectar();
