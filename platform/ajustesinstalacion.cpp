@@ -1,5 +1,6 @@
 #include "platform/ajustesinstalacion.h"
 
+#include <QDir>
 #include <QSettings>
 
 namespace plataforma::ajustes {
@@ -48,6 +49,23 @@ QString escribir(const QList<QPair<QString, QString>> &valores)
 QString ubicacion()
 {
     return conAjustes([](QSettings &s) { return s.fileName(); });
+}
+
+QString mensajeFalta(const QString &clave)
+{
+#ifdef Q_OS_WIN
+    return QStringLiteral(
+               "No se encontró la Clave HKEY_LOCAL_MACHINE\\Software\\VEXA\\Tramvel2026\\") +
+           clave;
+#else
+    return QStringLiteral("No se encontró la clave %1 en el archivo de configuración %2")
+        .arg(clave, ubicacion());
+#endif
+}
+
+QString archivoInstalacion(const QString &carpeta, const QString &nombre)
+{
+    return QDir(carpeta.isEmpty() ? QDir::currentPath() : carpeta).filePath(nombre);
 }
 
 } // namespace plataforma::ajustes

@@ -26,5 +26,14 @@ QString escribir(const QList<QPair<QString, QString>> &valores);
 /// Where the settings are kept, for messages (a file path, or the registry key).
 QString ubicacion();
 
+/// The message for a setting that is not there: the registry key on Windows, the settings
+/// file and the key elsewhere, so that whoever reads it knows what to fix.
+QString mensajeFalta(const QString &clave);
+
+/// Path of a file of the install folder ("conexion.cfg", "SERVIDORES.cfg", "ERRORES.TXT").
+/// An empty `carpeta` (the setting "Directorio" is missing) gives the file in the current
+/// folder, for reading and writing alike: what the program writes there it finds again.
+QString archivoInstalacion(const QString &carpeta, const QString &nombre);
+
 } // namespace ajustes
 } // namespace plataforma

@@ -2,6 +2,7 @@
 
 #include "core/db/ubicacion.h"
 #include "core/dm/dm.h"
+#include "platform/ajustesinstalacion.h"
 #include "platform/archivos.h"
 
 #include <QComboBox>
@@ -15,6 +16,8 @@
 #include <QScreen>
 #include <QStringDecoder>
 
+#include <algorithm>
+
 ListaServidores ListaServidores::leer(const QByteArray &contenido)
 {
     ListaServidores r;
@@ -27,7 +30,10 @@ ListaServidores ListaServidores::leer(const QByteArray &contenido)
         QString texto = utf8(linea);
         if (utf8.hasError())
             texto = QString::fromLatin1(linea);
-        if (texto.size() > 255)
+        const bool control = std::any_of(texto.cbegin(), texto.cend(), [](QChar c) {
+            return c.category() == QChar::Other_Control;
+        });
+        if (texto.size() > 255 || control)
             r.descartadas << numero;
         else
             r.lineas << texto;
@@ -44,6 +50,29 @@ ListaServidores ListaServidores::leer(const QByteArray &contenido)
         }
     }
     return r;
+}
+
+QString ListaServidores::aviso(const QString &ruta) const
+{
+    constexpr int kPrimeras = 5;
+    const QString archivo = QDir::toNativeSeparators(ruta);
+    if (descartadas.isEmpty())
+        return {};
+    if (descartadas.size() == 1)
+        return QStringLiteral("La línea %1 de %2 no es una ubicación válida (más de 255 caracteres "
+                              "o caracteres de control) y no se ofrece.")
+            .arg(descartadas.first())
+            .arg(archivo);
+    QStringList primeras;
+    for (int n : descartadas.mid(0, kPrimeras))
+        primeras << QString::number(n);
+    QString lista = primeras.join(QStringLiteral(", "));
+    if (descartadas.size() > kPrimeras)
+        lista += QStringLiteral(" y %1 más").arg(descartadas.size() - kPrimeras);
+    return QStringLiteral("%1 líneas de %2 no son ubicaciones válidas (más de 255 caracteres o "
+                          "caracteres de control) y no se ofrecen: %3.")
+        .arg(descartadas.size())
+        .arg(archivo, lista);
 }
 
 Tfacceso::Tfacceso(QWidget *padre)
@@ -108,9 +137,8 @@ Tfacceso::Tfacceso(QWidget *padre)
     connect(sBitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 
     // The locations this installation offers.
-    const QString ruta =
-        QDir(fdm->Diraplicacion().isEmpty() ? QStringLiteral("/") : fdm->Diraplicacion())
-            .filePath(QStringLiteral("SERVIDORES.cfg"));
+    const QString ruta = plataforma::ajustes::archivoInstalacion(fdm->Diraplicacion(),
+                                                                 QStringLiteral("SERVIDORES.cfg"));
     QFile f(ruta);
     if (!f.open(QIODevice::ReadOnly)) {
         fdm->interlocutor().informacion(QStringLiteral("No se encontró el archivo ") + ruta);
@@ -119,11 +147,8 @@ Tfacceso::Tfacceso(QWidget *padre)
         Servidor->addItems(lista.lineas);
         if (!lista.lineas.isEmpty())
             Servidor->setCurrentIndex(0);
-        for (int n : lista.descartadas)
-            fdm->interlocutor().informacion(
-                QStringLiteral("La línea %1 de %2 tiene más de 255 caracteres y no se ofrece.")
-                    .arg(n)
-                    .arg(ruta));
+        if (const QString aviso = lista.aviso(ruta); !aviso.isEmpty())
+            fdm->interlocutor().informacion(aviso);
     }
     if (QScreen *p = screen())
         move(p->availableGeometry().center() - rect().center());
@@ -188,10 +213,10 @@ void Tfacceso::sBitBtn1Click()
         s.usuario = Tusua->text().toUpper();
         s.clave = TClave->text();
         s.compania = TCia->text();
-        const QString dir = fdm->Diraplicacion();
-        const QString error = plataforma::escribirArchivo(
-            QDir(dir.isEmpty() ? QStringLiteral("/") : dir).filePath(QStringLiteral("conexion.cfg")),
-            servidor.toUtf8() + "\r\n");
+        const QString error =
+            plataforma::escribirArchivo(plataforma::ajustes::archivoInstalacion(
+                                            fdm->Diraplicacion(), QStringLiteral("conexion.cfg")),
+                                        servidor.toUtf8() + "\r\n");
         if (!error.isEmpty())
             throw std::runtime_error(error.toStdString());
     } catch (const std::exception &e) {

@@ -10,13 +10,17 @@ class QPushButton;
 /// The lines of SERVIDORES.cfg as the login dialog offers them. A CR or LF ends a line (an
 /// empty one too); the byte after a CR is dropped, whatever it is; a last line without its
 /// line end is not offered. Lines longer than 255 characters are not offered either: no
-/// database path can be that long, and a cut one would name another place.
+/// database path can be that long, and a cut one would name another place. Nor are lines
+/// holding control characters (a file that is not text): no location has them.
 struct ListaServidores
 {
     QStringList lineas;
-    QList<int> descartadas; ///< 1-based numbers of the lines over 255 characters
+    QList<int> descartadas; ///< 1-based numbers of the lines not offered
 
     static ListaServidores leer(const QByteArray &contenido);
+    /// One message for all the lines left out of the file `ruta`: how many and the first
+    /// few; empty when none was.
+    QString aviso(const QString &ruta) const;
 };
 
 /// "Control de acceso": location, user, password and company, proven by connecting to the

@@ -10,6 +10,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <stdexcept>
 
 namespace {
@@ -28,30 +29,51 @@ int entero(const QString &texto, const QString &que)
 
 void Tfprincipal::FormActivate()
 {
-    if (m_configurado || m_configurando)
+    if (m_configurado || m_configurando || m_terminando)
         return;
     m_configurando = true;
+    // A start that cannot open a session says why once. From the command line there is
+    // nothing to try again with: the program ends. After the login dialog the user may
+    // correct what was typed: the dialog comes back (and Esc there ends the program).
+    const auto fallido = qScopeGuard([this] {
+        m_configurando = false;
+        if (m_configurado || m_terminando)
+            return;
+        if (modoLineaDeComandos())
+            terminarPrograma();
+        else
+            QMetaObject::invokeMethod(this, &Tfprincipal::FormActivate, Qt::QueuedConnection);
+    });
     try {
         pasosDeInicio();
+    } catch (const errores::AbortoSilencioso &) {
+        // already told
     } catch (const std::exception &e) {
-        // The set-up stops at the failing step; the next activation runs it again.
-        m_configurando = false;
         fdm->ENoManejada(e);
-        return;
     }
-    m_configurando = false;
+}
+
+bool Tfprincipal::modoLineaDeComandos() const
+{
+    return !m_parametros.value(3).isEmpty();
+}
+
+void Tfprincipal::terminarPrograma()
+{
+    m_terminando = true;
+    if (terminar)
+        terminar();
 }
 
 void Tfprincipal::pasosDeInicio()
 {
     Sesion &s = fdm->sesion;
-    const QString parametro4 = m_parametros.value(3);
-    if (!parametro4.isEmpty()) {
+    if (modoLineaDeComandos()) {
         // Command line: the launcher's values as given, the user's letter case kept.
         s.servidor = m_parametros.value(0);
         s.usuario = m_parametros.value(1);
         s.clave = m_parametros.value(2);
-        s.compania = parametro4;
+        s.compania = m_parametros.value(3);
         fdm->ConGeneral.desconectar();
         fdm->ConGeneral.conectar({bd::rutaGeneral(s.servidor, true), s.usuario, s.clave});
         fdm->ConGeneralAfterConnect();
@@ -67,13 +89,16 @@ void Tfprincipal::pasosDeInicio()
             m_configurado = true;
             if (revisarMensajes)
                 revisarMensajes();
-            terminar();
+            terminarPrograma();
             return;
         }
     }
 
-    // Company database: the location always comes from conexion.cfg.
+    // Company database: the location always comes from conexion.cfg. Without one (the
+    // file is missing or damaged, and the user has been told) there is nothing to open.
     const QString ubicacion = fdm->ubicaciondb();
+    if (ubicacion.isEmpty())
+        throw errores::AbortoSilencioso();
     fdm->Tramvel.desconectar();
     fdm->Tramvel.conectar({bd::rutaCompania(ubicacion, s.compania), s.usuario, s.clave});
     fdm->cargue_configuracion();
@@ -129,7 +154,7 @@ void Tfprincipal::pasosDeInicio()
     if (s.nombre_usuario.isEmpty()) {
         fdm->interlocutor().error(QStringLiteral("Usuario no registrado."));
         m_configurado = true;
-        terminar();
+        terminarPrograma();
         return;
     }
     const QList<QVariantList> usuario = fdm->Tramvel.filas(
@@ -137,7 +162,7 @@ void Tfprincipal::pasosDeInicio()
     if (usuario.isEmpty()) {
         fdm->interlocutor().error(QStringLiteral("Usuario no registrado en la compañía."));
         m_configurado = true;
-        terminar();
+        terminarPrograma();
         return;
     }
     const QVariantList &u = usuario.first();

@@ -3,20 +3,26 @@
 //   inventario [location user password company]
 //
 // With the four parameters (the suite's launcher passes them) it signs in at once; with
-// fewer it shows the login dialog.
+// fewer it shows the login dialog. A password "-" is read from standard input, an empty one
+// from ISC_PASSWORD.
 
 #include "accounting/modulos.h"
 #include "articles/dmart.h"
+#include "core/db/firebird.h"
 #include "core/dm/dm.h"
 #include "core/ui/aplicacioninventario.h"
 #include "core/ui/interlocutorwidgets.h"
+#include "platform/terminacion.h"
+#include "shell/parametros.h"
 #include "shell/principal.h"
-
-#include <QMdiArea>
 #include "thirdparty/modulos.h"
 #include "tracking/dmctrin.h"
 #include "tracking/ui/entrada.h"
 #include "tracking/ui/movinven.h"
+
+#include <QDialog>
+#include <QFile>
+#include <QMdiArea>
 
 int main(int argc, char *argv[])
 {
@@ -24,12 +30,36 @@ int main(int argc, char *argv[])
     AplicacionInventario::setApplicationName(QStringLiteral("Control de inventario"));
     AplicacionInventario::setApplicationDisplayName(QStringLiteral("Control de inventario"));
 
+    // The system's request to end (a logout, a shutdown, Ctrl+C) closes the program as
+    // "Salir" does: the dialogs open at that moment give way, the main window closes and
+    // clears the connected-today marker, and every event loop ends.
+    plataforma::AvisoTerminacion terminacion;
+    fb::conexionesAlCuidadoDelPrograma();
+    QObject::connect(&terminacion, &plataforma::AvisoTerminacion::pedida, &app, [] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *d = qobject_cast<QDialog *>(w); d && d->isVisible())
+                d->reject();
+        if (fprincipal)
+            fprincipal->close();
+        QCoreApplication::exit(0);
+    });
+    // However the loop ends, the main window's close runs first.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, [] {
+        if (fprincipal && fprincipal->isVisible())
+            fprincipal->close();
+    });
+
     InterlocutorWidgets interlocutor;
     // The long-lived objects, in their order; the first two exist before the main window.
     fdm = new Tfdm(interlocutor, &app);
     app.setManejador([](const std::exception &e) { fdm->ENoManejada(e); });
     fdmArt = new TfdmArt(fdm->Tramvel, &app);
-    fprincipal = new Tfprincipal(app.arguments().mid(1));
+    QFile entrada;
+    entrada.open(stdin, QIODevice::ReadOnly);
+    std::optional<QString> claveEntorno;
+    if (qEnvironmentVariableIsSet("ISC_PASSWORD"))
+        claveEntorno = qEnvironmentVariable("ISC_PASSWORD");
+    fprincipal = new Tfprincipal(parametrosDeInicio(app.arguments().mid(1), entrada, claveEntorno));
     fprincipal->setAttribute(Qt::WA_DeleteOnClose);
     interlocutor.setVentana(fprincipal);
     interlocutor.setBarraEstado(fprincipal->Estado);

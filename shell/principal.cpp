@@ -1,6 +1,8 @@
 #include "shell/principal.h"
 
 #include "core/dm/dm.h"
+#include "core/ui/rejilla/impresionrejilla.h"
+#include "core/ui/rejilla/rejilla.h"
 #include "core/widgets/paneldegradado.h"
 #include "platform/ajustesinstalacion.h"
 #include "shell/acercade.h"
@@ -17,6 +19,7 @@
 #include <QMenuBar>
 #include <QPageSetupDialog>
 #include <QPainter>
+#include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
@@ -63,6 +66,7 @@ QPixmap imagen(const QColor &color, const QString &texto, QSize tam)
 Tfprincipal::Tfprincipal(const QStringList &parametros, QWidget *padre)
     : QMainWindow(padre)
     , m_parametros(parametros)
+    , m_impresora(std::make_unique<QPrinter>(QPrinter::HighResolution))
 {
     // FormCreate: the session's module and seller, and the set-up flag clear.
     setObjectName(QStringLiteral("fprincipal"));
@@ -87,6 +91,7 @@ Tfprincipal::Tfprincipal(const QStringList &parametros, QWidget *padre)
         {QStringLiteral("movimientos"), {}},
         {QStringLiteral("mensaje"), {}},
     };
+    rejilla::prepararImpresora(*m_impresora);
     m_mdi = new QMdiArea(this);
     m_mdi->setObjectName(QStringLiteral("mdi"));
     m_mdi->setBackground(QColor(0x6f, 0x84, 0xa8));
@@ -104,6 +109,9 @@ Tfprincipal::Tfprincipal(const QStringList &parametros, QWidget *padre)
 Tfprincipal::~Tfprincipal()
 {
     qApp->removeEventFilter(this);
+    // Destroying a visible window hides its children, and the area then announces a new
+    // active child to menus that are already gone.
+    disconnect(m_mdi, nullptr, this, nullptr);
     if (fprincipal == this)
         fprincipal = nullptr;
 }
@@ -136,6 +144,8 @@ void Tfprincipal::ejecutar(const QString &comando)
     if (f == fabricas().constEnd())
         return; // no window (yet) behind this command
     if (QWidget *w = (*f)(*this)) {
+        for (Rejilla *r : w->findChildren<Rejilla *>())
+            r->setImpresora(m_impresora.get());
         QMdiSubWindow *sub = m_mdi->addSubWindow(w);
         sub->setAttribute(Qt::WA_DeleteOnClose);
         sub->show();
@@ -161,10 +171,14 @@ void Tfprincipal::construirMenus()
     QMenuBar *mb = menuBar();
 
     QMenu *archivo = mb->addMenu(QStringLiteral("&Archivo"));
-    accion(archivo, QStringLiteral("impresora"), QStringLiteral("&Configurar impresora..."), {},
+    accion(archivo,
+           QStringLiteral("impresora"),
+           QStringLiteral("&Configurar impresora..."),
+           {},
            [this] {
-               QPrinter impresora;
-               QPageSetupDialog(&impresora, this).exec();
+               QPageSetupDialog dialogo(m_impresora.get(), this);
+               dialogo.setObjectName(QStringLiteral("configurarImpresora"));
+               dialogo.exec();
            });
     accion(archivo, QStringLiteral("errores_replicacion"), QStringLiteral("&Errores de replicación"));
     archivo->addSeparator();
@@ -234,6 +248,9 @@ void Tfprincipal::construirMenus()
     accion(mantenimiento, QStringLiteral("mantenimiento_bodegas"), QStringLiteral("&Bodegas"));
 
     QMenu *ventana = mb->addMenu(QStringLiteral("&Ventana"));
+    ventana->setObjectName(QStringLiteral("menuVentana"));
+    m_menuVentana = ventana;
+    connect(ventana, &QMenu::aboutToShow, this, &Tfprincipal::listarVentanas);
     m_ventana << accion(ventana, QStringLiteral("organizar"), QStringLiteral("&Organizar"), {}, [this] {
         // Arrange the minimised windows along the bottom of the area.
         int x = 0;
@@ -288,6 +305,37 @@ void Tfprincipal::accionesDeVentana()
     const bool hay = !m_mdi->subWindowList().isEmpty();
     for (QAction *a : m_ventana)
         a->setEnabled(hay);
+}
+
+void Tfprincipal::listarVentanas()
+{
+    // The open children, in the order they were opened, the active one checked; "&1" to
+    // "&9" let the keyboard pick the first nine.
+    qDeleteAll(m_listaVentanas);
+    m_listaVentanas.clear();
+    const QList<QMdiSubWindow *> hijas = m_mdi->subWindowList();
+    if (hijas.isEmpty())
+        return;
+    m_listaVentanas << m_menuVentana->addSeparator();
+    for (int i = 0; i < hijas.size(); ++i) {
+        QPointer<QMdiSubWindow> hija = hijas.at(i);
+        QString titulo = hija->windowTitle();
+        titulo.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        const QString texto = i < 9 ? QStringLiteral("&%1 %2").arg(i + 1).arg(titulo)
+                                    : QStringLiteral("%1 %2").arg(i + 1).arg(titulo);
+        QAction *a = m_menuVentana->addAction(texto);
+        a->setObjectName(QStringLiteral("ventana%1").arg(i + 1));
+        a->setCheckable(true);
+        a->setChecked(hija == m_mdi->activeSubWindow());
+        connect(a, &QAction::triggered, this, [this, hija] {
+            if (!hija)
+                return;
+            if (hija->isMinimized())
+                hija->showNormal();
+            m_mdi->setActiveSubWindow(hija);
+        });
+        m_listaVentanas << a;
+    }
 }
 
 void Tfprincipal::ordenar(Qt::Orientation orientacion)

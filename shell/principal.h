@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QMainWindow>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class PanelDegradado;
@@ -11,6 +12,8 @@ class QLineEdit;
 class QMdiArea;
 class QPushButton;
 class QAction;
+class QMenu;
+class QPrinter;
 
 /// The MDI frame of the program: company, user and branch on top, the command buttons on
 /// the left, the status bar and revision at the bottom. Every working window opens inside
@@ -40,10 +43,14 @@ public:
     bool configurado() const { return m_configurado; }
     /// The message check of the first activation and of the poll timer (messaging).
     std::function<void()> revisarMensajes;
-    /// How the program ends when the login is cancelled or the user is unknown.
+    /// How the program ends when the login is cancelled, the user is unknown or the start
+    /// cannot open a session.
     std::function<void()> terminar;
 
     QMdiArea *mdi() const { return m_mdi; }
+    /// The program's printer, set up with "Configurar impresora..." and printed on by the
+    /// grids of every window the main window opens.
+    QPrinter *impresora() const { return m_impresora.get(); }
     QAction *accion(const QString &nombre) const { return m_acciones.value(nombre); }
     QPushButton *boton(const QString &nombre) const { return m_botones.value(nombre); }
     /// The vendor's web page of the installation (setting "PaginaWeb").
@@ -75,9 +82,12 @@ private:
     QPushButton *botonGrande(const QString &nombre, const QString &texto, const QString &comando,
                              QWidget *padre);
     void accionesDeVentana();
+    void listarVentanas();
     void ordenar(Qt::Orientation orientacion);
     void portapapeles(const QString &operacion);
     void pasosDeInicio();
+    bool modoLineaDeComandos() const;
+    void terminarPrograma();
     void aplicarColores();
 
     QStringList m_parametros;
@@ -87,8 +97,12 @@ private:
     QHash<QString, QPushButton *> m_botones;
     QHash<int, QPushButton *> m_aceleradores; // Alt+letter -> large button
     QList<QAction *> m_ventana;               // window-menu actions that need children
+    QMenu *m_menuVentana = nullptr;
+    QList<QAction *> m_listaVentanas; // one per open child, rebuilt as the menu opens
+    std::unique_ptr<QPrinter> m_impresora;
     bool m_configurado = false;
     bool m_configurando = false;
+    bool m_terminando = false; // the set-up ended the program: no activation runs it again
 };
 
 extern Tfprincipal *fprincipal;

@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -105,12 +106,14 @@ private slots:
     void lineaRegistro_data();
     void lineaRegistro();
     void registroSeAgrega();
-    void registroEnLaRaizSinCarpeta();
+    void registroEnLaCarpetaActualSinCarpeta();
 
     void caminoAplicacion_data();
     void caminoAplicacion();
     void fallosRealesDeConexion_data();
     void fallosRealesDeConexion();
+    void caracterFueraDeLatin1_data();
+    void caracterFueraDeLatin1();
     void caminoProveedor_data();
     void caminoProveedor();
     void caminoProveedorReal_data();
@@ -127,6 +130,9 @@ private slots:
     void duracionNoNumerica_data();
     void duracionNoNumerica();
     void duracionCeroNoVence();
+
+private:
+    QTemporaryDir m_dir;
 };
 
 // --- HTML escaping ---------------------------------------------------------------------------
@@ -233,9 +239,10 @@ void TstErrores::registroSeAgrega()
                              errores::registro::anotar(dir.filePath(u"no/existe"_s), {}, u"x"_s));
 }
 
-void TstErrores::registroEnLaRaizSinCarpeta()
+void TstErrores::registroEnLaCarpetaActualSinCarpeta()
 {
-    QCOMPARE(errores::registro::ruta(QString()), QDir::rootPath() + u"ERRORES.TXT"_s);
+    // Where conexion.cfg is then read and written too.
+    QCOMPARE(errores::registro::ruta(QString()), QDir::current().filePath(u"ERRORES.TXT"_s));
 }
 
 // --- the three paths -------------------------------------------------------------------------
@@ -277,6 +284,20 @@ void TstErrores::caminoAplicacion_data()
     QTest::newRow("comilla sin pareja")
         << Fallo{u"Unable to complete network request to host \"servidor1"_s, true}
         << u"No se encontró el equipo servidor con nombre "_s;
+    // The codes of the database tell a damaged file from a missing one.
+    const auto danado = bd::ErrorBD::Tipo::ArchivoDanado;
+    QTest::newRow("no es una base de datos")
+        << Fallo{u"file /datos/x.fdb is not a valid database"_s, true, danado}
+        << u"El archivo /datos/x.fdb existe, pero está dañado o no es una base de datos."_s;
+    QTest::newRow("archivo corto")
+        << Fallo{u"I/O error during \"read\" operation for file \"/datos/x.fdb\" - File size "
+                 "is less than expected"_s,
+                 true,
+                 danado}
+        << u"El archivo /datos/x.fdb existe, pero está dañado o no es una base de datos."_s;
+    QTest::newRow("dañado sin nombre")
+        << Fallo{u"unreadable"_s, true, danado}
+        << u"El archivo de la base de datos existe, pero está dañado o no es una base de datos."_s;
 }
 
 void TstErrores::caminoAplicacion()
@@ -291,8 +312,10 @@ void TstErrores::caminoAplicacion()
     QCOMPARE(c.grabadora.ultimo().tipo, Grabadora::Tipo::DialogoError);
     QCOMPARE(c.grabadora.ultimo().texto, mensaje);
     QCOMPARE(c.grabadora.ultimo().crudo, fallo.mensaje);
-    // The raw text over the bar, its colour kept; one beep.
-    QCOMPARE(c.grabadora.barra, (Grabadora::Barra{fallo.mensaje, Color::Amarillo}));
+    // Over the bar, its colour kept: the Spanish message for a failure of the database (the
+    // client library's English stays in the log), else the raw text. One beep.
+    const QString barra = fallo.deBaseDatos ? mensaje : fallo.mensaje;
+    QCOMPARE(c.grabadora.barra, (Grabadora::Barra{barra, Color::Amarillo}));
     QCOMPARE(c.grabadora.pitidos, 1);
     QCOMPARE(c.avisos.estado(), Estado::Inactivo);
     QVERIFY(c.registro().endsWith(",ANA," + fallo.mensaje.toLatin1() + "\r\n"));
@@ -315,6 +338,23 @@ void TstErrores::fallosRealesDeConexion_data()
         << u"No se encontró el equipo servidor con nombre 127.0.0.1"_s;
     QTest::newRow("archivo inexistente") << prueba::Bases::duenio(inexistente) << false
                                          << u"No se encontró el archivo o la ruta "_s + inexistente;
+
+    // Files that are there but hold no database: empty, random bytes, a folder.
+    const QString vacio = m_dir.filePath(u"vacio.fdb"_s);
+    const QString azar = m_dir.filePath(u"azar.fdb"_s);
+    const QString carpeta = m_dir.filePath(u"carpeta.fdb"_s);
+    QFile(vacio).open(QIODevice::WriteOnly);
+    QFile f(azar);
+    f.open(QIODevice::WriteOnly);
+    QRandomGenerator bytes(7);
+    for (int i = 0; i < 64 * 1024; ++i)
+        f.putChar(char(bytes.bounded(256)));
+    f.close();
+    QDir().mkpath(carpeta);
+    const QString danado = u"El archivo %1 existe, pero está dañado o no es una base de datos."_s;
+    QTest::newRow("archivo vacío") << prueba::Bases::duenio(vacio) << false << danado.arg(vacio);
+    QTest::newRow("archivo al azar") << prueba::Bases::duenio(azar) << false << danado.arg(azar);
+    QTest::newRow("carpeta") << prueba::Bases::duenio(carpeta) << false << danado.arg(carpeta);
 }
 
 void TstErrores::fallosRealesDeConexion()
@@ -335,7 +375,36 @@ void TstErrores::fallosRealesDeConexion()
     }
     QCOMPARE(c.grabadora.textos(Grabadora::Tipo::DialogoError), QStringList{mensaje});
     QVERIFY(!c.grabadora.ultimo().crudo.isEmpty());
-    QCOMPARE(c.grabadora.barra.texto, c.grabadora.ultimo().crudo);
+    // The client library's English is not what the status line says.
+    QCOMPARE(c.grabadora.barra.texto, mensaje);
+    QVERIFY(c.registro().contains(c.grabadora.ultimo().crudo.toLatin1()));
+}
+
+void TstErrores::caracterFueraDeLatin1_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QString>("caracter");
+    QTest::newRow("euro") << u"Caja 5 €"_s << u"€"_s;
+    // Outside the Basic Multilingual Plane: two UTF-16 units, one character.
+    QTest::newRow("emoji") << u"Caja 😀 rota"_s << u"😀"_s;
+    QTest::newRow("emoji al final") << u"Bodega ñ 🚚"_s << u"🚚"_s;
+    QTest::newRow("clave de sol") << u"𝄞"_s << u"𝄞"_s;
+}
+
+void TstErrores::caracterFueraDeLatin1()
+{
+    QFETCH(QString, texto);
+    QFETCH(QString, caracter);
+    prueba::Bases bases;
+    fb::Conexion db;
+    db.conectar(prueba::Bases::duenio(bases.compania()));
+    const QString sql = u"INSERT INTO BODEGA (BODE_COD, BODE_NOMBRE) VALUES ('09', ?)"_s;
+    const Fallo fallo = falloDe([&] { db.ejecutar(sql, {texto}); });
+    QCOMPARE(
+        fallo.mensaje,
+        u"El texto \"%1\" contiene el carácter \"%2\", que la base de datos no puede guardar."_s
+            .arg(texto, caracter));
+    QVERIFY(!db.valor(u"SELECT BODE_COD FROM BODEGA WHERE BODE_COD = '09'"_s).isValid());
 }
 
 void TstErrores::caminoProveedor_data()

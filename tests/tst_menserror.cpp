@@ -424,8 +424,9 @@ void TstMenserror::manejadorQueFalla()
 
 void TstMenserror::caminoCompleto()
 {
-    // The program's wiring: a failure escaping a slot reaches the error path, which logs it,
-    // writes it over the status bar and shows the Spanish message in the dialog.
+    // The program's wiring: a failure escaping a slot reaches the error path, which logs it
+    // and shows the Spanish message in the dialog and over the status bar (the database's
+    // English stays in the log).
     QTemporaryDir dir;
     QLabel barra;
     InterlocutorWidgets w;
@@ -446,7 +447,7 @@ void TstMenserror::caminoCompleto()
     QTimer::singleShot(0, this, [&] { throw bd::ErrorBD(crudo); });
     QTRY_VERIFY(!mostrado.isEmpty());
     QCOMPARE(mostrado, u"El nombre de Usuario o la clave son incorrectas."_s);
-    QCOMPARE(enBarra, crudo);
+    QCOMPARE(enBarra, mostrado);
     QFile registro(errores::registro::ruta(dir.path()));
     QVERIFY(registro.open(QIODevice::ReadOnly));
     QVERIFY(registro.readAll().endsWith(",ANA," + crudo.toLatin1() + "\r\n"));

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 
 #include <QTest>
 
@@ -29,6 +30,9 @@ private slots:
     void errorDelProveedor();
     void errorDelCliente();
     void avisoDeEspera();
+    void ubicaciondb_data();
+    void ubicaciondb();
+    void sinDirectorio();
 
 private:
     QTemporaryDir m_tmp;
@@ -206,6 +210,70 @@ void TstNucleo::avisoDeEspera()
     QCOMPARE(h.at(h.size() - 2),
              (prueba::Grabadora::Barra{u"Solicitando información. Espere un momento..."_s, Color::Azul}));
     QCOMPARE(h.last(), (prueba::Grabadora::Barra{QString(), Color::CelesteReposo}));
+}
+
+void TstNucleo::ubicaciondb_data()
+{
+    QTest::addColumn<QByteArray>("contenido");
+    QTest::addColumn<QString>("ubicacion");
+    QTest::addColumn<bool>("danado");
+    QTest::newRow("como la escribe el dialogo")
+        << QByteArray("srv/3050:/srv/t\r\n") << u"srv/3050:/srv/t"_s << false;
+    QTest::newRow("LF de un editor de Linux") << QByteArray("/srv/t\n") << u"/srv/t"_s << false;
+    QTest::newRow("vacio") << QByteArray() << QString() << true;
+    QTest::newRow("basura") << QByteArray("\x7f"
+                                          "ELF\x02\x01\x01\0\0\0",
+                                          10)
+                            << QString() << true;
+}
+
+void TstNucleo::ubicaciondb()
+{
+    QFETCH(QByteArray, contenido);
+    QFETCH(bool, danado);
+    const QString ruta = QDir(m_tmp.path()).filePath(u"conexion.cfg"_s);
+    QFile f(ruta);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(contenido);
+    f.close();
+    QTEST(m_fdm->ubicaciondb(), "ubicacion");
+    QCOMPARE(m_g.textos(),
+             danado
+                 ? QStringList{u"informacion: El archivo de conexión con la base de datos %1 está "
+                               "vacío o dañado."_s.arg(QDir::toNativeSeparators(ruta))}
+                 : QStringList{});
+    QFile::remove(ruta);
+}
+
+void TstNucleo::sinDirectorio()
+{
+    // Without the setting "Directorio" the install files are those of the current folder,
+    // read and written alike; the message names the settings file on this system.
+    const QString ajustes = plataforma::ajustes::ubicacion();
+    QVERIFY(QFile::remove(ajustes));
+    QTemporaryDir actual;
+    const QString antes = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(actual.path()));
+    auto restaurar = qScopeGuard([&] {
+        QDir::setCurrent(antes);
+        plataforma::ajustes::escribir({{u"Directorio"_s, m_tmp.path()}});
+    });
+    QFile f(QDir(actual.path()).filePath(u"conexion.cfg"_s));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("/srv/aqui\n");
+    f.close();
+
+    QCOMPARE(m_fdm->Diraplicacion(), QString());
+    QCOMPARE(m_fdm->ubicaciondb(), u"/srv/aqui"_s);
+    const QString falta = u"informacion: No se encontró la clave Directorio en el archivo de "
+                          "configuración "_s +
+                          ajustes;
+    QCOMPARE(m_g.textos(), (QStringList{falta, falta}));
+
+    m_fdm->ENoManejada(std::runtime_error("prueba"));
+    QFile registro(QDir(actual.path()).filePath(u"ERRORES.TXT"_s));
+    QVERIFY(registro.open(QIODevice::ReadOnly));
+    QVERIFY(registro.readAll().endsWith(",ADMIN,prueba\r\n"));
 }
 
 QTEST_GUILESS_MAIN(TstNucleo)

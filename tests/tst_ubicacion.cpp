@@ -11,6 +11,8 @@ private slots:
     void rutas_data();
     void rutas();
     void consultaExistencias();
+    void ubicacionDeConexion_data();
+    void ubicacionDeConexion();
 };
 
 void TstUbicacion::leer_data()
@@ -74,6 +76,39 @@ void TstUbicacion::consultaExistencias()
     QCOMPARE(bd::rutaConsultaExistencias(QStringLiteral("srv/3050:D:\\otra\\base.fdb"),
                                          QStringLiteral("/srv/inv")),
              QStringLiteral("srv/3050:D:\\otra\\base.fdb"));
+}
+
+void TstUbicacion::ubicacionDeConexion_data()
+{
+    QTest::addColumn<QByteArray>("contenido");
+    QTest::addColumn<QString>("ubicacion");
+
+    QTest::newRow("CR LF") << QByteArray("localhost/3055:C:\\TRAMVEL2026\r\n")
+                           << "localhost/3055:C:\\TRAMVEL2026";
+    // Linux editors end the line with LF alone: the location keeps its last character.
+    QTest::newRow("LF") << QByteArray("/srv/inventario\n") << "/srv/inventario";
+    QTest::newRow("CR") << QByteArray("/srv/inventario\r") << "/srv/inventario";
+    QTest::newRow("sin fin de linea") << QByteArray("/srv/inventario") << "/srv/inventario";
+    QTest::newRow("solo un fin de linea") << QByteArray("/srv/x\n\n") << "";
+    QTest::newRow("blancos se quedan") << QByteArray(" /srv/x \r\n") << " /srv/x ";
+    QTest::newRow("utf-8") << QByteArray("/srv/compañía\r\n") << "/srv/compañía";
+    QTest::newRow("latin-1") << QByteArray("C:\\Compa\xf1\xed"
+                                           "a\r\n")
+                             << "C:\\Compañía";
+    QTest::newRow("vacio") << QByteArray() << "";
+    QTest::newRow("solo el fin de linea") << QByteArray("\r\n") << "";
+    QTest::newRow("dos lineas") << QByteArray("/srv/a\r\n/srv/b\r\n") << "";
+    QTest::newRow("caracter de control") << QByteArray("/srv/\x01x\r\n") << "";
+    QTest::newRow("binario") << QByteArray("\x89PNG\r\n\x1a\n\0\0", 10) << "";
+    QTest::newRow("255 caracteres") << QByteArray(255, 'x') + "\r\n" << QString(255, u'x');
+    QTest::newRow("256 caracteres") << QByteArray(256, 'x') + "\r\n"
+                                    << "";
+}
+
+void TstUbicacion::ubicacionDeConexion()
+{
+    QFETCH(QByteArray, contenido);
+    QTEST(bd::ubicacionDeConexion(contenido), "ubicacion");
 }
 
 QTEST_GUILESS_MAIN(TstUbicacion)

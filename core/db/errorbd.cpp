@@ -11,12 +11,13 @@ ErrorBD::ErrorBD(const QString &textoBD, const QString &textoDriver, const QStri
     , m_sentencia(sentencia)
 {}
 
-ErrorBD ErrorBD::deFirebird(const QString &texto, long codigo, int sqlcode,
-                           const QString &sentencia)
+ErrorBD ErrorBD::deFirebird(
+    const QString &texto, long codigo, int sqlcode, const QString &sentencia, Tipo tipo)
 {
     ErrorBD e(texto, {}, sentencia);
     e.m_codigo = codigo;
     e.m_sqlcode = sqlcode;
+    e.m_tipo = tipo;
     return e;
 }
 

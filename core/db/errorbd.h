@@ -10,15 +10,27 @@ namespace bd {
 class ErrorBD : public std::runtime_error
 {
 public:
+    /// What the failure means, where the status codes tell it apart from its text.
+    enum class Tipo {
+        Otro,
+        /// The database file is there but cannot be read as a database: empty, cut short,
+        /// or some other kind of file.
+        ArchivoDanado,
+    };
+
     ErrorBD(const QString &textoBD, const QString &textoDriver = {}, const QString &sentencia = {});
     /// A failure reported by the Firebird client library, with its status codes.
-    static ErrorBD deFirebird(const QString &texto, long codigo, int sqlcode,
-                              const QString &sentencia = {});
+    static ErrorBD deFirebird(const QString &texto,
+                              long codigo,
+                              int sqlcode,
+                              const QString &sentencia = {},
+                              Tipo tipo = Tipo::Otro);
 
     /// Firebird's error code (isc_... of the status vector), 0 when unknown.
     long codigo() const { return m_codigo; }
     /// The SQLCODE of that error, 0 when unknown.
     int sqlcode() const { return m_sqlcode; }
+    Tipo tipo() const { return m_tipo; }
 
     /// The database server's (or client library's) message.
     const QString &textoBD() const { return m_textoBD; }
@@ -35,6 +47,7 @@ private:
     QString m_sentencia;
     long m_codigo = 0;
     int m_sqlcode = 0;
+    Tipo m_tipo = Tipo::Otro;
 };
 
 } // namespace bd

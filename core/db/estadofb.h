@@ -9,6 +9,8 @@
 #include <QStringDecoder>
 #include <QStringList>
 
+#include <cstring>
+
 namespace fb::detalle {
 
 inline bool fallo(const ISC_STATUS *estado)
@@ -41,6 +43,20 @@ inline QString textoEstado(const ISC_STATUS *estado)
     return lineasEstado(estado).join(QStringLiteral(" - "));
 }
 
+/// A file that exists but is no database: Firebird says so ("is not a valid database"), or
+/// fails to read it (an empty or cut-short file, a folder), where a missing file fails to
+/// open instead.
+inline bd::ErrorBD::Tipo tipoEstado(const ISC_STATUS *estado)
+{
+    if (estado[1] == isc_bad_db_format)
+        return bd::ErrorBD::Tipo::ArchivoDanado;
+    // isc_io_error carries the operation and the file as its first two arguments.
+    if (estado[1] == isc_io_error && estado[2] == isc_arg_string &&
+        std::strcmp(reinterpret_cast<const char *>(estado[3]), "read") == 0)
+        return bd::ErrorBD::Tipo::ArchivoDanado;
+    return bd::ErrorBD::Tipo::Otro;
+}
+
 [[noreturn]] inline void lanzar(const ISC_STATUS *estado, const QString &sentencia = {})
 {
     QStringList lineas = lineasEstado(estado);
@@ -48,8 +64,11 @@ inline QString textoEstado(const ISC_STATUS *estado)
     // where it was raised): the text is written for the user, and it is what we keep.
     if (estado[1] == isc_except && lineas.size() >= 3)
         lineas = QStringList{lineas.at(2)};
-    throw bd::ErrorBD::deFirebird(lineas.join(QStringLiteral(" - ")), long(estado[1]),
-                                  int(isc_sqlcode(estado)), sentencia);
+    throw bd::ErrorBD::deFirebird(lineas.join(QStringLiteral(" - ")),
+                                  long(estado[1]),
+                                  int(isc_sqlcode(estado)),
+                                  sentencia,
+                                  tipoEstado(estado));
 }
 
 } // namespace fb::detalle

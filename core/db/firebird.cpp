@@ -20,11 +20,16 @@ const QDate kOrigenFechas(1858, 11, 17); // ISC_DATE counts days from here
 /// clear message instead of reaching the database as '?'.
 QByteArray aLatin1(const QString &texto)
 {
-    for (QChar c : texto) {
-        if (c.unicode() > 0xFF)
-            throw bd::ErrorBD(QStringLiteral("El texto \"%1\" contiene el carácter \"%2\", que la "
-                                             "base de datos no puede guardar.")
-                                  .arg(texto, QString(c)));
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        if (texto.at(i).unicode() <= 0xFF)
+            continue;
+        // The whole character: an emoji is a pair of UTF-16 units, and half of it names
+        // nothing.
+        const bool par = texto.at(i).isHighSurrogate() && i + 1 < texto.size() &&
+                         texto.at(i + 1).isLowSurrogate();
+        throw bd::ErrorBD(QStringLiteral("El texto \"%1\" contiene el carácter \"%2\", que la "
+                                         "base de datos no puede guardar.")
+                              .arg(texto, texto.mid(i, par ? 2 : 1)));
     }
     return texto.toLatin1();
 }
@@ -123,6 +128,22 @@ Conexion::Conexion()
 Conexion::~Conexion()
 {
     desconectar();
+}
+
+void conexionesAlCuidadoDelPrograma()
+{
+    // The library asks its "confirmation" callbacks before a shutdown caused by a signal
+    // (from a thread of its own); any non-zero answer cancels that shutdown.
+    static const bool registrada = [] {
+        ISC_STATUS_ARRAY estado;
+        fb_shutdown_callback(
+            estado,
+            [](const int razon, const int, void *) { return razon == fb_shutrsn_signal ? 1 : 0; },
+            fb_shut_confirmation,
+            nullptr);
+        return !fallo(estado);
+    }();
+    Q_UNUSED(registrada);
 }
 
 void Conexion::conectar(const Credenciales &c)

@@ -56,6 +56,12 @@ private:
     std::unique_ptr<Privado> d;
 };
 
+/// The Firebird client library ends every attachment of the process by itself when SIGINT
+/// or SIGTERM arrives, before the program can do anything. A program that answers those
+/// signals itself (closing its windows, clearing what it marked in the database) calls this
+/// once, and the library leaves its attachments alone.
+void conexionesAlCuidadoDelPrograma();
+
 /// A transaction of a connection. Rolled back on destruction unless committed.
 class Transaccion
 {

@@ -1,5 +1,7 @@
 #include "core/db/ubicacion.h"
 
+#include <QStringDecoder>
+
 namespace bd {
 
 namespace {
@@ -61,6 +63,25 @@ QString rutaCompania(const QString &ubicacion, const QString &compania)
 QString rutaConsultaExistencias(const QString &valor, const QString &ubicacion)
 {
     return valor.contains(QLatin1Char(':')) ? valor : rutaCompania(ubicacion, valor);
+}
+
+QString ubicacionDeConexion(const QByteArray &contenido)
+{
+    QByteArray linea = contenido;
+    if (linea.endsWith("\r\n"))
+        linea.chop(2);
+    else if (linea.endsWith('\n') || linea.endsWith('\r'))
+        linea.chop(1);
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString texto = utf8(linea);
+    if (utf8.hasError())
+        texto = QString::fromLatin1(linea);
+    if (texto.size() > 255)
+        return {};
+    for (const QChar c : texto)
+        if (c.category() == QChar::Other_Control)
+            return {};
+    return texto;
 }
 
 } // namespace bd

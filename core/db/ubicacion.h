@@ -33,5 +33,11 @@ QString rutaCompania(const QString &ubicacion, const QString &compania);
 /// database of that company code at the same location.
 QString rutaConsultaExistencias(const QString &valor, const QString &ubicacion);
 
+/// The location "conexion.cfg" holds: its text less one line end at its end (CR LF as the
+/// login dialog writes it, or the LF or CR of other editors), read as UTF-8 or, failing
+/// that, as Latin-1 (a file written by hand on Windows). Empty when that text is no
+/// location: empty, longer than 255 characters, or holding a control character such as a
+/// further line break (a damaged file).
+QString ubicacionDeConexion(const QByteArray &contenido);
 
 } // namespace bd

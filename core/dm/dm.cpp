@@ -1,5 +1,6 @@
 #include "core/dm/dm.h"
 
+#include "core/db/ubicacion.h"
 #include "platform/ajustesinstalacion.h"
 
 #include <QDir>
@@ -32,8 +33,8 @@ QString Tfdm::Diraplicacion() const
     const QString dir =
         plataforma::ajustes::leer(QString::fromLatin1(plataforma::ajustes::kDirectorio), &hay);
     if (!hay) {
-        m_interlocutor.informacion(QStringLiteral(
-            "No se encontró la Clave HKEY_LOCAL_MACHINE\\Software\\VEXA\\Tramvel2026\\Directorio"));
+        m_interlocutor.informacion(plataforma::ajustes::mensajeFalta(
+            QString::fromLatin1(plataforma::ajustes::kDirectorio)));
         return {};
     }
     return dir;
@@ -41,16 +42,20 @@ QString Tfdm::Diraplicacion() const
 
 QString Tfdm::ubicaciondb() const
 {
-    QFile f(QDir(Diraplicacion()).filePath(QStringLiteral("conexion.cfg")));
+    QFile f(
+        plataforma::ajustes::archivoInstalacion(Diraplicacion(), QStringLiteral("conexion.cfg")));
     if (!f.open(QIODevice::ReadOnly)) {
         m_interlocutor.informacion(
             QStringLiteral("No se encontró el archivo de conexión con la base de datos."));
         return {};
     }
-    // The login dialog writes the location and CR LF; the last two characters go.
-    QString texto = QString::fromUtf8(f.readAll());
-    texto.chop(2);
-    return texto;
+    // A location is one short line; more than a few kilobytes is no location at all.
+    const QString ubicacion = bd::ubicacionDeConexion(f.read(4096));
+    if (ubicacion.isEmpty())
+        m_interlocutor.informacion(
+            QStringLiteral("El archivo de conexión con la base de datos %1 está vacío o dañado.")
+                .arg(QDir::toNativeSeparators(f.fileName())));
+    return ubicacion;
 }
 
 void Tfdm::cargue_configuracion()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/db/errorbd.h"
+
 #include <QList>
 #include <QString>
 
@@ -21,6 +23,7 @@ struct Fallo
 {
     QString mensaje;            ///< the exception's message, unchanged
     bool deBaseDatos = false;   ///< raised by our data-access layer (bd::ErrorBD)
+    bd::ErrorBD::Tipo tipo = bd::ErrorBD::Tipo::Otro; ///< what the database's codes say
 
     /// From any exception: bd::ErrorBD gives deBaseDatos, everything else the plain message.
     static Fallo de(const std::exception &e);

@@ -2,6 +2,8 @@
 
 #include "core/errores/registroerrores.h"
 
+#include <QRegularExpression>
+
 namespace errores {
 
 namespace {
@@ -36,6 +38,7 @@ ManejoErrores::ManejoErrores(Interlocutor &interlocutor, Avisos &avisos, Servici
 void ManejoErrores::ManejarError(const QString &conjuntoProveedor, const Fallo &fallo)
 {
     registrar(fallo);
+    m_avisos.mostrar_texto(fallo.mensaje);
     const QString &m = fallo.mensaje;
     // Data set names are a type letter and the table name: TBodega is table Bodega.
     const QString tabla = conjuntoProveedor.mid(1);
@@ -51,6 +54,7 @@ void ManejoErrores::ManejarError(const QString &conjuntoProveedor, const Fallo &
 void ManejoErrores::ManejarError(const DatosConjunto &conjunto, const Fallo &fallo)
 {
     registrar(fallo);
+    m_avisos.mostrar_texto(fallo.mensaje);
     m_avisos.mostrar_advertencia(conjunto.nombre + QStringLiteral(": ") + fallo.mensaje);
     mostrar(mensajeCliente(conjunto, fallo.mensaje), fallo);
 }
@@ -58,7 +62,11 @@ void ManejoErrores::ManejarError(const DatosConjunto &conjunto, const Fallo &fal
 void ManejoErrores::ManejarError(const Fallo &fallo)
 {
     registrar(fallo);
-    mostrar(mensajeAplicacion(fallo), fallo);
+    const QString mensaje = mensajeAplicacion(fallo);
+    // The database's own words (English, from the client library) stay in the log and
+    // behind the dialog's copy and chat buttons; the status line speaks Spanish.
+    m_avisos.mostrar_texto(fallo.deBaseDatos ? mensaje : fallo.mensaje);
+    mostrar(mensaje, fallo);
 }
 
 void ManejoErrores::ManejarError(const QString &conjuntoProveedor, const std::exception &e)
@@ -94,7 +102,6 @@ void ManejoErrores::registrar(const Fallo &fallo)
     registro::anotar(m_servicios.carpetaInstalacion ? m_servicios.carpetaInstalacion() : QString(),
                      m_servicios.usuario ? m_servicios.usuario() : QString(),
                      fallo.mensaje);
-    m_avisos.mostrar_texto(fallo.mensaje);
 }
 
 void ManejoErrores::mostrar(const QString &mensaje, const Fallo &fallo)
@@ -136,6 +143,17 @@ QString mensajeAplicacion(const Fallo &fallo)
     const QString &m = fallo.mensaje;
     if (!fallo.deBaseDatos)
         return kPresento + m;
+    if (fallo.tipo == bd::ErrorBD::Tipo::ArchivoDanado) {
+        // 'I/O error during "read" operation for file "/x.fdb"' or 'file /x.fdb is not a
+        // valid database'.
+        static const QRegularExpression noValida(
+            QStringLiteral("file (.+) is not a valid database"));
+        QString archivo = textoEntreComillas(m, QStringLiteral("for file"));
+        if (const auto r = noValida.match(m); archivo.isEmpty() && r.hasMatch())
+            archivo = r.captured(1);
+        return QStringLiteral("El archivo %1 existe, pero está dañado o no es una base de datos.")
+            .arg(archivo.isEmpty() ? QStringLiteral("de la base de datos") : archivo);
+    }
     if (m.contains(QLatin1String("Your user name and password are not defined")))
         return QStringLiteral("El nombre de Usuario o la clave son incorrectas.");
     // Firebird says 'I/O error during "open" operation for file "/x.fdb"': the file is the

@@ -14,7 +14,9 @@ namespace errores {
 /// The program's one error path: every exception that no code catches, every failed edit,
 /// post or delete of a client data set and every failed save of a provider ends here. It
 /// logs the raw message in ERRORES.TXT, writes it over the status bar, turns the known
-/// database messages into Spanish and shows the result in the error dialog.
+/// database messages into Spanish and shows the result in the error dialog. A failure of
+/// the database that nobody caught (a connection that cannot open, say) puts the Spanish
+/// message on the status bar instead of the client library's English.
 ///
 /// The caller always abandons what failed: the edit, post or delete of a client data set is
 /// dropped, and a save stops at its first failing row with nothing committed.

@@ -1,5 +1,7 @@
 #include "core/errores/registroerrores.h"
 
+#include "platform/ajustesinstalacion.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -23,8 +25,7 @@ QByteArray latin1(const QString &texto)
 
 QString ruta(const QString &carpeta)
 {
-    return QDir(carpeta.isEmpty() ? QDir::rootPath() : carpeta)
-        .filePath(QString::fromLatin1(kArchivo));
+    return plataforma::ajustes::archivoInstalacion(carpeta, QString::fromLatin1(kArchivo));
 }
 
 QByteArray linea(const QDateTime &momento, const QString &usuario, const QString &mensaje)

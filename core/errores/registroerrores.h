@@ -15,7 +15,7 @@ namespace registro {
 inline constexpr auto kArchivo = "ERRORES.TXT";
 
 /// Path of the log in `carpeta`. An empty folder (the install folder is not known) puts the
-/// log at the root of the file system, as the Windows program does on its current drive.
+/// log in the current folder, where conexion.cfg and SERVIDORES.cfg are then looked for too.
 QString ruta(const QString &carpeta);
 
 /// One line: date "yyyy/MM/dd", time "HH:mm:ss", user code and the message unchanged (it

@@ -4,8 +4,11 @@
 #include <QWidget>
 
 /// A colour stored as decimal text in the 0x00BBGGRR layout of the suite's settings
-/// (8454143 is light yellow). Throws std::invalid_argument when the text is not an integer.
-QColor colorDeNumero(const QString &texto);
+/// (8454143 is light yellow). Windows writes its system colours as 0xFF0000nn, nn being the
+/// COLOR_... index, and stores them as negative numbers (-16777201 is COLOR_BTNFACE): those
+/// take the desktop palette's colour for that part of a window. Any other number gives
+/// `porOmision`. Throws std::invalid_argument when the text is not an integer.
+QColor colorDeNumero(const QString &texto, const QColor &porOmision = QColor());
 
 /// A panel painted with a vertical gradient from a base colour to an end colour, as the
 /// main window's panels and every window's button bar are.
@@ -15,6 +18,7 @@ class PanelDegradado : public QWidget
 public:
     explicit PanelDegradado(QWidget *padre = nullptr);
 
+    /// An invalid colour leaves that end as it is.
     void setColores(const QColor &base, const QColor &final);
     QColor colorBase() const { return m_base; }
     QColor colorFinal() const { return m_final; }

@@ -155,18 +155,28 @@ void ImpresionRejilla::pintar(QPrinter *impresora) const
     }
 }
 
+void prepararImpresora(QPrinter &impresora)
+{
+    impresora.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
+    impresora.setColorMode(QPrinter::Color);
+    impresora.setFullPage(false);
+}
+
 } // namespace rejilla
 
 // The grid's print commands live here, next to the document they print.
 
 namespace {
 
+QString nombreDocumento(const QString &titulo)
+{
+    return titulo.isEmpty() ? QStringLiteral("Inventario") : titulo;
+}
+
 void prepararImpresora(QPrinter &impresora, const QString &titulo)
 {
-    impresora.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
-    impresora.setColorMode(QPrinter::Color);
-    impresora.setFullPage(false);
-    impresora.setDocName(titulo.isEmpty() ? QStringLiteral("Inventario") : titulo);
+    rejilla::prepararImpresora(impresora);
+    impresora.setDocName(nombreDocumento(titulo));
 }
 
 } // namespace
@@ -183,9 +193,16 @@ void Rejilla::imprimir()
 {
     if (!datosAbiertos())
         return;
-    QPrinter impresora(QPrinter::HighResolution);
-    prepararImpresora(impresora, m_tituloImpresion);
-    QPrintPreviewDialog vista(&impresora, this);
+    // The program's printer, as the user set it up, keeps its paper and margins.
+    QPrinter propia(QPrinter::HighResolution);
+    QPrinter *impresora = m_impresora;
+    if (impresora) {
+        impresora->setDocName(nombreDocumento(m_tituloImpresion));
+    } else {
+        prepararImpresora(propia, m_tituloImpresion);
+        impresora = &propia;
+    }
+    QPrintPreviewDialog vista(impresora, this);
     vista.setObjectName(QStringLiteral("vistaPrevia"));
     connect(&vista, &QPrintPreviewDialog::paintRequested, this, &Rejilla::pintarImpresion);
     vista.exec();

@@ -11,6 +11,10 @@ namespace rejilla {
 /// Replaces "&[Page]" with the page number and "%[Today]" with the date as "yyyy/MM/dd".
 QString sustituirMarcas(QString texto, int pagina, const QDate &hoy);
 
+/// How grids print unless the user sets the printer up otherwise: margins of 10 mm, in
+/// colour, within the printable area.
+void prepararImpresora(QPrinter &impresora);
+
 /// The printed form of a grid: a centred bold 14-point Arial title, then the rows shown
 /// (filtered and sorted as on screen) in a table fitted to the page width, with the
 /// grid's colours, rows as tall as their text, the titles repeated on every page and the

@@ -140,6 +140,12 @@ public:
     QString tituloImpresion() const { return m_tituloImpresion; }
     void setNombreExportar(const QString &nombre) { m_nombreExportar = nombre; }
     QString nombreExportar() const { return m_nombreExportar; }
+    /// The printer the user set up for the whole program ("Configurar impresora..."), which
+    /// the print preview then prints on with its paper, orientation and margins; owned by
+    /// whoever passes it and alive as long as the grid. Without one the grid prints on the
+    /// system's default printer with margins of 10 mm.
+    void setImpresora(QPrinter *impresora) { m_impresora = impresora; }
+    QPrinter *impresora() const { return m_impresora; }
     QMenu *menu() const { return m_menu; }
 
     /// Copies the selection (or the current cell) as tab-separated text; false when there
@@ -206,6 +212,7 @@ private:
     Pintor m_pintor;
     QString m_tituloImpresion;
     QString m_nombreExportar;
+    QPrinter *m_impresora = nullptr;
     QColor m_colorAlterno;
     bool m_alternas = true;
     bool m_soloLectura = true;
