@@ -68,7 +68,7 @@ Tfprincipal::Tfprincipal(const QStringList &parametros, QWidget *padre)
     , m_parametros(parametros)
     , m_impresora(std::make_unique<QPrinter>(QPrinter::HighResolution))
 {
-    // FormCreate: the session's module and seller, and the set-up flag clear.
+    // On creation: the session's module and seller, and the set-up flag clear.
     setObjectName(QStringLiteral("fprincipal"));
     setWindowTitle(QStringLiteral("Control Inventario Tramvel 2024"));
     fdm->sesion.modulo = QStringLiteral("INVENTARIO");
@@ -586,7 +586,7 @@ void Tfprincipal::changeEvent(QEvent *evento)
 
 void Tfprincipal::closeEvent(QCloseEvent *evento)
 {
-    // FormClose: the connected-today marker goes with us.
+    // Closing: the connected-today marker goes with us.
     try {
         fdm->limpiarMarcaConexion();
     } catch (const std::exception &e) {

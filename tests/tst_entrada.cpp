@@ -6,7 +6,6 @@
 #include "comun/grabadora.h"
 #include "core/dm/dm.h"
 #include "core/ui/interlocutorwidgets.h"
-#include "platform/ajustesinstalacion.h"
 #include "tracking/dmctrin.h"
 #include "tracking/ui/entrada.h"
 
@@ -72,11 +71,7 @@ private:
 void TstEntrada::initTestCase()
 {
     m_bases = std::make_unique<prueba::Bases>();
-    // The error path logs into the install folder.
-    prueba::aislarAjustes(m_bases->carpeta() + u"/xdg"_s);
-    QCOMPARE(plataforma::ajustes::escribir({{QString::fromLatin1(plataforma::ajustes::kDirectorio),
-                                              m_bases->carpeta()}}),
-             QString());
+    prueba::instalarEn(m_bases->carpeta()); // the error path logs there
     m_ruta = m_bases->compania();
     fb::Conexion db;
     db.conectar(prueba::Bases::duenio(m_ruta));

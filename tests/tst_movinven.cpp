@@ -12,6 +12,7 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -32,10 +33,15 @@ private slots:
     void eliminar();
     void refrescoConservaFila();
     void puntoAsignado();
+    void busquedaLargaYRefrescoQueFalla();
 
 private:
     Tfmovinven *abrir(int punto = 0);
     QStringList codigos();
+    /// Clicks, in the movements grid, the row shown whose code, point and direction are these.
+    void clicEnFila(const QString &codigo, const QString &entrada = u"S"_s);
+    /// The value of a field at the row the user is on.
+    QVariant enFilaActual(const QString &campo);
     std::unique_ptr<prueba::Bases> m_bases;
     QString m_ruta;
     prueba::Grabadora m_g;
@@ -47,6 +53,7 @@ private:
 void TstMovinven::initTestCase()
 {
     m_bases = std::make_unique<prueba::Bases>();
+    prueba::instalarEn(m_bases->carpeta()); // the error path logs there
     m_ruta = m_bases->compania();
     fb::Conexion db;
     db.conectar(prueba::Bases::duenio(m_ruta));
@@ -102,6 +109,8 @@ Tfmovinven *TstMovinven::abrir(int punto)
     m_w->setAttribute(Qt::WA_DeleteOnClose, false);
     m_w->resize(900, 600);
     m_w->show();
+    m_w->activateWindow();
+    [this] { QVERIFY(QTest::qWaitForWindowActive(m_w)); }();
     if (punto == 0)
         m_w->LBod->setCurrentIndex(m_w->LBod->findText(u"Recepción"_s));
     return m_w;
@@ -114,6 +123,29 @@ QStringList TstMovinven::codigos()
     for (int i = 0; i < m_w->CMovimiento.filas(); ++i)
         l << m_w->CMovimiento.valor(i, c).toString();
     return l;
+}
+
+void TstMovinven::clicEnFila(const QString &codigo, const QString &entrada)
+{
+    Rejilla *r = m_w->Grilla;
+    const int cCodigo = r->columna(u"CODIGO"_s), cEntrada = r->columna(u"ENTRADA"_s);
+    for (int f = 0; f < r->proxy()->rowCount(); ++f) {
+        const QModelIndex i = r->proxy()->index(f, cCodigo);
+        if (i.data().toString() == codigo
+            && r->proxy()->index(f, cEntrada).data(Qt::EditRole).toString() == entrada) {
+            r->vista()->scrollTo(i);
+            QTest::mouseClick(r->vista()->viewport(), Qt::LeftButton, {}, r->vista()->visualRect(i).center());
+            QCOMPARE(enFilaActual(u"CODIGO"_s).toString(), codigo);
+            return;
+        }
+    }
+    QFAIL(qPrintable(u"no se ve la fila de "_s + codigo));
+}
+
+QVariant TstMovinven::enFilaActual(const QString &campo)
+{
+    const int f = m_w->Grilla->filaActual();
+    return f < 0 ? QVariant() : m_w->CMovimiento.valor(f, m_w->CMovimiento.indiceCampo(campo));
 }
 
 void TstMovinven::consultaCompuesta_data()
@@ -164,10 +196,11 @@ void TstMovinven::calcularDosVecesConservaArticulo()
     abrir();
     QTest::keyClick(m_w->Grilla, Qt::Key_F2);
     QCOMPARE(m_w->CMovimiento.filas(), 4);
-    QVERIFY(m_w->CMovimiento.localizar({u"ARTICULO"_s}, {u"NEV"_s}));
-    QTest::keyClick(m_w->Grilla, Qt::Key_F2);
+    clicEnFila(u"NEV000000001"_s);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    QCOMPARE(enFilaActual(u"ARTICULO"_s).toString(), u"NEV"_s);
     QCOMPARE(m_w->CMovimiento.valor(u"ARTICULO"_s).toString(), u"NEV"_s);
-    QTest::keyClick(m_w->Grilla, Qt::Key_F3); // F3 is not bound: only the button deletes
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3); // F3 is not bound: only the button deletes
     QCOMPARE(m_g.mensajes.size(), 0);
     QCOMPARE(fdm->Tramvel.valor(u"SELECT COUNT(*) FROM MOVIMIENTO_INVENTARIO"_s).toInt(), 6);
 }
@@ -204,39 +237,49 @@ void TstMovinven::eliminar()
 {
     abrir();
     m_w->LBod->setCurrentIndex(m_w->LBod->findText(u"Calidad"_s));
-    m_w->F2Calcula();
-    QVERIFY(m_w->CMovimiento.localizar({u"ENTRADA"_s}, {u"N"_s}));
+    QTest::keyClick(m_w->Grilla, Qt::Key_F2);
+    // The exit, not the entry above it, is what the user clicks.
+    clicEnFila(u"LAV000000001"_s, u"N"_s);
     m_g.responder({false, true});
-    m_w->SBEliminar->click(); // answered No
+    QTest::mouseClick(m_w->SBEliminar, Qt::LeftButton); // answered No
     QCOMPARE(fdm->Tramvel.valor(u"SELECT COUNT(*) FROM MOVIMIENTO_INVENTARIO"_s).toInt(), 6);
-    m_w->SBEliminar->click(); // answered Yes
+    QTest::mouseClick(m_w->SBEliminar, Qt::LeftButton); // answered Yes
+    const QString hora = QDate::currentDate().startOfDay().addSecs(60 * 60).toString(u"yyyy/MM/dd HH:mm:ss"_s);
     QCOMPARE(m_g.textos(prueba::Grabadora::Tipo::Pregunta).last(),
-             u"Desea borrar definitivamente el movimiento del código LAV000000001 ?"_s);
+             u"Desea borrar definitivamente el movimiento del código LAV000000001 (salida del "_s + hora + u") ?"_s);
     // Only that movement: same code, time, point and direction.
     QCOMPARE(fdm->Tramvel.filas(u"SELECT BODC_COD, MVIN_ENTRADA FROM MOVIMIENTO_INVENTARIO WHERE MVIN_CODIGO = "
                                 "'LAV000000001' ORDER BY MVIN_ID"_s),
              (QList<QVariantList>{{1, u"S"_s}, {2, u"S"_s}}));
+    // Asked again on the same row, gone meanwhile: said so, nothing else deleted.
+    m_g.limpiar();
+    m_g.responder({true});
+    QTest::mouseClick(m_w->SBEliminar, Qt::LeftButton);
+    QCOMPARE(m_g.textos().last(), u"informacion: El movimiento ya no existe."_s);
+    QCOMPARE(fdm->Tramvel.valor(u"SELECT COUNT(*) FROM MOVIMIENTO_INVENTARIO"_s).toInt(), 5);
     // Without option 11 the delete is refused.
     fdm->sesion.es_administrador = false;
     fdm->usuario = u"NADIE"_s;
     m_g.limpiar();
-    m_w->SBEliminar->click();
+    QTest::mouseClick(m_w->SBEliminar, Qt::LeftButton);
     QCOMPARE(m_g.textos(), QStringList{u"informacion: Acceso no permitido. comuníquese con el administrador del sistema."_s});
 }
 
 void TstMovinven::refrescoConservaFila()
 {
     abrir();
-    m_w->F2Calcula();
-    QVERIFY(m_w->CMovimiento.localizar({u"CODIGO"_s}, {u"LAV000000002"_s}));
+    QTest::keyClick(m_w->Grilla, Qt::Key_F2);
+    clicEnFila(u"LAV000000002"_s);
     // Another station stores a movement meanwhile; the minute refresh shows it and stays.
     fdm->Tramvel.ejecutar(u"INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, MVIN_FECHA, MVIN_CODIGO, "
                           "MVIN_ARTICULO, MVIN_ENTRADA) VALUES (99, 1, ?, 'LAV000000009', 'LAV', 'S')"_s,
                           {QDate::currentDate().startOfDay().addSecs(60)});
     QCOMPARE(m_w->Timer1.interval(), 60000);
-    m_w->Timer1Timer();
-    QCOMPARE(m_w->CMovimiento.filas(), 5);
+    m_w->Timer1.setInterval(100); // a minute, shortened for the test
+    QTRY_COMPARE(m_w->CMovimiento.filas(), 5);
+    QCOMPARE(enFilaActual(u"CODIGO"_s).toString(), u"LAV000000002"_s);
     QCOMPARE(m_w->CMovimiento.valor(u"CODIGO"_s).toString(), u"LAV000000002"_s);
+    QCOMPARE(m_g.mensajes.size(), 0);
 }
 
 void TstMovinven::puntoAsignado()
@@ -246,6 +289,29 @@ void TstMovinven::puntoAsignado()
     QCOMPARE(m_w->LBod->currentText(), u"Calidad"_s);
     m_w->F2Calcula();
     QCOMPARE(m_w->CMovimiento.filas(), 2);
+}
+
+void TstMovinven::busquedaLargaYRefrescoQueFalla()
+{
+    abrir();
+    m_w->Buscar->setFocus();
+    QTest::keyClicks(m_w->Buscar, QString(400, u'x'));
+    QCOMPARE(m_w->Buscar->text().size(), 300); // what the statement takes
+    QTest::keyClick(m_w->Buscar, Qt::Key_F2);
+    QCOMPARE(m_g.mensajes.size(), 0);
+    QCOMPARE(m_w->CMovimiento.filas(), 0);
+
+    // The server goes away: one message, and the refresh waits for the user.
+    m_w->Timer1.setInterval(100);
+    fdm->Tramvel.desconectar();
+    QTest::qWait(800);
+    QVERIFY2(m_g.mensajes.size() == 1, qPrintable(m_g.textos().join(u'|')));
+    QVERIFY(!m_w->Timer1.isActive());
+    fdm->Tramvel.conectar(prueba::Bases::duenio(m_ruta));
+    m_w->Buscar->clear();
+    QTest::keyClick(m_w->Buscar, Qt::Key_F2);
+    QCOMPARE(m_w->CMovimiento.filas(), 4);
+    QVERIFY(m_w->Timer1.isActive());
 }
 
 QTEST_MAIN(TstMovinven)

@@ -159,6 +159,7 @@ private slots:
     void vistaPrevia();
     void imprimirPdf();
     void paquetesAlDesplazar();
+    void anchosAlLlegarLasFilas();
 
 private:
     QTemporaryDir m_dir;
@@ -684,6 +685,40 @@ void TstRejilla::paquetesAlDesplazar()
     m_rejilla->setFiltro(u"MVIN_ENTRADA"_s, u"s"_s);
     m_rejilla->setFiltro(u"MVIN_ID"_s, u">2,490"_s);
     QCOMPARE(m_rejilla->proxy()->rowCount(), 10);
+    m_rejilla->setModelo(nullptr);
+    conjunto.cerrar();
+}
+
+void TstRejilla::anchosAlLlegarLasFilas()
+{
+    // A data set opens empty and brings its rows right after: the columns fit the rows,
+    // a long text stops at a maximum, and the last column takes the rest of the width.
+    prueba::Bases bases;
+    fb::Conexion db;
+    db.conectar(prueba::Bases::duenio(bases.compania()));
+    prueba::movimientosDePrueba(db, 20);
+    datos::Proveedor proveedor(u"PMovimientos"_s);
+    proveedor.setConexion(&db);
+    proveedor.setConsulta(u"SELECT MVIN_ID, MVIN_CODIGO || '-EST-EMPAQUE-LINEA-2' AS CODIGO, "
+                          "CAST(LPAD('', 150, 'Lavadora carga frontal ') AS VARCHAR(150)) AS DESCRIPCION, "
+                          "MVIN_FECHA FROM MOVIMIENTO_INVENTARIO ORDER BY MVIN_ID"_s);
+    datos::ConjuntoDatos conjunto(u"CMovimientos"_s);
+    conjunto.setProveedor(&proveedor);
+    datos::ModeloConjunto modelo(&conjunto);
+    m_rejilla->setModelo(&modelo);
+    conjunto.abrir();
+    QTableView *v = m_rejilla->vista();
+    const QFontMetrics medidas(v->font());
+    QVERIFY2(v->columnWidth(1) > medidas.horizontalAdvance(u"LAV000000001-EST-EMPAQUE-LINEA-2"_s),
+             qPrintable(QString::number(v->columnWidth(1))));
+    QVERIFY(v->columnWidth(2) <= 320 && v->columnWidth(2) > 200);
+    QHeaderView *h = v->horizontalHeader();
+    QTRY_COMPARE(h->sectionViewportPosition(3) + h->sectionSize(3), v->viewport()->width());
+    // Opened again, a width the window set stays.
+    m_rejilla->setAnchoColumna(u"MVIN_ID"_s, 90);
+    conjunto.cerrar();
+    conjunto.abrir();
+    QCOMPARE(v->columnWidth(0), 90);
     m_rejilla->setModelo(nullptr);
     conjunto.cerrar();
 }

@@ -1,5 +1,7 @@
 #include "comun/entornoprueba.h"
 
+#include "platform/ajustesinstalacion.h"
+
 #include "core/db/creacion.h"
 #include "core/db/guionsql.h"
 #include "db/guiones.h"
@@ -95,6 +97,15 @@ void aislarAjustes(const QString &carpeta)
 {
     QDir().mkpath(carpeta);
     qputenv("XDG_CONFIG_DIRS", QFile::encodeName(carpeta));
+}
+
+void instalarEn(const QString &carpeta)
+{
+    aislarAjustes(carpeta + QStringLiteral("/xdg"));
+    const QString error = plataforma::ajustes::escribir(
+        {{QString::fromLatin1(plataforma::ajustes::kDirectorio), carpeta}});
+    if (!error.isEmpty())
+        qFatal("%s", qPrintable(error));
 }
 
 } // namespace prueba

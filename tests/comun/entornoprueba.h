@@ -53,4 +53,8 @@ void movimientosDePrueba(fb::Conexion &db, int cuantos);
 /// Call before anything reads settings.
 void aislarAjustes(const QString &carpeta);
 
+/// Isolated settings whose install folder ("Directorio") is `carpeta`, so that the error
+/// path writes its log there.
+void instalarEn(const QString &carpeta);
+
 } // namespace prueba

@@ -1,5 +1,6 @@
 #include "tracking/ui/movinven.h"
 
+#include "core/comun/formatos.h"
 #include "core/dm/dm.h"
 #include "core/ui/rejilla/rejilla.h"
 
@@ -19,6 +20,8 @@
 namespace {
 
 const QString kTitulo = QStringLiteral("Movimiento Consolidado Mensual");
+/// The search text is bound as a VARCHAR of this length.
+constexpr int kLargoBusqueda = 300;
 
 QString texto(const QDate &d)
 {
@@ -28,7 +31,7 @@ QString texto(const QDate &d)
 } // namespace
 
 Tfmovinven::Tfmovinven(int hermanas, QWidget *padre)
-    : QWidget(padre)
+    : VentanaHija(padre)
     , PMovimiento(QStringLiteral("PMovimiento"), this)
     , PResumen(QStringLiteral("PResumen"), this)
     , PDashboard(QStringLiteral("PDashboard"), this)
@@ -40,7 +43,6 @@ Tfmovinven::Tfmovinven(int hermanas, QWidget *padre)
 {
     setObjectName(QStringLiteral("fmovinven"));
     setWindowTitle(QStringLiteral("Movimiento de Inventario"));
-    setAttribute(Qt::WA_DeleteOnClose);
 
     // Filters.
     Desde = new QDateEdit(QDate::currentDate(), this);
@@ -55,6 +57,7 @@ Tfmovinven::Tfmovinven(int hermanas, QWidget *padre)
     LBod->setObjectName(QStringLiteral("LBod"));
     Buscar = new QLineEdit(this);
     Buscar->setObjectName(QStringLiteral("Buscar"));
+    Buscar->setMaxLength(kLargoBusqueda);
     BuscarPor = new QComboBox(this);
     BuscarPor->setObjectName(QStringLiteral("BuscarPor"));
     BuscarPor->addItems({QStringLiteral("Código"), QStringLiteral("Descripción")});
@@ -195,6 +198,14 @@ Tfmovinven::Tfmovinven(int hermanas, QWidget *padre)
     connect(SBActualizar, &QPushButton::clicked, this, &Tfmovinven::Actualizar);
     connect(SBSalir, &QPushButton::clicked, this, &Tfmovinven::salir);
     connect(ckfiltro, &QCheckBox::toggled, Grilla, &Rejilla::setFiltrosVisibles);
+    seguirFila(CMovimiento, Grilla);
+    seguirFila(CResumen, GrillaResumen);
+    seguirFila(CDashboard, GrillaDashboard);
+    asignarTecla(Qt::Key_F2, SBCalcula);
+    asignarTecla(Qt::Key_F5, SBResumen);
+    asignarTecla(Qt::Key_F6, SBDashboard);
+    asignarTecla(Qt::Key_Escape, [this] { salir(); });
+    setControlInicial(Grilla);
     connect(Grilla, &Rejilla::dobleClic, this, &Tfmovinven::dobleClic);
 
     Timer1.setObjectName(QStringLiteral("Timer1"));
@@ -206,9 +217,7 @@ Tfmovinven::Tfmovinven(int hermanas, QWidget *padre)
 Tfmovinven::~Tfmovinven()
 {
     // The grids and their models go before the data sets they show (members die first).
-    removeEventFilter(this);
-    for (QWidget *w : findChildren<QWidget *>())
-        w->removeEventFilter(this);
+    desconectarControles();
     delete PanelResumen;
     delete PanelDashboard;
     delete Grilla;
@@ -235,7 +244,9 @@ QString Tfmovinven::compone_query(QVariantList &valores) const
     if (!Buscar->text().isEmpty()) {
         const QString campo = BuscarPor->currentIndex() == 1 ? QStringLiteral("DESCRIPCION")
                                                               : QStringLiteral("CODIGO");
-        condiciones << QStringLiteral("POSITION(UPPER(CAST(? AS VARCHAR(300))) IN UPPER(%1)) > 0").arg(campo);
+        condiciones << QStringLiteral("POSITION(UPPER(CAST(? AS VARCHAR(%1))) IN UPPER(%2)) > 0")
+                               .arg(kLargoBusqueda)
+                               .arg(campo);
         valores << Buscar->text();
     }
     if (SoloEntradas->isChecked())
@@ -245,13 +256,25 @@ QString Tfmovinven::compone_query(QVariantList &valores) const
     return sql;
 }
 
-void Tfmovinven::reabrir(datos::ConjuntoDatos &c, const QString &campo)
+void Tfmovinven::seguirFila(datos::ConjuntoDatos &c, Rejilla *grilla)
 {
-    const QVariant clave = c.abierto() && !c.vacio() ? c.valor(campo) : QVariant();
+    connect(grilla, &Rejilla::filaActualCambiada, &c, [&c](int fila) {
+        if (c.abierto() && fila >= 0 && fila < c.filas() && fila != c.fila())
+            c.irA(fila);
+    });
+}
+
+void Tfmovinven::reabrir(datos::ConjuntoDatos &c, Rejilla *grilla, const QStringList &campos)
+{
+    const int fila = grilla->filaActual();
+    QVariantList clave;
+    if (c.abierto() && fila >= 0 && fila < c.filas())
+        for (const QString &campo : campos)
+            clave << c.valor(fila, c.indiceCampo(campo));
     c.cerrar();
     c.abrir();
-    if (clave.isValid() && !clave.isNull())
-        c.localizar({campo}, {clave});
+    if (!clave.isEmpty() && c.localizar(campos, clave))
+        grilla->irAFila(c.fila());
 }
 
 void Tfmovinven::F2Calcula()
@@ -264,16 +287,13 @@ void Tfmovinven::F2Calcula()
     ckfiltro->setFocus();
     QVariantList valores;
     const QString sql = compone_query(valores);
-    const QVariant articulo = CMovimiento.abierto() && !CMovimiento.vacio()
-                                  ? CMovimiento.valor(QStringLiteral("ARTICULO"))
-                                  : QVariant();
-    CMovimiento.cerrar();
     CMovimiento.setTextoComando(sql);
     CMovimiento.setParametros(valores);
-    CMovimiento.abrir();
-    if (articulo.isValid() && !articulo.isNull())
-        CMovimiento.localizar({QStringLiteral("ARTICULO")}, {articulo});
-    Grilla->irAFila(CMovimiento.fila());
+    // Back on the article the user was on.
+    reabrir(CMovimiento, Grilla, {QStringLiteral("ARTICULO")});
+    // A search of the user's starts the minute refresh again if a failure had stopped it.
+    if (!Timer1.isActive())
+        Timer1.start();
 }
 
 void Tfmovinven::F5Resumen()
@@ -316,15 +336,17 @@ void Tfmovinven::Timer1Timer()
 {
     try {
         if (CMovimiento.abierto())
-            reabrir(CMovimiento, QStringLiteral("CODIGO"));
+            reabrir(CMovimiento, Grilla,
+                    {QStringLiteral("CODIGO"), QStringLiteral("FECHA"), QStringLiteral("ENTRADA")});
         if (CResumen.abierto())
-            reabrir(CResumen, QStringLiteral("ARTICULO"));
+            reabrir(CResumen, GrillaResumen, {QStringLiteral("ARTICULO")});
         if (CDashboard.abierto())
-            reabrir(CDashboard, QStringLiteral("MARCA"));
-        Grilla->irAFila(CMovimiento.fila());
-    } catch (const datos::Abortado &) {
+            reabrir(CDashboard, GrillaDashboard, {QStringLiteral("FABRICANTE"), QStringLiteral("MARCA")});
     } catch (const std::exception &e) {
-        fdm->ENoManejada(e);
+        // One message, not one a minute: the refresh waits for the user's next search.
+        Timer1.stop();
+        if (!dynamic_cast<const datos::Abortado *>(&e))
+            fdm->ENoManejada(e);
     }
 }
 
@@ -335,25 +357,35 @@ void Tfmovinven::F3Eliminar()
             QStringLiteral("Acceso no permitido. comuníquese con el administrador del sistema."));
         return;
     }
-    if (!CMovimiento.abierto() || CMovimiento.vacio())
+    // What the user clicked, read before asking: the refresh may run while the question is up.
+    const int fila = Grilla->filaActual();
+    if (!CMovimiento.abierto() || fila < 0 || fila >= CMovimiento.filas())
         return;
-    const QString codigo = CMovimiento.valor(QStringLiteral("CODIGO")).toString();
+    auto valor = [this, fila](const char *campo) {
+        return CMovimiento.valor(fila, CMovimiento.indiceCampo(QString::fromLatin1(campo)));
+    };
+    const QString codigo = valor("CODIGO").toString();
+    const QVariant fecha = valor("FECHA"), punto = valor("CODBOD"), entrada = valor("ENTRADA");
     if (codigo.isEmpty())
         return;
+    const QString movimiento = (entrada.toString() == QLatin1String("S") ? QStringLiteral("entrada")
+                                                                          : QStringLiteral("salida"))
+                               + QStringLiteral(" del ") + formatos::fechaHora(fecha.toDateTime());
     if (!fdm->interlocutor().pregunta(QStringLiteral("Desea borrar definitivamente el movimiento del código ")
-                                      + codigo + QStringLiteral(" ?")))
+                                      + codigo + QStringLiteral(" (") + movimiento + QStringLiteral(") ?")))
         return;
     // The grids are not re-read: the next refresh or calculation shows the deletion.
-    fdm->Tramvel.ejecutar(QStringLiteral("DELETE FROM MOVIMIENTO_INVENTARIO WHERE MVIN_CODIGO = ? AND "
-                                         "MVIN_FECHA = ? AND BODC_COD = ? AND MVIN_ENTRADA = ?"),
-                          {codigo, CMovimiento.valor(QStringLiteral("FECHA")),
-                           CMovimiento.valor(QStringLiteral("CODBOD")),
-                           CMovimiento.valor(QStringLiteral("ENTRADA"))});
+    const int borrados = fdm->Tramvel.ejecutar(
+        QStringLiteral("DELETE FROM MOVIMIENTO_INVENTARIO WHERE MVIN_CODIGO = ? AND "
+                       "MVIN_FECHA = ? AND BODC_COD = ? AND MVIN_ENTRADA = ?"),
+        {codigo, fecha, punto, entrada});
+    if (borrados == 0)
+        fdm->interlocutor().informacion(QStringLiteral("El movimiento ya no existe."));
 }
 
 void Tfmovinven::dobleClic(int fila)
 {
-    // B5: the month of "Desde:" and the article, for windows opened later.
+    // A double click hands the month of "Desde:" and the article to windows opened later.
     const QDate d = Desde->date();
     fdm->periodo_desde = texto(QDate(d.year(), d.month(), 1));
     fdm->periodo_hasta = texto(QDate(d.year(), d.month(), d.daysInMonth()));
@@ -363,33 +395,13 @@ void Tfmovinven::dobleClic(int fila)
 
 void Tfmovinven::showEvent(QShowEvent *evento)
 {
-    QWidget::showEvent(evento);
-    for (QWidget *w : findChildren<QWidget *>())
-        w->installEventFilter(this);
-    // Q5: placed by the number of windows already open.
+    VentanaHija::showEvent(evento);
+    // Placed by the number of windows already open.
     if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()); sub && sub->mdiArea()) {
         const QSize c = sub->mdiArea()->viewport()->size();
         const int n = m_hermanas;
         sub->setGeometry(6 * n, 8 * n, c.width() - 6 * n - 130, c.height() - 8 * n - 150);
     }
-    Grilla->setFocus();
-}
-
-bool Tfmovinven::eventFilter(QObject *objeto, QEvent *evento)
-{
-    if (evento->type() == QEvent::KeyPress) {
-        auto *k = static_cast<QKeyEvent *>(evento);
-        if (!(k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
-            switch (k->key()) {
-            case Qt::Key_F2: SBCalcula->click(); return true;
-            case Qt::Key_F5: SBResumen->click(); return true;
-            case Qt::Key_F6: SBDashboard->click(); return true;
-            case Qt::Key_Escape: salir(); return true;
-            default: break;
-            }
-        }
-    }
-    return QWidget::eventFilter(objeto, evento);
 }
 
 void Tfmovinven::salir()

@@ -3,8 +3,9 @@
 #include "core/datos/consultalibre.h"
 #include "core/datos/modeloconjunto.h"
 
+#include "core/widgets/ventanahija.h"
+
 #include <QTimer>
-#include <QWidget>
 
 class QCheckBox;
 class QComboBox;
@@ -16,7 +17,10 @@ class Rejilla;
 /// "Movimiento de Inventario": the movements of one control point between two dates, a
 /// summary per article and a dashboard by manufacturer and brand, refreshed every minute
 /// while the window is open; an authorised user may delete a single movement.
-class Tfmovinven : public QWidget
+///
+/// Each grid's current row is its data set's current row: what a key or a button acts on
+/// is the row the user clicked.
+class Tfmovinven : public VentanaHija
 {
     Q_OBJECT
 public:
@@ -51,15 +55,17 @@ public:
     QTimer Timer1;
 
 protected:
-    bool eventFilter(QObject *objeto, QEvent *evento) override;
     void closeEvent(QCloseEvent *evento) override;
     void showEvent(QShowEvent *evento) override;
 
 private:
     QVariant bodega() const; ///< BODI: the point chosen, null when none
     QString soloEntradas() const;
-    /// Re-runs a data set and moves back to the first row whose `campo` had the value.
-    static void reabrir(datos::ConjuntoDatos &c, const QString &campo);
+    /// Re-runs a data set and puts its grid back on the row it was on (the first row whose
+    /// `campos` hold the values they had).
+    static void reabrir(datos::ConjuntoDatos &c, Rejilla *grilla, const QStringList &campos);
+    /// The data set follows the row the user is on in its grid.
+    static void seguirFila(datos::ConjuntoDatos &c, Rejilla *grilla);
     void dobleClic(int fila);
     datos::ModeloConjunto *m_modelo, *m_modeloResumen, *m_modeloDashboard;
     int m_hermanas;

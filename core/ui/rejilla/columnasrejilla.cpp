@@ -88,17 +88,24 @@ void Rejilla::aplicarColumnas()
         if (c >= 0)
             h->setSectionHidden(c, true);
     }
-    if (!m_ajustar) {
-        for (int c : columnasVisibles()) {
-            const int ancho = m_anchos.value(nombreColumna(c), -1);
-            if (ancho > 0) {
-                m_vista->setColumnWidth(c, ancho);
-            } else {
-                // Fitted to the rows at hand, but a long description must not push the
-                // other columns off the screen.
-                m_vista->resizeColumnToContents(c);
-                m_vista->setColumnWidth(c, std::min(m_vista->columnWidth(c), 320));
-            }
+    m_aplicando = false;
+    ajustarAnchos();
+}
+
+void Rejilla::ajustarAnchos()
+{
+    if (m_ajustar || !m_modelo)
+        return;
+    m_aplicando = true;
+    for (int c : columnasVisibles()) {
+        const int ancho = m_anchos.value(nombreColumna(c), -1);
+        if (ancho > 0) {
+            m_vista->setColumnWidth(c, ancho);
+        } else {
+            // Fitted to the rows at hand, but a long description must not push the
+            // other columns off the screen.
+            m_vista->resizeColumnToContents(c);
+            m_vista->setColumnWidth(c, std::min(m_vista->columnWidth(c), kAnchoMaximo));
         }
     }
     m_aplicando = false;

@@ -8,7 +8,7 @@
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
-#include <QTableView>
+#include "core/ui/rejilla/vistarejilla.h"
 #include <QTextDocument>
 
 namespace rejilla {
@@ -65,9 +65,18 @@ QString ImpresionRejilla::html() const
     // Titles, repeated on every page; widths in the proportions of the screen.
     const QFontMetrics medidas(m_rejilla.vista()->font());
     const int anchoNumeros = medidas.horizontalAdvance(QString::number(filas.size() * 10)) + 8;
+    // The last column stretches to the window's width on screen; on paper it keeps the
+    // width of its contents.
+    auto *vista = static_cast<rejilla::VistaRejilla *>(m_rejilla.vista());
+    auto anchoColumna = [&columnas, vista](int c) {
+        if (c != columnas.last() || !vista->horizontalHeader()->stretchLastSection())
+            return vista->columnWidth(c);
+        return std::min(vista->columnWidth(c),
+                        std::max(vista->anchoContenido(c), vista->horizontalHeader()->sectionSizeHint(c)));
+    };
     double total = numeros ? anchoNumeros : 0;
     for (int c : columnas)
-        total += m_rejilla.vista()->columnWidth(c);
+        total += anchoColumna(c);
     auto porcentaje = [total](int ancho) {
         return QString::number(std::max(1, qRound(total > 0 ? 100.0 * ancho / total : 0))) + u'%';
     };
@@ -77,7 +86,7 @@ QString ImpresionRejilla::html() const
         h += celdaHtml(QStringLiteral("#"), gris, true, true, porcentaje(anchoNumeros));
     for (int i = 0; i < columnas.size(); ++i)
         h += celdaHtml(tabla.titulos[i], gris, false, true,
-                       porcentaje(m_rejilla.vista()->columnWidth(columnas[i])));
+                       porcentaje(anchoColumna(columnas[i])));
     h += QStringLiteral("</tr></thead>");
 
     for (int f = 0; f < tabla.filas.size(); ++f) {

@@ -66,6 +66,14 @@ Rejilla::Rejilla(QWidget *padre)
             [this](const QModelIndex &i) { emit dobleClic(m_proxy->mapToSource(i).row()); });
     for (auto senal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
         connect(m_proxy, senal, this, &Rejilla::recalcularPies);
+    // A data set opens empty and brings its first packet right after: the columns are
+    // fitted to those rows, not to the titles alone.
+    connect(m_proxy, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &, int primera) {
+        if (primera == 0)
+            ajustarAnchos();
+    });
+    // The last column takes the width the others leave.
+    m_encabezado->setStretchLastSection(true);
     connect(m_proxy, &QAbstractItemModel::modelReset, this, &Rejilla::modeloCambiado);
     connect(m_proxy, &QAbstractItemModel::layoutChanged, this, &Rejilla::recalcularPies);
     connect(m_proxy, &QAbstractItemModel::dataChanged, this, &Rejilla::recalcularPies);

@@ -191,6 +191,10 @@ private:
     void armarMenu();
     void modeloCambiado();
     void aplicarColumnas();
+    /// Columns fitted to the rows loaded, up to kAnchoMaximo; widths the window or the
+    /// user set are kept.
+    void ajustarAnchos();
+    static constexpr int kAnchoMaximo = 320;
 
     rejilla::ProxyRejilla *m_proxy;
     rejilla::VistaRejilla *m_vista;

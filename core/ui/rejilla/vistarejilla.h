@@ -46,6 +46,9 @@ class VistaRejilla : public QTableView
 public:
     explicit VistaRejilla(QWidget *padre = nullptr);
 
+    /// Width the cells of a column need, whatever width the column has now.
+    int anchoContenido(int columna) const { return sizeHintForColumn(columna); }
+
     /// Pause that ends an incremental search; 0 or less uses the application's
     /// keyboard input interval.
     void setDuracionBusquedas(int ms);
