@@ -65,8 +65,7 @@ QString preparar(prueba::Bases &bases, int movimientos)
 /// Bare statements doing what one accepted scan at point 2 does.
 std::vector<double> base(fb::Conexion &db, int escaneos, int desde)
 {
-    fb::Sentencia ruta(db, QStringLiteral("SELECT MAX(BODC_COD) FROM MOVIMIENTO_INVENTARIO WHERE MVIN_CODIGO = ?"));
-    fb::Sentencia orden(db, QStringLiteral("SELECT BODC_ORDEN FROM BODEGA_CONTROL WHERE BODC_COD = 1"));
+    fb::Sentencia ruta(db, QStringLiteral("EXECUTE PROCEDURE RUTA_RECHAZO(?, 2, 'S', 0)"));
     fb::Sentencia id(db, QStringLiteral("EXECUTE PROCEDURE CAMBIE_ID_MOVINV"));
     fb::Sentencia insertar(db, QStringLiteral(
         "INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, MVIN_FECHA, MVIN_CODIGO, MVIN_ARTICULO, "
@@ -79,8 +78,6 @@ std::vector<double> base(fb::Conexion &db, int escaneos, int desde)
         fb::Transaccion lectura(db, fb::Transaccion::Modo::Lectura);
         ruta.ejecutar(lectura, {codigo});
         ruta.siguiente();
-        orden.ejecutar(lectura);
-        orden.siguiente();
         id.ejecutar(lectura);
         id.siguiente();
         const QVariant nuevo = id.valor(0);

@@ -9,6 +9,8 @@
 #include "db/guiones.h"
 #include "installer/esquema.h"
 #include "installer/historia.h"
+#include "articles/dmart.h"
+#include "tracking/reglasruta.h"
 
 #include <QHash>
 #include <QProcess>
@@ -129,6 +131,8 @@ private slots:
     void cleanupTestCase();
     void unaEstacion_data();
     void unaEstacion();
+    void revisarCodigo_data();
+    void revisarCodigo();
     void borrar_data();
     void borrar();
     void cambiosDePuntoYCodigo();
@@ -147,6 +151,7 @@ void TstRuta::initTestCase()
     m_bases = std::make_unique<prueba::Bases>();
     m_db.conectar(prueba::Bases::duenio(m_bases->compania()));
     crearCadena(m_db);
+    m_db.ejecutar(u"INSERT INTO ARTICULO (ARTI_COD, ARTI_DES) VALUES ('LAV', 'Lavadora')"_s);
 }
 
 void TstRuta::cleanupTestCase()
@@ -211,7 +216,16 @@ void TstRuta::unaEstacion()
     const int antes = contar(m_db, u"SELECT COUNT(*) FROM MOVIMIENTO_INVENTARIO WHERE MVIN_CODIGO = ?"_s, {c});
     const QString estadoAntes = estado(m_db, c);
 
-    const QString r = mover(m_db, c, pasos(paso).first(), momento(100));
+    // What the scanning windows ask when the code is scanned is what the store enforces.
+    TfdmArt articulos(m_db);
+    seguimiento::ReglasRuta reglas(m_db, articulos);
+    const Paso p = pasos(paso).first();
+    const auto movimiento = p.tipo == u'S'   ? seguimiento::Movimiento::Salida
+                            : p.tipo == u'D' ? seguimiento::Movimiento::Devolucion
+                                             : seguimiento::Movimiento::Entrada;
+    QCOMPARE(reglas.rechazo(c, p.punto, movimiento), mensaje.isEmpty() ? QString() : mensaje.arg(c));
+
+    const QString r = mover(m_db, c, p, momento(100));
     const int despues = contar(m_db, u"SELECT COUNT(*) FROM MOVIMIENTO_INVENTARIO WHERE MVIN_CODIGO = ?"_s, {c});
     if (mensaje.isEmpty()) {
         QCOMPARE(r, QString());
@@ -223,6 +237,40 @@ void TstRuta::unaEstacion()
         QCOMPARE(estado(m_db, c), estadoAntes);
     }
     QCOMPARE(descuadres(m_db), QStringList());
+}
+
+void TstRuta::revisarCodigo_data()
+{
+    QTest::addColumn<QString>("codigo");
+    QTest::addColumn<int>("punto");
+    QTest::addColumn<int>("resultado");
+    QTest::addColumn<QString>("articulo");
+    QTest::addColumn<QString>("mensaje");
+    using R = seguimiento::Revision::Resultado;
+    QTest::newRow("aceptado") << u"LAV123456789"_s << 1 << int(R::Aceptado) << u"LAV"_s << u""_s;
+    QTest::newRow("corto") << u"LAV12345678"_s << 1 << int(R::Corto) << u""_s << u"Código incorrecto."_s;
+    QTest::newRow("emoji cuenta uno") << u"LAV1234567😀"_s << 1 << int(R::Corto) << u""_s << u"Código incorrecto."_s;
+    QTest::newRow("articulo inexistente") << u"XYZ123456789"_s << 1 << int(R::ArticuloInexistente) << u"XYZ"_s
+                                          << u"El artículo XYZ no existe o está inactivo."_s;
+    QTest::newRow("articulo mas largo que la columna")
+        << u"LAVADORA-FRONTAL-20KG123456789"_s << 1 << int(R::ArticuloInexistente) << u"LAVADORA-FRONTAL-20KG"_s
+        << u"El artículo LAVADORA-FRONTAL-20KG no existe o está inactivo."_s;
+    QTest::newRow("fuera de ruta") << u"LAV123456789"_s << 2 << int(R::FueraDeRuta) << u"LAV"_s
+                                   << u"El código LAV123456789 no tiene una entrada en la bodega previa."_s;
+}
+
+void TstRuta::revisarCodigo()
+{
+    QFETCH(QString, codigo);
+    QFETCH(int, punto);
+    TfdmArt articulos(m_db);
+    seguimiento::ReglasRuta reglas(m_db, articulos);
+    const seguimiento::Revision r = reglas.revisar(codigo, {12, 9}, punto, seguimiento::Movimiento::Entrada);
+    QTEST(int(r.resultado), "resultado");
+    QTEST(r.articulo, "articulo");
+    QTEST(r.mensaje, "mensaje");
+    QCOMPARE(r.descripcion.isEmpty(), r.resultado == seguimiento::Revision::Resultado::ArticuloInexistente
+                                          || r.resultado == seguimiento::Revision::Resultado::Corto);
 }
 
 void TstRuta::borrar_data()

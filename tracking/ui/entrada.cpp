@@ -88,20 +88,18 @@ Tfentrada::Tfentrada(QWidget *padre)
 
 bool Tfentrada::aplicarPunto(int punto)
 {
-    const QVariantList f = filaPunto(
-        QStringLiteral("BODC_ORDEN, BODC_ENTRADA, BODC_DOCUMENTO, BODC_VEHICULO, BODC_OPERARIO"), punto);
-    auto si = [&f](int i) { return f.value(i).toString() == QLatin1String("S"); };
-    m_orden = f.value(0).toInt();
-    m_documento = si(2);
-    m_vehiculo = si(3);
-    m_operario = si(4);
+    const seguimiento::PuntoControl p = reglas().punto(punto);
+    m_orden = p.orden;
+    m_documento = p.documento;
+    m_vehiculo = p.vehiculo;
+    m_operario = p.operario;
     LDoc->setVisible(m_documento);
     EDoc->setVisible(m_documento);
     LVeh->setVisible(m_vehiculo);
     EVeh->setVisible(m_vehiculo);
     LOperario->setVisible(m_operario);
     LOper->setVisible(m_operario);
-    return si(1);
+    return p.entradas;
 }
 
 void Tfentrada::campoCambiado(const QString &campo)
@@ -143,26 +141,4 @@ void Tfentrada::antesDeGrabar()
     // The next record of this window inherits the operator chosen for this one.
     const QVariant op = CActivo.valor(QStringLiteral("BDOP_ID"));
     m_ultimoOperario = op.isNull() ? 0 : op.toInt();
-}
-
-bool Tfentrada::rutaValida(const QString &c)
-{
-    const QVariant maximo = Borrar.valor(
-        QStringLiteral("SELECT MAX(BODC_COD) FROM MOVIMIENTO_INVENTARIO WHERE MVIN_CODIGO = ?"), {c});
-    const QString previa = QStringLiteral("El código ") + c
-                           + QStringLiteral(" no tiene una entrada en la bodega previa.");
-    if (maximo.isNull() || !maximo.isValid()) {
-        if (m_orden < 2)
-            return true;
-        rechazar(previa);
-        return false;
-    }
-    // A point whose row is gone counts as order 0.
-    const int m = filaPunto(QStringLiteral("BODC_ORDEN"), maximo.toInt()).value(0).toInt();
-    const int d = m_orden - m;
-    if (d == 1)
-        return true;
-    rechazar(d <= 0 ? QStringLiteral("El código ") + c + QStringLiteral(" ya tiene una entrada en la bodega.")
-                    : previa);
-    return false;
 }

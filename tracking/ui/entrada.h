@@ -24,7 +24,7 @@ public:
 
 protected:
     int largoMinimo() const override { return 12; }
-    bool rutaValida(const QString &codigo) override;
+    seguimiento::Movimiento movimiento() const override { return seguimiento::Movimiento::Entrada; }
     bool grabarAlAceptar() const override { return !m_documento && !m_vehiculo; }
     void valoresIniciales() override;
     void campoCambiado(const QString &campo) override;

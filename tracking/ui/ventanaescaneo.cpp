@@ -5,7 +5,6 @@
 #include "core/dm/dm.h"
 #include "core/widgets/paneldegradado.h"
 #include "platform/sonido.h"
-#include "tracking/codigounidad.h"
 #include "tracking/ui/capturaescaner.h"
 
 #include <QComboBox>
@@ -36,6 +35,7 @@ VentanaEscaneo::VentanaEscaneo(const QString &titulo, QSize tamano, QWidget *pad
     , PActivo(QStringLiteral("PActivo"), this)
     , CActivo(QStringLiteral("CActivo"), this)
     , Borrar(&fdm->Tramvel, this)
+    , m_reglas(fdm->Tramvel, *fdmArt)
     , m_tamano(tamano)
 {
     setWindowTitle(titulo);
@@ -228,8 +228,9 @@ void VentanaEscaneo::alCambiar(const QString &campo)
 {
     refrescar(campo);
     if (campo == kArticulo) {
-        QString d;
-        fdmArt->desc_articulo(CActivo.valor(kArticulo).toString(), d);
+        QString d = m_descripcionRevisada;
+        if (!m_revisando)
+            fdmArt->desc_articulo(CActivo.valor(kArticulo).toString(), d);
         Edit1->setText(d);
     }
     if (campo == kCodigo && Timer1.isActive() && !CActivo.valor(kCodigo).toString().isEmpty())
@@ -336,18 +337,27 @@ void VentanaEscaneo::revisar(const QString &codigo)
 void VentanaEscaneo::validarCodigo()
 {
     const QString codigo = CActivo.valor(kCodigo).toString();
-    if (codigounidad::largo(codigo) < largoMinimo()) {
-        rechazar(QStringLiteral("Código incorrecto."));
+    const seguimiento::Revision r = m_reglas.revisar(codigo, {largoMinimo(), sufijo()},
+                                                     CActivo.valor(QStringLiteral("BODC_COD")).toInt(),
+                                                     movimiento());
+    if (r.resultado == seguimiento::Revision::Resultado::Corto) {
+        rechazar(r.mensaje);
         return;
     }
-    const QString articulo = codigounidad::articulo(codigo, sufijo());
-    CActivo.asignar(kArticulo, articulo); // shows its description
-    if (Edit1->text().isEmpty()) {
-        rechazar(QStringLiteral("El artículo ") + articulo + QStringLiteral(" no existe o está inactivo."));
+    // The article and its description show even when the route refuses the unit.
+    m_revisando = true;
+    m_descripcionRevisada = r.descripcion;
+    try {
+        CActivo.asignar(kArticulo, r.articulo);
+    } catch (...) {
+        m_revisando = false;
+        throw;
+    }
+    m_revisando = false;
+    if (!r.aceptado()) {
+        rechazar(r.mensaje);
         return;
     }
-    if (!rutaValida(codigo))
-        return;
     if (grabarAlAceptar())
         SBGrabarClick();
     else
@@ -425,13 +435,6 @@ void VentanaEscaneo::colocar()
     } catch (const std::exception &) {
         // no colour configured: the bar keeps its default
     }
-}
-
-QVariantList VentanaEscaneo::filaPunto(const QString &columnas, int punto)
-{
-    return Borrar.primeraFila(QStringLiteral("SELECT %1 FROM BODEGA_CONTROL WHERE BODC_COD = %2")
-                                  .arg(columnas)
-                                  .arg(punto));
 }
 
 void VentanaEscaneo::showEvent(QShowEvent *evento)

@@ -2,6 +2,7 @@
 
 #include "core/datos/consultalibre.h"
 #include "core/widgets/ventanahija.h"
+#include "tracking/reglasruta.h"
 
 #include <QHash>
 #include <QTimer>
@@ -59,8 +60,8 @@ protected:
     virtual int largoMinimo() const = 0;
     /// Characters the unit code has after its article code.
     virtual int sufijo() const { return 9; }
-    /// The route check of an accepted code; shows its own refusal and returns false.
-    virtual bool rutaValida(const QString &codigo) = 0;
+    /// The movement a scan registers at this window.
+    virtual seguimiento::Movimiento movimiento() const = 0;
     /// Whether an accepted code is saved at once.
     virtual bool grabarAlAceptar() const { return true; }
     /// Defaults of each new record (after MVIN_ID and MVIN_FECHA are set).
@@ -83,8 +84,7 @@ protected:
     /// Paints the button bar with the session's colour.
     void colocar();
     void mensaje(const QString &texto);
-    /// The control point's flags row ("SELECT ... FROM BODEGA_CONTROL WHERE BODC_COD = n").
-    QVariantList filaPunto(const QString &columnas, int punto);
+    seguimiento::ReglasRuta &reglas() { return m_reglas; }
 
     bool teclaEnControl(QObject *control, QKeyEvent *evento) override;
     void showEvent(QShowEvent *evento) override;
@@ -108,6 +108,10 @@ private:
     void refrescar(const QString &campo, bool forzar = false);
     void refrescarTodo();
     void tic();
+    seguimiento::ReglasRuta m_reglas;
+    /// Description of the article of the code being checked, already known to the check.
+    QString m_descripcionRevisada;
+    bool m_revisando = false;
     QHash<QString, QWidget *> m_vinculos;
     QSize m_tamano;
     bool m_refrescando = false;
