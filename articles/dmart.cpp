@@ -22,8 +22,8 @@ void TfdmArt::desc_articulo(const QString &codigo, QString &descripcion)
     if (codigo.isEmpty() || codigo.size() > kLargoCodigo)
         return;
     // Compared as stored: no trimming, no change of case, no barcode look-up.
-    descripcion = m_articulo
-                      .valor(QStringLiteral("select arti_des from articulo where arti_cod = ?"),
-                             {codigo})
-                      .toString();
+    descripcion =
+        m_articulo
+            .valor(QStringLiteral("select arti_des from articulo where arti_cod = ?"), {codigo})
+            .toString();
 }

@@ -25,16 +25,18 @@ QTextStream out(stdout);
 void llenar(fb::Conexion &db, int filas)
 {
     db.ejecutar(QStringLiteral("INSERT INTO BODEGA (BODE_COD, BODE_NOMBRE) VALUES ('01', 'P')"));
-    db.ejecutar(QStringLiteral("INSERT INTO BODEGA_CONTROL (BODC_COD, BODE_COD, BODC_ORDEN, BODC_NOMBRE) "
-                               "VALUES (1, '01', 1, 'Recepción')"));
+    db.ejecutar(
+        QStringLiteral("INSERT INTO BODEGA_CONTROL (BODC_COD, BODE_COD, BODC_ORDEN, BODC_NOMBRE) "
+                       "VALUES (1, '01', 1, 'Recepción')"));
     // Generated inside the engine: a million rows in seconds.
-    db.ejecutar(QStringLiteral(
-                    "EXECUTE BLOCK (N INTEGER = ?) AS DECLARE I INTEGER = 0; BEGIN "
-                    "WHILE (I < N) DO BEGIN "
-                    "INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, MVIN_FECHA, MVIN_CODIGO, "
-                    "MVIN_ARTICULO, MVIN_ENTRADA) VALUES (:I, 1, DATEADD(:I SECOND TO TIMESTAMP "
-                    "'2026-01-01 00:00:00'), 'LAV' || LPAD(:I, 9, '0'), 'LAV', 'S'); I = I + 1; END END"),
-                {filas});
+    db.ejecutar(
+        QStringLiteral(
+            "EXECUTE BLOCK (N INTEGER = ?) AS DECLARE I INTEGER = 0; BEGIN "
+            "WHILE (I < N) DO BEGIN "
+            "INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, MVIN_FECHA, MVIN_CODIGO, "
+            "MVIN_ARTICULO, MVIN_ENTRADA) VALUES (:I, 1, DATEADD(:I SECOND TO TIMESTAMP "
+            "'2026-01-01 00:00:00'), 'LAV' || LPAD(:I, 9, '0'), 'LAV', 'S'); I = I + 1; END END"),
+        {filas});
 }
 
 double mediana(std::vector<double> v)
@@ -138,7 +140,8 @@ int main(int argc, char *argv[])
     const double mFb = mediana(fbT), mQt = mediana(qtT), mCj = mediana(cjT);
     out << QStringLiteral("primer paquete (1000 filas de %1), mediana de 25:\n").arg(filas);
     out << QStringLiteral("  conjunto de datos       %1 ms\n").arg(mCj, 0, 'f', 2);
-    out << QStringLiteral("  QSqlQuery (QIBASE)      %1 ms   razón conjunto/QSqlQuery = %2 (meta <= 1.2)\n")
+    out << QStringLiteral(
+               "  QSqlQuery (QIBASE)      %1 ms   razón conjunto/QSqlQuery = %2 (meta <= 1.2)\n")
                .arg(mQt, 0, 'f', 2)
                .arg(mCj / mQt, 0, 'f', 2);
     out << QStringLiteral("  sentencia Firebird      %1 ms   razón conjunto/sentencia = %2\n")
@@ -153,13 +156,17 @@ int main(int argc, char *argv[])
                .arg(memChica / 1024)
                .arg(filas)
                .arg(memGrande / 1024);
-    out << QStringLiteral("memoria pico del proceso: %1 MiB\n").arg(plataforma::memoriaResidente() >> 20);
+    out << QStringLiteral("memoria pico del proceso: %1 MiB\n")
+               .arg(plataforma::memoriaResidente() >> 20);
 
     // Configuration: every key of a company, looked up from memory.
     prueba::Grabadora grabadora;
     nucleo::Configuracion conf(grabadora);
     conf.cargar(grande);
-    struct Clave { QString m, c, p; };
+    struct Clave
+    {
+        QString m, c, p;
+    };
     std::vector<Clave> claves;
     for (const QVariantList &k : grande.filas(QStringLiteral(
              "SELECT CONF_MODULO, CONF_CATEGORIA, CONF_PROPIEDAD FROM CONFIGURACION")))

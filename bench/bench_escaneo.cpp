@@ -41,23 +41,30 @@ QString preparar(prueba::Bases &bases, int movimientos)
     fb::Conexion db;
     db.conectar(prueba::Bases::duenio(ruta));
     db.ejecutar(QStringLiteral("INSERT INTO BODEGA (BODE_COD, BODE_NOMBRE) VALUES ('01', 'P')"));
-    db.ejecutar(QStringLiteral("INSERT INTO BODEGA_CONTROL VALUES (1, '01', 1, 'Recepción', 'N', 'S', 'N', 'S', 'N', 'N')"));
-    db.ejecutar(QStringLiteral("INSERT INTO BODEGA_CONTROL VALUES (2, '01', 2, 'Calidad', 'N', 'S', 'S', 'S', 'N', 'N')"));
-    db.ejecutar(QStringLiteral("INSERT INTO ARTICULO (ARTI_COD, ARTI_DES) VALUES ('LAV', 'Lavadora')"));
+    db.ejecutar(QStringLiteral("INSERT INTO BODEGA_CONTROL VALUES (1, '01', 1, 'Recepción', 'N', "
+                               "'S', 'N', 'S', 'N', 'N')"));
+    db.ejecutar(QStringLiteral(
+        "INSERT INTO BODEGA_CONTROL VALUES (2, '01', 2, 'Calidad', 'N', 'S', 'S', 'S', 'N', 'N')"));
+    db.ejecutar(
+        QStringLiteral("INSERT INTO ARTICULO (ARTI_COD, ARTI_DES) VALUES ('LAV', 'Lavadora')"));
     // Units that entered point 1, one in four also point 2, over the last year; in time
     // order, as the route allows.
-    db.ejecutar(QStringLiteral(
-                    "EXECUTE BLOCK (N INTEGER = ?) AS DECLARE I INTEGER = 0; DECLARE F INTEGER = 0; BEGIN "
-                    "WHILE (F < N) DO BEGIN "
-                    "F = F + 1; INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, MVIN_FECHA, MVIN_CODIGO, "
-                    "MVIN_ARTICULO, MVIN_ENTRADA) VALUES (:F, 1, DATEADD(-(:N - :F) * 30 SECOND TO CURRENT_TIMESTAMP), "
-                    "'LAV' || LPAD(:I, 9, '0'), 'LAV', 'S'); "
-                    "IF (MOD(I, 4) = 3 AND F < N) THEN BEGIN F = F + 1; "
-                    "INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, MVIN_FECHA, MVIN_CODIGO, "
-                    "MVIN_ARTICULO, MVIN_ENTRADA) VALUES (:F, 2, DATEADD(-(:N - :F) * 30 SECOND TO CURRENT_TIMESTAMP), "
-                    "'LAV' || LPAD(:I, 9, '0'), 'LAV', 'S'); END "
-                    "I = I + 1; END END"),
-                {movimientos});
+    db.ejecutar(
+        QStringLiteral(
+            "EXECUTE BLOCK (N INTEGER = ?) AS DECLARE I INTEGER = 0; DECLARE F INTEGER = 0; BEGIN "
+            "WHILE (F < N) DO BEGIN "
+            "F = F + 1; INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, MVIN_FECHA, "
+            "MVIN_CODIGO, "
+            "MVIN_ARTICULO, MVIN_ENTRADA) VALUES (:F, 1, DATEADD(-(:N - :F) * 30 SECOND TO "
+            "CURRENT_TIMESTAMP), "
+            "'LAV' || LPAD(:I, 9, '0'), 'LAV', 'S'); "
+            "IF (MOD(I, 4) = 3 AND F < N) THEN BEGIN F = F + 1; "
+            "INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, MVIN_FECHA, MVIN_CODIGO, "
+            "MVIN_ARTICULO, MVIN_ENTRADA) VALUES (:F, 2, DATEADD(-(:N - :F) * 30 SECOND TO "
+            "CURRENT_TIMESTAMP), "
+            "'LAV' || LPAD(:I, 9, '0'), 'LAV', 'S'); END "
+            "I = I + 1; END END"),
+        {movimientos});
     db.ejecutar(QStringLiteral("ALTER SEQUENCE GEN_MVIN_ID RESTART WITH %1").arg(movimientos + 10));
     return ruta;
 }
@@ -67,12 +74,14 @@ std::vector<double> base(fb::Conexion &db, int escaneos, int desde)
 {
     fb::Sentencia ruta(db, QStringLiteral("EXECUTE PROCEDURE RUTA_RECHAZO(?, 2, 'S', 0)"));
     fb::Sentencia id(db, QStringLiteral("EXECUTE PROCEDURE CAMBIE_ID_MOVINV"));
-    fb::Sentencia insertar(db, QStringLiteral(
-        "INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, MVIN_FECHA, MVIN_CODIGO, MVIN_ARTICULO, "
-        "MVIN_ENTRADA) VALUES (?, 2, ?, ?, 'LAV', 'S')"));
+    fb::Sentencia insertar(db,
+                           QStringLiteral("INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, "
+                                          "MVIN_FECHA, MVIN_CODIGO, MVIN_ARTICULO, "
+                                          "MVIN_ENTRADA) VALUES (?, 2, ?, ?, 'LAV', 'S')"));
     std::vector<double> t;
     for (int i = 0; i < escaneos; ++i) {
-        const QString codigo = QStringLiteral("LAV%1").arg(desde + 4 * i + 1, 9, 10, QLatin1Char('0'));
+        const QString codigo =
+            QStringLiteral("LAV%1").arg(desde + 4 * i + 1, 9, 10, QLatin1Char('0'));
         QElapsedTimer r;
         r.start();
         fb::Transaccion lectura(db, fb::Transaccion::Modo::Lectura);
@@ -136,13 +145,15 @@ Resultado medir(prueba::Bases &bases, int movimientos, int escaneos, prueba::Gra
         tv.insert(tv.end(), a.begin(), a.end());
         tb.insert(tb.end(), b.begin(), b.end());
     }
-    const int guardadas = modulo.Tramvel
-                              .valor(QStringLiteral("SELECT COUNT(*) FROM MOVIMIENTO_INVENTARIO WHERE BODC_COD = 2 "
-                                                    "AND MVIN_ID > ?"),
-                                     {movimientos})
-                              .toInt();
+    const int guardadas =
+        modulo.Tramvel
+            .valor(QStringLiteral("SELECT COUNT(*) FROM MOVIMIENTO_INVENTARIO WHERE BODC_COD = 2 "
+                                  "AND MVIN_ID > ?"),
+                   {movimientos})
+            .toInt();
     if (guardadas != 2 * escaneos || !g.mensajes.isEmpty())
-        out << "aviso: " << guardadas << " guardadas, mensajes: " << g.textos().join(QStringLiteral("; ")) << "\n";
+        out << "aviso: " << guardadas
+            << " guardadas, mensajes: " << g.textos().join(QStringLiteral("; ")) << "\n";
     w.close();
     return {cifras(tv), cifras(tb)};
 }
@@ -161,7 +172,10 @@ int main(int argc, char *argv[])
     const Resultado chica = medir(bases, 10'000, escaneos, g);
     const Resultado enorme = medir(bases, grande, escaneos, g);
     auto linea = [](const QString &que, const Cifras &c) {
-        out << QStringLiteral("  %1 mediana %2 ms, p99 %3 ms\n").arg(que).arg(c.mediana, 0, 'f', 2).arg(c.p99, 0, 'f', 2);
+        out << QStringLiteral("  %1 mediana %2 ms, p99 %3 ms\n")
+                   .arg(que)
+                   .arg(c.mediana, 0, 'f', 2)
+                   .arg(c.p99, 0, 'f', 2);
     };
     out << QStringLiteral("escaneo en la ventana de entradas, %1 escaneos:\n").arg(escaneos);
     out << QStringLiteral(" con 10000 movimientos:\n");

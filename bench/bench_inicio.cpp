@@ -49,8 +49,10 @@ int main(int argc, char *argv[])
     // connections of a session and leaves.
     if (a.value(1) == QLatin1String("--conexiones")) {
         fb::Conexion general, compania;
-        general.conectar({bd::rutaGeneral(a.value(2), true), QStringLiteral("ADMIN"), QStringLiteral("demo")});
-        compania.conectar({bd::rutaCompania(a.value(2), QStringLiteral("NOR")), QStringLiteral("ADMIN"),
+        general.conectar(
+            {bd::rutaGeneral(a.value(2), true), QStringLiteral("ADMIN"), QStringLiteral("demo")});
+        compania.conectar({bd::rutaCompania(a.value(2), QStringLiteral("NOR")),
+                           QStringLiteral("ADMIN"),
                            QStringLiteral("demo")});
         return 0;
     }
@@ -64,17 +66,21 @@ int main(int argc, char *argv[])
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("INVENTARIO_SALIR_AL_ESTAR_LISTO"), QStringLiteral("1"));
     const QString demo = dir.filePath(QStringLiteral("demo"));
-    correr(a.at(2), {QStringLiteral("crear"), QStringLiteral("--carpeta"), demo, QStringLiteral("--demo")}, env);
+    correr(a.at(2),
+           {QStringLiteral("crear"), QStringLiteral("--carpeta"), demo, QStringLiteral("--demo")},
+           env);
 
     std::vector<double> programa, conexiones;
     for (int i = 0; i < 11; ++i) {
-        programa.push_back(correr(a.at(1), {demo, QStringLiteral("ADMIN"), QStringLiteral("demo"),
-                                            QStringLiteral("NOR")},
-                                  env));
+        programa.push_back(
+            correr(a.at(1),
+                   {demo, QStringLiteral("ADMIN"), QStringLiteral("demo"), QStringLiteral("NOR")},
+                   env));
         conexiones.push_back(correr(a.at(0), {QStringLiteral("--conexiones"), demo}, env));
     }
     const double mp = mediana(programa), mc = mediana(conexiones);
-    out << QStringLiteral("inicio hasta la ventana principal lista: %1 ms (mediana de 11)\n").arg(mp, 0, 'f', 1);
+    out << QStringLiteral("inicio hasta la ventana principal lista: %1 ms (mediana de 11)\n")
+               .arg(mp, 0, 'f', 1);
     out << QStringLiteral("proceso que solo abre las dos conexiones: %1 ms\n").arg(mc, 0, 'f', 1);
     out << QStringLiteral("razón inicio/conexiones = %1\n").arg(mp / mc, 0, 'f', 2);
     return 0;

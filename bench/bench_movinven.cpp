@@ -47,23 +47,27 @@ int main(int argc, char *argv[])
     {
         fb::Conexion db;
         db.conectar(prueba::Bases::duenio(ruta));
-        db.ejecutar(QStringLiteral("INSERT INTO BODEGA (BODE_COD, BODE_NOMBRE) VALUES ('01', 'P')"));
-        db.ejecutar(QStringLiteral("INSERT INTO BODEGA_CONTROL VALUES (1, '01', 1, 'Recepción', 'N', 'S', 'N', 'S', 'N', 'N')"));
-        db.ejecutar(QStringLiteral("INSERT INTO ARTICULO (ARTI_COD, ARTI_DES) VALUES ('LAV', 'Lavadora')"));
+        db.ejecutar(
+            QStringLiteral("INSERT INTO BODEGA (BODE_COD, BODE_NOMBRE) VALUES ('01', 'P')"));
+        db.ejecutar(QStringLiteral("INSERT INTO BODEGA_CONTROL VALUES (1, '01', 1, 'Recepción', "
+                                   "'N', 'S', 'N', 'S', 'N', 'N')"));
+        db.ejecutar(
+            QStringLiteral("INSERT INTO ARTICULO (ARTI_COD, ARTI_DES) VALUES ('LAV', 'Lavadora')"));
         QElapsedTimer t;
         t.start();
         // Every unit enters the first point once: the month's share spread over this month up
         // to now, the rest over the months before.
         const qint64 segundosMes = inicioMes.startOfDay().secsTo(QDateTime::currentDateTime());
-        db.ejecutar(QStringLiteral(
-                        "EXECUTE BLOCK (N INTEGER = ?, M INTEGER = ?, S BIGINT = ?, D TIMESTAMP = ?) AS "
-                        "DECLARE I INTEGER = 0; BEGIN WHILE (I < N) DO BEGIN "
-                        "INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, MVIN_FECHA, MVIN_CODIGO, "
-                        "MVIN_ARTICULO, MVIN_ENTRADA) VALUES (:I + 1, 1, "
-                        "IIF(:I < :M, DATEADD(CAST(:I * (:S - 60) / :M AS INTEGER) SECOND TO :D), "
-                        "DATEADD(-1 - MOD(:I, 300) DAY TO :D)), 'LAV' || LPAD(:I, 9, '0'), 'LAV', 'S'); "
-                        "I = I + 1; END END"),
-                    {total, delMes, segundosMes, inicioMes.startOfDay()});
+        db.ejecutar(
+            QStringLiteral(
+                "EXECUTE BLOCK (N INTEGER = ?, M INTEGER = ?, S BIGINT = ?, D TIMESTAMP = ?) AS "
+                "DECLARE I INTEGER = 0; BEGIN WHILE (I < N) DO BEGIN "
+                "INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, MVIN_FECHA, MVIN_CODIGO, "
+                "MVIN_ARTICULO, MVIN_ENTRADA) VALUES (:I + 1, 1, "
+                "IIF(:I < :M, DATEADD(CAST(:I * (:S - 60) / :M AS INTEGER) SECOND TO :D), "
+                "DATEADD(-1 - MOD(:I, 300) DAY TO :D)), 'LAV' || LPAD(:I, 9, '0'), 'LAV', 'S'); "
+                "I = I + 1; END END"),
+            {total, delMes, segundosMes, inicioMes.startOfDay()});
         out << QStringLiteral("datos: %1 movimientos (%2 del mes) en %3 s\n")
                    .arg(total)
                    .arg(delMes)
@@ -88,7 +92,8 @@ int main(int argc, char *argv[])
         t.start();
         {
             fb::Transaccion tr(modulo.Tramvel, fb::Transaccion::Modo::Lectura);
-            fb::Sentencia s(modulo.Tramvel, QStringLiteral("SELECT * FROM MOVIMIENTO_CONTROL(?, ?, ?)"));
+            fb::Sentencia s(modulo.Tramvel,
+                            QStringLiteral("SELECT * FROM MOVIMIENTO_CONTROL(?, ?, ?)"));
             s.ejecutar(tr, {1, desde, hasta});
             for (int i = 0; i < 1000 && s.siguiente(); ++i)
                 (void)s.fila();
@@ -116,8 +121,9 @@ int main(int argc, char *argv[])
         tv.push_back(ventana());
     }
     const double mb = mediana(tb), mv = mediana(tv);
-    out << QStringLiteral("primeras filas mostradas: ventana %1 ms, lectura directa de 1000 filas %2 ms, "
-                          "razón %3 (meta <= 1.3)\n")
+    out << QStringLiteral(
+               "primeras filas mostradas: ventana %1 ms, lectura directa de 1000 filas %2 ms, "
+               "razón %3 (meta <= 1.3)\n")
                .arg(mv, 0, 'f', 1)
                .arg(mb, 0, 'f', 1)
                .arg(mv / mb, 0, 'f', 2);

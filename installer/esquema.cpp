@@ -6,12 +6,13 @@ namespace instalacion {
 
 int versionInstalada(fb::Conexion &db)
 {
-    const QVariant hayTabla = db.valor(
-        QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ?"),
-        {QStringLiteral("VERSION_ESQUEMA")});
+    const QVariant hayTabla =
+        db.valor(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ?"),
+                 {QStringLiteral("VERSION_ESQUEMA")});
     if (hayTabla.toInt() == 0)
         return 0;
-    return db.valor(QStringLiteral("SELECT COALESCE(MAX(VERSION), 0) FROM VERSION_ESQUEMA")).toInt();
+    return db.valor(QStringLiteral("SELECT COALESCE(MAX(VERSION), 0) FROM VERSION_ESQUEMA"))
+        .toInt();
 }
 
 QList<int> actualizarEsquema(fb::Conexion &db, const QList<guiones::Guion> &guiones)
@@ -23,8 +24,8 @@ QList<int> actualizarEsquema(fb::Conexion &db, const QList<guiones::Guion> &guio
         if (g.version <= desde)
             continue;
         bd::ejecutarGuion(db, g.texto, g.nombre);
-        const bool ultimoDeSuVersion = i + 1 == guiones.size()
-                                       || guiones.at(i + 1).version != g.version;
+        const bool ultimoDeSuVersion =
+            i + 1 == guiones.size() || guiones.at(i + 1).version != g.version;
         if (ultimoDeSuVersion) {
             db.ejecutar(QStringLiteral("INSERT INTO VERSION_ESQUEMA (VERSION) VALUES (?)"),
                         {g.version});

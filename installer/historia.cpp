@@ -33,12 +33,12 @@ struct Paso
 
 struct Movimiento
 {
-    qint64 t;         // msecs since epoch
-    qint32 unidad;    // index of the unit
-    qint32 operario;  // 0 = none
-    qint16 punto;     // index into the chain
-    qint16 vehiculo;  // index into the vehicles, -1 = none
-    qint32 viaje;     // index into the trips, -1 = none
+    qint64 t;        // msecs since epoch
+    qint32 unidad;   // index of the unit
+    qint32 operario; // 0 = none
+    qint16 punto;    // index into the chain
+    qint16 vehiculo; // index into the vehicles, -1 = none
+    qint32 viaje;    // index into the trips, -1 = none
     bool entrada;
     bool devolucion;
 };
@@ -55,16 +55,16 @@ QList<Punto> leerCadena(fb::Conexion &db)
 {
     QList<Punto> cadena;
     QHash<int, int> indice;
-    const auto puntos = db.filas(QStringLiteral(
-        "SELECT BODC_COD, BODC_ENTRADA, BODE_SALIDA, BODC_OPERARIO, BODC_DOCUMENTO, "
-        "BODC_VEHICULO FROM BODEGA_CONTROL ORDER BY BODC_ORDEN, BODC_COD"));
+    const auto puntos = db.filas(
+        QStringLiteral("SELECT BODC_COD, BODC_ENTRADA, BODE_SALIDA, BODC_OPERARIO, BODC_DOCUMENTO, "
+                       "BODC_VEHICULO FROM BODEGA_CONTROL ORDER BY BODC_ORDEN, BODC_COD"));
     for (const QVariantList &f : puntos) {
         auto si = [&](int col) { return f.at(col).toString() == QLatin1String("S"); };
         indice.insert(f.at(0).toInt(), int(cadena.size()));
         cadena.append({f.at(0).toInt(), si(1), si(2), si(3), si(4), si(5), {}});
     }
-    const auto operarios = db.filas(QStringLiteral(
-        "SELECT BDOP_ID, BODC_COD FROM BODEGA_OPERARIO ORDER BY BDOP_ID"));
+    const auto operarios =
+        db.filas(QStringLiteral("SELECT BDOP_ID, BODC_COD FROM BODEGA_OPERARIO ORDER BY BDOP_ID"));
     for (const QVariantList &f : operarios) {
         const auto it = indice.constFind(f.at(1).toInt());
         if (it != indice.constEnd())
@@ -87,7 +87,7 @@ QStringList leerColumna(fb::Conexion &db, const QString &sql)
 QList<Paso> rutaCompleta(const QList<Punto> &cadena)
 {
     QList<Paso> ruta;
-    int alcanzado = -1;   // furthest point with any movement
+    int alcanzado = -1; // furthest point with any movement
     int ultimaSalida = -1;
     for (int k = 0; k < cadena.size(); ++k) {
         const Punto &p = cadena.at(k);
@@ -97,8 +97,8 @@ QList<Paso> rutaCompleta(const QList<Punto> &cadena)
             alcanzado = k;
             entro = true;
         }
-        const bool puedeSalir = k > 0 && p.salida
-                                && (ultimaSalida == -1 ? entro : ultimaSalida == k - 1);
+        const bool puedeSalir =
+            k > 0 && p.salida && (ultimaSalida == -1 ? entro : ultimaSalida == k - 1);
         if (puedeSalir) {
             ruta.append({k, false});
             alcanzado = k;
@@ -110,8 +110,14 @@ QList<Paso> rutaCompleta(const QList<Punto> &cadena)
     return ruta;
 }
 
-QVariant nulo() { return QVariant(QMetaType::fromType<QString>()); }
-QVariant enteroNulo() { return QVariant(QMetaType::fromType<int>()); }
+QVariant nulo()
+{
+    return QVariant(QMetaType::fromType<QString>());
+}
+QVariant enteroNulo()
+{
+    return QVariant(QMetaType::fromType<int>());
+}
 
 } // namespace
 
@@ -122,24 +128,26 @@ ResultadoHistoria generarHistoria(fb::Conexion &db, const ParametrosHistoria &p)
     if (ruta.isEmpty())
         throw std::invalid_argument("La cadena de puntos de control no permite ningún "
                                     "movimiento (ningún punto de orden 1 admite entradas).");
-    const QStringList articulos = leerColumna(
-        db, QStringLiteral("SELECT ARTI_COD FROM ARTICULO ORDER BY ARTI_COD"));
+    const QStringList articulos =
+        leerColumna(db, QStringLiteral("SELECT ARTI_COD FROM ARTICULO ORDER BY ARTI_COD"));
     if (articulos.isEmpty())
         throw std::invalid_argument("La compañía no tiene artículos.");
-    QStringList vehiculos = leerColumna(
-        db, QStringLiteral("SELECT VEHI_COD FROM VEHICULOS ORDER BY VEHI_COD"));
+    QStringList vehiculos =
+        leerColumna(db, QStringLiteral("SELECT VEHI_COD FROM VEHICULOS ORDER BY VEHI_COD"));
     vehiculos.removeIf([](const QString &v) { return v.size() > 8; });
-    const bool hayPuntoVehiculo = std::any_of(ruta.begin(), ruta.end(), [&](const Paso &s) {
-        return cadena.at(s.punto).vehiculo;
-    });
+    const bool hayPuntoVehiculo = std::any_of(
+        ruta.begin(), ruta.end(), [&](const Paso &s) { return cadena.at(s.punto).vehiculo; });
     if (hayPuntoVehiculo && vehiculos.isEmpty())
         throw std::invalid_argument("Hay puntos de vehículo y ningún vehículo de hasta 8 "
                                     "caracteres.");
-    const QStringList conductores = leerColumna(db, QStringLiteral(
-        "SELECT TERC_NIT FROM TERCEROS WHERE TERC_CONDUCTOR = 'S' ORDER BY TERC_NIT"));
-    const QStringList clientes = leerColumna(db, QStringLiteral(
-        "SELECT TERC_NIT FROM TERCEROS WHERE TERC_CLIE = 'S' "
-        "ORDER BY TERC_NIT"));
+    const QStringList conductores = leerColumna(
+        db,
+        QStringLiteral(
+            "SELECT TERC_NIT FROM TERCEROS WHERE TERC_CONDUCTOR = 'S' ORDER BY TERC_NIT"));
+    const QStringList clientes =
+        leerColumna(db,
+                    QStringLiteral("SELECT TERC_NIT FROM TERCEROS WHERE TERC_CLIE = 'S' "
+                                   "ORDER BY TERC_NIT"));
 
     QRandomGenerator azar(p.semilla);
     const qint64 t0 = p.desde.toMSecsSinceEpoch();
@@ -173,8 +181,7 @@ ResultadoHistoria generarHistoria(fb::Conexion &db, const ParametrosHistoria &p)
                 break;
         }
         // Now and then the point that holds the unit sends it back to the one before.
-        if (ultimo > 0 && t <= t1 && qint64(movs.size()) < p.movimientos
-            && azar.bounded(100) < 3) {
+        if (ultimo > 0 && t <= t1 && qint64(movs.size()) < p.movimientos && azar.bounded(100) < 3) {
             const Punto &anterior = cadena.at(ultimo - 1);
             Movimiento m{t, unidad, 0, qint16(ultimo - 1), -1, -1, true, true};
             if (!cadena.at(ultimo).operarios.isEmpty())
@@ -184,8 +191,9 @@ ResultadoHistoria generarHistoria(fb::Conexion &db, const ParametrosHistoria &p)
             movs.push_back(m);
         }
     }
-    std::sort(movs.begin(), movs.end(),
-              [](const Movimiento &a, const Movimiento &b) { return a.t < b.t; });
+    std::sort(movs.begin(), movs.end(), [](const Movimiento &a, const Movimiento &b) {
+        return a.t < b.t;
+    });
 
     // Exits at vehicle points travel on trips: one trip a day for each vehicle used.
     std::vector<Viaje> viajes;
@@ -212,9 +220,9 @@ ResultadoHistoria generarHistoria(fb::Conexion &db, const ParametrosHistoria &p)
     if (!viajes.empty()) {
         if (clientes.isEmpty())
             throw std::invalid_argument("Hay viajes de despacho y ningún cliente en TERCEROS.");
-        int revtId = db.valor(QStringLiteral(
-                                  "SELECT COALESCE(MAX(REVT_ID), 0) FROM REMISIONES_VENTA"))
-                         .toInt();
+        int revtId =
+            db.valor(QStringLiteral("SELECT COALESCE(MAX(REVT_ID), 0) FROM REMISIONES_VENTA"))
+                .toInt();
         // Numbers are six-digit texts under the default prefix, after the ones in use.
         int numeroRemision = db.valor(QStringLiteral("SELECT MAX(REVT_NUMERO) FROM "
                                                      "REMISIONES_VENTA WHERE PREF_PRE = '0000'"))
@@ -222,18 +230,26 @@ ResultadoHistoria generarHistoria(fb::Conexion &db, const ParametrosHistoria &p)
                                  .toInt();
         fb::Transaccion t(db);
         fb::Sentencia id(db, QStringLiteral("EXECUTE PROCEDURE CAMBIE_ID_VIAJED"));
-        fb::Sentencia viaje(db, QStringLiteral(
-            "INSERT INTO VIAJES_DESPACHO (VIDE_ID, VIDE_VEHICULO, VIDE_VIAJE, VIDE_FECHA, "
-            "VIDE_ABIERTO, VIDE_CONDUCTOR, VIDE_REMISIONES) VALUES (?, ?, 1, ?, ?, ?, ?)"));
-        fb::Sentencia remision(db, QStringLiteral(
-            "INSERT INTO REMISIONES_VENTA (REVT_ID, PREF_PRE, REVT_NUMERO, REVT_FECHA, "
-            "TERC_NIT) VALUES (?, '0000', ?, ?, ?)"));
-        fb::Sentencia linea(db, QStringLiteral(
-            "INSERT INTO REMISIONES_VENTA_DETALLE (REVT_ID, RVDE_ITEM, ARTI_COD, RVDE_DESC, "
-            "RVDE_CANT, RVDE_UNIDAD) VALUES (?, ?, ?, ?, ?, 'UND')"));
-        fb::Sentencia enlace(db, QStringLiteral(
-            "INSERT INTO VIAJES_DESPACHO_REMISIONES (VIDE_ID, VIDR_ITEM, VIDR_IDREM) "
-            "VALUES (?, 1, ?)"));
+        fb::Sentencia viaje(
+            db,
+            QStringLiteral(
+                "INSERT INTO VIAJES_DESPACHO (VIDE_ID, VIDE_VEHICULO, VIDE_VIAJE, VIDE_FECHA, "
+                "VIDE_ABIERTO, VIDE_CONDUCTOR, VIDE_REMISIONES) VALUES (?, ?, 1, ?, ?, ?, ?)"));
+        fb::Sentencia remision(
+            db,
+            QStringLiteral(
+                "INSERT INTO REMISIONES_VENTA (REVT_ID, PREF_PRE, REVT_NUMERO, REVT_FECHA, "
+                "TERC_NIT) VALUES (?, '0000', ?, ?, ?)"));
+        fb::Sentencia linea(
+            db,
+            QStringLiteral(
+                "INSERT INTO REMISIONES_VENTA_DETALLE (REVT_ID, RVDE_ITEM, ARTI_COD, RVDE_DESC, "
+                "RVDE_CANT, RVDE_UNIDAD) VALUES (?, ?, ?, ?, ?, 'UND')"));
+        fb::Sentencia enlace(
+            db,
+            QStringLiteral(
+                "INSERT INTO VIAJES_DESPACHO_REMISIONES (VIDE_ID, VIDR_ITEM, VIDR_IDREM) "
+                "VALUES (?, 1, ?)"));
         fb::Sentencia desc(db, QStringLiteral("SELECT ARTI_DES FROM ARTICULO WHERE ARTI_COD = ?"));
         QHash<int, QString> descripciones;
         for (size_t i = 0; i < viajes.size(); ++i) {
@@ -246,20 +262,24 @@ ResultadoHistoria generarHistoria(fb::Conexion &db, const ParametrosHistoria &p)
                 throw std::invalid_argument("Los identificadores de viaje superan 32767.");
             ++revtId;
             const QString numero = QString::number(++numeroRemision).rightJustified(6, u'0');
-            viaje.ejecutar(t, {v.id, vehiculos.at(v.vehiculo), v.fecha,
-                               abierto ? QStringLiteral("S") : QStringLiteral("N"),
-                               conductores.isEmpty()
-                                   ? nulo()
-                                   : QVariant(conductores.at(azar.bounded(int(conductores.size())))),
-                               QStringLiteral("0000") + numero});
-            remision.ejecutar(t, {revtId, numero, v.fecha,
-                                  clientes.at(azar.bounded(int(clientes.size())))});
+            viaje.ejecutar(t,
+                           {v.id,
+                            vehiculos.at(v.vehiculo),
+                            v.fecha,
+                            abierto ? QStringLiteral("S") : QStringLiteral("N"),
+                            conductores.isEmpty()
+                                ? nulo()
+                                : QVariant(conductores.at(azar.bounded(int(conductores.size())))),
+                            QStringLiteral("0000") + numero});
+            remision.ejecutar(
+                t, {revtId, numero, v.fecha, clientes.at(azar.bounded(int(clientes.size())))});
             int item = 0;
             for (auto it = v.despachado.cbegin(); it != v.despachado.cend(); ++it) {
                 const QString &art = articulos.at(it.key());
                 if (!descripciones.contains(it.key())) {
                     desc.ejecutar(t, {art});
-                    descripciones.insert(it.key(), desc.siguiente() ? desc.valor(0).toString() : QString());
+                    descripciones.insert(it.key(),
+                                         desc.siguiente() ? desc.valor(0).toString() : QString());
                     desc.cerrar();
                 }
                 // The open trip's remission asks for one unit more than it carries yet.
@@ -282,10 +302,11 @@ ResultadoHistoria generarHistoria(fb::Conexion &db, const ParametrosHistoria &p)
     qint64 siguienteId = ultimoId - total + 1;
     // Serial suffixes follow the ids already used, so codes never repeat across runs.
     const qint64 baseSerie = siguienteId;
-    fb::Sentencia insertar(db, QStringLiteral(
-        "INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, BDOP_ID, MVIN_FECHA, "
-        "MVIN_VEHICULO, MVIN_NRODOC, MVIN_CODIGO, MVIN_ARTICULO, MVIN_ENTRADA, "
-        "MVIN_MOTIVODEV, MVIN_VIAJE) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    fb::Sentencia insertar(
+        db,
+        QStringLiteral("INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, BDOP_ID, MVIN_FECHA, "
+                       "MVIN_VEHICULO, MVIN_NRODOC, MVIN_CODIGO, MVIN_ARTICULO, MVIN_ENTRADA, "
+                       "MVIN_MOTIVODEV, MVIN_VIAJE) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     size_t i = 0;
     while (i < movs.size()) {
         fb::Transaccion t(db);
@@ -296,13 +317,16 @@ ResultadoHistoria generarHistoria(fb::Conexion &db, const ParametrosHistoria &p)
             const QString &art = articulos.at(articuloDeUnidad[size_t(m.unidad)]);
             insertar.ejecutar(
                 t,
-                {siguienteId++, pt.cod, m.operario ? QVariant(m.operario) : enteroNulo(),
+                {siguienteId++,
+                 pt.cod,
+                 m.operario ? QVariant(m.operario) : enteroNulo(),
                  QDateTime::fromMSecsSinceEpoch(m.t),
                  m.vehiculo >= 0 ? QVariant(vehiculos.at(m.vehiculo)) : nulo(),
                  m.entrada && pt.documento && !m.devolucion
                      ? QVariant(QStringLiteral("EN-%1").arg(m.unidad % 9000 + 1000))
                      : nulo(),
-                 art + QString::number(baseSerie + m.unidad).rightJustified(9, u'0'), art,
+                 art + QString::number(baseSerie + m.unidad).rightJustified(9, u'0'),
+                 art,
                  m.entrada ? QStringLiteral("S") : QStringLiteral("N"),
                  m.devolucion ? QVariant(QString::fromUtf8(kMotivos[m.unidad % 3])) : nulo(),
                  m.viaje >= 0 ? QVariant(viajes[size_t(m.viaje)].id) : enteroNulo()});

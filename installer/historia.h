@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QDateTime>
 #include "core/db/firebird.h"
+#include <QDateTime>
 
 namespace instalacion {
 

@@ -25,9 +25,10 @@ void validarCompania(const QString &compania)
 {
     static const QRegularExpression re(QStringLiteral("^[A-Za-z0-9]{1,3}$"));
     if (!re.match(compania).hasMatch())
-        throw ErrorInstalacion(QStringLiteral(
-            "El código de compañía \"%1\" no es válido: debe tener de 1 a 3 letras o dígitos.")
-                                   .arg(compania));
+        throw ErrorInstalacion(
+            QStringLiteral(
+                "El código de compañía \"%1\" no es válido: debe tener de 1 a 3 letras o dígitos.")
+                .arg(compania));
 }
 
 QString carpetaAbsoluta(const QString &carpeta)
@@ -46,16 +47,18 @@ void prepararCarpeta(const QString &carpeta)
     if (!QDir().mkpath(carpeta))
         throw ErrorInstalacion(QStringLiteral("No se pudo crear la carpeta %1.").arg(carpeta));
     if (!QFileInfo(carpeta).isWritable())
-        throw ErrorInstalacion(QStringLiteral("No se puede escribir en la carpeta %1.").arg(carpeta));
+        throw ErrorInstalacion(
+            QStringLiteral("No se puede escribir en la carpeta %1.").arg(carpeta));
 }
 
 QString leerConexion(const QString &carpeta)
 {
     QFile f(QDir(carpeta).filePath(kArchivoConexion));
     if (!f.open(QIODevice::ReadOnly))
-        throw ErrorInstalacion(QStringLiteral(
-            "No se encontró %1: la carpeta no es una instalación (o indique --ubicacion).")
-                                   .arg(f.fileName()));
+        throw ErrorInstalacion(
+            QStringLiteral(
+                "No se encontró %1: la carpeta no es una instalación (o indique --ubicacion).")
+                .arg(f.fileName()));
     QString texto = QString::fromUtf8(f.readAll());
     while (texto.endsWith(QLatin1Char('\n')) || texto.endsWith(QLatin1Char('\r')))
         texto.chop(1);
@@ -103,7 +106,8 @@ QStringList companias(fb::Conexion &general)
 
 Instalador::Instalador(Informe informe)
     : m_informe(std::move(informe))
-{}
+{
+}
 
 void Instalador::decir(const QString &linea) const
 {
@@ -132,8 +136,10 @@ void Instalador::crear(const Opciones &o)
     if (o.registrar) {
         const QString error = plataforma::ajustes::escribir({});
         if (!error.isEmpty())
-            throw ErrorInstalacion(error + QStringLiteral(
-                " Ejecute como administrador, defina XDG_CONFIG_DIRS o use --sin-registrar."));
+            throw ErrorInstalacion(
+                error +
+                QStringLiteral(
+                    " Ejecute como administrador, defina XDG_CONFIG_DIRS o use --sin-registrar."));
     }
     prepararCarpeta(carpeta);
 
@@ -157,10 +163,11 @@ void Instalador::crear(const Opciones &o)
     const QString rutaCompania = bd::rutaCompania(ubicacion, compania);
     const bool hayCompania = bd::existeBaseDatos(rutaCompania, o.usuario, o.clave);
     if (hayCompania && !o.reemplazar)
-        throw ErrorInstalacion(QStringLiteral(
-            "La base de datos %1 ya existe. Use 'actualizar' para llevarla a la versión de este "
-            "programa, o --reemplazar para crearla de nuevo (se pierden sus datos).")
-                                   .arg(rutaCompania));
+        throw ErrorInstalacion(
+            QStringLiteral("La base de datos %1 ya existe. Use 'actualizar' para llevarla a la "
+                           "versión de este "
+                           "programa, o --reemplazar para crearla de nuevo (se pierden sus datos).")
+                .arg(rutaCompania));
     bool hayGeneral = bd::existeBaseDatos(rutaGeneral, o.usuario, o.clave);
 
     if (hayGeneral && o.reemplazar) {
@@ -185,12 +192,12 @@ void Instalador::crear(const Opciones &o)
         decir(QStringLiteral("Cargando la demostración en la base general"));
         bd::ejecutarGuion(general, guiones::demo(QStringLiteral("general")), "demo/general.sql");
     }
-    if (general.valor(QStringLiteral("SELECT COUNT(*) FROM COMPANIA WHERE COMP_COD = ?"),
-                      {compania})
-            .toInt()
-        == 0) {
-        general.ejecutar(QStringLiteral("INSERT INTO COMPANIA (COMP_COD, COM_NOMBRE) VALUES (?, ?)"),
-                         {compania, o.nombreCompania.isEmpty() ? compania : o.nombreCompania});
+    if (general
+            .valor(QStringLiteral("SELECT COUNT(*) FROM COMPANIA WHERE COMP_COD = ?"), {compania})
+            .toInt() == 0) {
+        general.ejecutar(
+            QStringLiteral("INSERT INTO COMPANIA (COMP_COD, COM_NOMBRE) VALUES (?, ?)"),
+            {compania, o.nombreCompania.isEmpty() ? compania : o.nombreCompania});
     }
 
     // Company database.
@@ -216,15 +223,15 @@ void Instalador::crear(const Opciones &o)
     }
 
     // The installation's own files, and where the program finds them.
-    const QString error =
-        plataforma::escribirArchivo(QDir(carpeta).filePath(kArchivoConexion),
-                                    ubicacion.toUtf8() + "\r\n");
+    const QString error = plataforma::escribirArchivo(QDir(carpeta).filePath(kArchivoConexion),
+                                                      ubicacion.toUtf8() + "\r\n");
     if (!error.isEmpty())
         throw ErrorInstalacion(error);
     anotarServidor(carpeta, ubicacion);
     if (o.registrar) {
-        const QString e = plataforma::ajustes::escribir(
-            {{QString::fromLatin1(plataforma::ajustes::kDirectorio), QDir::toNativeSeparators(carpeta)}});
+        const QString e =
+            plataforma::ajustes::escribir({{QString::fromLatin1(plataforma::ajustes::kDirectorio),
+                                            QDir::toNativeSeparators(carpeta)}});
         if (!e.isEmpty())
             throw ErrorInstalacion(e);
         decir(QStringLiteral("Directorio registrado en %1").arg(plataforma::ajustes::ubicacion()));
@@ -238,9 +245,10 @@ void Instalador::actualizar(const Opciones &o)
     fb::Conexion general;
     conectar(general, bd::rutaGeneral(ubicacion), o);
     auto informar = [&](const QString &ruta, const QList<int> &aplicadas) {
-        decir(aplicadas.isEmpty()
-                  ? QStringLiteral("%1 ya está al día").arg(ruta)
-                  : QStringLiteral("%1 actualizada a la versión %2").arg(ruta).arg(aplicadas.last()));
+        decir(
+            aplicadas.isEmpty()
+                ? QStringLiteral("%1 ya está al día").arg(ruta)
+                : QStringLiteral("%1 actualizada a la versión %2").arg(ruta).arg(aplicadas.last()));
     };
     informar(bd::rutaGeneral(ubicacion),
              actualizarEsquema(general, guiones::esquema(QStringLiteral("general"))));

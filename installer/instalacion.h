@@ -15,7 +15,8 @@ class ErrorInstalacion : public std::runtime_error
 public:
     explicit ErrorInstalacion(const QString &texto)
         : std::runtime_error(texto.toStdString())
-    {}
+    {
+    }
     QString texto() const { return QString::fromStdString(what()); }
 };
 

@@ -81,8 +81,19 @@ int main(int argc, char *argv[])
     const QCommandLineOption movimientos(QStringLiteral("movimientos"), {}, QStringLiteral("N"));
     const QCommandLineOption dias(QStringLiteral("dias"), {}, QStringLiteral("N"));
     const QCommandLineOption semilla(QStringLiteral("semilla"), {}, QStringLiteral("N"));
-    p.addOptions({help, carpeta, ubicacion, compania, nombre, demo, reemplazar, sinRegistrar,
-                  usuario, clave, movimientos, dias, semilla});
+    p.addOptions({help,
+                  carpeta,
+                  ubicacion,
+                  compania,
+                  nombre,
+                  demo,
+                  reemplazar,
+                  sinRegistrar,
+                  usuario,
+                  clave,
+                  movimientos,
+                  dias,
+                  semilla});
     p.addPositionalArgument(QStringLiteral("orden"), {});
 
     if (!p.parse(app.arguments()))
@@ -93,12 +104,15 @@ int main(int argc, char *argv[])
     }
     const QStringList pos = p.positionalArguments();
     if (pos.size() != 1)
-        return uso(pos.isEmpty() ? QStringLiteral("Falta la orden.")
-                                 : QStringLiteral("Sobran argumentos: %1")
-                                       .arg(pos.mid(1).join(QLatin1Char(' '))));
+        return uso(
+            pos.isEmpty()
+                ? QStringLiteral("Falta la orden.")
+                : QStringLiteral("Sobran argumentos: %1").arg(pos.mid(1).join(QLatin1Char(' '))));
     const QString orden = pos.first();
-    static const QStringList ordenes = {QStringLiteral("crear"), QStringLiteral("actualizar"),
-                                        QStringLiteral("version"), QStringLiteral("historia")};
+    static const QStringList ordenes = {QStringLiteral("crear"),
+                                        QStringLiteral("actualizar"),
+                                        QStringLiteral("version"),
+                                        QStringLiteral("historia")};
     if (!ordenes.contains(orden))
         return uso(QStringLiteral("Orden desconocida: %1").arg(orden));
     if (!p.isSet(carpeta))
@@ -117,9 +131,7 @@ int main(int argc, char *argv[])
         o.usuario = p.value(usuario);
     o.clave = p.isSet(clave) ? p.value(clave) : qEnvironmentVariable("ISC_PASSWORD");
 
-    instalacion::Instalador instalador([&out](const QString &linea) {
-        out << linea << Qt::endl;
-    });
+    instalacion::Instalador instalador([&out](const QString &linea) { out << linea << Qt::endl; });
     try {
         if (orden == QLatin1String("crear")) {
             instalador.crear(o);

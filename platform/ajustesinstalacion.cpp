@@ -10,10 +10,11 @@ namespace {
 // SystemScope maps to HKLM\Software\VEXA\Tramvel2026 on Windows and to
 // $XDG_CONFIG_DIRS/VEXA/Tramvel2026.conf elsewhere. QSettings can be neither copied nor
 // moved, so callers get it inside a callback.
-template<typename F>
-auto conAjustes(F &&fn)
+template<typename F> auto conAjustes(F &&fn)
 {
-    QSettings s(QSettings::NativeFormat, QSettings::SystemScope, QStringLiteral("VEXA"),
+    QSettings s(QSettings::NativeFormat,
+                QSettings::SystemScope,
+                QStringLiteral("VEXA"),
                 QStringLiteral("Tramvel2026"));
     return fn(s);
 }

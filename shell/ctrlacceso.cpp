@@ -126,9 +126,12 @@ Tfacceso::Tfacceso(QWidget *padre)
     setTabOrder(sBitBtn1, sBitBtn2);
     setTabOrder(sBitBtn2, Servidor);
     setTabOrder(Servidor, TCia);
-    for (QWidget *w : {static_cast<QWidget *>(Tusua), static_cast<QWidget *>(TClave),
-                       static_cast<QWidget *>(sBitBtn1), static_cast<QWidget *>(sBitBtn2),
-                       static_cast<QWidget *>(Servidor), static_cast<QWidget *>(TCia)})
+    for (QWidget *w : {static_cast<QWidget *>(Tusua),
+                       static_cast<QWidget *>(TClave),
+                       static_cast<QWidget *>(sBitBtn1),
+                       static_cast<QWidget *>(sBitBtn2),
+                       static_cast<QWidget *>(Servidor),
+                       static_cast<QWidget *>(TCia)})
         w->installEventFilter(this);
     if (Servidor->lineEdit())
         Servidor->lineEdit()->installEventFilter(this);
@@ -179,8 +182,8 @@ bool Tfacceso::eventFilter(QObject *objeto, QEvent *evento)
         return true;
     const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
     if (enter && e->modifiers() == Qt::NoModifier) {
-        const bool edicion = objeto == Tusua || objeto == TClave || objeto == TCia
-                             || objeto == Servidor || objeto == Servidor->lineEdit();
+        const bool edicion = objeto == Tusua || objeto == TClave || objeto == TCia ||
+                             objeto == Servidor || objeto == Servidor->lineEdit();
         if (edicion) {
             focusNextChild();
             return true;

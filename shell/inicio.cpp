@@ -20,8 +20,9 @@ int entero(const QString &texto, const QString &que)
     bool ok = false;
     const int n = texto.trimmed().toInt(&ok);
     if (!ok)
-        throw std::invalid_argument(
-            QStringLiteral("'%1' no es un valor entero válido (%2).").arg(texto, que).toStdString());
+        throw std::invalid_argument(QStringLiteral("'%1' no es un valor entero válido (%2).")
+                                        .arg(texto, que)
+                                        .toStdString());
     return n;
 }
 
@@ -105,47 +106,56 @@ void Tfprincipal::pasosDeInicio()
 
     const QVariant revision = fdm->Tramvel.valor(QStringLiteral("select revi_fecha from revision"));
     if (revision.isValid())
-        LabRevision->setText(QStringLiteral("Rev: 2026/04/15 BD: ")
-                             + revision.toDate().toString(QStringLiteral("yyyy/MM/dd")));
+        LabRevision->setText(QStringLiteral("Rev: 2026/04/15 BD: ") +
+                             revision.toDate().toString(QStringLiteral("yyyy/MM/dd")));
 
     fdm->ConGeneral.desconectar();
     fdm->ConGeneral.conectar({bd::rutaGeneral(ubicacion), s.usuario, s.clave});
     fdm->ConGeneralAfterConnect();
 
-    s.es_administrador = fdm->ConGeneral
-                             .valor(QStringLiteral("SELECT usua_admin FROM usuario WHERE usua_cod = ?"),
-                                    {s.usuario})
-                             .toString()
-                         == QLatin1String("S");
+    s.es_administrador =
+        fdm->ConGeneral
+            .valor(QStringLiteral("SELECT usua_admin FROM usuario WHERE usua_cod = ?"), {s.usuario})
+            .toString() == QLatin1String("S");
     s.nombre_usuario = fdm->valide_usuario(s.usuario);
 
     const QList<QVariantList> compania = fdm->ConGeneral.filas(
-        QStringLiteral("SELECT COMP_NIT, COM_NOMBRE, COMP_DIR, COMP_TELS, COMP_ENCABEZADO, COMP_LOGO "
-                       "FROM COMPANIA WHERE COMP_COD = ?"),
+        QStringLiteral(
+            "SELECT COMP_NIT, COM_NOMBRE, COMP_DIR, COMP_TELS, COMP_ENCABEZADO, COMP_LOGO "
+            "FROM COMPANIA WHERE COMP_COD = ?"),
         {s.compania});
     s.datos_compania = {};
     if (!compania.isEmpty()) {
         const QVariantList &c = compania.first();
-        s.datos_compania = {c.at(0).toString(), c.at(1).toString(), c.at(2).toString(),
-                            c.at(3).toString(), c.at(4).toString(), c.at(5).toByteArray()};
+        s.datos_compania = {c.at(0).toString(),
+                            c.at(1).toString(),
+                            c.at(2).toString(),
+                            c.at(3).toString(),
+                            c.at(4).toString(),
+                            c.at(5).toByteArray()};
     }
 
-    s.duracion_busquedas = entero(fdm->configuracion(QStringLiteral("GENERAL"), QStringLiteral("GENERAL"),
+    s.duracion_busquedas = entero(fdm->configuracion(QStringLiteral("GENERAL"),
+                                                     QStringLiteral("GENERAL"),
                                                      QStringLiteral("DURACION DE LAS BUSQUEDAS")),
-                                  QStringLiteral("DURACION DE LAS BUSQUEDAS"))
-                           * 1000;
+                                  QStringLiteral("DURACION DE LAS BUSQUEDAS")) *
+                           1000;
 
     // Stock look-ups in another company: a company code, or a whole location with ":".
-    const QString otra = fdm->configuracion(QStringLiteral("INVENTARIO"), QStringLiteral("EXISTENCIAS"),
+    const QString otra = fdm->configuracion(QStringLiteral("INVENTARIO"),
+                                            QStringLiteral("EXISTENCIAS"),
                                             QStringLiteral("CODIGO COMPANIA CONSULTA EXISTENCIAS"));
     if (!otra.isEmpty()) {
         fdmArt->Compania2.desconectar();
-        fdmArt->Compania2.conectar({bd::rutaConsultaExistencias(otra, ubicacion), s.usuario, s.clave});
+        fdmArt->Compania2.conectar(
+            {bd::rutaConsultaExistencias(otra, ubicacion), s.usuario, s.clave});
     }
 
-    s.color_final_ventana = fdm->configuracion(QStringLiteral("INVENTARIO"), QStringLiteral("GENERAL"),
+    s.color_final_ventana = fdm->configuracion(QStringLiteral("INVENTARIO"),
+                                               QStringLiteral("GENERAL"),
                                                QStringLiteral("COLOR FINAL VENTANA PRINCIPAL"));
-    s.color_ventana = fdm->configuracion(QStringLiteral("INVENTARIO"), QStringLiteral("GENERAL"),
+    s.color_ventana = fdm->configuracion(QStringLiteral("INVENTARIO"),
+                                         QStringLiteral("GENERAL"),
                                          QStringLiteral("COLOR VENTANA PRINCIPAL"));
     aplicarColores();
 
@@ -158,7 +168,8 @@ void Tfprincipal::pasosDeInicio()
         return;
     }
     const QList<QVariantList> usuario = fdm->Tramvel.filas(
-        QStringLiteral("SELECT SUCU_ID, VEND_COD, PTVT_ID FROM usuario WHERE user_cod = ?"), {s.usuario});
+        QStringLiteral("SELECT SUCU_ID, VEND_COD, PTVT_ID FROM usuario WHERE user_cod = ?"),
+        {s.usuario});
     if (usuario.isEmpty()) {
         fdm->interlocutor().error(QStringLiteral("Usuario no registrado en la compañía."));
         m_configurado = true;
@@ -171,8 +182,8 @@ void Tfprincipal::pasosDeInicio()
     if (!u.at(1).isNull())
         s.vendedor = u.at(1).toInt();
     s.punto_venta = u.at(2).isNull() ? 0 : u.at(2).toInt();
-    ECompania->setText(fdm->configuracion(QStringLiteral("GENERAL"), QStringLiteral("GENERAL"),
-                                          QStringLiteral("NOMBRE COMPANIA")));
+    ECompania->setText(fdm->configuracion(
+        QStringLiteral("GENERAL"), QStringLiteral("GENERAL"), QStringLiteral("NOMBRE COMPANIA")));
     if (s.agencia != 0) {
         Label3->setVisible(true);
         EAgen->setVisible(true);

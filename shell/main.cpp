@@ -75,15 +75,16 @@ int main(int argc, char *argv[])
     dmctrinv = new Tdmctrinv(fdm->Tramvel, &app);
 
     // The windows behind the main window's commands.
-    Tfprincipal::registrarVentana(QStringLiteral("entradas"), [](Tfprincipal &) { return new Tfentrada; });
+    Tfprincipal::registrarVentana(QStringLiteral("entradas"),
+                                  [](Tfprincipal &) { return new Tfentrada; });
     Tfprincipal::registrarVentana(QStringLiteral("movimientos"), [](Tfprincipal &p) {
         return new Tfmovinven(int(p.mdi()->subWindowList().size()));
     });
 
     // For the start-up benchmark: leave as soon as the main window is ready.
     if (qEnvironmentVariableIsSet("INVENTARIO_SALIR_AL_ESTAR_LISTO"))
-        QObject::connect(fprincipal, &Tfprincipal::listo, &app, &QCoreApplication::quit,
-                         Qt::QueuedConnection);
+        QObject::connect(
+            fprincipal, &Tfprincipal::listo, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     fprincipal->show();
     return app.exec();
 }

@@ -156,8 +156,11 @@ void Tfprincipal::ejecutar(const QString &comando)
 
 void Tfprincipal::construirMenus()
 {
-    auto accion = [this](QMenu *m, const QString &nombre, const QString &texto,
-                         const QKeySequence &atajo = {}, std::function<void()> hacer = {}) {
+    auto accion = [this](QMenu *m,
+                         const QString &nombre,
+                         const QString &texto,
+                         const QKeySequence &atajo = {},
+                         std::function<void()> hacer = {}) {
         QAction *a = m->addAction(texto);
         a->setObjectName(nombre);
         if (!atajo.isEmpty())
@@ -180,17 +183,30 @@ void Tfprincipal::construirMenus()
                dialogo.setObjectName(QStringLiteral("configurarImpresora"));
                dialogo.exec();
            });
-    accion(archivo, QStringLiteral("errores_replicacion"), QStringLiteral("&Errores de replicación"));
+    accion(
+        archivo, QStringLiteral("errores_replicacion"), QStringLiteral("&Errores de replicación"));
     archivo->addSeparator();
-    accion(archivo, QStringLiteral("salir"), QStringLiteral("&Salir"), QKeySequence(Qt::CTRL | Qt::Key_S),
+    accion(archivo,
+           QStringLiteral("salir"),
+           QStringLiteral("&Salir"),
+           QKeySequence(Qt::CTRL | Qt::Key_S),
            [this] { close(); });
 
     QMenu *edicion = mb->addMenu(QStringLiteral("Edi&ción"));
-    accion(edicion, QStringLiteral("copiar"), QStringLiteral("&Copiar"), QKeySequence(Qt::CTRL | Qt::Key_C),
+    accion(edicion,
+           QStringLiteral("copiar"),
+           QStringLiteral("&Copiar"),
+           QKeySequence(Qt::CTRL | Qt::Key_C),
            [this] { portapapeles(QStringLiteral("copiar")); });
-    accion(edicion, QStringLiteral("cortar"), QStringLiteral("C&ortar"), QKeySequence(Qt::CTRL | Qt::Key_X),
+    accion(edicion,
+           QStringLiteral("cortar"),
+           QStringLiteral("C&ortar"),
+           QKeySequence(Qt::CTRL | Qt::Key_X),
            [this] { portapapeles(QStringLiteral("cortar")); });
-    accion(edicion, QStringLiteral("pegar"), QStringLiteral("&Pegar"), QKeySequence(Qt::CTRL | Qt::Key_V),
+    accion(edicion,
+           QStringLiteral("pegar"),
+           QStringLiteral("&Pegar"),
+           QKeySequence(Qt::CTRL | Qt::Key_V),
            [this] { portapapeles(QStringLiteral("pegar")); });
     // The edit widgets handle these keys themselves; the menu entries stay for the mouse.
     for (const char *n : {"copiar", "cortar", "pegar"})
@@ -198,48 +214,82 @@ void Tfprincipal::construirMenus()
 
     QMenu *documentos = mb->addMenu(QStringLiteral("&Documentos"));
     QMenu *entradas = documentos->addMenu(QStringLiteral("&Entradas"));
-    accion(entradas, QStringLiteral("registrar_entradas"), QStringLiteral("&Registrar entradas"), {},
+    accion(entradas,
+           QStringLiteral("registrar_entradas"),
+           QStringLiteral("&Registrar entradas"),
+           {},
            comando(QStringLiteral("entradas")));
-    accion(entradas, QStringLiteral("busqueda_entradas"), QStringLiteral("&Busqueda de entradas"),
+    accion(entradas,
+           QStringLiteral("busqueda_entradas"),
+           QStringLiteral("&Busqueda de entradas"),
            QKeySequence(Qt::SHIFT | Qt::Key_F1));
     QMenu *salidas = documentos->addMenu(QStringLiteral("&Salidas"));
-    accion(salidas, QStringLiteral("registrar_salidas"), QStringLiteral("Registrar &salidas"), {},
+    accion(salidas,
+           QStringLiteral("registrar_salidas"),
+           QStringLiteral("Registrar &salidas"),
+           {},
            comando(QStringLiteral("salidas")));
-    accion(salidas, QStringLiteral("buscar_salidas"), QStringLiteral("&Buscar salidas"),
+    accion(salidas,
+           QStringLiteral("buscar_salidas"),
+           QStringLiteral("&Buscar salidas"),
            QKeySequence(Qt::SHIFT | Qt::Key_F2));
     accion(salidas, QStringLiteral("distribuir"), QStringLiteral("Distribuir salida en ensambles"));
     QMenu *traslados = documentos->addMenu(QStringLiteral("&Traslados"));
-    accion(traslados, QStringLiteral("realizar_traslados"), QStringLiteral("Realizar t&raslados"), {},
+    accion(traslados,
+           QStringLiteral("realizar_traslados"),
+           QStringLiteral("Realizar t&raslados"),
+           {},
            comando(QStringLiteral("devoluciones")));
-    accion(traslados, QStringLiteral("consultar_traslado"), QStringLiteral("Consultar t&raslado"),
+    accion(traslados,
+           QStringLiteral("consultar_traslado"),
+           QStringLiteral("Consultar t&raslado"),
            QKeySequence(Qt::SHIFT | Qt::Key_F3));
     QMenu *ajustes = documentos->addMenu(QStringLiteral("&Ajustes"));
-    accion(ajustes, QStringLiteral("realizar_ajustes"), QStringLiteral("Realizar aj&ustes a mercancia"), {},
+    accion(ajustes,
+           QStringLiteral("realizar_ajustes"),
+           QStringLiteral("Realizar aj&ustes a mercancia"),
+           {},
            comando(QStringLiteral("conteos")));
-    accion(ajustes, QStringLiteral("buscar_ajustes"), QStringLiteral("Buscar &ajustes"),
+    accion(ajustes,
+           QStringLiteral("buscar_ajustes"),
+           QStringLiteral("Buscar &ajustes"),
            QKeySequence(Qt::SHIFT | Qt::Key_F4));
     accion(ajustes, QStringLiteral("consolidar_ajustes"), QStringLiteral("Consolidar ajustes"));
     QMenu *ensambles = documentos->addMenu(QStringLiteral("E&nsambles"));
     accion(ensambles, QStringLiteral("ensamblar"), QStringLiteral("Ensamblar &productos"));
-    accion(ensambles, QStringLiteral("buscar_ensambles"), QStringLiteral("Buscar &ensambles"),
+    accion(ensambles,
+           QStringLiteral("buscar_ensambles"),
+           QStringLiteral("Buscar &ensambles"),
            QKeySequence(Qt::SHIFT | Qt::Key_F5));
     accion(ensambles, QStringLiteral("desamblar"), QStringLiteral("Desamblar &productos"));
-    accion(ensambles, QStringLiteral("buscar_desensambles"), QStringLiteral("Buscar &desensambles"));
+    accion(
+        ensambles, QStringLiteral("buscar_desensambles"), QStringLiteral("Buscar &desensambles"));
     QMenu *reservas = documentos->addMenu(QStringLiteral("&Reservas"));
     accion(reservas, QStringLiteral("hacer_reserva"), QStringLiteral("&Hacer reserva mercancia"));
-    accion(reservas, QStringLiteral("busqueda_reservas"), QStringLiteral("Busqueda &reservas"),
+    accion(reservas,
+           QStringLiteral("busqueda_reservas"),
+           QStringLiteral("Busqueda &reservas"),
            QKeySequence(Qt::SHIFT | Qt::Key_F7));
     QMenu *ordenes = documentos->addMenu(QStringLiteral("&Ordenes"));
     accion(ordenes, QStringLiteral("hacer_orden"), QStringLiteral("&Hacer orden mercancia"));
-    accion(ordenes, QStringLiteral("buscar_ordenes"), QStringLiteral("Buscar &ordenes"),
+    accion(ordenes,
+           QStringLiteral("buscar_ordenes"),
+           QStringLiteral("Buscar &ordenes"),
            QKeySequence(Qt::SHIFT | Qt::Key_F8));
 
     QMenu *articulos = mb->addMenu(QStringLiteral("A&rtículos"));
-    accion(articulos, QStringLiteral("busqueda_articulos"), QStringLiteral("&Búsqueda artículos"),
-           QKeySequence(Qt::CTRL | Qt::Key_F2), comando(QStringLiteral("articulos")));
-    accion(articulos, QStringLiteral("nuevo_articulo"), QStringLiteral("&Nuevo artículo"),
+    accion(articulos,
+           QStringLiteral("busqueda_articulos"),
+           QStringLiteral("&Búsqueda artículos"),
+           QKeySequence(Qt::CTRL | Qt::Key_F2),
+           comando(QStringLiteral("articulos")));
+    accion(articulos,
+           QStringLiteral("nuevo_articulo"),
+           QStringLiteral("&Nuevo artículo"),
            QKeySequence(Qt::CTRL | Qt::Key_A));
-    accion(articulos, QStringLiteral("ver_movimiento"), QStringLiteral("&Ver movimiento"),
+    accion(articulos,
+           QStringLiteral("ver_movimiento"),
+           QStringLiteral("&Ver movimiento"),
            QKeySequence(Qt::SHIFT | Qt::Key_F9));
 
     QMenu *informes = mb->addMenu(QStringLiteral("&Informes"));
@@ -251,31 +301,42 @@ void Tfprincipal::construirMenus()
     ventana->setObjectName(QStringLiteral("menuVentana"));
     m_menuVentana = ventana;
     connect(ventana, &QMenu::aboutToShow, this, &Tfprincipal::listarVentanas);
-    m_ventana << accion(ventana, QStringLiteral("organizar"), QStringLiteral("&Organizar"), {}, [this] {
-        // Arrange the minimised windows along the bottom of the area.
-        int x = 0;
-        for (QMdiSubWindow *s : m_mdi->subWindowList())
-            if (s->isMinimized()) {
-                s->move(x, m_mdi->viewport()->height() - s->height());
-                x += s->width();
-            }
+    m_ventana << accion(
+        ventana, QStringLiteral("organizar"), QStringLiteral("&Organizar"), {}, [this] {
+            // Arrange the minimised windows along the bottom of the area.
+            int x = 0;
+            for (QMdiSubWindow *s : m_mdi->subWindowList())
+                if (s->isMinimized()) {
+                    s->move(x, m_mdi->viewport()->height() - s->height());
+                    x += s->width();
+                }
+        });
+    m_ventana << accion(ventana, QStringLiteral("cerrar"), QStringLiteral("&Cerrar"), {}, [this] {
+        m_mdi->closeActiveSubWindow();
     });
-    m_ventana << accion(ventana, QStringLiteral("cerrar"), QStringLiteral("&Cerrar"), {},
-                        [this] { m_mdi->closeActiveSubWindow(); });
-    m_ventana << accion(ventana, QStringLiteral("cascada"), QStringLiteral("C&ascada"), {},
-                        [this] { m_mdi->cascadeSubWindows(); });
-    m_ventana << accion(ventana, QStringLiteral("horizontal"), QStringLiteral("Org. &Horizontalmente"), {},
-                        [this] { ordenar(Qt::Horizontal); });
+    m_ventana << accion(ventana, QStringLiteral("cascada"), QStringLiteral("C&ascada"), {}, [this] {
+        m_mdi->cascadeSubWindows();
+    });
+    m_ventana << accion(
+        ventana, QStringLiteral("horizontal"), QStringLiteral("Org. &Horizontalmente"), {}, [this] {
+            ordenar(Qt::Horizontal);
+        });
     m_ventana.last()->setToolTip(QStringLiteral("Ordenar Horizontalmente"));
-    m_ventana << accion(ventana, QStringLiteral("vertical"), QStringLiteral("Org. &Verticalmente"), {},
-                        [this] { ordenar(Qt::Vertical); });
+    m_ventana << accion(
+        ventana, QStringLiteral("vertical"), QStringLiteral("Org. &Verticalmente"), {}, [this] {
+            ordenar(Qt::Vertical);
+        });
     m_ventana.last()->setToolTip(QStringLiteral("Ordenar Verticalmente"));
-    m_ventana << accion(ventana, QStringLiteral("minimizar"), QStringLiteral("&Minimizar todas"), {}, [this] {
-        for (QMdiSubWindow *s : m_mdi->subWindowList())
-            s->showMinimized();
-    });
+    m_ventana << accion(
+        ventana, QStringLiteral("minimizar"), QStringLiteral("&Minimizar todas"), {}, [this] {
+            for (QMdiSubWindow *s : m_mdi->subWindowList())
+                s->showMinimized();
+        });
     ventana->addSeparator();
-    accion(ventana, QStringLiteral("mensaje"), QStringLiteral("Mensaje"), QKeySequence(Qt::CTRL | Qt::Key_M),
+    accion(ventana,
+           QStringLiteral("mensaje"),
+           QStringLiteral("Mensaje"),
+           QKeySequence(Qt::CTRL | Qt::Key_M),
            comando(QStringLiteral("mensaje")));
 
     QMenu *ayuda = mb->addMenu(QStringLiteral("A&yuda"));
@@ -379,8 +440,10 @@ void Tfprincipal::portapapeles(const QString &operacion)
 
 // --- panels -----------------------------------------------------------------------------
 
-QPushButton *Tfprincipal::botonGrande(const QString &nombre, const QString &texto,
-                                      const QString &comando, QWidget *padre)
+QPushButton *Tfprincipal::botonGrande(const QString &nombre,
+                                      const QString &texto,
+                                      const QString &comando,
+                                      QWidget *padre)
 {
     auto *b = new QPushButton(texto, padre);
     b->setObjectName(nombre);
@@ -435,14 +498,20 @@ void Tfprincipal::construirPaneles()
     arriba->addWidget(Label3, 2, 1);
     arriba->addWidget(EAgen, 2, 2);
     auto *botonesArriba = new QHBoxLayout;
-    botonesArriba->addWidget(botonGrande(QStringLiteral("BMovimientos"), QStringLiteral("Mov. x artículos"),
-                                         QStringLiteral("movimientos"), AdvPanel1));
-    botonesArriba->addWidget(botonGrande(QStringLiteral("BInventario"), QStringLiteral("Inventario"),
-                                         QStringLiteral("inventario"), AdvPanel1));
-    botonesArriba->addWidget(botonGrande(QStringLiteral("BMeta"), QStringLiteral("Meta operario"), {},
+    botonesArriba->addWidget(botonGrande(QStringLiteral("BMovimientos"),
+                                         QStringLiteral("Mov. x artículos"),
+                                         QStringLiteral("movimientos"),
                                          AdvPanel1));
-    botonesArriba->addWidget(botonGrande(QStringLiteral("BDespachos"), QStringLiteral("Despachos"),
-                                         QStringLiteral("despachos"), AdvPanel1));
+    botonesArriba->addWidget(botonGrande(QStringLiteral("BInventario"),
+                                         QStringLiteral("Inventario"),
+                                         QStringLiteral("inventario"),
+                                         AdvPanel1));
+    botonesArriba->addWidget(
+        botonGrande(QStringLiteral("BMeta"), QStringLiteral("Meta operario"), {}, AdvPanel1));
+    botonesArriba->addWidget(botonGrande(QStringLiteral("BDespachos"),
+                                         QStringLiteral("Despachos"),
+                                         QStringLiteral("despachos"),
+                                         AdvPanel1));
     arriba->addLayout(botonesArriba, 0, 3, 3, 1);
     arriba->setColumnStretch(4, 1);
     Image2 = new QLabel(AdvPanel1);
@@ -482,8 +551,10 @@ void Tfprincipal::construirPaneles()
         {"BOperarios", " &Operarios", "operarios", 0},
     };
     for (const auto &g : grandes) {
-        QPushButton *b = botonGrande(QString::fromLatin1(g.nombre), QString::fromUtf8(g.texto),
-                                     QString::fromLatin1(g.comando), AdvPanel3);
+        QPushButton *b = botonGrande(QString::fromLatin1(g.nombre),
+                                     QString::fromUtf8(g.texto),
+                                     QString::fromLatin1(g.comando),
+                                     AdvPanel3);
         izquierda->addWidget(b);
         if (g.acelerador)
             m_aceleradores.insert(Qt::Key_A + (g.acelerador - 'a'), b);

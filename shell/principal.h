@@ -79,7 +79,9 @@ private:
     };
     void construirMenus();
     void construirPaneles();
-    QPushButton *botonGrande(const QString &nombre, const QString &texto, const QString &comando,
+    QPushButton *botonGrande(const QString &nombre,
+                             const QString &texto,
+                             const QString &comando,
                              QWidget *padre);
     void accionesDeVentana();
     void listarVentanas();

@@ -41,9 +41,11 @@ int main(int argc, char **argv)
         fb::Conexion db;
         db.conectar({args.at(1), prueba::Servidor::usuario(), prueba::Servidor::clave()});
         fb::Sentencia id(db, QStringLiteral("EXECUTE PROCEDURE CAMBIE_ID_MOVINV"));
-        fb::Sentencia insertar(db, QStringLiteral(
-            "INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, MVIN_FECHA, MVIN_CODIGO, "
-            "MVIN_ARTICULO, MVIN_ENTRADA) VALUES (?, ?, ?, ?, ?, 'S')"));
+        fb::Sentencia insertar(
+            db,
+            QStringLiteral(
+                "INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, MVIN_FECHA, MVIN_CODIGO, "
+                "MVIN_ARTICULO, MVIN_ENTRADA) VALUES (?, ?, ?, ?, ?, 'S')"));
         const qint64 espera = inicio - QDateTime::currentMSecsSinceEpoch();
         if (espera > 0)
             QThread::msleep(static_cast<unsigned long>(espera));
@@ -63,8 +65,12 @@ int main(int argc, char **argv)
                 }
                 fb::Transaccion t(db);
                 reloj.restart();
-                insertar.ejecutar(t, {nuevo, punto, QDateTime::currentDateTime(), codigo,
-                                      codigo.left(codigo.size() - 9)});
+                insertar.ejecutar(t,
+                                  {nuevo,
+                                   punto,
+                                   QDateTime::currentDateTime(),
+                                   codigo,
+                                   codigo.left(codigo.size() - 9)});
                 const qint64 ms = reloj.elapsed();
                 QThread::msleep(static_cast<unsigned long>(pausa));
                 t.confirmar();

@@ -26,24 +26,34 @@ void TstArticulos::initTestCase()
     m_bases = std::make_unique<prueba::Bases>();
     m_db.conectar(prueba::Bases::duenio(m_bases->compania()));
     m_db.ejecutar(u"INSERT INTO ARTICULO (ARTI_COD, ARTI_DES) VALUES ('LAV', 'Lavadora 18 kg')"_s);
-    m_db.ejecutar(u"INSERT INTO ARTICULO (ARTI_COD, ARTI_DES) VALUES ('NEV', 'Nevera de dos puertas')"_s);
+    m_db.ejecutar(
+        u"INSERT INTO ARTICULO (ARTI_COD, ARTI_DES) VALUES ('NEV', 'Nevera de dos puertas')"_s);
     m_db.ejecutar(u"INSERT INTO ARTICULO (ARTI_COD, ARTI_DES) VALUES ('SIN', NULL)"_s);
-    m_db.ejecutar(u"INSERT INTO ARTICULO (ARTI_COD, ARTI_DES) VALUES ('ESTUFA4P', 'Estufa a gas, 4 puestos')"_s);
+    m_db.ejecutar(
+        u"INSERT INTO ARTICULO (ARTI_COD, ARTI_DES) VALUES ('ESTUFA4P', 'Estufa a gas, 4 puestos')"_s);
 }
 
 void TstArticulos::descripcion_data()
 {
     QTest::addColumn<QString>("codigo");
     QTest::addColumn<QString>("descripcion");
-    QTest::newRow("existe") << "LAV" << "Lavadora 18 kg";
-    QTest::newRow("codigo largo") << "ESTUFA4P" << "Estufa a gas, 4 puestos";
-    QTest::newRow("descripcion nula") << "SIN" << "";
-    QTest::newRow("otra letra") << "lav" << "";
-    QTest::newRow("no existe") << "XYZ" << "";
-    QTest::newRow("mas largo que la columna") << "LAVADORA-CARGA-FRONTAL-20KG" << "";
+    QTest::newRow("existe") << "LAV"
+                            << "Lavadora 18 kg";
+    QTest::newRow("codigo largo") << "ESTUFA4P"
+                                  << "Estufa a gas, 4 puestos";
+    QTest::newRow("descripcion nula") << "SIN"
+                                      << "";
+    QTest::newRow("otra letra") << "lav"
+                                << "";
+    QTest::newRow("no existe") << "XYZ"
+                               << "";
+    QTest::newRow("mas largo que la columna") << "LAVADORA-CARGA-FRONTAL-20KG"
+                                              << "";
     // The database compares with trailing blanks ignored (pad-space): its equality decides.
-    QTest::newRow("con espacios") << "LAV " << "Lavadora 18 kg";
-    QTest::newRow("vacio") << "" << "";
+    QTest::newRow("con espacios") << "LAV "
+                                  << "Lavadora 18 kg";
+    QTest::newRow("vacio") << ""
+                           << "";
 }
 
 void TstArticulos::descripcion()

@@ -31,11 +31,11 @@ struct Par
         proveedor.setPermitirComandoCliente(true);
         conjunto.setProveedor(&proveedor);
         // What the error path does: note the failure and abort.
-        proveedor.alErrorActualizar = [this](Proveedor &, ConjuntoDatos &, const std::exception &e,
-                                             Respuesta &r) {
-            errores << QString::fromUtf8(e.what());
-            r = Respuesta::Abortar;
-        };
+        proveedor.alErrorActualizar =
+            [this](Proveedor &, ConjuntoDatos &, const std::exception &e, Respuesta &r) {
+                errores << QString::fromUtf8(e.what());
+                r = Respuesta::Abortar;
+            };
         auto cliente = [this](ConjuntoDatos &, const std::exception &e, Respuesta &r) {
             errores << QString::fromUtf8(e.what());
             r = Respuesta::Abortar;
@@ -128,7 +128,8 @@ void TstConjuntoDatos::paquetes()
 
 void TstConjuntoDatos::modeloTraeAlDesplazar()
 {
-    Par p(m_db, u"SELECT MVIN_ID, MVIN_CODIGO, MVIN_FECHA FROM MOVIMIENTO_INVENTARIO ORDER BY MVIN_ID"_s);
+    Par p(m_db,
+          u"SELECT MVIN_ID, MVIN_CODIGO, MVIN_FECHA FROM MOVIMIENTO_INVENTARIO ORDER BY MVIN_ID"_s);
     p.conjunto.setTamanoPaquete(1000);
     datos::ModeloConjunto m(&p.conjunto);
     QCOMPARE(m.cuenta(), datos::ModeloConjunto::Cuenta::Desconocida);
@@ -150,7 +151,8 @@ void TstConjuntoDatos::modeloTraeAlDesplazar()
 
 void TstConjuntoDatos::grabarTodoONada()
 {
-    m_db.ejecutar(u"INSERT INTO BODEGA_OPERARIO (BDOP_ID, BDOP_NOMBRE, BODC_COD) VALUES (9, 'Ya estaba', 1)"_s);
+    m_db.ejecutar(
+        u"INSERT INTO BODEGA_OPERARIO (BDOP_ID, BDOP_NOMBRE, BODC_COD) VALUES (9, 'Ya estaba', 1)"_s);
     Par p(m_db, u"SELECT * FROM BODEGA_OPERARIO WHERE BDOP_ID < 0"_s);
     p.conjunto.abrir();
     for (int id : {1, 2, 9}) { // the third collides with a row already stored
@@ -176,7 +178,8 @@ void TstConjuntoDatos::grabarTodoONada()
 
 void TstConjuntoDatos::cambiadoPorOtro()
 {
-    m_db.ejecutar(u"INSERT INTO BODEGA_OPERARIO (BDOP_ID, BDOP_NOMBRE, BODC_COD) VALUES (5, 'Ana', 1)"_s);
+    m_db.ejecutar(
+        u"INSERT INTO BODEGA_OPERARIO (BDOP_ID, BDOP_NOMBRE, BODC_COD) VALUES (5, 'Ana', 1)"_s);
     Par p(m_db, u"SELECT * FROM BODEGA_OPERARIO"_s);
     p.conjunto.abrir();
     // Another station renames her meanwhile.
@@ -198,10 +201,12 @@ void TstConjuntoDatos::cambiadoPorOtro()
 
 void TstConjuntoDatos::nulosEnLaCondicion()
 {
-    m_db.ejecutar(u"INSERT INTO BODEGA_OPERARIO (BDOP_ID, BDOP_NOMBRE, BODC_COD, BDOP_META, USER_COD) "
-                  "VALUES (6, 'Luis', 1, NULL, NULL)"_s);
-    m_db.ejecutar(u"INSERT INTO BODEGA_OPERARIO (BDOP_ID, BDOP_NOMBRE, BODC_COD, BDOP_META, USER_COD) "
-                  "VALUES (7, 'Luis', 1, 10, 'LUIS')"_s);
+    m_db.ejecutar(
+        u"INSERT INTO BODEGA_OPERARIO (BDOP_ID, BDOP_NOMBRE, BODC_COD, BDOP_META, USER_COD) "
+        "VALUES (6, 'Luis', 1, NULL, NULL)"_s);
+    m_db.ejecutar(
+        u"INSERT INTO BODEGA_OPERARIO (BDOP_ID, BDOP_NOMBRE, BODC_COD, BDOP_META, USER_COD) "
+        "VALUES (7, 'Luis', 1, 10, 'LUIS')"_s);
     Par p(m_db, u"SELECT * FROM BODEGA_OPERARIO ORDER BY BDOP_ID"_s);
     p.conjunto.abrir();
     p.conjunto.asignar(u"USER_COD"_s, u"LUISITO"_s);
@@ -285,7 +290,8 @@ void TstConjuntoDatos::maestroDetalle()
     for (int item : {1, 2, 3}) { // the third code is too long for its column: the save fails
         det.conjunto.insertar();
         det.conjunto.asignar(u"BCCD_ITEM"_s, item);
-        det.conjunto.asignar(u"BCCD_CODIGO"_s, item == 3 ? QString(51, u'9') : u"LAV00000000%1"_s.arg(item));
+        det.conjunto.asignar(u"BCCD_CODIGO"_s,
+                             item == 3 ? QString(51, u'9') : u"LAV00000000%1"_s.arg(item));
         det.conjunto.publicar();
     }
     QCOMPARE(cab.conjunto.valor(u"BCCN_ID"_s).toInt(), 0);
@@ -307,7 +313,8 @@ void TstConjuntoDatos::maestroDetalle()
 void TstConjuntoDatos::borrarMaestroConDetalles()
 {
     m_db.ejecutar(u"INSERT INTO BODEGA_CONTROL_CONTEO (BCCN_ID, BODC_COD) VALUES (5, 1)"_s);
-    m_db.ejecutar(u"INSERT INTO BODEGA_CONTROL_CONTEO_DET (BCCN_ID, BCCD_ITEM, BCCD_CODIGO) VALUES (5, 1, 'X')"_s);
+    m_db.ejecutar(
+        u"INSERT INTO BODEGA_CONTROL_CONTEO_DET (BCCN_ID, BCCD_ITEM, BCCD_CODIGO) VALUES (5, 1, 'X')"_s);
     for (bool cascada : {false, true}) {
         Par cab(m_db, u"SELECT * FROM BODEGA_CONTROL_CONTEO WHERE BCCN_ID = 5"_s);
         Par det(m_db, u"SELECT * FROM BODEGA_CONTROL_CONTEO_DET WHERE BCCN_ID = ?"_s);
@@ -333,9 +340,11 @@ void TstConjuntoDatos::consultaLibre()
 {
     QObject ventana;
     datos::ConsultaLibre libre(&m_db, &ventana);
-    QCOMPARE(libre.valor(u"SELECT BODC_NOMBRE FROM BODEGA_CONTROL WHERE BODC_COD = ?"_s, {1}).toString(),
-             u"Recepción"_s);
-    QVERIFY(!libre.valor(u"SELECT BODC_NOMBRE FROM BODEGA_CONTROL WHERE BODC_COD = ?"_s, {99}).isValid());
+    QCOMPARE(
+        libre.valor(u"SELECT BODC_NOMBRE FROM BODEGA_CONTROL WHERE BODC_COD = ?"_s, {1}).toString(),
+        u"Recepción"_s);
+    QVERIFY(!libre.valor(u"SELECT BODC_NOMBRE FROM BODEGA_CONTROL WHERE BODC_COD = ?"_s, {99})
+                 .isValid());
     QCOMPARE(libre.primeraFila(u"SELECT COUNT(*), MAX(MVIN_ID) FROM MOVIMIENTO_INVENTARIO"_s),
              (QVariantList{2500, 2500}));
     QVERIFY(!libre.CBorrar.abierto()); // closed again after each use

@@ -11,13 +11,13 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
-#include <QMdiArea>
-#include <QMdiSubWindow>
-#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QTest>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -81,7 +81,8 @@ void TstEntrada::initTestCase()
         "INSERT INTO BODEGA_CONTROL VALUES (1, '01', 1, 'Recepción', 'S', 'S', 'N', 'S', 'N', 'N')",
         "INSERT INTO BODEGA_CONTROL VALUES (2, '01', 2, 'Calidad', 'N', 'S', 'S', 'S', 'S', 'N')",
         "INSERT INTO BODEGA_CONTROL VALUES (3, '01', 3, 'Terminado', 'N', 'S', 'S', 'S', 'N', 'N')",
-        "INSERT INTO BODEGA_CONTROL VALUES (4, '01', 4, 'Sin entradas', 'N', 'N', 'S', 'S', 'N', 'N')",
+        "INSERT INTO BODEGA_CONTROL VALUES (4, '01', 4, 'Sin entradas', 'N', 'N', 'S', 'S', 'N', "
+        "'N')",
         "INSERT INTO BODEGA_OPERARIO (BDOP_ID, BDOP_NOMBRE, BODC_COD) VALUES (1, 'Ana', 1)",
         "INSERT INTO BODEGA_OPERARIO (BDOP_ID, BDOP_NOMBRE, BODC_COD) VALUES (2, 'Beto', 1)",
         "INSERT INTO ARTICULO (ARTI_COD, ARTI_DES) VALUES ('LAV', 'Lavadora')",
@@ -150,7 +151,8 @@ void TstEntrada::teclear(QWidget *w, const QString &texto)
         else if (c < 0x7f)
             QTest::keyClick(w, char(c));
         else
-            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString::fromUcs4(&c, 1), Qt::NoModifier);
+            QTest::sendKeyEvent(
+                QTest::Click, w, Qt::Key_unknown, QString::fromUcs4(&c, 1), Qt::NoModifier);
     }
 }
 
@@ -192,7 +194,8 @@ void TstEntrada::elegir(QComboBox *selector, const QString &texto)
 
 int TstEntrada::contar(const QString &where)
 {
-    return fdm->Tramvel.valor(u"SELECT COUNT(*) FROM MOVIMIENTO_INVENTARIO WHERE "_s + where).toInt();
+    return fdm->Tramvel.valor(u"SELECT COUNT(*) FROM MOVIMIENTO_INVENTARIO WHERE "_s + where)
+        .toInt();
 }
 
 void TstEntrada::codigos_data()
@@ -200,21 +203,27 @@ void TstEntrada::codigos_data()
     QTest::addColumn<int>("punto");
     QTest::addColumn<QStringList>("antes"); // "code@point" movements stored beforehand
     QTest::addColumn<QString>("codigo");
-    QTest::addColumn<QString>("mensaje");   // empty: stored
+    QTest::addColumn<QString>("mensaje"); // empty: stored
 
     const QString previa = u"El código LAV000000001 no tiene una entrada en la bodega previa."_s;
     const QString ya = u"El código LAV000000001 ya tiene una entrada en la bodega."_s;
-    QTest::newRow("11 caracteres") << 1 << QStringList{} << "LAV00000001" << "Código incorrecto.";
-    QTest::newRow("12 caracteres en el primer punto") << 1 << QStringList{} << "LAV000000001" << "";
-    QTest::newRow("articulo largo") << 1 << QStringList{} << "NEVERA20000000001" << "";
+    QTest::newRow("11 caracteres") << 1 << QStringList{} << "LAV00000001"
+                                   << "Código incorrecto.";
+    QTest::newRow("12 caracteres en el primer punto") << 1 << QStringList{} << "LAV000000001"
+                                                      << "";
+    QTest::newRow("articulo largo") << 1 << QStringList{} << "NEVERA20000000001"
+                                    << "";
     QTest::newRow("articulo de mas de 15 caracteres")
         << 1 << QStringList{} << "CAJA-LAVADORAS-LOTE-2026000000001"
         << "El artículo CAJA-LAVADORAS-LOTE-2026 no existe o está inactivo.";
-    QTest::newRow("un emoji es un caracter") << 1 << QStringList{} << "LAV0000001😀" << "Código incorrecto.";
+    QTest::newRow("un emoji es un caracter") << 1 << QStringList{} << "LAV0000001😀"
+                                             << "Código incorrecto.";
     QTest::newRow("articulo inexistente") << 1 << QStringList{} << "XYZ000000001"
                                           << "El artículo XYZ no existe o está inactivo.";
-    QTest::newRow("sin movimientos en el punto 3") << 3 << QStringList{} << "LAV000000001" << previa;
-    QTest::newRow("un orden abajo") << 3 << QStringList{u"1"_s, u"2"_s} << "LAV000000001" << "";
+    QTest::newRow("sin movimientos en el punto 3")
+        << 3 << QStringList{} << "LAV000000001" << previa;
+    QTest::newRow("un orden abajo") << 3 << QStringList{u"1"_s, u"2"_s} << "LAV000000001"
+                                    << "";
     QTest::newRow("dos ordenes abajo") << 3 << QStringList{u"1"_s} << "LAV000000001" << previa;
     QTest::newRow("mismo orden") << 1 << QStringList{u"1"_s} << "LAV000000001" << ya;
     QTest::newRow("orden mayor") << 1 << QStringList{u"1"_s, u"2"_s} << "LAV000000001" << ya;
@@ -228,21 +237,25 @@ void TstEntrada::codigos()
     QFETCH(QString, mensaje);
     int id = 1000;
     for (const QString &p : antes)
-        fdm->Tramvel.ejecutar(u"INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, MVIN_FECHA, "
-                              "MVIN_CODIGO, MVIN_ARTICULO, MVIN_ENTRADA) VALUES (?, ?, ?, ?, 'LAV', 'S')"_s,
-                              {++id, p.toInt(), QDateTime::currentDateTime().addSecs(-100 + id), codigo});
+        fdm->Tramvel.ejecutar(
+            u"INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, MVIN_FECHA, "
+            "MVIN_CODIGO, MVIN_ARTICULO, MVIN_ENTRADA) VALUES (?, ?, ?, ?, 'LAV', 'S')"_s,
+            {++id, p.toInt(), QDateTime::currentDateTime().addSecs(-100 + id), codigo});
     abrir(punto);
     escanear(codigo);
-    const int guardados = contar(u"BODC_COD = "_s + QString::number(punto) + u" AND MVIN_ID < 1000"_s);
+    const int guardados =
+        contar(u"BODC_COD = "_s + QString::number(punto) + u" AND MVIN_ID < 1000"_s);
     if (mensaje.isEmpty()) {
         QCOMPARE(m_g.textos(), QStringList{});
         QCOMPARE(guardados, 1);
         QVERIFY(m_w->LUltimo->isVisible());
         QVERIFY(m_w->LUltimo->text().startsWith(u"Ultimo código:"_s + codigo + u"-"_s));
         QVERIFY(m_w->Cod->text().isEmpty()); // ready for the next unit
-        QCOMPARE(fdm->Tramvel.valor(u"SELECT MVIN_ARTICULO FROM MOVIMIENTO_INVENTARIO WHERE MVIN_ID < 1000"_s)
-                     .toString(),
-                 codigo.left(codigo.size() - 9));
+        QCOMPARE(
+            fdm->Tramvel
+                .valor(u"SELECT MVIN_ARTICULO FROM MOVIMIENTO_INVENTARIO WHERE MVIN_ID < 1000"_s)
+                .toString(),
+            codigo.left(codigo.size() - 9));
     } else {
         QCOMPARE(m_g.textos(), QStringList{u"informacion: "_s + mensaje});
         QCOMPARE(guardados, 0);
@@ -255,8 +268,9 @@ void TstEntrada::codigos()
 
 void TstEntrada::documentoEsperaF2()
 {
-    fdm->Tramvel.ejecutar(u"INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, MVIN_FECHA, MVIN_CODIGO, "
-                          "MVIN_ARTICULO, MVIN_ENTRADA) VALUES (5000, 1, CURRENT_TIMESTAMP - 1, 'LAV000000007', 'LAV', 'S')"_s);
+    fdm->Tramvel.ejecutar(
+        u"INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, MVIN_FECHA, MVIN_CODIGO, "
+        "MVIN_ARTICULO, MVIN_ENTRADA) VALUES (5000, 1, CURRENT_TIMESTAMP - 1, 'LAV000000007', 'LAV', 'S')"_s);
     abrir(2);
     QVERIFY(m_w->EDoc->isVisible());
     QVERIFY(!m_w->EVeh->isVisible());
@@ -266,15 +280,18 @@ void TstEntrada::documentoEsperaF2()
     QCOMPARE(QApplication::focusWidget(), m_w->EDoc);
     QTest::keyClicks(m_w->EDoc, u"REM-778"_s);
     QTest::keyClick(m_w->EDoc, Qt::Key_F2);
-    QCOMPARE(fdm->Tramvel.valor(u"SELECT MVIN_NRODOC FROM MOVIMIENTO_INVENTARIO WHERE BODC_COD = 2"_s).toString(),
-             u"REM-778"_s);
+    QCOMPARE(
+        fdm->Tramvel.valor(u"SELECT MVIN_NRODOC FROM MOVIMIENTO_INVENTARIO WHERE BODC_COD = 2"_s)
+            .toString(),
+        u"REM-778"_s);
     QCOMPARE(m_g.mensajes.size(), 0);
 }
 
 void TstEntrada::teclasConModificadores()
 {
-    fdm->Tramvel.ejecutar(u"INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, MVIN_FECHA, MVIN_CODIGO, "
-                          "MVIN_ARTICULO, MVIN_ENTRADA) VALUES (5000, 1, CURRENT_TIMESTAMP - 1, 'LAV000000008', 'LAV', 'S')"_s);
+    fdm->Tramvel.ejecutar(
+        u"INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, MVIN_FECHA, MVIN_CODIGO, "
+        "MVIN_ARTICULO, MVIN_ENTRADA) VALUES (5000, 1, CURRENT_TIMESTAMP - 1, 'LAV000000008', 'LAV', 'S')"_s);
     abrir(2);
     escanear(u"LAV000000008"_s);
     for (auto mod : {Qt::ControlModifier, Qt::ShiftModifier, Qt::AltModifier})
@@ -298,7 +315,8 @@ void TstEntrada::operarioHeredado()
     escanear(u"LAV000000101"_s);
     QCOMPARE(m_w->LOper->currentText(), u"Beto"_s);
     escanear(u"LAV000000102"_s);
-    QCOMPARE(fdm->Tramvel.filas(u"SELECT MVIN_CODIGO, BDOP_ID FROM MOVIMIENTO_INVENTARIO ORDER BY MVIN_ID"_s),
+    QCOMPARE(fdm->Tramvel.filas(
+                 u"SELECT MVIN_CODIGO, BDOP_ID FROM MOVIMIENTO_INVENTARIO ORDER BY MVIN_ID"_s),
              (QList<QVariantList>{{u"LAV000000101"_s, 2}, {u"LAV000000102"_s, 2}}));
 }
 
@@ -306,7 +324,8 @@ void TstEntrada::sinPuntoAsignado()
 {
     abrir(0);
     // Every box shows until a point is picked.
-    for (QWidget *w : {static_cast<QWidget *>(m_w->EDoc), static_cast<QWidget *>(m_w->EVeh),
+    for (QWidget *w : {static_cast<QWidget *>(m_w->EDoc),
+                       static_cast<QWidget *>(m_w->EVeh),
                        static_cast<QWidget *>(m_w->LOper)})
         QVERIFY(w->isVisible());
     QVERIFY(m_w->LBod->isEnabled());
@@ -319,8 +338,10 @@ void TstEntrada::sinPuntoAsignado()
 void TstEntrada::puntoSinEntradas()
 {
     abrir(4, 0, false);
-    QCOMPARE(m_g.textos(), (QStringList{u"informacion: La bodega asignada 4 no permite registrar entradas."_s,
-                                        u"informacion: La bodega asignada al usuario no permite registrar entradas."_s}));
+    QCOMPARE(m_g.textos(),
+             (QStringList{
+                 u"informacion: La bodega asignada 4 no permite registrar entradas."_s,
+                 u"informacion: La bodega asignada al usuario no permite registrar entradas."_s}));
     QTRY_VERIFY(!m_w || !m_w->isVisible());
 }
 
@@ -330,7 +351,8 @@ void TstEntrada::grabacionRechazadaDejaLaVentanaLista()
     escanear(u"LAV000000666"_s);
     QCOMPARE(contar(), 0);
     QCOMPARE(m_g.ultimo().tipo, prueba::Grabadora::Tipo::DialogoError);
-    QVERIFY2(m_g.ultimo().crudo.contains(u"Unidad bloqueada para la prueba"_s), qPrintable(m_g.ultimo().crudo));
+    QVERIFY2(m_g.ultimo().crudo.contains(u"Unidad bloqueada para la prueba"_s),
+             qPrintable(m_g.ultimo().crudo));
     // Refused and reported: the window is ready for the next scan, clock running.
     QVERIFY(m_w->Cod->text().isEmpty());
     QCOMPARE(QApplication::focusWidget(), m_w->Cod);
@@ -356,7 +378,8 @@ void TstEntrada::rafagaDeCincuenta()
     }
     QTest::keyClicks(m_w->Cod, rafaga); // back to back, no pause between codes
     QStringList guardados;
-    for (const QVariantList &f : fdm->Tramvel.filas(u"SELECT MVIN_CODIGO FROM MOVIMIENTO_INVENTARIO ORDER BY MVIN_ID"_s))
+    for (const QVariantList &f :
+         fdm->Tramvel.filas(u"SELECT MVIN_CODIGO FROM MOVIMIENTO_INVENTARIO ORDER BY MVIN_ID"_s))
         guardados << f.at(0).toString();
     QCOMPARE(guardados, codigos);
     QCOMPARE(m_g.mensajes.size(), 0);
@@ -388,10 +411,11 @@ void TstEntrada::otraEstacionSeAdelanta()
     fb::Conexion otra;
     otra.conectar(prueba::Bases::duenio(m_ruta));
     w->otraEstacion = [&otra](const QString &c) {
-        otra.ejecutar(u"INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, MVIN_FECHA, MVIN_CODIGO, "
-                      "MVIN_ARTICULO, MVIN_ENTRADA) VALUES (GEN_ID(GEN_MVIN_ID, 1), 1, CURRENT_TIMESTAMP, ?, "
-                      "'LAV', 'S')"_s,
-                      {c});
+        otra.ejecutar(
+            u"INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, MVIN_FECHA, MVIN_CODIGO, "
+            "MVIN_ARTICULO, MVIN_ENTRADA) VALUES (GEN_ID(GEN_MVIN_ID, 1), 1, CURRENT_TIMESTAMP, ?, "
+            "'LAV', 'S')"_s,
+            {c});
     };
     w->setAttribute(Qt::WA_DeleteOnClose, false);
     w->show();
@@ -411,31 +435,39 @@ void TstEntrada::tecleoLentoConElRelojEnMarcha()
     // Over two seconds a code: the clock ticks while it is typed and must not cut it.
     abrir(1);
     teclearDespacio(u"LAV000000401\r"_s, 170);
-    QCOMPARE(fdm->Tramvel.valor(u"SELECT LIST(MVIN_CODIGO) FROM MOVIMIENTO_INVENTARIO"_s).toString(),
-             u"LAV000000401"_s);
+    QCOMPARE(
+        fdm->Tramvel.valor(u"SELECT LIST(MVIN_CODIGO) FROM MOVIMIENTO_INVENTARIO"_s).toString(),
+        u"LAV000000401"_s);
     QCOMPARE(m_g.mensajes.size(), 0);
     delete m_w;
 
     // A document typed slowly at a point that asks for one is stored whole.
-    fdm->Tramvel.ejecutar(u"INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, MVIN_FECHA, MVIN_CODIGO, "
-                          "MVIN_ARTICULO, MVIN_ENTRADA) VALUES (5000, 1, CURRENT_TIMESTAMP - 1, 'LAV000000402', 'LAV', 'S')"_s);
+    fdm->Tramvel.ejecutar(
+        u"INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, MVIN_FECHA, MVIN_CODIGO, "
+        "MVIN_ARTICULO, MVIN_ENTRADA) VALUES (5000, 1, CURRENT_TIMESTAMP - 1, 'LAV000000402', 'LAV', 'S')"_s);
     abrir(2);
     teclearDespacio(u"LAV000000402\r"_s, 90);
     QCOMPARE(QApplication::focusWidget(), m_w->EDoc);
     teclearDespacio(u"FACT-2026-0001"_s, 120);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
-    QCOMPARE(fdm->Tramvel.filas(u"SELECT MVIN_CODIGO, MVIN_NRODOC FROM MOVIMIENTO_INVENTARIO WHERE BODC_COD = 2"_s),
-             (QList<QVariantList>{{u"LAV000000402"_s, u"FACT-2026-0001"_s}}));
+    QCOMPARE(
+        fdm->Tramvel.filas(
+            u"SELECT MVIN_CODIGO, MVIN_NRODOC FROM MOVIMIENTO_INVENTARIO WHERE BODC_COD = 2"_s),
+        (QList<QVariantList>{{u"LAV000000402"_s, u"FACT-2026-0001"_s}}));
 }
 
 void TstEntrada::fallosDelChequeoDevuelvenElFoco_data()
 {
     QTest::addColumn<QString>("tecleado");
     QTest::addColumn<QString>("mensaje"); // the kind of message shown, empty for none
-    QTest::newRow("Enter sin codigo") << "" << "";
-    QTest::newRow("euro") << "LAV€00000001" << "dialogoError";
-    QTest::newRow("ideograma") << "LAV中00000001" << "dialogoError";
-    QTest::newRow("codigo corto") << "LAV0001" << "informacion";
+    QTest::newRow("Enter sin codigo") << ""
+                                      << "";
+    QTest::newRow("euro") << "LAV€00000001"
+                          << "dialogoError";
+    QTest::newRow("ideograma") << "LAV中00000001"
+                               << "dialogoError";
+    QTest::newRow("codigo corto") << "LAV0001"
+                                  << "informacion";
 }
 
 void TstEntrada::fallosDelChequeoDevuelvenElFoco()
@@ -445,7 +477,8 @@ void TstEntrada::fallosDelChequeoDevuelvenElFoco()
     abrir(1, 1); // the operator selector shows, preset to Ana
     teclear(QApplication::focusWidget(), tecleado);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    QVERIFY2(m_g.mensajes.size() == (mensaje.isEmpty() ? 0 : 1), qPrintable(m_g.textos().join(u'|')));
+    QVERIFY2(m_g.mensajes.size() == (mensaje.isEmpty() ? 0 : 1),
+             qPrintable(m_g.textos().join(u'|')));
     if (!mensaje.isEmpty())
         QCOMPARE(prueba::Grabadora::nombre(m_g.ultimo().tipo), mensaje);
     QCOMPARE(QApplication::focusWidget(), m_w->Cod);
@@ -502,7 +535,8 @@ void TstEntrada::escaneoMientrasHayUnMensaje()
     QTest::keyClicks(QApplication::focusWidget(), u"00603\r"_s);
     QCOMPARE(g.textos(), QStringList{u"informacion: Código incorrecto."_s});
     QStringList guardados;
-    for (const QVariantList &f : fdm->Tramvel.filas(u"SELECT MVIN_CODIGO FROM MOVIMIENTO_INVENTARIO ORDER BY MVIN_ID"_s))
+    for (const QVariantList &f :
+         fdm->Tramvel.filas(u"SELECT MVIN_CODIGO FROM MOVIMIENTO_INVENTARIO ORDER BY MVIN_ID"_s))
         guardados << f.at(0).toString();
     QCOMPARE(guardados, (QStringList{u"LAV000000601"_s, u"LAV000000602"_s, u"LAV000000603"_s}));
     prepararModulos(m_g);

@@ -23,14 +23,16 @@ QStringList nombres(fb::Conexion &db, const QString &sql)
 
 QStringList tablas(fb::Conexion &db)
 {
-    return nombres(db, u"SELECT RDB$RELATION_NAME FROM RDB$RELATIONS "
-                       "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"_s);
+    return nombres(db,
+                   u"SELECT RDB$RELATION_NAME FROM RDB$RELATIONS "
+                   "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"_s);
 }
 
 QStringList procedimientos(fb::Conexion &db)
 {
-    return nombres(db, u"SELECT RDB$PROCEDURE_NAME FROM RDB$PROCEDURES "
-                       "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"_s);
+    return nombres(db,
+                   u"SELECT RDB$PROCEDURE_NAME FROM RDB$PROCEDURES "
+                   "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"_s);
 }
 
 int contar(fb::Conexion &db, const QString &sql)
@@ -60,31 +62,63 @@ void TstEsquema::companiaEmbebida()
     QVERIFY(guiones::versionActual(u"compania"_s) >= 1);
 
     const QStringList t = tablas(db);
-    for (const char *tabla :
-         {"USUARIO", "SUCURSALES", "REVISION", "CONFIGURACION", "NOMBRES_CAMPOS", "ACCESO_USUARIO",
-          "ARTICULO", "GRUPO", "SUBGRUPO", "MARCAS", "FABRICANTES", "TARIFA_IVA", "BARRAS_ARTICULO",
-          "ARTICULO_ALERTAS", "ARTICULOS_SUCURSAL", "STANDS", "BODEGA", "BODEGA_GRUPOS",
-          "MOVIMIENTO_ARTICULO", "BODEGA_CONTROL", "BODEGA_OPERARIO", "MOVIMIENTO_INVENTARIO",
-          "VIAJES_DESPACHO", "VIAJES_DESPACHO_REMISIONES", "VEHICULOS", "TERCEROS",
-          "REMISIONES_VENTA", "REMISIONES_VENTA_DETALLE", "BODEGA_CONTROL_CONTEO",
-          "BODEGA_CONTROL_CONTEO_DET", "MENSAJERIA", "VERSION_ESQUEMA"})
+    for (const char *tabla : {"USUARIO",
+                              "SUCURSALES",
+                              "REVISION",
+                              "CONFIGURACION",
+                              "NOMBRES_CAMPOS",
+                              "ACCESO_USUARIO",
+                              "ARTICULO",
+                              "GRUPO",
+                              "SUBGRUPO",
+                              "MARCAS",
+                              "FABRICANTES",
+                              "TARIFA_IVA",
+                              "BARRAS_ARTICULO",
+                              "ARTICULO_ALERTAS",
+                              "ARTICULOS_SUCURSAL",
+                              "STANDS",
+                              "BODEGA",
+                              "BODEGA_GRUPOS",
+                              "MOVIMIENTO_ARTICULO",
+                              "BODEGA_CONTROL",
+                              "BODEGA_OPERARIO",
+                              "MOVIMIENTO_INVENTARIO",
+                              "VIAJES_DESPACHO",
+                              "VIAJES_DESPACHO_REMISIONES",
+                              "VEHICULOS",
+                              "TERCEROS",
+                              "REMISIONES_VENTA",
+                              "REMISIONES_VENTA_DETALLE",
+                              "BODEGA_CONTROL_CONTEO",
+                              "BODEGA_CONTROL_CONTEO_DET",
+                              "MENSAJERIA",
+                              "VERSION_ESQUEMA"})
         QVERIFY2(t.contains(QLatin1String(tabla)), tabla);
 
     const QStringList p = procedimientos(db);
-    for (const char *proc :
-         {"CAMBIE_ID_MOVINV", "CAMBIE_ID_VIAJED", "CAMBIE_ID_BODCONT", "MOVIMIENTO_CONTROL",
-          "MOVIMIENTO_RESUMEN_CONTROL", "MOVIMIENTO_DASHBOARD", "INVENTARIO_CONTROL",
-          "INVENTARIO_CONTROL_DET", "RESUMEN_CONTEO", "VALIDE_VIAJE", "REMISIONES_SIN_DESPACHO",
-          "HISTORIA_MENSAJES"})
+    for (const char *proc : {"CAMBIE_ID_MOVINV",
+                             "CAMBIE_ID_VIAJED",
+                             "CAMBIE_ID_BODCONT",
+                             "MOVIMIENTO_CONTROL",
+                             "MOVIMIENTO_RESUMEN_CONTROL",
+                             "MOVIMIENTO_DASHBOARD",
+                             "INVENTARIO_CONTROL",
+                             "INVENTARIO_CONTROL_DET",
+                             "RESUMEN_CONTEO",
+                             "VALIDE_VIAJE",
+                             "REMISIONES_SIN_DESPACHO",
+                             "HISTORIA_MENSAJES"})
         QVERIFY2(p.contains(QLatin1String(proc)), proc);
 
     // Every configuration key the program reads has a row in a new company.
     QVERIFY(contar(db, u"SELECT COUNT(*) FROM CONFIGURACION"_s) >= 36);
-    QCOMPARE(db.valor(u"SELECT CONF_VALOR FROM CONFIGURACION WHERE CONF_MODULO = 'INVENTARIO' "
-                            "AND CONF_CATEGORIA = 'GENERAL' AND CONF_PROPIEDAD = 'COLOR VENTANA PRINCIPAL'"_s)
-                 .toString()
-                 .isEmpty(),
-             false);
+    QCOMPARE(
+        db.valor(u"SELECT CONF_VALOR FROM CONFIGURACION WHERE CONF_MODULO = 'INVENTARIO' "
+                 "AND CONF_CATEGORIA = 'GENERAL' AND CONF_PROPIEDAD = 'COLOR VENTANA PRINCIPAL'"_s)
+            .toString()
+            .isEmpty(),
+        false);
     // The id procedures hand out a new key at every call.
     const int a = db.valor(u"EXECUTE PROCEDURE CAMBIE_ID_MOVINV"_s).toInt();
     const int b = db.valor(u"EXECUTE PROCEDURE CAMBIE_ID_MOVINV"_s).toInt();
@@ -103,8 +137,9 @@ void TstEsquema::generalEmbebida()
     // Spanish text round-trips through the ISO8859_1 columns.
     db.ejecutar(u"INSERT INTO COMPANIA (COMP_COD, COM_NOMBRE) VALUES (?, ?)"_s,
                 {u"ÑAN"_s, u"Compañía Añil Ltda."_s});
-    QCOMPARE(db.valor(u"SELECT COM_NOMBRE FROM COMPANIA WHERE COMP_COD = ?"_s, {u"ÑAN"_s}).toString(),
-             u"Compañía Añil Ltda."_s);
+    QCOMPARE(
+        db.valor(u"SELECT COM_NOMBRE FROM COMPANIA WHERE COMP_COD = ?"_s, {u"ÑAN"_s}).toString(),
+        u"Compañía Añil Ltda."_s);
     // A character Latin-1 cannot hold is refused with a clear message, and nothing is stored.
     try {
         db.ejecutar(u"UPDATE COMPANIA SET COM_NOMBRE = ? WHERE COMP_COD = ?"_s,
@@ -113,8 +148,9 @@ void TstEsquema::generalEmbebida()
     } catch (const bd::ErrorBD &e) {
         QVERIFY2(e.textoBD().contains(u"€"_s), qPrintable(e.texto()));
     }
-    QCOMPARE(db.valor(u"SELECT COM_NOMBRE FROM COMPANIA WHERE COMP_COD = ?"_s, {u"ÑAN"_s}).toString(),
-             u"Compañía Añil Ltda."_s);
+    QCOMPARE(
+        db.valor(u"SELECT COM_NOMBRE FROM COMPANIA WHERE COMP_COD = ?"_s, {u"ÑAN"_s}).toString(),
+        u"Compañía Añil Ltda."_s);
 }
 
 void TstEsquema::actualizarConservaFilas()
@@ -132,7 +168,8 @@ void TstEsquema::actualizarConservaFilas()
                 "VALUES (1, '01', 1, 'Recepción')"_s);
 
     QList<guiones::Guion> v2 = v1;
-    v2.append({2, u"002_prueba.sql"_s,
+    v2.append({2,
+               u"002_prueba.sql"_s,
                u"ALTER TABLE BODEGA_CONTROL ADD BODC_ZONA VARCHAR(20);\n"
                "UPDATE BODEGA_CONTROL SET BODC_ZONA = 'Norte';"_s});
     QCOMPARE(instalacion::actualizarEsquema(db, v2), QList<int>{2});
@@ -149,7 +186,8 @@ void TstEsquema::versionFallidaNoSeRegistra()
     fb::Conexion db;
     db.conectar(prueba::Bases::duenio(bases.vacia()));
     QList<guiones::Guion> v = guiones::esquema(u"compania"_s);
-    v.append({90, u"090_malo.sql"_s, u"CREATE TABLE NUEVA (X INTEGER);\nSELECT * FROM NO_EXISTE;"_s});
+    v.append(
+        {90, u"090_malo.sql"_s, u"CREATE TABLE NUEVA (X INTEGER);\nSELECT * FROM NO_EXISTE;"_s});
     try {
         instalacion::actualizarEsquema(db, v);
         QFAIL("a failing script must raise");

@@ -27,16 +27,28 @@ class ModeloPrueba : public prueba::ModeloFilas
 public:
     ModeloPrueba()
     {
-        titulos = {u"Código"_s, u"Descripción"_s, u"Cant."_s, u"Precio"_s, u"Fecha"_s, u"Entrada"_s};
+        titulos = {
+            u"Código"_s, u"Descripción"_s, u"Cant."_s, u"Precio"_s, u"Fecha"_s, u"Entrada"_s};
         columnaCasilla = 5;
         auto dinero = [](const QString &t) { return QVariant::fromValue(*Dinero::leer(t)); };
-        filas << QVariantList{u"A-001"_s, u"Niño pequeño, \"el mejor\""_s, 12, dinero(u"1234.5"_s),
-                              QDate(2026, 3, 15), u"S"_s}
-              << QVariantList{u"B-002"_s, u"Línea uno\r\nlínea dos; pingüino"_s, -3,
-                              dinero(u"0.25"_s), QDate(1999, 12, 31), u"N"_s}
+        filas << QVariantList{u"A-001"_s,
+                              u"Niño pequeño, \"el mejor\""_s,
+                              12,
+                              dinero(u"1234.5"_s),
+                              QDate(2026, 3, 15),
+                              u"S"_s}
+              << QVariantList{u"B-002"_s,
+                              u"Línea uno\r\nlínea dos; pingüino"_s,
+                              -3,
+                              dinero(u"0.25"_s),
+                              QDate(1999, 12, 31),
+                              u"N"_s}
               << QVariantList{u"C,003"_s, u"  espacios  "_s, 0, dinero(u"-7"_s), QVariant(), u"S"_s}
-              << QVariantList{u"€uro"_s, u"tab\there {llave} \\barra <b>&amp; 'ü'"_s,
-                              qlonglong(123456789012), dinero(u"1000000"_s), QDate(2000, 2, 29),
+              << QVariantList{u"€uro"_s,
+                              u"tab\there {llave} \\barra <b>&amp; 'ü'"_s,
+                              qlonglong(123456789012),
+                              dinero(u"1000000"_s),
+                              QDate(2000, 2, 29),
                               u"N"_s};
     }
 };
@@ -178,11 +190,25 @@ void TstExportar::csv()
     const Filas filas = leerCsv(QString::fromUtf8(b));
     const Filas esperado{
         m_modelo.titulos,
-        {u"A-001"_s, u"Niño pequeño, \"el mejor\""_s, u"12"_s, u"1234.50"_s, u"2026/03/15"_s, u"S"_s},
-        {u"B-002"_s, u"Línea uno\r\nlínea dos; pingüino"_s, u"-3"_s, u"0.25"_s, u"1999/12/31"_s, u"N"_s},
+        {u"A-001"_s,
+         u"Niño pequeño, \"el mejor\""_s,
+         u"12"_s,
+         u"1234.50"_s,
+         u"2026/03/15"_s,
+         u"S"_s},
+        {u"B-002"_s,
+         u"Línea uno\r\nlínea dos; pingüino"_s,
+         u"-3"_s,
+         u"0.25"_s,
+         u"1999/12/31"_s,
+         u"N"_s},
         {u"C,003"_s, u"  espacios  "_s, u"0"_s, u"-7.00"_s, QString(), u"S"_s},
-        {u"€uro"_s, u"tab\there {llave} \\barra <b>&amp; 'ü'"_s, u"123456789012"_s,
-         u"1000000.00"_s, u"2000/02/29"_s, u"N"_s},
+        {u"€uro"_s,
+         u"tab\there {llave} \\barra <b>&amp; 'ü'"_s,
+         u"123456789012"_s,
+         u"1000000.00"_s,
+         u"2000/02/29"_s,
+         u"N"_s},
     };
     QCOMPARE(filas, esperado);
 }
@@ -224,10 +250,13 @@ void TstExportar::rtf()
     QVERIFY(b.startsWith("{\\rtf1\\ansi"));
     QVERIFY(std::all_of(b.begin(), b.end(), [](char c) { return uchar(c) < 0x80; }));
     QCOMPARE(b.count('{') - b.count("\\{"), b.count('}') - b.count("\\}"));
-    for (const char *escapado : {"Ni\\u241?o peque\\u241?o, \"el mejor\"", "{\\b C\\u243?digo}",
+    for (const char *escapado : {"Ni\\u241?o peque\\u241?o, \"el mejor\"",
+                                 "{\\b C\\u243?digo}",
                                  "L\\u237?nea uno\\line l\\u237?nea dos; ping\\u252?ino",
-                                 "\\{llave\\} \\\\barra <b>&amp; '\\u252?'", "\\u8364?uro",
-                                 "\\qr 1,234.50\\cell", "\\qr 123456789012\\cell",
+                                 "\\{llave\\} \\\\barra <b>&amp; '\\u252?'",
+                                 "\\u8364?uro",
+                                 "\\qr 1,234.50\\cell",
+                                 "\\qr 123456789012\\cell",
                                  "\\ql 2026/03/15\\cell"})
         QVERIFY2(b.contains(escapado), escapado);
     QCOMPARE(b.count("\\row"), 5);
@@ -288,9 +317,14 @@ void TstExportar::excel()
         QSKIP("libreoffice no está instalado");
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(lo, {u"-env:UserInstallation=file://"_s + m_dir.filePath(u"perfil"_s),
-                 u"--headless"_s, u"--convert-to"_s, u"csv:Text - txt - csv (StarCalc):44,34,76,1"_s,
-                 u"--outdir"_s, m_dir.path(), xls});
+    p.start(lo,
+            {u"-env:UserInstallation=file://"_s + m_dir.filePath(u"perfil"_s),
+             u"--headless"_s,
+             u"--convert-to"_s,
+             u"csv:Text - txt - csv (StarCalc):44,34,76,1"_s,
+             u"--outdir"_s,
+             m_dir.path(),
+             xls});
     QVERIFY(p.waitForFinished(300'000));
     QFile csv(m_dir.filePath(nombre + u".csv"_s));
     QVERIFY2(csv.open(QIODevice::ReadOnly), p.readAll().constData());
@@ -320,13 +354,16 @@ void TstExportar::excelDemasiadasFilas()
 void TstExportar::filtros()
 {
     const QStringList f = exportar::filtrosQt(exportar::filtroGuardar());
-    QCOMPARE(f, (QStringList{u"Archivo texto (*.txt *.TXT)"_s,
-                            u"Valores separados por comas (*.csv *.CSV)"_s,
-                            u"Archivo HTML (*.htm *.HTM)"_s, u"Texto con formato (*.rtf *.RTF)"_s,
-                            u"Libro de Microsoft Excel (*.xls *.XLS)"_s}));
+    QCOMPARE(f,
+             (QStringList{u"Archivo texto (*.txt *.TXT)"_s,
+                          u"Valores separados por comas (*.csv *.CSV)"_s,
+                          u"Archivo HTML (*.htm *.HTM)"_s,
+                          u"Texto con formato (*.rtf *.RTF)"_s,
+                          u"Libro de Microsoft Excel (*.xls *.XLS)"_s}));
     const QStringList extensiones{u"txt"_s, u"csv"_s, u"htm"_s, u"rtf"_s, u"xls"_s};
     for (int entrada = 1; entrada <= 5; ++entrada)
-        QCOMPARE(exportar::extension(*exportar::formatoDeEntrada(entrada)), extensiones[entrada - 1]);
+        QCOMPARE(exportar::extension(*exportar::formatoDeEntrada(entrada)),
+                 extensiones[entrada - 1]);
     QVERIFY(!exportar::formatoDeEntrada(0));
     QVERIFY(!exportar::formatoDeEntrada(6));
 }
@@ -344,8 +381,8 @@ void TstExportar::extension_data()
     QTest::newRow("otra extensión") << u"Resumen.txt"_s << 2 << u"Resumen.txt.csv"_s;
     QTest::newRow("html no es htm") << u"pagina.html"_s << 3 << u"pagina.html.htm"_s;
     QTest::newRow("nombre corto") << u"ab"_s << 5 << u"ab.xls"_s;
-    QTest::newRow("carpeta con punto") << u"/tmp/copia.xls/Bodegas"_s << 5
-                                       << u"/tmp/copia.xls/Bodegas.xls"_s;
+    QTest::newRow("carpeta con punto")
+        << u"/tmp/copia.xls/Bodegas"_s << 5 << u"/tmp/copia.xls/Bodegas.xls"_s;
     QTest::newRow("texto") << u"Operarios.TXT"_s << 1 << u"Operarios.TXT"_s;
     QTest::newRow("rtf") << u"Bodegas"_s << 4 << u"Bodegas.rtf"_s;
 }
@@ -355,8 +392,9 @@ void TstExportar::extension()
     QFETCH(QString, nombre);
     QFETCH(int, entrada);
     QFETCH(QString, esperado);
-    QCOMPARE(exportar::conExtension(nombre, exportar::extension(*exportar::formatoDeEntrada(entrada))),
-             esperado);
+    QCOMPARE(
+        exportar::conExtension(nombre, exportar::extension(*exportar::formatoDeEntrada(entrada))),
+        esperado);
 }
 
 QTEST_GUILESS_MAIN(TstExportar)

@@ -56,12 +56,18 @@ QString violacionRuta(fb::Conexion &db)
         if (b.at(2).toString() == u"S"_s)
             vehiculo.insert(b.at(0).toInt());
     }
-    struct Estado { int maximo = 0; int maxSalida = 0; QSet<int> entradas; };
+    struct Estado
+    {
+        int maximo = 0;
+        int maxSalida = 0;
+        QSet<int> entradas;
+    };
     QHash<QString, Estado> unidades;
     fb::Transaccion t(db, fb::Transaccion::Modo::Lectura);
-    fb::Sentencia q(db, u"SELECT MVIN_CODIGO, BODC_COD, MVIN_ENTRADA, MVIN_MOTIVODEV, MVIN_VIAJE, "
-                        "MVIN_VEHICULO, MVIN_ARTICULO FROM MOVIMIENTO_INVENTARIO "
-                        "ORDER BY MVIN_FECHA, MVIN_ID"_s);
+    fb::Sentencia q(db,
+                    u"SELECT MVIN_CODIGO, BODC_COD, MVIN_ENTRADA, MVIN_MOTIVODEV, MVIN_VIAJE, "
+                    "MVIN_VEHICULO, MVIN_ARTICULO FROM MOVIMIENTO_INVENTARIO "
+                    "ORDER BY MVIN_FECHA, MVIN_ID"_s);
     q.ejecutar(t);
     while (q.siguiente()) {
         const QString c = q.valor(0).toString();
@@ -75,8 +81,8 @@ QString violacionRuta(fb::Conexion &db)
             if (orden.value(e.maximo) != orden.value(p) + 1)
                 return c + u": devolución fuera de su punto"_s;
         } else if (entrada) {
-            const bool ok = e.maximo == 0 ? orden.value(p) < 2
-                                          : orden.value(p) - orden.value(e.maximo) == 1;
+            const bool ok =
+                e.maximo == 0 ? orden.value(p) < 2 : orden.value(p) - orden.value(e.maximo) == 1;
             if (!ok)
                 return c + u": entrada no permitida en %1"_s.arg(p);
             e.entradas.insert(p);
@@ -153,22 +159,20 @@ void TstInstalador::demo()
              u"S"_s);
     QCOMPARE(g.valor(u"SELECT COUNT(*) FROM COMPANIA WHERE COMP_COD = 'NOR'"_s).toInt(), 1);
     for (const char *u : {"ADMIN", "OPERARIO", "DESPACHO", "SUPERVISOR"})
-        QVERIFY2(c.valor(u"SELECT COUNT(*) FROM USUARIO WHERE USER_COD = ?"_s,
-                           {QString::fromLatin1(u)})
-                         .toInt()
-                     == 1,
-                 u);
+        QVERIFY2(
+            c.valor(u"SELECT COUNT(*) FROM USUARIO WHERE USER_COD = ?"_s, {QString::fromLatin1(u)})
+                    .toInt() == 1,
+            u);
     QVERIFY(c.valor(u"SELECT COUNT(*) FROM BODEGA_CONTROL"_s).toInt() >= 4);
     QCOMPARE(c.valor(u"SELECT COUNT(*) FROM MOVIMIENTO_INVENTARIO"_s).toInt(), 4000);
     QVERIFY(c.valor(u"SELECT COUNT(*) FROM MENSAJERIA WHERE MENS_LEIDO = 'N'"_s).toInt() > 0);
     // Movements reach up to today, so the browsers show a living system.
     QCOMPARE(c.valor(u"SELECT CAST(MAX(MVIN_FECHA) AS DATE) FROM MOVIMIENTO_INVENTARIO"_s)
-                 .toDate()
-                 .daysTo(QDate::currentDate())
-                 <= 1,
+                     .toDate()
+                     .daysTo(QDate::currentDate()) <= 1,
              true);
     c.ejecutar(u"INSERT INTO MENSAJERIA (MENS_ID, MENS_MENSAJE, MENS_DESTINO, MENS_LEIDO) "
-                    "VALUES (0, 'Hola', 'OPERARIO', 'N')"_s);
+               "VALUES (0, 'Hola', 'OPERARIO', 'N')"_s);
     QCOMPARE(c.valor(u"SELECT MENS_AUTOR FROM MENSAJERIA WHERE MENS_MENSAJE = 'Hola'"_s)
                  .toString()
                  .trimmed(),
@@ -208,11 +212,11 @@ void TstInstalador::rechazos_data()
     QTest::addColumn<int>("codigo");
     QTest::addColumn<QString>("mensaje");
 
-    QTest::newRow("opcion desconocida") << QStringList{u"crear"_s, u"--carpeta"_s, u"x"_s, u"--nada"_s}
-                                        << 2 << u"nada"_s;
+    QTest::newRow("opcion desconocida")
+        << QStringList{u"crear"_s, u"--carpeta"_s, u"x"_s, u"--nada"_s} << 2 << u"nada"_s;
     QTest::newRow("sin orden") << QStringList{} << 2 << u"Falta la orden"_s;
-    QTest::newRow("orden desconocida") << QStringList{u"borrar"_s, u"--carpeta"_s, u"x"_s} << 2
-                                       << u"Orden desconocida"_s;
+    QTest::newRow("orden desconocida")
+        << QStringList{u"borrar"_s, u"--carpeta"_s, u"x"_s} << 2 << u"Orden desconocida"_s;
     QTest::newRow("sin carpeta") << QStringList{u"crear"_s} << 2 << u"--carpeta"_s;
     QTest::newRow("compania invalida")
         << QStringList{u"crear"_s, u"--carpeta"_s, u"@TMP@/c"_s, u"--compania"_s, u"NORTE"_s} << 1
@@ -261,8 +265,14 @@ void TstInstalador::agregaCompaniaYActualiza()
     const QString inst = dir.filePath(u"i"_s);
     Salida s = instalar({u"crear"_s, u"--carpeta"_s, inst, u"--sin-registrar"_s}, m_xdg);
     QVERIFY2(s.codigo == 0, qPrintable(s.texto));
-    s = instalar({u"crear"_s, u"--carpeta"_s, inst, u"--compania"_s, u"sur"_s,
-                  u"--nombre-compania"_s, u"Comercial del Sur"_s, u"--sin-registrar"_s},
+    s = instalar({u"crear"_s,
+                  u"--carpeta"_s,
+                  inst,
+                  u"--compania"_s,
+                  u"sur"_s,
+                  u"--nombre-compania"_s,
+                  u"Comercial del Sur"_s,
+                  u"--sin-registrar"_s},
                  m_xdg);
     QVERIFY2(s.codigo == 0, qPrintable(s.texto));
     QVERIFY(QFile::exists(QDir(inst).filePath(u"datos/SUR/tramvel.fdb"_s)));
@@ -283,10 +293,18 @@ void TstInstalador::historia()
 {
     QTemporaryDir dir;
     const QString inst = dir.filePath(u"h"_s);
-    Salida s = instalar({u"crear"_s, u"--carpeta"_s, inst, u"--demo"_s, u"--sin-registrar"_s}, m_xdg);
+    Salida s =
+        instalar({u"crear"_s, u"--carpeta"_s, inst, u"--demo"_s, u"--sin-registrar"_s}, m_xdg);
     QVERIFY2(s.codigo == 0, qPrintable(s.texto));
-    s = instalar({u"historia"_s, u"--carpeta"_s, inst, u"--movimientos"_s, u"6000"_s, u"--dias"_s,
-                  u"90"_s, u"--semilla"_s, u"7"_s},
+    s = instalar({u"historia"_s,
+                  u"--carpeta"_s,
+                  inst,
+                  u"--movimientos"_s,
+                  u"6000"_s,
+                  u"--dias"_s,
+                  u"90"_s,
+                  u"--semilla"_s,
+                  u"7"_s},
                  m_xdg);
     QVERIFY2(s.codigo == 0, qPrintable(s.texto));
     {
@@ -296,10 +314,10 @@ void TstInstalador::historia()
         QCOMPARE(violacionRuta(c), QString());
         // Unit codes never repeat across two generated histories.
         QCOMPARE(c.valor(u"SELECT COUNT(*) FROM MOVIMIENTO_INVENTARIO M WHERE MVIN_ENTRADA = 'S' "
-                              "AND MVIN_MOTIVODEV IS NULL AND EXISTS (SELECT 1 FROM "
-                              "MOVIMIENTO_INVENTARIO N WHERE N.MVIN_CODIGO = M.MVIN_CODIGO AND "
-                              "N.BODC_COD = M.BODC_COD AND N.MVIN_ENTRADA = 'S' AND "
-                              "N.MVIN_MOTIVODEV IS NULL AND N.MVIN_ID <> M.MVIN_ID)"_s)
+                         "AND MVIN_MOTIVODEV IS NULL AND EXISTS (SELECT 1 FROM "
+                         "MOVIMIENTO_INVENTARIO N WHERE N.MVIN_CODIGO = M.MVIN_CODIGO AND "
+                         "N.BODC_COD = M.BODC_COD AND N.MVIN_ENTRADA = 'S' AND "
+                         "N.MVIN_MOTIVODEV IS NULL AND N.MVIN_ID <> M.MVIN_ID)"_s)
                      .toInt(),
                  0);
     }
@@ -312,21 +330,35 @@ void TstInstalador::servidor()
     QTemporaryDir dir;
     const QString ubicacion = prueba::Servidor::ubicacion();
     const QString inst = dir.filePath(u"cliente"_s);
-    const Salida s = instalar({u"crear"_s, u"--carpeta"_s, inst, u"--ubicacion"_s, ubicacion,
-                               u"--usuario"_s, prueba::Servidor::usuario(), u"--clave"_s,
-                               prueba::Servidor::clave(), u"--demo"_s, u"--sin-registrar"_s},
+    const Salida s = instalar({u"crear"_s,
+                               u"--carpeta"_s,
+                               inst,
+                               u"--ubicacion"_s,
+                               ubicacion,
+                               u"--usuario"_s,
+                               prueba::Servidor::usuario(),
+                               u"--clave"_s,
+                               prueba::Servidor::clave(),
+                               u"--demo"_s,
+                               u"--sin-registrar"_s},
                               m_xdg);
     QVERIFY2(s.codigo == 0, qPrintable(s.texto));
     QCOMPARE(leerArchivo(QDir(inst).filePath(u"conexion.cfg"_s)), ubicacion.toUtf8() + "\r\n");
     {
         fb::Conexion c;
-        c.conectar({bd::rutaCompania(ubicacion, u"NOR"_s), prueba::Servidor::usuario(),
+        c.conectar({bd::rutaCompania(ubicacion, u"NOR"_s),
+                    prueba::Servidor::usuario(),
                     prueba::Servidor::clave()});
         QCOMPARE(c.valor(u"SELECT COUNT(*) FROM MOVIMIENTO_INVENTARIO"_s).toInt(), 4000);
     }
     // The server checks passwords: a wrong one is refused with the server's own text.
-    const Salida mala = instalar({u"version"_s, u"--carpeta"_s, inst, u"--usuario"_s,
-                                  prueba::Servidor::usuario(), u"--clave"_s, u"incorrecta"_s},
+    const Salida mala = instalar({u"version"_s,
+                                  u"--carpeta"_s,
+                                  inst,
+                                  u"--usuario"_s,
+                                  prueba::Servidor::usuario(),
+                                  u"--clave"_s,
+                                  u"incorrecta"_s},
                                  m_xdg);
     QCOMPARE(mala.codigo, 1);
     QVERIFY2(mala.texto.contains(u"user name and password"_s), qPrintable(mala.texto));

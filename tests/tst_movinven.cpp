@@ -59,13 +59,18 @@ void TstMovinven::initTestCase()
     db.conectar(prueba::Bases::duenio(m_ruta));
     for (const char *s : {
              "INSERT INTO BODEGA (BODE_COD, BODE_NOMBRE) VALUES ('01', 'Principal')",
-             "INSERT INTO BODEGA_CONTROL VALUES (1, '01', 1, 'Recepción', 'N', 'S', 'N', 'S', 'N', 'N')",
-             "INSERT INTO BODEGA_CONTROL VALUES (2, '01', 2, 'Calidad', 'N', 'S', 'S', 'S', 'N', 'N')",
+             "INSERT INTO BODEGA_CONTROL VALUES (1, '01', 1, 'Recepción', 'N', 'S', 'N', 'S', 'N', "
+             "'N')",
+             "INSERT INTO BODEGA_CONTROL VALUES (2, '01', 2, 'Calidad', 'N', 'S', 'S', 'S', 'N', "
+             "'N')",
              "INSERT INTO FABRICANTES VALUES ('F1', 'Andina')",
              "INSERT INTO MARCAS (MARC_COD, MARC_NOMBRE) VALUES ('M1', 'Cóndor')",
-             "INSERT INTO ARTICULO (ARTI_COD, ARTI_DES, MARC_COD, FABR_COD) VALUES ('abc', 'Licuadora ABC', 'M1', 'F1')",
-             "INSERT INTO ARTICULO (ARTI_COD, ARTI_DES, MARC_COD, FABR_COD) VALUES ('LAV', 'Lavadora', 'M1', 'F1')",
-             "INSERT INTO ARTICULO (ARTI_COD, ARTI_DES, MARC_COD, FABR_COD) VALUES ('NEV', 'Nevera', 'M1', 'F1')",
+             "INSERT INTO ARTICULO (ARTI_COD, ARTI_DES, MARC_COD, FABR_COD) VALUES ('abc', "
+             "'Licuadora ABC', 'M1', 'F1')",
+             "INSERT INTO ARTICULO (ARTI_COD, ARTI_DES, MARC_COD, FABR_COD) VALUES ('LAV', "
+             "'Lavadora', 'M1', 'F1')",
+             "INSERT INTO ARTICULO (ARTI_COD, ARTI_DES, MARC_COD, FABR_COD) VALUES ('NEV', "
+             "'Nevera', 'M1', 'F1')",
          })
         db.ejecutar(QString::fromUtf8(s));
 }
@@ -82,16 +87,31 @@ void TstMovinven::init()
     fdmArt = m_art.get();
     fdm->Tramvel.ejecutar(u"DELETE FROM MOVIMIENTO_INVENTARIO"_s);
     const QDateTime hoy = QDate::currentDate().startOfDay();
-    const struct { const char *codigo; int punto; const char *entrada; int minuto; } movs[] = {
-        {"abc000000001", 1, "S", 10}, {"LAV000000001", 1, "S", 20}, {"LAV000000002", 1, "S", 30},
-        {"NEV000000001", 1, "S", 40}, {"LAV000000001", 2, "S", 50}, {"LAV000000001", 2, "N", 60},
+    const struct
+    {
+        const char *codigo;
+        int punto;
+        const char *entrada;
+        int minuto;
+    } movs[] = {
+        {"abc000000001", 1, "S", 10},
+        {"LAV000000001", 1, "S", 20},
+        {"LAV000000002", 1, "S", 30},
+        {"NEV000000001", 1, "S", 40},
+        {"LAV000000001", 2, "S", 50},
+        {"LAV000000001", 2, "N", 60},
     };
     int id = 0;
     for (const auto &m : movs)
-        fdm->Tramvel.ejecutar(u"INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, MVIN_FECHA, MVIN_CODIGO, "
-                              "MVIN_ARTICULO, MVIN_ENTRADA) VALUES (?, ?, ?, ?, ?, ?)"_s,
-                              {++id, m.punto, hoy.addSecs(60 * m.minuto), QString::fromLatin1(m.codigo),
-                               QString::fromLatin1(m.codigo).left(3), QString::fromLatin1(m.entrada)});
+        fdm->Tramvel.ejecutar(
+            u"INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, MVIN_FECHA, MVIN_CODIGO, "
+            "MVIN_ARTICULO, MVIN_ENTRADA) VALUES (?, ?, ?, ?, ?, ?)"_s,
+            {++id,
+             m.punto,
+             hoy.addSecs(60 * m.minuto),
+             QString::fromLatin1(m.codigo),
+             QString::fromLatin1(m.codigo).left(3),
+             QString::fromLatin1(m.entrada)});
 }
 
 void TstMovinven::cleanup()
@@ -131,10 +151,11 @@ void TstMovinven::clicEnFila(const QString &codigo, const QString &entrada)
     const int cCodigo = r->columna(u"CODIGO"_s), cEntrada = r->columna(u"ENTRADA"_s);
     for (int f = 0; f < r->proxy()->rowCount(); ++f) {
         const QModelIndex i = r->proxy()->index(f, cCodigo);
-        if (i.data().toString() == codigo
-            && r->proxy()->index(f, cEntrada).data(Qt::EditRole).toString() == entrada) {
+        if (i.data().toString() == codigo &&
+            r->proxy()->index(f, cEntrada).data(Qt::EditRole).toString() == entrada) {
             r->vista()->scrollTo(i);
-            QTest::mouseClick(r->vista()->viewport(), Qt::LeftButton, {}, r->vista()->visualRect(i).center());
+            QTest::mouseClick(
+                r->vista()->viewport(), Qt::LeftButton, {}, r->vista()->visualRect(i).center());
             QCOMPARE(enFilaActual(u"CODIGO"_s).toString(), codigo);
             return;
         }
@@ -157,7 +178,9 @@ void TstMovinven::consultaCompuesta_data()
     QTest::newRow("nada") << "" << false << "" << 3;
     QTest::newRow("solo entradas sin texto") << "" << true << " WHERE ENTRADA = 'S'" << 3;
     QTest::newRow("texto y solo entradas")
-        << "lav" << true << " WHERE POSITION(UPPER(CAST(? AS VARCHAR(300))) IN UPPER(CODIGO)) > 0 AND ENTRADA = 'S'" << 4;
+        << "lav" << true
+        << " WHERE POSITION(UPPER(CAST(? AS VARCHAR(300))) IN UPPER(CODIGO)) > 0 AND ENTRADA = 'S'"
+        << 4;
 }
 
 void TstMovinven::consultaCompuesta()
@@ -200,7 +223,8 @@ void TstMovinven::calcularDosVecesConservaArticulo()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
     QCOMPARE(enFilaActual(u"ARTICULO"_s).toString(), u"NEV"_s);
     QCOMPARE(m_w->CMovimiento.valor(u"ARTICULO"_s).toString(), u"NEV"_s);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3); // F3 is not bound: only the button deletes
+    QTest::keyClick(QApplication::focusWidget(),
+                    Qt::Key_F3); // F3 is not bound: only the button deletes
     QCOMPARE(m_g.mensajes.size(), 0);
     QCOMPARE(fdm->Tramvel.valor(u"SELECT COUNT(*) FROM MOVIMIENTO_INVENTARIO"_s).toInt(), 6);
 }
@@ -212,9 +236,10 @@ void TstMovinven::sinBodega()
     m_w->F2Calcula();
     m_w->F5Resumen();
     m_w->F6Dashboard();
-    QCOMPARE(m_g.textos(), (QStringList{u"informacion: Debe seleccionar antes la bodega"_s,
-                                        u"informacion: Seleccione antes la bodega."_s,
-                                        u"informacion: Debe seleccionar primero la bodega."_s}));
+    QCOMPARE(m_g.textos(),
+             (QStringList{u"informacion: Debe seleccionar antes la bodega"_s,
+                          u"informacion: Seleccione antes la bodega."_s,
+                          u"informacion: Debe seleccionar primero la bodega."_s}));
     QVERIFY(!m_w->CMovimiento.abierto());
 }
 
@@ -228,7 +253,8 @@ void TstMovinven::resumenYTablero()
     m_w->SBDashboard->click();
     QVERIFY(m_w->PanelDashboard->isVisible());
     QCOMPARE(m_w->CDashboard.filas(), 3); // brand row, manufacturer subtotal, total
-    QCOMPARE(m_w->CDashboard.valor(2, m_w->CDashboard.indiceCampo(u"FABRICANTE"_s)).toString(), QString());
+    QCOMPARE(m_w->CDashboard.valor(2, m_w->CDashboard.indiceCampo(u"FABRICANTE"_s)).toString(),
+             QString());
     // The footer adds the brand rows only: the server's subtotal and total would count twice.
     QCOMPARE(m_w->GrillaDashboard->textoPie(u"UNIDADES"_s), u"4.00"_s);
 }
@@ -244,12 +270,15 @@ void TstMovinven::eliminar()
     QTest::mouseClick(m_w->SBEliminar, Qt::LeftButton); // answered No
     QCOMPARE(fdm->Tramvel.valor(u"SELECT COUNT(*) FROM MOVIMIENTO_INVENTARIO"_s).toInt(), 6);
     QTest::mouseClick(m_w->SBEliminar, Qt::LeftButton); // answered Yes
-    const QString hora = QDate::currentDate().startOfDay().addSecs(60 * 60).toString(u"yyyy/MM/dd HH:mm:ss"_s);
+    const QString hora =
+        QDate::currentDate().startOfDay().addSecs(60 * 60).toString(u"yyyy/MM/dd HH:mm:ss"_s);
     QCOMPARE(m_g.textos(prueba::Grabadora::Tipo::Pregunta).last(),
-             u"Desea borrar definitivamente el movimiento del código LAV000000001 (salida del "_s + hora + u") ?"_s);
+             u"Desea borrar definitivamente el movimiento del código LAV000000001 (salida del "_s +
+                 hora + u") ?"_s);
     // Only that movement: same code, time, point and direction.
-    QCOMPARE(fdm->Tramvel.filas(u"SELECT BODC_COD, MVIN_ENTRADA FROM MOVIMIENTO_INVENTARIO WHERE MVIN_CODIGO = "
-                                "'LAV000000001' ORDER BY MVIN_ID"_s),
+    QCOMPARE(fdm->Tramvel.filas(
+                 u"SELECT BODC_COD, MVIN_ENTRADA FROM MOVIMIENTO_INVENTARIO WHERE MVIN_CODIGO = "
+                 "'LAV000000001' ORDER BY MVIN_ID"_s),
              (QList<QVariantList>{{1, u"S"_s}, {2, u"S"_s}}));
     // Asked again on the same row, gone meanwhile: said so, nothing else deleted.
     m_g.limpiar();
@@ -262,7 +291,10 @@ void TstMovinven::eliminar()
     fdm->usuario = u"NADIE"_s;
     m_g.limpiar();
     QTest::mouseClick(m_w->SBEliminar, Qt::LeftButton);
-    QCOMPARE(m_g.textos(), QStringList{u"informacion: Acceso no permitido. comuníquese con el administrador del sistema."_s});
+    QCOMPARE(
+        m_g.textos(),
+        QStringList{
+            u"informacion: Acceso no permitido. comuníquese con el administrador del sistema."_s});
 }
 
 void TstMovinven::refrescoConservaFila()
@@ -271,9 +303,10 @@ void TstMovinven::refrescoConservaFila()
     QTest::keyClick(m_w->Grilla, Qt::Key_F2);
     clicEnFila(u"LAV000000002"_s);
     // Another station stores a movement meanwhile; the minute refresh shows it and stays.
-    fdm->Tramvel.ejecutar(u"INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, MVIN_FECHA, MVIN_CODIGO, "
-                          "MVIN_ARTICULO, MVIN_ENTRADA) VALUES (99, 1, ?, 'LAV000000009', 'LAV', 'S')"_s,
-                          {QDate::currentDate().startOfDay().addSecs(60)});
+    fdm->Tramvel.ejecutar(
+        u"INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, MVIN_FECHA, MVIN_CODIGO, "
+        "MVIN_ARTICULO, MVIN_ENTRADA) VALUES (99, 1, ?, 'LAV000000009', 'LAV', 'S')"_s,
+        {QDate::currentDate().startOfDay().addSecs(60)});
     QCOMPARE(m_w->Timer1.interval(), 60000);
     m_w->Timer1.setInterval(100); // a minute, shortened for the test
     QTRY_COMPARE(m_w->CMovimiento.filas(), 5);

@@ -49,12 +49,15 @@ void TstNucleo::initTestCase()
     m_ruta = m_bases->compania();
     fb::Conexion db;
     db.conectar(prueba::Bases::duenio(m_ruta));
-    db.ejecutar(u"UPDATE CONFIGURACION SET CONF_VALOR = NULL WHERE CONF_PROPIEDAD = 'NOMBRE COMPANIA'"_s);
+    db.ejecutar(
+        u"UPDATE CONFIGURACION SET CONF_VALOR = NULL WHERE CONF_PROPIEDAD = 'NOMBRE COMPANIA'"_s);
     db.ejecutar(u"INSERT INTO BODEGA (BODE_COD, BODE_NOMBRE) VALUES ('01', 'Principal')"_s);
-    db.ejecutar(u"INSERT INTO BODEGA_CONTROL (BODC_COD, BODE_COD, BODC_ORDEN, BODC_NOMBRE) VALUES (1, '01', 1, 'R')"_s);
-    db.ejecutar(u"EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 2500) DO BEGIN "
-                "INSERT INTO BODEGA_OPERARIO (BDOP_ID, BDOP_NOMBRE, BODC_COD) VALUES (:I, 'Op ' || :I, 1); "
-                "I = I + 1; END END"_s);
+    db.ejecutar(
+        u"INSERT INTO BODEGA_CONTROL (BODC_COD, BODE_COD, BODC_ORDEN, BODC_NOMBRE) VALUES (1, '01', 1, 'R')"_s);
+    db.ejecutar(
+        u"EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 2500) DO BEGIN "
+        "INSERT INTO BODEGA_OPERARIO (BDOP_ID, BDOP_NOMBRE, BODC_COD) VALUES (:I, 'Op ' || :I, 1); "
+        "I = I + 1; END END"_s);
     plataforma::ajustes::escribir({{u"Directorio"_s, m_tmp.path()}});
 }
 
@@ -75,11 +78,26 @@ void TstNucleo::configuracion_data()
     QTest::addColumn<QString>("valor");
     QTest::addColumn<bool>("mensaje");
 
-    QTest::newRow("exacta") << "GENERAL" << "GENERAL" << "DURACION DE LAS ADVERTENCIAS" << "5" << false;
-    QTest::newRow("otra letra") << "INVENTARIO" << "GENERAL" << "COLOR VENTANA Principal" << "" << true;
-    QTest::newRow("valor nulo") << "GENERAL" << "GENERAL" << "NOMBRE COMPANIA" << "" << false;
-    QTest::newRow("parcial") << "GENERAL" << "GENERAL" << "DURACION" << "" << true;
-    QTest::newRow("inexistente") << "CAJA" << "EGRESOS" << "NO EXISTE" << "" << true;
+    QTest::newRow("exacta") << "GENERAL"
+                            << "GENERAL"
+                            << "DURACION DE LAS ADVERTENCIAS"
+                            << "5" << false;
+    QTest::newRow("otra letra") << "INVENTARIO"
+                                << "GENERAL"
+                                << "COLOR VENTANA Principal"
+                                << "" << true;
+    QTest::newRow("valor nulo") << "GENERAL"
+                                << "GENERAL"
+                                << "NOMBRE COMPANIA"
+                                << "" << false;
+    QTest::newRow("parcial") << "GENERAL"
+                             << "GENERAL"
+                             << "DURACION"
+                             << "" << true;
+    QTest::newRow("inexistente") << "CAJA"
+                                 << "EGRESOS"
+                                 << "NO EXISTE"
+                                 << "" << true;
 }
 
 void TstNucleo::configuracion()
@@ -95,13 +113,15 @@ void TstNucleo::configuracion()
     }
     if (mensaje)
         QCOMPARE(m_g.textos(prueba::Grabadora::Tipo::Error).first(),
-                 u"No se encontró la configuración "_s + modulo + u"-"_s + categoria + u"-"_s + propiedad);
+                 u"No se encontró la configuración "_s + modulo + u"-"_s + categoria + u"-"_s +
+                     propiedad);
 }
 
 void TstNucleo::configuracionAntesDeCargar()
 {
     Tfdm otro(m_g);
-    QVERIFY_THROWS_EXCEPTION(std::exception, otro.configuracion(u"GENERAL"_s, u"GENERAL"_s, u"X"_s));
+    QVERIFY_THROWS_EXCEPTION(std::exception,
+                             otro.configuracion(u"GENERAL"_s, u"GENERAL"_s, u"X"_s));
 }
 
 void TstNucleo::recargaVeLosCambios()
@@ -112,7 +132,8 @@ void TstNucleo::recargaVeLosCambios()
     QCOMPARE(m_fdm->configuracion(u"GENERAL"_s, u"GENERAL"_s, p), u"5"_s);
     m_fdm->cargue_configuracion();
     QCOMPARE(m_fdm->configuracion(u"GENERAL"_s, u"GENERAL"_s, p), u"9"_s);
-    m_fdm->Tramvel.ejecutar(u"UPDATE CONFIGURACION SET CONF_VALOR = '5' WHERE CONF_PROPIEDAD = ?"_s, {p});
+    m_fdm->Tramvel.ejecutar(u"UPDATE CONFIGURACION SET CONF_VALOR = '5' WHERE CONF_PROPIEDAD = ?"_s,
+                            {p});
 }
 
 void TstNucleo::nombreCampo()
@@ -156,12 +177,14 @@ void TstNucleo::errorDelProveedor()
     c->asignar(u"BODC_ORDEN"_s, 2);
     c->asignar(u"BODC_NOMBRE"_s, u"Repetido"_s);
     c->publicar();
-    m_fdm->Tramvel.ejecutar(u"INSERT INTO BODEGA_CONTROL (BODC_COD, BODE_COD, BODC_ORDEN, BODC_NOMBRE) "
-                            "VALUES (2, '01', 2, 'Otra estación')"_s);
+    m_fdm->Tramvel.ejecutar(
+        u"INSERT INTO BODEGA_CONTROL (BODC_COD, BODE_COD, BODC_ORDEN, BODC_NOMBRE) "
+        "VALUES (2, '01', 2, 'Otra estación')"_s);
     QCOMPARE(c->aplicarCambios(0), 1);
     const auto ultimo = m_g.ultimo();
     QCOMPARE(ultimo.tipo, prueba::Grabadora::Tipo::DialogoError);
-    QVERIFY2(ultimo.texto.startsWith(u"Ya existe el registro en la tabla Bodega "_s), qPrintable(ultimo.texto));
+    QVERIFY2(ultimo.texto.startsWith(u"Ya existe el registro en la tabla Bodega "_s),
+             qPrintable(ultimo.texto));
     QVERIFY(ultimo.texto.endsWith(ultimo.crudo));
     QVERIFY(ultimo.crudo.contains(u"violation of PRIMARY"_s));
     QCOMPARE(m_g.barra.texto, ultimo.crudo); // the raw message over the status bar
@@ -184,10 +207,11 @@ void TstNucleo::errorDelCliente()
     c->asignar(u"BDOP_ID"_s, 9999);
     // Two required fields left empty: the post stops, the dialog names both.
     QVERIFY_THROWS_EXCEPTION(std::exception, c->publicar());
-    QCOMPARE(m_g.ultimo().texto, u"Los campos Nombre del operario, Punto de control,  son obligatorios."_s);
+    QCOMPARE(m_g.ultimo().texto,
+             u"Los campos Nombre del operario, Punto de control,  son obligatorios."_s);
     QCOMPARE(m_g.barra,
-             (prueba::Grabadora::Barra{u"Advertencia: COper: Field 'BDOP_NOMBRE' must have a value"_s,
-                                        Color::Rojo}));
+             (prueba::Grabadora::Barra{
+                 u"Advertencia: COper: Field 'BDOP_NOMBRE' must have a value"_s, Color::Rojo}));
     QCOMPARE(c->estado(), datos::ConjuntoDatos::Estado::Insertando);
 }
 
@@ -208,7 +232,8 @@ void TstNucleo::avisoDeEspera()
     const auto h = m_g.historiaBarra;
     QVERIFY(h.size() >= 3);
     QCOMPARE(h.at(h.size() - 2),
-             (prueba::Grabadora::Barra{u"Solicitando información. Espere un momento..."_s, Color::Azul}));
+             (prueba::Grabadora::Barra{u"Solicitando información. Espere un momento..."_s,
+                                       Color::Azul}));
     QCOMPARE(h.last(), (prueba::Grabadora::Barra{QString(), Color::CelesteReposo}));
 }
 

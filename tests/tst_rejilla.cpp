@@ -42,13 +42,26 @@ public:
 
     ModeloArticulos()
     {
-        titulos = {u"Código"_s, u"Descripción"_s, u"Grupo"_s, u"Unidades"_s, u"Precio"_s, u"Fecha"_s,
+        titulos = {u"Código"_s,
+                   u"Descripción"_s,
+                   u"Grupo"_s,
+                   u"Unidades"_s,
+                   u"Precio"_s,
+                   u"Fecha"_s,
                    u"Entrada"_s};
         columnaCasilla = 6;
         numerarFilas = true;
-        auto fila = [this](const char *cod, const QString &des, const QString &grupo, int u,
-                           const char *precio, QDate fecha, const char *entrada) {
-            filas << QVariantList{QString::fromLatin1(cod), des, grupo, u,
+        auto fila = [this](const char *cod,
+                           const QString &des,
+                           const QString &grupo,
+                           int u,
+                           const char *precio,
+                           QDate fecha,
+                           const char *entrada) {
+            filas << QVariantList{QString::fromLatin1(cod),
+                                  des,
+                                  grupo,
+                                  u,
                                   QVariant::fromValue(*Dinero::leer(QString::fromLatin1(precio))),
                                   fecha.isValid() ? QVariant(fecha) : QVariant(),
                                   QString::fromLatin1(entrada)};
@@ -101,7 +114,8 @@ QPoint centroCelda(const Rejilla &r, int fila, int columna)
 void pulsarTitulo(Rejilla &r, int columna, Qt::KeyboardModifiers mod = {})
 {
     QHeaderView *h = r.vista()->horizontalHeader();
-    const QPoint p(h->sectionViewportPosition(columna) + h->sectionSize(columna) / 2, h->height() / 2);
+    const QPoint p(h->sectionViewportPosition(columna) + h->sectionSize(columna) / 2,
+                   h->height() / 2);
     QTest::mouseClick(h->viewport(), Qt::LeftButton, mod, p);
 }
 
@@ -113,13 +127,13 @@ void teclear(QWidget *w, const QString &texto)
         if (c.unicode() < 0x80)
             QTest::keyClick(w, c.toLatin1());
         else
-            QTest::sendKeyEvent(QTest::Click, w, Qt::Key(QChar(c).toUpper().unicode()), QString(c), {});
+            QTest::sendKeyEvent(
+                QTest::Click, w, Qt::Key(QChar(c).toUpper().unicode()), QString(c), {});
     }
 }
 
 /// Runs `accion` on the modal dialog that the next statement opens.
-template<typename Dialogo>
-void alAbrirse(std::function<void(Dialogo *)> accion)
+template<typename Dialogo> void alAbrirse(std::function<void(Dialogo *)> accion)
 {
     QTimer::singleShot(0, [accion] {
         auto *d = qobject_cast<Dialogo *>(QApplication::activeModalWidget());
@@ -233,8 +247,8 @@ void TstRejilla::filtros_data()
     QTest::newRow("entero igual") << 3 << u"=5"_s << QStringList{u"A10"_s, u"C30"_s};
     QTest::newRow("dinero") << 4 << u"<=10.5"_s
                             << QStringList{u"B20"_s, u"C30"_s, u"D40"_s, u"F60"_s};
-    QTest::newRow("fecha sin nulos") << 5 << u">=2026/03/01"_s
-                                     << QStringList{u"A10"_s, u"C30"_s, u"F60"_s};
+    QTest::newRow("fecha sin nulos")
+        << 5 << u">=2026/03/01"_s << QStringList{u"A10"_s, u"C30"_s, u"F60"_s};
     QTest::newRow("casilla") << 6 << u"n"_s << QStringList{u"B20"_s, u"E50"_s};
     QTest::newRow("ninguna") << 0 << u"z"_s << QStringList();
 }
@@ -269,7 +283,8 @@ void TstRejilla::ordenarConTitulos_data()
     QTest::addColumn<QStringList>("clics");
     QTest::addColumn<QStringList>("orden");
     QTest::newRow("un clic, empates en su orden")
-        << QStringList{u"3"_s} << QStringList{u"E50"_s, u"F60"_s, u"A10"_s, u"C30"_s, u"D40"_s, u"B20"_s};
+        << QStringList{u"3"_s}
+        << QStringList{u"E50"_s, u"F60"_s, u"A10"_s, u"C30"_s, u"D40"_s, u"B20"_s};
     QTest::newRow("otro clic invierte")
         << QStringList{u"3"_s, u"3"_s}
         << QStringList{u"B20"_s, u"D40"_s, u"A10"_s, u"C30"_s, u"F60"_s, u"E50"_s};
@@ -283,9 +298,11 @@ void TstRejilla::ordenarConTitulos_data()
         << QStringList{u"3"_s, u"^4"_s, u"2"_s}
         << QStringList{u"C30"_s, u"F60"_s, u"A10"_s, u"B20"_s, u"D40"_s, u"E50"_s};
     QTest::newRow("texto sin caja, vacío primero")
-        << QStringList{u"1"_s} << QStringList{u"F60"_s, u"C30"_s, u"D40"_s, u"E50"_s, u"A10"_s, u"B20"_s};
+        << QStringList{u"1"_s}
+        << QStringList{u"F60"_s, u"C30"_s, u"D40"_s, u"E50"_s, u"A10"_s, u"B20"_s};
     QTest::newRow("fechas, nulo primero")
-        << QStringList{u"5"_s} << QStringList{u"E50"_s, u"D40"_s, u"B20"_s, u"A10"_s, u"F60"_s, u"C30"_s};
+        << QStringList{u"5"_s}
+        << QStringList{u"E50"_s, u"D40"_s, u"B20"_s, u"A10"_s, u"F60"_s, u"C30"_s};
 }
 
 void TstRejilla::ordenarConTitulos()
@@ -293,7 +310,8 @@ void TstRejilla::ordenarConTitulos()
     QFETCH(QStringList, clics);
     QFETCH(QStringList, orden);
     for (const QString &c : clics)
-        pulsarTitulo(*m_rejilla, QString(c).remove(u'^').toInt(),
+        pulsarTitulo(*m_rejilla,
+                     QString(c).remove(u'^').toInt(),
                      c.startsWith(u'^') ? Qt::ControlModifier : Qt::NoModifier);
     QCOMPARE(codigos(*m_rejilla), orden);
 }
@@ -457,7 +475,8 @@ void TstRejilla::copiar()
 {
     QTableView *v = m_rejilla->vista();
     QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, centroCelda(*m_rejilla, 1, 0));
-    QTest::mouseClick(v->viewport(), Qt::LeftButton, Qt::ShiftModifier, centroCelda(*m_rejilla, 3, 0));
+    QTest::mouseClick(
+        v->viewport(), Qt::LeftButton, Qt::ShiftModifier, centroCelda(*m_rejilla, 3, 0));
     QTest::keyClick(v, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QApplication::clipboard()->text(),
              u"B20\ttuerca mariposa\tFerretería\t12\t0.75\t2026/02/15\tN\n"
@@ -469,13 +488,16 @@ void TstRejilla::copiar()
     pulsarTitulo(*m_rejilla, 3);
     m_rejilla->setColumnas({u"Unidades"_s, u"Código"_s});
     QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, centroCelda(*m_rejilla, 0, 0));
-    QTest::mouseClick(v->viewport(), Qt::LeftButton, Qt::ControlModifier, centroCelda(*m_rejilla, 2, 0));
+    QTest::mouseClick(
+        v->viewport(), Qt::LeftButton, Qt::ControlModifier, centroCelda(*m_rejilla, 2, 0));
     m_rejilla->menu()->findChild<QAction *>(u"Copiar"_s)->trigger();
     QCOMPARE(QApplication::clipboard()->text(), u"12\tB20\n5\tA10"_s);
 
     // With nothing selected, the current cell alone.
-    QTest::mouseClick(v->viewport(), Qt::LeftButton, Qt::ControlModifier, centroCelda(*m_rejilla, 0, 0));
-    QTest::mouseClick(v->viewport(), Qt::LeftButton, Qt::ControlModifier, centroCelda(*m_rejilla, 2, 0));
+    QTest::mouseClick(
+        v->viewport(), Qt::LeftButton, Qt::ControlModifier, centroCelda(*m_rejilla, 0, 0));
+    QTest::mouseClick(
+        v->viewport(), Qt::LeftButton, Qt::ControlModifier, centroCelda(*m_rejilla, 2, 0));
     QVERIFY(m_rejilla->filasSeleccionadas().isEmpty());
     QVERIFY(m_rejilla->copiar());
     QCOMPARE(QApplication::clipboard()->text(), u"A10"_s);
@@ -504,12 +526,14 @@ void TstRejilla::menu()
         m_rejilla->setModelo(nullptr);
     QTableView *v = m_rejilla->vista();
     // What the window system sends on a right click.
-    QContextMenuEvent clic(QContextMenuEvent::Mouse, QPoint(20, 10),
-                           v->viewport()->mapToGlobal(QPoint(20, 10)));
+    QContextMenuEvent clic(
+        QContextMenuEvent::Mouse, QPoint(20, 10), v->viewport()->mapToGlobal(QPoint(20, 10)));
     QApplication::sendEvent(v->viewport(), &clic);
     QMenu *menu = m_rejilla->menu();
     QTRY_VERIFY(menu->isVisible());
-    auto accion = [menu](const char *nombre) { return menu->findChild<QAction *>(QLatin1String(nombre)); };
+    auto accion = [menu](const char *nombre) {
+        return menu->findChild<QAction *>(QLatin1String(nombre));
+    };
     QCOMPARE(accion("Copiar")->text(), u"&Copiar"_s);
     QCOMPARE(accion("SeleccionarTodo")->text(), u"Se&lecccionar todo"_s);
     QCOMPARE(accion("Imprimir")->text(), u"&Imprimir"_s);
@@ -543,7 +567,8 @@ void TstRejilla::guardarSeleccion()
     QTableView *v = m_rejilla->vista();
     m_rejilla->setNombreExportar(u"Inventario"_s);
     QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, centroCelda(*m_rejilla, 2, 0));
-    QTest::mouseClick(v->viewport(), Qt::LeftButton, Qt::ShiftModifier, centroCelda(*m_rejilla, 4, 0));
+    QTest::mouseClick(
+        v->viewport(), Qt::LeftButton, Qt::ShiftModifier, centroCelda(*m_rejilla, 4, 0));
     QString propuesto;
     alAbrirse<QFileDialog>([&](QFileDialog *d) {
         propuesto = QFileInfo(d->selectedFiles().value(0)).fileName();
@@ -562,7 +587,8 @@ void TstRejilla::guardarSeleccion()
     } else {
         // Titles and the three selected rows.
         QCOMPARE(contenido.count("\r\n"), 4);
-        QVERIFY(contenido.contains("C30") && contenido.contains("E50") && !contenido.contains("F60"));
+        QVERIFY(contenido.contains("C30") && contenido.contains("E50") &&
+                !contenido.contains("F60"));
     }
 }
 
@@ -617,7 +643,8 @@ void TstRejilla::imprimirPdf()
         QVERIFY2(paginas[i].contains(u"Page. %1\n"_s.arg(i + 1)), qPrintable(paginas[i].left(200)));
     QVERIFY(paginas.first().contains(u"Movimiento Consolidado Mensual"_s));
     QCOMPARE(texto.count(u"Movimiento Consolidado Mensual"_s), 1);
-    QVERIFY(paginas.last().contains(u"Impreso: "_s + QDate::currentDate().toString(u"yyyy/MM/dd"_s)));
+    QVERIFY(
+        paginas.last().contains(u"Impreso: "_s + QDate::currentDate().toString(u"yyyy/MM/dd"_s)));
     QVERIFY(paginas.last().contains(u"1,320"_s)); // the footer: 40 × 33 units
     QVERIFY(paginas.last().contains(u"240"_s));   // the last row's number
     for (const QString &pagina : paginas)
@@ -627,8 +654,16 @@ void TstRejilla::imprimirPdf()
     const QString pdftoppm = QStandardPaths::findExecutable(u"pdftoppm"_s);
     if (pdftoppm.isEmpty())
         return;
-    p.start(pdftoppm, {u"-png"_s, u"-r"_s, u"60"_s, u"-f"_s, u"1"_s, u"-l"_s, u"1"_s, pdf,
-                       carpeta + u"/rejilla"_s});
+    p.start(pdftoppm,
+            {u"-png"_s,
+             u"-r"_s,
+             u"60"_s,
+             u"-f"_s,
+             u"1"_s,
+             u"-l"_s,
+             u"1"_s,
+             pdf,
+             carpeta + u"/rejilla"_s});
     QVERIFY(p.waitForFinished(60'000));
     const QImage png(carpeta + u"/rejilla-1.png"_s);
     QVERIFY(!png.isNull());
@@ -699,9 +734,10 @@ void TstRejilla::anchosAlLlegarLasFilas()
     prueba::movimientosDePrueba(db, 20);
     datos::Proveedor proveedor(u"PMovimientos"_s);
     proveedor.setConexion(&db);
-    proveedor.setConsulta(u"SELECT MVIN_ID, MVIN_CODIGO || '-EST-EMPAQUE-LINEA-2' AS CODIGO, "
-                          "CAST(LPAD('', 150, 'Lavadora carga frontal ') AS VARCHAR(150)) AS DESCRIPCION, "
-                          "MVIN_FECHA FROM MOVIMIENTO_INVENTARIO ORDER BY MVIN_ID"_s);
+    proveedor.setConsulta(
+        u"SELECT MVIN_ID, MVIN_CODIGO || '-EST-EMPAQUE-LINEA-2' AS CODIGO, "
+        "CAST(LPAD('', 150, 'Lavadora carga frontal ') AS VARCHAR(150)) AS DESCRIPCION, "
+        "MVIN_FECHA FROM MOVIMIENTO_INVENTARIO ORDER BY MVIN_ID"_s);
     datos::ConjuntoDatos conjunto(u"CMovimientos"_s);
     conjunto.setProveedor(&proveedor);
     datos::ModeloConjunto modelo(&conjunto);

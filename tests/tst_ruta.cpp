@@ -2,6 +2,7 @@
 // state row, which deletes and updates recompute, which an upgrade fills from the movements
 // already there, and which keeps two stations from storing the same step of a unit.
 
+#include "articles/dmart.h"
 #include "comun/entornoprueba.h"
 #include "core/db/creacion.h"
 #include "core/db/errorbd.h"
@@ -9,7 +10,6 @@
 #include "db/guiones.h"
 #include "installer/esquema.h"
 #include "installer/historia.h"
-#include "articles/dmart.h"
 #include "tracking/reglasruta.h"
 
 #include <QHash>
@@ -26,10 +26,14 @@ constexpr long kIscExcepcion = 335544517; // isc_except: a user exception raised
 // numbers.
 const char *const kCadena[] = {
     "INSERT INTO BODEGA (BODE_COD, BODE_NOMBRE) VALUES ('01', 'Principal')",
-    "INSERT INTO BODEGA_CONTROL (BODC_COD, BODE_COD, BODC_ORDEN, BODC_NOMBRE, BODC_ENTRADA, BODE_SALIDA) VALUES (1, '01', 1, 'Recepción', 'S', 'N')",
-    "INSERT INTO BODEGA_CONTROL (BODC_COD, BODE_COD, BODC_ORDEN, BODC_NOMBRE, BODC_ENTRADA, BODE_SALIDA) VALUES (2, '01', 2, 'Calidad', 'S', 'S')",
-    "INSERT INTO BODEGA_CONTROL (BODC_COD, BODE_COD, BODC_ORDEN, BODC_NOMBRE, BODC_ENTRADA, BODE_SALIDA) VALUES (9, '01', 3, 'Terminado', 'S', 'S')",
-    "INSERT INTO BODEGA_CONTROL (BODC_COD, BODE_COD, BODC_ORDEN, BODC_NOMBRE, BODC_ENTRADA, BODE_SALIDA) VALUES (10, '01', 4, 'Despacho', 'S', 'S')",
+    "INSERT INTO BODEGA_CONTROL (BODC_COD, BODE_COD, BODC_ORDEN, BODC_NOMBRE, BODC_ENTRADA, "
+    "BODE_SALIDA) VALUES (1, '01', 1, 'Recepción', 'S', 'N')",
+    "INSERT INTO BODEGA_CONTROL (BODC_COD, BODE_COD, BODC_ORDEN, BODC_NOMBRE, BODC_ENTRADA, "
+    "BODE_SALIDA) VALUES (2, '01', 2, 'Calidad', 'S', 'S')",
+    "INSERT INTO BODEGA_CONTROL (BODC_COD, BODE_COD, BODC_ORDEN, BODC_NOMBRE, BODC_ENTRADA, "
+    "BODE_SALIDA) VALUES (9, '01', 3, 'Terminado', 'S', 'S')",
+    "INSERT INTO BODEGA_CONTROL (BODC_COD, BODE_COD, BODC_ORDEN, BODC_NOMBRE, BODC_ENTRADA, "
+    "BODE_SALIDA) VALUES (10, '01', 4, 'Despacho', 'S', 'S')",
 };
 
 void crearCadena(fb::Conexion &db)
@@ -67,7 +71,10 @@ QString mover(fb::Conexion &db, const QString &codigo, const Paso &p, const QDat
         db.ejecutar(u"INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, MVIN_FECHA, "
                     "MVIN_CODIGO, MVIN_ARTICULO, MVIN_ENTRADA, MVIN_MOTIVODEV) "
                     "VALUES (NEXT VALUE FOR GEN_MVIN_ID, ?, ?, ?, 'LAV', ?, ?)"_s,
-                    {p.punto, t, codigo, entrada ? u"S"_s : u"N"_s,
+                    {p.punto,
+                     t,
+                     codigo,
+                     entrada ? u"S"_s : u"N"_s,
                      p.tipo == u'D' ? QVariant(u"Empaque dañado"_s)
                                     : QVariant(QMetaType::fromType<QString>())});
         return {};
@@ -182,25 +189,27 @@ void TstRuta::unaEstacion_data()
     QTest::newRow("entrada tras salir") << u"E1 E2 S2"_s << u"E9"_s << u""_s;
     QTest::newRow("entrada tras salir, repetida") << u"E1 E2 S2 E9"_s << u"E9"_s << entrada;
     // Exits: after an entry at the point, or straight after leaving the point before; once.
-    QTest::newRow("salida en orden 1") << u"E1"_s << u"S1"_s
-                                       << u"No hay una bodega previa en donde dejar el código %1"_s;
+    QTest::newRow("salida en orden 1")
+        << u"E1"_s << u"S1"_s << u"No hay una bodega previa en donde dejar el código %1"_s;
     QTest::newRow("salida tras entrada") << u"E1 E2"_s << u"S2"_s << u""_s;
-    QTest::newRow("salida sin entrada") << u"E1"_s << u"S2"_s
-                                        << u"El código %1 no tiene una entrada en la bodega 2 o una salida en la bodega 1"_s;
+    QTest::newRow("salida sin entrada")
+        << u"E1"_s << u"S2"_s
+        << u"El código %1 no tiene una entrada en la bodega 2 o una salida en la bodega 1"_s;
     QTest::newRow("salida tras salida previa") << u"E1 E2 S2"_s << u"S9"_s << u""_s;
-    QTest::newRow("salida repetida") << u"E1 E2 S2"_s << u"S2"_s
-                                     << u"El código %1 ya salió de la bodega 2"_s;
+    QTest::newRow("salida repetida")
+        << u"E1 E2 S2"_s << u"S2"_s << u"El código %1 ya salió de la bodega 2"_s;
     QTest::newRow("salida ya hecha mas adelante, 10 > 9")
         << u"E1 E2 S2 S9 S10"_s << u"S9"_s << u"El código %1 ya salió de la bodega 9"_s;
-    QTest::newRow("salida que salta") << u"E1 E2 S2"_s << u"S10"_s
-                                      << u"El código %1 no tiene una entrada en la bodega 10 o una salida en la bodega 9"_s;
+    QTest::newRow("salida que salta")
+        << u"E1 E2 S2"_s << u"S10"_s
+        << u"El código %1 no tiene una entrada en la bodega 10 o una salida en la bodega 9"_s;
     // Returns: from the furthest point to the one before it, once.
     QTest::newRow("devolucion") << u"E1 E2"_s << u"D1"_s << u""_s;
     QTest::newRow("devolucion tras salir") << u"E1 E2 S2"_s << u"D1"_s << u""_s;
     QTest::newRow("devolucion sin movimientos") << u""_s << u"D1"_s << noExiste;
     QTest::newRow("devolucion desde otro punto") << u"E1 E2 E9"_s << u"D1"_s << noExiste;
-    QTest::newRow("devolucion repetida") << u"E1 E2 D1"_s << u"D1"_s
-                                         << u"El código %1 ya fue devuelto a la bodega 1"_s;
+    QTest::newRow("devolucion repetida")
+        << u"E1 E2 D1"_s << u"D1"_s << u"El código %1 ya fue devuelto a la bodega 1"_s;
     QTest::newRow("devolucion tras volver a salir") << u"E1 E2 D1 S2"_s << u"D1"_s << u""_s;
     QTest::newRow("devuelta sigue adelante") << u"E1 E2 D1"_s << u"E9"_s << u""_s;
     QTest::newRow("entrada atras sin motivo no es devolucion") << u"E1 E2"_s << u"N1"_s << entrada;
@@ -213,7 +222,8 @@ void TstRuta::unaEstacion()
     QFETCH(QString, mensaje);
     const QString c = nuevaUnidad();
     QVERIFY2(recorrer(m_db, c, historia), "the history itself must be stored");
-    const int antes = contar(m_db, u"SELECT COUNT(*) FROM MOVIMIENTO_INVENTARIO WHERE MVIN_CODIGO = ?"_s, {c});
+    const int antes =
+        contar(m_db, u"SELECT COUNT(*) FROM MOVIMIENTO_INVENTARIO WHERE MVIN_CODIGO = ?"_s, {c});
     const QString estadoAntes = estado(m_db, c);
 
     // What the scanning windows ask when the code is scanned is what the store enforces.
@@ -223,10 +233,12 @@ void TstRuta::unaEstacion()
     const auto movimiento = p.tipo == u'S'   ? seguimiento::Movimiento::Salida
                             : p.tipo == u'D' ? seguimiento::Movimiento::Devolucion
                                              : seguimiento::Movimiento::Entrada;
-    QCOMPARE(reglas.rechazo(c, p.punto, movimiento), mensaje.isEmpty() ? QString() : mensaje.arg(c));
+    QCOMPARE(reglas.rechazo(c, p.punto, movimiento),
+             mensaje.isEmpty() ? QString() : mensaje.arg(c));
 
     const QString r = mover(m_db, c, p, momento(100));
-    const int despues = contar(m_db, u"SELECT COUNT(*) FROM MOVIMIENTO_INVENTARIO WHERE MVIN_CODIGO = ?"_s, {c});
+    const int despues =
+        contar(m_db, u"SELECT COUNT(*) FROM MOVIMIENTO_INVENTARIO WHERE MVIN_CODIGO = ?"_s, {c});
     if (mensaje.isEmpty()) {
         QCOMPARE(r, QString());
         QCOMPARE(despues, antes + 1);
@@ -248,15 +260,20 @@ void TstRuta::revisarCodigo_data()
     QTest::addColumn<QString>("mensaje");
     using R = seguimiento::Revision::Resultado;
     QTest::newRow("aceptado") << u"LAV123456789"_s << 1 << int(R::Aceptado) << u"LAV"_s << u""_s;
-    QTest::newRow("corto") << u"LAV12345678"_s << 1 << int(R::Corto) << u""_s << u"Código incorrecto."_s;
-    QTest::newRow("emoji cuenta uno") << u"LAV1234567😀"_s << 1 << int(R::Corto) << u""_s << u"Código incorrecto."_s;
-    QTest::newRow("articulo inexistente") << u"XYZ123456789"_s << 1 << int(R::ArticuloInexistente) << u"XYZ"_s
-                                          << u"El artículo XYZ no existe o está inactivo."_s;
+    QTest::newRow("corto") << u"LAV12345678"_s << 1 << int(R::Corto) << u""_s
+                           << u"Código incorrecto."_s;
+    QTest::newRow("emoji cuenta uno")
+        << u"LAV1234567😀"_s << 1 << int(R::Corto) << u""_s << u"Código incorrecto."_s;
+    QTest::newRow("articulo inexistente")
+        << u"XYZ123456789"_s << 1 << int(R::ArticuloInexistente) << u"XYZ"_s
+        << u"El artículo XYZ no existe o está inactivo."_s;
     QTest::newRow("articulo mas largo que la columna")
-        << u"LAVADORA-FRONTAL-20KG123456789"_s << 1 << int(R::ArticuloInexistente) << u"LAVADORA-FRONTAL-20KG"_s
+        << u"LAVADORA-FRONTAL-20KG123456789"_s << 1 << int(R::ArticuloInexistente)
+        << u"LAVADORA-FRONTAL-20KG"_s
         << u"El artículo LAVADORA-FRONTAL-20KG no existe o está inactivo."_s;
-    QTest::newRow("fuera de ruta") << u"LAV123456789"_s << 2 << int(R::FueraDeRuta) << u"LAV"_s
-                                   << u"El código LAV123456789 no tiene una entrada en la bodega previa."_s;
+    QTest::newRow("fuera de ruta")
+        << u"LAV123456789"_s << 2 << int(R::FueraDeRuta) << u"LAV"_s
+        << u"El código LAV123456789 no tiene una entrada en la bodega previa."_s;
 }
 
 void TstRuta::revisarCodigo()
@@ -265,31 +282,33 @@ void TstRuta::revisarCodigo()
     QFETCH(int, punto);
     TfdmArt articulos(m_db);
     seguimiento::ReglasRuta reglas(m_db, articulos);
-    const seguimiento::Revision r = reglas.revisar(codigo, {12, 9}, punto, seguimiento::Movimiento::Entrada);
+    const seguimiento::Revision r =
+        reglas.revisar(codigo, {12, 9}, punto, seguimiento::Movimiento::Entrada);
     QTEST(int(r.resultado), "resultado");
     QTEST(r.articulo, "articulo");
     QTEST(r.mensaje, "mensaje");
-    QCOMPARE(r.descripcion.isEmpty(), r.resultado == seguimiento::Revision::Resultado::ArticuloInexistente
-                                          || r.resultado == seguimiento::Revision::Resultado::Corto);
+    QCOMPARE(r.descripcion.isEmpty(),
+             r.resultado == seguimiento::Revision::Resultado::ArticuloInexistente ||
+                 r.resultado == seguimiento::Revision::Resultado::Corto);
 }
 
 void TstRuta::borrar_data()
 {
     QTest::addColumn<QString>("historia");
-    QTest::addColumn<int>("borrado");      // index of the movement deleted
-    QTest::addColumn<QString>("estado");   // state row afterwards
-    QTest::addColumn<QString>("paso");     // the next movement, which the new state decides
+    QTest::addColumn<int>("borrado");    // index of the movement deleted
+    QTest::addColumn<QString>("estado"); // state row afterwards
+    QTest::addColumn<QString>("paso");   // the next movement, which the new state decides
     QTest::addColumn<QString>("mensaje");
 
     QTest::newRow("ultima salida") << u"E1 E2 S2"_s << 2 << u"2|"_s << u"S2"_s << u""_s;
     QTest::newRow("entrada al frente") << u"E1 E2"_s << 1 << u"1|"_s << u"E2"_s << u""_s;
     QTest::newRow("salida intermedia") << u"E1 E2 S2 S9"_s << 2 << u"9|9"_s << u"S10"_s << u""_s;
-    QTest::newRow("entrada intermedia")
-        << u"E1 E2 S2 E9"_s << 1 << u"9|2"_s << u"E9"_s
-        << u"El código %1 ya tiene una entrada en la bodega."_s;
+    QTest::newRow("entrada intermedia") << u"E1 E2 S2 E9"_s << 1 << u"9|2"_s << u"E9"_s
+                                        << u"El código %1 ya tiene una entrada en la bodega."_s;
     QTest::newRow("devolucion") << u"E1 E2 D1"_s << 2 << u"2|"_s << u"D1"_s << u""_s;
-    QTest::newRow("unico movimiento") << u"E1"_s << 0 << u""_s << u"E2"_s
-                                      << u"El código %1 no tiene una entrada en la bodega previa."_s;
+    QTest::newRow("unico movimiento")
+        << u"E1"_s << 0 << u""_s << u"E2"_s
+        << u"El código %1 no tiene una entrada en la bodega previa."_s;
 }
 
 void TstRuta::borrar()
@@ -330,7 +349,8 @@ void TstRuta::cambiosDePuntoYCodigo()
     QCOMPARE(estado(m_db, a), u"10|10"_s);
 
     m_db.ejecutar(u"UPDATE MOVIMIENTO_INVENTARIO SET MVIN_CODIGO = ? "
-                  "WHERE MVIN_CODIGO = ? AND BODC_COD = 2"_s, {c, b});
+                  "WHERE MVIN_CODIGO = ? AND BODC_COD = 2"_s,
+                  {c, b});
     QCOMPARE(estado(m_db, b), u"1|"_s);
     QCOMPARE(estado(m_db, c), u"2|"_s);
     QCOMPARE(descuadres(m_db), QStringList());
@@ -356,7 +376,8 @@ void TstRuta::actualizaVersion1ConMovimientos()
     h.desde = h.hasta.addDays(-60);
     instalacion::generarHistoria(db, h);
     const int movimientos = contar(db, u"SELECT COUNT(*) FROM MOVIMIENTO_INVENTARIO"_s);
-    const int unidades = contar(db, u"SELECT COUNT(DISTINCT MVIN_CODIGO) FROM MOVIMIENTO_INVENTARIO"_s);
+    const int unidades =
+        contar(db, u"SELECT COUNT(DISTINCT MVIN_CODIGO) FROM MOVIMIENTO_INVENTARIO"_s);
     QCOMPARE(movimientos, 3000);
 
     QVERIFY(instalacion::actualizarEsquema(db, guiones::esquema(u"compania"_s)).contains(2));
@@ -366,15 +387,16 @@ void TstRuta::actualizaVersion1ConMovimientos()
 
     // A unit that only entered point 1 cannot enter it again, but moves on to point 2.
     const QString enUno = db.valor(u"SELECT FIRST 1 MVIN_CODIGO FROM UNIDAD_RUTA "
-                                   "WHERE URUT_MAXIMO = 1 ORDER BY MVIN_CODIGO"_s).toString();
+                                   "WHERE URUT_MAXIMO = 1 ORDER BY MVIN_CODIGO"_s)
+                              .toString();
     QVERIFY(!enUno.isEmpty());
     QVERIFY(mover(db, enUno, {u'E', 1}, QDateTime::currentDateTime())
                 .contains(u"El código %1 ya tiene una entrada en la bodega."_s.arg(enUno)));
     QCOMPARE(mover(db, enUno, {u'E', 2}, QDateTime::currentDateTime()), QString());
     // A returned unit is not returned twice.
-    const QList<QVariantList> devuelta = db.filas(
-        u"SELECT FIRST 1 MVIN_CODIGO, BODC_COD FROM MOVIMIENTO_INVENTARIO "
-        "WHERE MVIN_MOTIVODEV IS NOT NULL ORDER BY MVIN_ID"_s);
+    const QList<QVariantList> devuelta =
+        db.filas(u"SELECT FIRST 1 MVIN_CODIGO, BODC_COD FROM MOVIMIENTO_INVENTARIO "
+                 "WHERE MVIN_MOTIVODEV IS NOT NULL ORDER BY MVIN_ID"_s);
     QVERIFY(!devuelta.isEmpty());
     const QString d = devuelta.first().at(0).toString();
     QVERIFY(mover(db, d, {u'D', devuelta.first().at(1).toInt()}, QDateTime::currentDateTime())
@@ -430,7 +452,8 @@ void TstRuta::dosEstaciones()
         QVERIFY(p.waitForFinished(50'000));
         QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0,
                  p.readAllStandardError().constData());
-        const QStringList lineas = QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+        const QStringList lineas =
+            QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
         QCOMPARE(lineas.size(), kUnidades);
         for (const QString &l : lineas)
             resultados[l.section(u'\t', 0, 0)] << l.section(u'\t', 1);
@@ -442,7 +465,8 @@ void TstRuta::dosEstaciones()
         QCOMPARE(it.value().size(), 2);
         const QStringList a = it.value().at(0).split(u'\t'), b = it.value().at(1).split(u'\t');
         // Exactly one station stored the entry; the other one was told why it could not.
-        QVERIFY2((a.at(0) == u"OK"_s) != (b.at(0) == u"OK"_s), qPrintable(c + u' ' + it.value().join(u" / "_s)));
+        QVERIFY2((a.at(0) == u"OK"_s) != (b.at(0) == u"OK"_s),
+                 qPrintable(c + u' ' + it.value().join(u" / "_s)));
         const QStringList &no = a.at(0) == u"NO"_s ? a : b;
         QCOMPARE(no.size(), 4);
         QCOMPARE(no.at(2).toLong(), kIscExcepcion);
@@ -450,8 +474,10 @@ void TstRuta::dosEstaciones()
                  qPrintable(no.at(3)));
         if (no.at(1).toInt() >= 10)
             ++esperas;
-        QCOMPARE(contar(db, u"SELECT COUNT(*) FROM MOVIMIENTO_INVENTARIO WHERE MVIN_CODIGO = ? "
-                            "AND BODC_COD = ?"_s, {c, punto.value(c)}),
+        QCOMPARE(contar(db,
+                        u"SELECT COUNT(*) FROM MOVIMIENTO_INVENTARIO WHERE MVIN_CODIGO = ? "
+                        "AND BODC_COD = ?"_s,
+                        {c, punto.value(c)}),
                  1);
     }
     QCOMPARE(resultados.size(), kUnidades);
@@ -459,7 +485,8 @@ void TstRuta::dosEstaciones()
     // not only from ones that found its entry already committed.
     QVERIFY2(esperas > 0, "no store met the other station's lock");
     qInfo("%d of %d refusals waited for the other station", esperas, kUnidades);
-    QCOMPARE(contar(db, u"SELECT COUNT(*) FROM MOVIMIENTO_INVENTARIO"_s), kUnidades + kUnidades / 2);
+    QCOMPARE(contar(db, u"SELECT COUNT(*) FROM MOVIMIENTO_INVENTARIO"_s),
+             kUnidades + kUnidades / 2);
     QCOMPARE(descuadres(db), QStringList());
 }
 

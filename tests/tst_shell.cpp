@@ -163,9 +163,12 @@ void TstShell::initTestCase()
     g.conectar(prueba::Bases::duenio(bd::rutaGeneral(m_inst)));
     c.conectar(prueba::Bases::duenio(bd::rutaCompania(m_inst, u"NOR"_s)));
     // A user whose code is lower case, and one known only to the general database.
-    g.ejecutar(u"INSERT INTO usuario (usua_cod, usua_nombre, usua_admin) VALUES ('oper2', 'Operaria dos', 'N')"_s);
-    c.ejecutar(u"INSERT INTO usuario (USER_COD, VEND_COD, PTVT_ID, SUCU_ID) VALUES ('oper2', NULL, NULL, NULL)"_s);
-    g.ejecutar(u"INSERT INTO usuario (usua_cod, usua_nombre, usua_admin) VALUES ('FORANEO', 'De otra', 'N')"_s);
+    g.ejecutar(
+        u"INSERT INTO usuario (usua_cod, usua_nombre, usua_admin) VALUES ('oper2', 'Operaria dos', 'N')"_s);
+    c.ejecutar(
+        u"INSERT INTO usuario (USER_COD, VEND_COD, PTVT_ID, SUCU_ID) VALUES ('oper2', NULL, NULL, NULL)"_s);
+    g.ejecutar(
+        u"INSERT INTO usuario (usua_cod, usua_nombre, usua_admin) VALUES ('FORANEO', 'De otra', 'N')"_s);
     // Company databases that are there but are no database: random bytes, an empty file.
     escribir(bd::rutaCompania(m_inst, u"DAN"_s), bytesAlAzar(64 * 1024, 3));
     escribir(bd::rutaCompania(m_inst, u"VAC"_s), {});
@@ -225,8 +228,9 @@ void TstShell::usuarioEnMinusculas()
     QVERIFY2(w->configurado() && m_terminado == 0, qPrintable(m_g.textos().join(u'\n')));
     QCOMPARE(fdm->sesion.usuario, u"oper2"_s);
     QCOMPARE(fdm->ConGeneral.credenciales().usuario, u"oper2"_s);
-    QCOMPARE(fdm->ConGeneral.valor(u"SELECT FECCON FROM usuario WHERE usua_cod = 'oper2'"_s).toDate(),
-             QDate::currentDate());
+    QCOMPARE(
+        fdm->ConGeneral.valor(u"SELECT FECCON FROM usuario WHERE usua_cod = 'oper2'"_s).toDate(),
+        QDate::currentDate());
     QCOMPARE(fdm->sesion.nombre_usuario, u"Operaria dos"_s);
 }
 
@@ -237,7 +241,8 @@ void TstShell::sucursalYVendedor_data()
     QTest::addColumn<int>("vendedor");
     QTest::addColumn<int>("punto");
     QTest::addColumn<QString>("textoAgencia");
-    QTest::newRow("con sucursal, sin vendedor") << "SUPERVISOR" << 1 << 0 << 0 << "1-Barranquilla Vía 40";
+    QTest::newRow("con sucursal, sin vendedor")
+        << "SUPERVISOR" << 1 << 0 << 0 << "1-Barranquilla Vía 40";
     QTest::newRow("punto y operario") << "OPERARIO" << 0 << 1 << 1 << "";
     QTest::newRow("todo nulo") << "oper2" << 0 << 0 << 0 << "";
 }
@@ -261,9 +266,10 @@ void TstShell::usuarioDesconocido_data()
     QTest::addColumn<QString>("usuario");
     QTest::addColumn<QStringList>("mensajes");
     QTest::newRow("ni en la general") << "NADIE"
-        << QStringList{u"error: Nombre de usuario incorrecto"_s, u"error: Usuario no registrado."_s};
-    QTest::newRow("no en la compania") << "FORANEO"
-        << QStringList{u"error: Usuario no registrado en la compañía."_s};
+                                      << QStringList{u"error: Nombre de usuario incorrecto"_s,
+                                                     u"error: Usuario no registrado."_s};
+    QTest::newRow("no en la compania")
+        << "FORANEO" << QStringList{u"error: Usuario no registrado en la compañía."_s};
 }
 
 void TstShell::usuarioDesconocido()
@@ -299,16 +305,19 @@ void TstShell::listaServidores_data()
     QTest::addColumn<QByteArray>("contenido");
     QTest::addColumn<QStringList>("lineas");
     QTest::addColumn<QList<int>>("largas");
-    QTest::newRow("ultima sin fin de linea") << QByteArray("a/3050:C:\\T\r\nb:/srv") << QStringList{u"a/3050:C:\\T"_s}
-                                             << QList<int>{};
-    QTest::newRow("linea vacia en medio") << QByteArray("uno\r\n\r\ndos\r\n")
-                                          << QStringList{u"uno"_s, QString(), u"dos"_s} << QList<int>{};
-    QTest::newRow("LF solo") << QByteArray("uno\ndos\n") << QStringList{u"uno"_s, u"dos"_s} << QList<int>{};
-    QTest::newRow("CR come el byte siguiente") << QByteArray("uno\rXdos\r\n")
-                                               << QStringList{u"uno"_s, u"dos"_s} << QList<int>{};
-    QTest::newRow("latin1") << QByteArray("Compa\xf1ia\r\n") << QStringList{u"Compañia"_s} << QList<int>{};
-    QTest::newRow("mas de 255") << QByteArray(256, 'x') + "\r\nbien\r\n" << QStringList{u"bien"_s}
-                                << QList<int>{1};
+    QTest::newRow("ultima sin fin de linea")
+        << QByteArray("a/3050:C:\\T\r\nb:/srv") << QStringList{u"a/3050:C:\\T"_s} << QList<int>{};
+    QTest::newRow("linea vacia en medio")
+        << QByteArray("uno\r\n\r\ndos\r\n") << QStringList{u"uno"_s, QString(), u"dos"_s}
+        << QList<int>{};
+    QTest::newRow("LF solo") << QByteArray("uno\ndos\n") << QStringList{u"uno"_s, u"dos"_s}
+                             << QList<int>{};
+    QTest::newRow("CR come el byte siguiente")
+        << QByteArray("uno\rXdos\r\n") << QStringList{u"uno"_s, u"dos"_s} << QList<int>{};
+    QTest::newRow("latin1") << QByteArray("Compa\xf1ia\r\n") << QStringList{u"Compañia"_s}
+                            << QList<int>{};
+    QTest::newRow("mas de 255") << QByteArray(256, 'x') + "\r\nbien\r\n"
+                                << QStringList{u"bien"_s} << QList<int>{1};
     QTest::newRow("caracteres de control") << QByteArray("bien\r\nma\x01l\r\n\x7f\x80\r\notra\r\n")
                                            << QStringList{u"bien"_s, u"otra"_s} << QList<int>{2, 3};
     QTest::newRow("vacio") << QByteArray() << QStringList{} << QList<int>{};
@@ -327,8 +336,9 @@ void TstShell::servidoresFaltante()
     QTemporaryDir vacia;
     plataforma::ajustes::escribir({{u"Directorio"_s, vacia.path()}});
     QPointer<Tfacceso> d = new Tfacceso;
-    QCOMPARE(m_g.textos(), QStringList{u"informacion: No se encontró el archivo "_s
-                                       + QDir(vacia.path()).filePath(u"SERVIDORES.cfg"_s)});
+    QCOMPARE(m_g.textos(),
+             QStringList{u"informacion: No se encontró el archivo "_s +
+                         QDir(vacia.path()).filePath(u"SERVIDORES.cfg"_s)});
     QCOMPARE(d->Servidor->count(), 0);
     QVERIFY(d->Servidor->isEditable()); // a location can still be typed
     delete d;
@@ -461,8 +471,9 @@ void TstShell::comandos()
         w->ejecutar(u"entradas"_s); // two independent windows
         QCOMPARE(w->mdi()->subWindowList().size(), 2);
         w->ejecutar(u"salidas"_s);
-        QCOMPARE(m_g.textos(), QStringList{u"informacion: Acceso no permitido. comuníquese con el "
-                                           "administrador del sistema."_s});
+        QCOMPARE(m_g.textos(),
+                 QStringList{u"informacion: Acceso no permitido. comuníquese con el "
+                             "administrador del sistema."_s});
         m_g.limpiar();
         w->ejecutar(u"bodegas"_s); // a user bound to a point: no window, no message
         QCOMPARE(m_g.mensajes.size(), 0);
@@ -505,11 +516,13 @@ void TstShell::recargaConfiguracion()
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
     const QString p = u"DURACION DE LAS BUSQUEDAS"_s;
-    fdm->Tramvel.ejecutar(u"UPDATE CONFIGURACION SET CONF_VALOR = '4' WHERE CONF_PROPIEDAD = ?"_s, {p});
+    fdm->Tramvel.ejecutar(u"UPDATE CONFIGURACION SET CONF_VALOR = '4' WHERE CONF_PROPIEDAD = ?"_s,
+                          {p});
     QTest::keyClick(w.get(), Qt::Key_F1, Qt::ControlModifier);
     QCOMPARE(fdm->configuracion(u"GENERAL"_s, u"GENERAL"_s, p), u"4"_s);
     QCOMPARE(fdm->sesion.duracion_busquedas, 1000); // copied at start, kept
-    fdm->Tramvel.ejecutar(u"UPDATE CONFIGURACION SET CONF_VALOR = '1' WHERE CONF_PROPIEDAD = ?"_s, {p});
+    fdm->Tramvel.ejecutar(u"UPDATE CONFIGURACION SET CONF_VALOR = '1' WHERE CONF_PROPIEDAD = ?"_s,
+                          {p});
 }
 
 void TstShell::acercaDe()

@@ -22,12 +22,18 @@ void TstUbicacion::leer_data()
     QTest::addColumn<int>("puerto");
     QTest::addColumn<QString>("carpeta");
 
-    QTest::newRow("servidor con puerto") << "localhost/3055:C:\\TRAMVEL2026" << "localhost" << 3055 << "C:\\TRAMVEL2026";
-    QTest::newRow("servidor sin puerto") << "srv:/srv/tramvel" << "srv" << 0 << "/srv/tramvel";
-    QTest::newRow("carpeta linux") << "/srv/inventario" << "" << 0 << "/srv/inventario";
-    QTest::newRow("unidad windows") << "C:\\TRAMVEL" << "" << 0 << "C:\\TRAMVEL";
-    QTest::newRow("unidad con barra") << "D:/datos" << "" << 0 << "D:/datos";
-    QTest::newRow("ip") << "127.0.0.1/3050:/var/x" << "127.0.0.1" << 3050 << "/var/x";
+    QTest::newRow("servidor con puerto") << "localhost/3055:C:\\TRAMVEL2026"
+                                         << "localhost" << 3055 << "C:\\TRAMVEL2026";
+    QTest::newRow("servidor sin puerto") << "srv:/srv/tramvel"
+                                         << "srv" << 0 << "/srv/tramvel";
+    QTest::newRow("carpeta linux") << "/srv/inventario"
+                                   << "" << 0 << "/srv/inventario";
+    QTest::newRow("unidad windows") << "C:\\TRAMVEL"
+                                    << "" << 0 << "C:\\TRAMVEL";
+    QTest::newRow("unidad con barra") << "D:/datos"
+                                      << "" << 0 << "D:/datos";
+    QTest::newRow("ip") << "127.0.0.1/3050:/var/x"
+                        << "127.0.0.1" << 3050 << "/var/x";
 }
 
 void TstUbicacion::leer()
@@ -47,17 +53,21 @@ void TstUbicacion::rutas_data()
     QTest::addColumn<QString>("compania");
 
     // The first command-line connection uses backslashes only for a Windows folder.
-    QTest::newRow("servidor windows")
-        << "localhost/3055:C:\\TRAMVEL2026" << "localhost/3055:C:\\TRAMVEL2026\\datos\\general.fdb"
-        << "localhost/3055:C:\\TRAMVEL2026/datos/general.fdb"
-        << "localhost/3055:C:\\TRAMVEL2026/datos/NOR/tramvel.fdb";
-    QTest::newRow("embebida linux")
-        << "/srv/inventario" << "/srv/inventario/datos/general.fdb"
-        << "/srv/inventario/datos/general.fdb" << "/srv/inventario/datos/NOR/tramvel.fdb";
-    QTest::newRow("servidor linux")
-        << "db/3050:/srv/t" << "db/3050:/srv/t/datos/general.fdb" << "db/3050:/srv/t/datos/general.fdb"
-        << "db/3050:/srv/t/datos/NOR/tramvel.fdb";
-    QTest::newRow("sin ubicacion") << "" << "/datos/general.fdb" << "/datos/general.fdb"
+    QTest::newRow("servidor windows") << "localhost/3055:C:\\TRAMVEL2026"
+                                      << "localhost/3055:C:\\TRAMVEL2026\\datos\\general.fdb"
+                                      << "localhost/3055:C:\\TRAMVEL2026/datos/general.fdb"
+                                      << "localhost/3055:C:\\TRAMVEL2026/datos/NOR/tramvel.fdb";
+    QTest::newRow("embebida linux") << "/srv/inventario"
+                                    << "/srv/inventario/datos/general.fdb"
+                                    << "/srv/inventario/datos/general.fdb"
+                                    << "/srv/inventario/datos/NOR/tramvel.fdb";
+    QTest::newRow("servidor linux") << "db/3050:/srv/t"
+                                    << "db/3050:/srv/t/datos/general.fdb"
+                                    << "db/3050:/srv/t/datos/general.fdb"
+                                    << "db/3050:/srv/t/datos/NOR/tramvel.fdb";
+    QTest::newRow("sin ubicacion") << ""
+                                   << "/datos/general.fdb"
+                                   << "/datos/general.fdb"
                                    << "/datos/NOR/tramvel.fdb";
 }
 

@@ -14,7 +14,8 @@ QString articulo(const QString &codigo, int sufijo)
     const QList<uint> puntos = codigo.toUcs4();
     if (puntos.size() <= sufijo)
         return {};
-    return QString::fromUcs4(reinterpret_cast<const char32_t *>(puntos.constData()), puntos.size() - sufijo);
+    return QString::fromUcs4(reinterpret_cast<const char32_t *>(puntos.constData()),
+                             puntos.size() - sufijo);
 }
 
 } // namespace codigounidad

@@ -16,7 +16,8 @@ QString Tdmctrinv::nom_bodega(int codigo)
 {
     // Internal numeric ids may be written into the statement.
     return m_bodega
-        .valor(QStringLiteral("select BODC_NOMBRE from BODEGA_CONTROL where BODC_COD = %1").arg(codigo))
+        .valor(QStringLiteral("select BODC_NOMBRE from BODEGA_CONTROL where BODC_COD = %1")
+                   .arg(codigo))
         .toString();
 }
 

@@ -14,7 +14,8 @@ ReglasRuta::ReglasRuta(fb::Conexion &tramvel, TfdmArt &articulos)
 
 ReglasRuta::~ReglasRuta() = default;
 
-QList<QVariantList> ReglasRuta::leer(std::unique_ptr<fb::Sentencia> &sentencia, const QString &sql,
+QList<QVariantList> ReglasRuta::leer(std::unique_ptr<fb::Sentencia> &sentencia,
+                                     const QString &sql,
                                      const QVariantList &valores)
 {
     if (m_generacion != m_db.generacion()) {
@@ -39,8 +40,9 @@ PuntoControl ReglasRuta::punto(int codigo)
 {
     const QList<QVariantList> filas =
         leer(m_punto,
-             QStringLiteral("SELECT BODC_ORDEN, BODC_ENTRADA, BODE_SALIDA, BODC_DOCUMENTO, BODC_VEHICULO, "
-                            "BODC_OPERARIO FROM BODEGA_CONTROL WHERE BODC_COD = ?"),
+             QStringLiteral(
+                 "SELECT BODC_ORDEN, BODC_ENTRADA, BODE_SALIDA, BODC_DOCUMENTO, BODC_VEHICULO, "
+                 "BODC_OPERARIO FROM BODEGA_CONTROL WHERE BODC_COD = ?"),
              {codigo});
     PuntoControl p;
     if (filas.isEmpty())
@@ -59,15 +61,19 @@ PuntoControl ReglasRuta::punto(int codigo)
 
 QString ReglasRuta::rechazo(const QString &codigo, int punto, Movimiento movimiento)
 {
-    return leer(m_rechazo, QStringLiteral("EXECUTE PROCEDURE RUTA_RECHAZO(?, ?, ?, ?)"),
-                {codigo, punto, movimiento == Movimiento::Salida ? QStringLiteral("N") : QStringLiteral("S"),
+    return leer(m_rechazo,
+                QStringLiteral("EXECUTE PROCEDURE RUTA_RECHAZO(?, ?, ?, ?)"),
+                {codigo,
+                 punto,
+                 movimiento == Movimiento::Salida ? QStringLiteral("N") : QStringLiteral("S"),
                  movimiento == Movimiento::Devolucion ? 1 : 0})
         .value(0)
         .value(0)
         .toString();
 }
 
-Revision ReglasRuta::revisar(const QString &codigo, FormaCodigo forma, int punto, Movimiento movimiento)
+Revision
+ReglasRuta::revisar(const QString &codigo, FormaCodigo forma, int punto, Movimiento movimiento)
 {
     Revision r;
     if (codigounidad::largo(codigo) < forma.largoMinimo) {
@@ -79,7 +85,8 @@ Revision ReglasRuta::revisar(const QString &codigo, FormaCodigo forma, int punto
     m_articulos.desc_articulo(r.articulo, r.descripcion);
     if (r.descripcion.isEmpty()) {
         r.resultado = Revision::Resultado::ArticuloInexistente;
-        r.mensaje = QStringLiteral("El artículo ") + r.articulo + QStringLiteral(" no existe o está inactivo.");
+        r.mensaje = QStringLiteral("El artículo ") + r.articulo +
+                    QStringLiteral(" no existe o está inactivo.");
         return r;
     }
     r.mensaje = rechazo(codigo, punto, movimiento);

@@ -67,7 +67,8 @@ public:
 private:
     /// Runs one of the rules' statements, prepared once per connection, in a read-only
     /// transaction (a scan must not pay a commit for reading), and answers its rows.
-    QList<QVariantList> leer(std::unique_ptr<fb::Sentencia> &sentencia, const QString &sql,
+    QList<QVariantList> leer(std::unique_ptr<fb::Sentencia> &sentencia,
+                             const QString &sql,
                              const QVariantList &valores);
     fb::Conexion &m_db;
     TfdmArt &m_articulos;

@@ -99,7 +99,8 @@ std::optional<Dinero> Dinero::leer(QStringView texto)
     }
     if (!digitos)
         return std::nullopt;
-    const int64_t v = int64_t(entero) * kEscala + Dinero::deEscala(fraccion, decimales).valorCrudo();
+    const int64_t v =
+        int64_t(entero) * kEscala + Dinero::deEscala(fraccion, decimales).valorCrudo();
     return Dinero(negativo ? -v : v);
 }
 

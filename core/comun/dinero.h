@@ -45,13 +45,24 @@ public:
     Dinero operator*(Dinero o) const;
     /// Division by zero gives zero; callers that must refuse it check first.
     Dinero operator/(Dinero o) const;
-    Dinero &operator+=(Dinero o) { m_valor += o.m_valor; return *this; }
-    Dinero &operator-=(Dinero o) { m_valor -= o.m_valor; return *this; }
+    Dinero &operator+=(Dinero o)
+    {
+        m_valor += o.m_valor;
+        return *this;
+    }
+    Dinero &operator-=(Dinero o)
+    {
+        m_valor -= o.m_valor;
+        return *this;
+    }
     constexpr auto operator<=>(const Dinero &) const = default;
     constexpr bool esCero() const { return m_valor == 0; }
 
 private:
-    constexpr explicit Dinero(int64_t v) : m_valor(v) {}
+    constexpr explicit Dinero(int64_t v)
+        : m_valor(v)
+    {
+    }
     int64_t m_valor = 0;
 };
 

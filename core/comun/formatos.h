@@ -8,8 +8,14 @@
 /// as thousands separator. Statement texts, logs and labels use them.
 namespace formatos {
 
-inline QString fecha(const QDate &d) { return d.toString(QStringLiteral("yyyy/MM/dd")); }
-inline QString hora(const QTime &t) { return t.toString(QStringLiteral("HH:mm:ss")); }
+inline QString fecha(const QDate &d)
+{
+    return d.toString(QStringLiteral("yyyy/MM/dd"));
+}
+inline QString hora(const QTime &t)
+{
+    return t.toString(QStringLiteral("HH:mm:ss"));
+}
 inline QString fechaHora(const QDateTime &t)
 {
     return t.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));

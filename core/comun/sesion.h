@@ -7,15 +7,15 @@
 /// every window.
 struct Sesion
 {
-    QString servidor;          ///< database location
-    QString usuario;           ///< user code, also the connection's user name
-    QString clave;             ///< the user's database password; only to open connections
-    QString compania;          ///< company code (COMP_COD)
+    QString servidor; ///< database location
+    QString usuario;  ///< user code, also the connection's user name
+    QString clave;    ///< the user's database password; only to open connections
+    QString compania; ///< company code (COMP_COD)
     bool es_administrador = false;
     QString nombre_usuario;
-    int agencia = 0;           ///< branch (SUCU_ID), 0 = none
-    int punto_venta = 0;       ///< assigned control point (PTVT_ID), 0 = none
-    int vendedor = 0;          ///< operator id (VEND_COD), 0 = none
+    int agencia = 0;     ///< branch (SUCU_ID), 0 = none
+    int punto_venta = 0; ///< assigned control point (PTVT_ID), 0 = none
+    int vendedor = 0;    ///< operator id (VEND_COD), 0 = none
     QString modulo = QStringLiteral("INVENTARIO");
     int duracion_busquedas = 0; ///< ms
     QString color_ventana;      ///< decimal 0x00BBGGRR colour number

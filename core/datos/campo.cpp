@@ -37,16 +37,26 @@ Tipo tipoDe(QMetaType tipo)
 QMetaType metaTipo(Tipo tipo)
 {
     switch (tipo) {
-    case Tipo::Texto: return QMetaType::fromType<QString>();
-    case Tipo::Entero: return QMetaType::fromType<int>();
-    case Tipo::Entero64: return QMetaType::fromType<qlonglong>();
-    case Tipo::Dinero: return QMetaType::fromType<Dinero>();
-    case Tipo::Real: return QMetaType::fromType<double>();
-    case Tipo::Fecha: return QMetaType::fromType<QDate>();
-    case Tipo::Hora: return QMetaType::fromType<QTime>();
-    case Tipo::FechaHora: return QMetaType::fromType<QDateTime>();
-    case Tipo::Logico: return QMetaType::fromType<bool>();
-    case Tipo::Binario: return QMetaType::fromType<QByteArray>();
+    case Tipo::Texto:
+        return QMetaType::fromType<QString>();
+    case Tipo::Entero:
+        return QMetaType::fromType<int>();
+    case Tipo::Entero64:
+        return QMetaType::fromType<qlonglong>();
+    case Tipo::Dinero:
+        return QMetaType::fromType<Dinero>();
+    case Tipo::Real:
+        return QMetaType::fromType<double>();
+    case Tipo::Fecha:
+        return QMetaType::fromType<QDate>();
+    case Tipo::Hora:
+        return QMetaType::fromType<QTime>();
+    case Tipo::FechaHora:
+        return QMetaType::fromType<QDateTime>();
+    case Tipo::Logico:
+        return QMetaType::fromType<bool>();
+    case Tipo::Binario:
+        return QMetaType::fromType<QByteArray>();
     }
     return {};
 }
@@ -70,8 +80,8 @@ QVariant convertir(const DefCampo &campo, const QVariant &valor)
     if (valor.metaType() == destino)
         return valor;
     // Empty text stands for "no value" in every non-text field.
-    if (valor.typeId() == QMetaType::QString && campo.tipo != Tipo::Texto
-        && valor.toString().trimmed().isEmpty())
+    if (valor.typeId() == QMetaType::QString && campo.tipo != Tipo::Texto &&
+        valor.toString().trimmed().isEmpty())
         return QVariant(destino);
     switch (campo.tipo) {
     case Tipo::Texto:
@@ -115,7 +125,8 @@ QVariant convertir(const DefCampo &campo, const QVariant &valor)
         return x;
     }
     case Tipo::Fecha: {
-        QDate d = valor.typeId() == QMetaType::QDateTime ? valor.toDateTime().date() : valor.toDate();
+        QDate d =
+            valor.typeId() == QMetaType::QDateTime ? valor.toDateTime().date() : valor.toDate();
         if (!d.isValid() && valor.typeId() == QMetaType::QString)
             d = QDate::fromString(valor.toString().trimmed(), QStringLiteral("yyyy/MM/dd"));
         if (!d.isValid())
@@ -123,14 +134,15 @@ QVariant convertir(const DefCampo &campo, const QVariant &valor)
         return d;
     }
     case Tipo::Hora: {
-        QTime t = valor.typeId() == QMetaType::QDateTime ? valor.toDateTime().time() : valor.toTime();
+        QTime t =
+            valor.typeId() == QMetaType::QDateTime ? valor.toDateTime().time() : valor.toTime();
         if (!t.isValid())
             noConvierte(campo, valor);
         return t;
     }
     case Tipo::FechaHora: {
-        QDateTime t = valor.typeId() == QMetaType::QDate ? valor.toDate().startOfDay()
-                                                          : valor.toDateTime();
+        QDateTime t =
+            valor.typeId() == QMetaType::QDate ? valor.toDate().startOfDay() : valor.toDateTime();
         if (!t.isValid() && valor.typeId() == QMetaType::QString)
             t = QDateTime::fromString(valor.toString().trimmed(),
                                       QStringLiteral("yyyy/MM/dd HH:mm:ss"));

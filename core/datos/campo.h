@@ -15,13 +15,13 @@ struct DefCampo
 {
     QString nombre;
     Tipo tipo = Tipo::Texto;
-    int tamano = 0;           ///< characters, for texts
-    int escala = 0;           ///< decimal places the database keeps, for Dinero
-    bool requerido = false;   ///< NOT NULL in its table: posting a NULL is refused
-    bool clave = false;       ///< part of the table's primary key (the data set's index)
-    bool calculado = false;   ///< display-only, not read from the query, not stored
-    QString columna;          ///< column of the update table; empty when not stored there
-    bool blob = false;        ///< never used to locate a row
+    int tamano = 0;         ///< characters, for texts
+    int escala = 0;         ///< decimal places the database keeps, for Dinero
+    bool requerido = false; ///< NOT NULL in its table: posting a NULL is refused
+    bool clave = false;     ///< part of the table's primary key (the data set's index)
+    bool calculado = false; ///< display-only, not read from the query, not stored
+    QString columna;        ///< column of the update table; empty when not stored there
+    bool blob = false;      ///< never used to locate a row
 
     bool almacenado() const { return !calculado && !columna.isEmpty(); }
 };

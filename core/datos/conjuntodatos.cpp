@@ -39,7 +39,8 @@ struct ConjuntoDatos::Cursor
         : t(c, fb::Transaccion::Modo::Lectura)
         , preparada(std::move(sentencia))
         , s(*preparada)
-    {}
+    {
+    }
     ~Cursor() { s.cerrar(); }
     fb::Transaccion t;
     std::shared_ptr<fb::Sentencia> preparada; // kept alive even if the cache lets it go
@@ -89,7 +90,8 @@ void ConjuntoDatos::agregarCampoCalculado(const DefCampo &campo)
     m_calculados.push_back(c);
 }
 
-void ConjuntoDatos::agregarDetalle(ConjuntoDatos *detalle, const QStringList &camposMaestro,
+void ConjuntoDatos::agregarDetalle(ConjuntoDatos *detalle,
+                                   const QStringList &camposMaestro,
                                    const QStringList &camposDetalle)
 {
     detalle->m_maestro = this;
@@ -103,18 +105,19 @@ QStringList ConjuntoDatos::clavesDe(const QString &tabla)
     // Primary keys do not change while we run: read once per connection and table.
     static QHash<QString, QStringList> cache;
     fb::Conexion *c = m_proveedor->conexion();
-    const QString clave = QString::number(quintptr(c)) + QLatin1Char('|')
-                          + c->credenciales().baseDatos + QLatin1Char('|') + tabla;
+    const QString clave = QString::number(quintptr(c)) + QLatin1Char('|') +
+                          c->credenciales().baseDatos + QLatin1Char('|') + tabla;
     const auto it = cache.constFind(clave);
     if (it != cache.constEnd())
         return *it;
     QStringList campos;
-    for (const QVariantList &f : c->filas(QStringLiteral(
-             "SELECT S.RDB$FIELD_NAME FROM RDB$RELATION_CONSTRAINTS RC "
-             "JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = RC.RDB$INDEX_NAME "
-             "WHERE RC.RDB$RELATION_NAME = ? AND RC.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' "
-             "ORDER BY S.RDB$FIELD_POSITION"),
-                                          {tabla}))
+    for (const QVariantList &f :
+         c->filas(QStringLiteral(
+                      "SELECT S.RDB$FIELD_NAME FROM RDB$RELATION_CONSTRAINTS RC "
+                      "JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = RC.RDB$INDEX_NAME "
+                      "WHERE RC.RDB$RELATION_NAME = ? AND RC.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' "
+                      "ORDER BY S.RDB$FIELD_POSITION"),
+                  {tabla}))
         campos << f.at(0).toString().trimmed();
     cache.insert(clave, campos);
     return campos;
@@ -345,9 +348,8 @@ const DefCampo &ConjuntoDatos::campo(const QString &nombre) const
 {
     const int i = indiceCampo(nombre);
     if (i < 0)
-        throw ErrorConjunto(QStringLiteral("%1: Field '%2' not found")
-                                .arg(objectName(), nombre)
-                                .toStdString());
+        throw ErrorConjunto(
+            QStringLiteral("%1: Field '%2' not found").arg(objectName(), nombre).toStdString());
     return m_campos[size_t(i)];
 }
 
@@ -455,7 +457,8 @@ void ConjuntoDatos::validarPublicacion(const Registro &r, int fila) const
     for (size_t i = 0; i < m_campos.size(); ++i) {
         const DefCampo &c = m_campos[i];
         if (c.requerido && r.actual.at(int(i)).isNull())
-            throw ErrorConjunto(QStringLiteral("Field '%1' must have a value").arg(c.nombre).toStdString());
+            throw ErrorConjunto(
+                QStringLiteral("Field '%1' must have a value").arg(c.nombre).toStdString());
     }
     // The primary key is the data set's unique index.
     QList<int> clave;
@@ -570,9 +573,9 @@ int ConjuntoDatos::cambiosPendientes() const
 {
     int n = int(m_borrados.size());
     for (const auto &r : m_filas)
-        if (r->cambio != Registro::Cambio::Ninguno
-            || (r.get() == (m_actual >= 0 ? m_filas[size_t(m_actual)].get() : nullptr)
-                && m_estado != Estado::Navegando))
+        if (r->cambio != Registro::Cambio::Ninguno ||
+            (r.get() == (m_actual >= 0 ? m_filas[size_t(m_actual)].get() : nullptr) &&
+             m_estado != Estado::Navegando))
             ++n;
     for (const Detalle &d : m_detalles)
         n += d.conjunto->cambiosPendientes();
@@ -626,7 +629,9 @@ bool ConjuntoDatos::intentar(const Registro *r, const std::function<void()> &pas
     }
 }
 
-void ConjuntoDatos::ejecutarCambio(Aplicacion &a, const QString &sql, const QVariantList &valores,
+void ConjuntoDatos::ejecutarCambio(Aplicacion &a,
+                                   const QString &sql,
+                                   const QVariantList &valores,
                                    bool unaFila)
 {
     const auto s = preparada(sql);
@@ -666,9 +671,10 @@ bool ConjuntoDatos::aplicarBorrados(Aplicacion &a)
         throw ErrorConjunto("Unable to find table name in query");
     for (const auto &r : m_borrados) {
         QVariantList valores;
-        const QString sql =
-            QStringLiteral("DELETE FROM %1 WHERE %2").arg(comillas(m_tabla), condicion(*r, valores));
-        if (!intentar(r.get(), [&] { ejecutarCambio(a, sql, valores, true); }, a))
+        const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2")
+                                .arg(comillas(m_tabla), condicion(*r, valores));
+        if (!intentar(
+                r.get(), [&] { ejecutarCambio(a, sql, valores, true); }, a))
             return false;
     }
     return true;
@@ -694,7 +700,8 @@ bool ConjuntoDatos::aplicarAltas(Aplicacion &a)
                 valores << r->actual.at(int(i));
             }
             sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                      .arg(comillas(m_tabla), cols.join(QStringLiteral(", ")),
+                      .arg(comillas(m_tabla),
+                           cols.join(QStringLiteral(", ")),
                            marcas.join(QStringLiteral(", ")));
         } else {
             QStringList sets;
@@ -714,7 +721,8 @@ bool ConjuntoDatos::aplicarAltas(Aplicacion &a)
                       .arg(comillas(m_tabla), sets.join(QStringLiteral(", ")), w);
         }
         const bool unaFila = r->cambio == Registro::Cambio::Modificado;
-        if (!intentar(r.get(), [&] { ejecutarCambio(a, sql, valores, unaFila); }, a))
+        if (!intentar(
+                r.get(), [&] { ejecutarCambio(a, sql, valores, unaFila); }, a))
             return false;
     }
     for (Detalle &d : m_detalles) {

@@ -61,7 +61,8 @@ public:
     /// statement takes the values of `camposMaestro` as parameters, and its changes are
     /// applied together with this data set's, in the same transaction, with the master's
     /// values copied into `camposDetalle` first.
-    void agregarDetalle(ConjuntoDatos *detalle, const QStringList &camposMaestro,
+    void agregarDetalle(ConjuntoDatos *detalle,
+                        const QStringList &camposMaestro,
                         const QStringList &camposDetalle);
 
     // --- events ----------------------------------------------------------------------
@@ -164,8 +165,8 @@ private:
     bool aplicarBorrados(Aplicacion &a);
     bool aplicarAltas(Aplicacion &a);
     bool intentar(const Registro *r, const std::function<void()> &paso, Aplicacion &a);
-    void ejecutarCambio(Aplicacion &a, const QString &sql, const QVariantList &valores,
-                        bool unaFila);
+    void
+    ejecutarCambio(Aplicacion &a, const QString &sql, const QVariantList &valores, bool unaFila);
     QString condicion(const Registro &r, QVariantList &valores) const;
     void confirmarLog();
     void olvidarFallos();

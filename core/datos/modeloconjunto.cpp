@@ -12,11 +12,13 @@ ModeloConjunto::ModeloConjunto(ConjuntoDatos *conjunto, QObject *padre)
 {
     connect(conjunto, &ConjuntoDatos::antesDeReiniciar, this, [this] { beginResetModel(); });
     connect(conjunto, &ConjuntoDatos::reiniciado, this, [this] { endResetModel(); });
-    connect(conjunto, &ConjuntoDatos::antesDeAgregarFilas, this,
-            [this](int primera, int ultima) { beginInsertRows({}, primera, ultima); });
+    connect(conjunto, &ConjuntoDatos::antesDeAgregarFilas, this, [this](int primera, int ultima) {
+        beginInsertRows({}, primera, ultima);
+    });
     connect(conjunto, &ConjuntoDatos::filasAgregadas, this, [this] { endInsertRows(); });
-    connect(conjunto, &ConjuntoDatos::antesDeQuitarFila, this,
-            [this](int fila) { beginRemoveRows({}, fila, fila); });
+    connect(conjunto, &ConjuntoDatos::antesDeQuitarFila, this, [this](int fila) {
+        beginRemoveRows({}, fila, fila);
+    });
     connect(conjunto, &ConjuntoDatos::filaQuitada, this, [this] { endRemoveRows(); });
     connect(conjunto, &ConjuntoDatos::filaCambiada, this, [this](int fila) {
         emit dataChanged(index(fila, 0), index(fila, columnCount() - 1));
@@ -88,8 +90,8 @@ QVariant ModeloConjunto::data(const QModelIndex &indice, int rol) const
             return v.toString() == QLatin1String("S") ? Qt::Checked : Qt::Unchecked;
         return {};
     case Qt::TextAlignmentRole:
-        if (c.tipo == Tipo::Dinero || c.tipo == Tipo::Entero || c.tipo == Tipo::Entero64
-            || c.tipo == Tipo::Real)
+        if (c.tipo == Tipo::Dinero || c.tipo == Tipo::Entero || c.tipo == Tipo::Entero64 ||
+            c.tipo == Tipo::Real)
             return int(Qt::AlignRight | Qt::AlignVCenter);
         return {};
     default:

@@ -81,8 +81,13 @@ void crearBaseDatos(const QString &ruta, const QString &usuario, const QString &
     ISC_STATUS_ARRAY estado;
     Adjunta db;
     const QByteArray r = ruta.toUtf8();
-    if (isc_create_database(estado, short(r.size()), r.constData(), &db.handle,
-                            short(dpb.bytes().size()), dpb.bytes().constData(), 3))
+    if (isc_create_database(estado,
+                            short(r.size()),
+                            r.constData(),
+                            &db.handle,
+                            short(dpb.bytes().size()),
+                            dpb.bytes().constData(),
+                            3))
         lanzar(estado, ruta);
 }
 
@@ -93,8 +98,12 @@ void eliminarBaseDatos(const QString &ruta, const QString &usuario, const QStrin
     ISC_STATUS_ARRAY estado;
     Adjunta db;
     const QByteArray r = ruta.toUtf8();
-    if (isc_attach_database(estado, short(r.size()), r.constData(), &db.handle,
-                            short(dpb.bytes().size()), dpb.bytes().constData()))
+    if (isc_attach_database(estado,
+                            short(r.size()),
+                            r.constData(),
+                            &db.handle,
+                            short(dpb.bytes().size()),
+                            dpb.bytes().constData()))
         lanzar(estado, ruta);
     if (isc_drop_database(estado, &db.handle))
         lanzar(estado, ruta);
@@ -112,14 +121,17 @@ bool existeBaseDatos(const QString &ruta, const QString &usuario, const QString 
     ISC_STATUS_ARRAY estado;
     Adjunta db;
     const QByteArray r = ruta.toUtf8();
-    if (!isc_attach_database(estado, short(r.size()), r.constData(), &db.handle,
-                             short(dpb.bytes().size()), dpb.bytes().constData()))
+    if (!isc_attach_database(estado,
+                             short(r.size()),
+                             r.constData(),
+                             &db.handle,
+                             short(dpb.bytes().size()),
+                             dpb.bytes().constData()))
         return true;
     // isc_io_error with "No such file or directory" (errno ENOENT) as the OS part.
     const QString texto = textoEstado(estado);
-    if (estado[1] == isc_io_error
-        && (texto.contains(QLatin1String("No such file or directory"))
-            || texto.contains(QLatin1String("cannot find the"))))
+    if (estado[1] == isc_io_error && (texto.contains(QLatin1String("No such file or directory")) ||
+                                      texto.contains(QLatin1String("cannot find the"))))
         return false;
     lanzar(estado, ruta);
 }

@@ -3,13 +3,14 @@
 namespace bd {
 
 ErrorBD::ErrorBD(const QString &textoBD, const QString &textoDriver, const QString &sentencia)
-    : std::runtime_error((textoDriver.isEmpty() ? textoBD : textoDriver + QStringLiteral(": ")
-                                                                 + textoBD)
-                             .toStdString())
+    : std::runtime_error(
+          (textoDriver.isEmpty() ? textoBD : textoDriver + QStringLiteral(": ") + textoBD)
+              .toStdString())
     , m_textoBD(textoBD)
     , m_textoDriver(textoDriver)
     , m_sentencia(sentencia)
-{}
+{
+}
 
 ErrorBD ErrorBD::deFirebird(
     const QString &texto, long codigo, int sqlcode, const QString &sentencia, Tipo tipo)

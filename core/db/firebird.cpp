@@ -45,15 +45,24 @@ XSQLDA *nuevoSqlda(int n)
 int tamanoDato(const XSQLVAR &v)
 {
     switch (v.sqltype & ~1) {
-    case SQL_TEXT: return v.sqllen;
-    case SQL_VARYING: return v.sqllen + 2;
-    case SQL_SHORT: return 2;
-    case SQL_LONG: return 4;
-    case SQL_FLOAT: return 4;
-    case SQL_TYPE_DATE: return 4;
-    case SQL_TYPE_TIME: return 4;
-    case SQL_BOOLEAN: return 1;
-    default: return 8; // INT64, DOUBLE, D_FLOAT, TIMESTAMP, BLOB and ARRAY ids
+    case SQL_TEXT:
+        return v.sqllen;
+    case SQL_VARYING:
+        return v.sqllen + 2;
+    case SQL_SHORT:
+        return 2;
+    case SQL_LONG:
+        return 4;
+    case SQL_FLOAT:
+        return 4;
+    case SQL_TYPE_DATE:
+        return 4;
+    case SQL_TYPE_TIME:
+        return 4;
+    case SQL_BOOLEAN:
+        return 1;
+    default:
+        return 8; // INT64, DOUBLE, D_FLOAT, TIMESTAMP, BLOB and ARRAY ids
     }
 }
 
@@ -62,7 +71,8 @@ QMetaType tipoDe(const XSQLVAR &v)
     switch (v.sqltype & ~1) {
     case SQL_TEXT:
     case SQL_VARYING:
-        return v.sqlsubtype == 1 ? QMetaType::fromType<QByteArray>() : QMetaType::fromType<QString>();
+        return v.sqlsubtype == 1 ? QMetaType::fromType<QByteArray>()
+                                 : QMetaType::fromType<QString>();
     case SQL_SHORT:
     case SQL_LONG:
         return v.sqlscale < 0 ? QMetaType::fromType<Dinero>() : QMetaType::fromType<int>();
@@ -70,14 +80,21 @@ QMetaType tipoDe(const XSQLVAR &v)
         return v.sqlscale < 0 ? QMetaType::fromType<Dinero>() : QMetaType::fromType<qlonglong>();
     case SQL_FLOAT:
     case SQL_DOUBLE:
-    case SQL_D_FLOAT: return QMetaType::fromType<double>();
-    case SQL_TYPE_DATE: return QMetaType::fromType<QDate>();
-    case SQL_TYPE_TIME: return QMetaType::fromType<QTime>();
-    case SQL_TIMESTAMP: return QMetaType::fromType<QDateTime>();
+    case SQL_D_FLOAT:
+        return QMetaType::fromType<double>();
+    case SQL_TYPE_DATE:
+        return QMetaType::fromType<QDate>();
+    case SQL_TYPE_TIME:
+        return QMetaType::fromType<QTime>();
+    case SQL_TIMESTAMP:
+        return QMetaType::fromType<QDateTime>();
     case SQL_BLOB:
-        return v.sqlsubtype == 1 ? QMetaType::fromType<QString>() : QMetaType::fromType<QByteArray>();
-    case SQL_BOOLEAN: return QMetaType::fromType<bool>();
-    default: return QMetaType::fromType<QByteArray>();
+        return v.sqlsubtype == 1 ? QMetaType::fromType<QString>()
+                                 : QMetaType::fromType<QByteArray>();
+    case SQL_BOOLEAN:
+        return QMetaType::fromType<bool>();
+    default:
+        return QMetaType::fromType<QByteArray>();
     }
 }
 
@@ -101,7 +118,6 @@ ISC_TIME iscHora(const QTime &t)
     return ISC_TIME(t.msecsSinceStartOfDay()) * 10;
 }
 
-
 } // namespace
 
 // --- Conexion ---------------------------------------------------------------------------
@@ -123,7 +139,8 @@ quint64 siguienteGeneracion()
 
 Conexion::Conexion()
     : d(std::make_unique<Privado>())
-{}
+{
+}
 
 Conexion::~Conexion()
 {
@@ -153,7 +170,8 @@ void Conexion::conectar(const Credenciales &c)
     dpb.append(char(isc_dpb_version1));
     auto texto = [&dpb](char item, const QByteArray &valor) {
         if (valor.size() > 255)
-            throw bd::ErrorBD(QStringLiteral("El usuario, la clave o la ruta exceden 255 caracteres."));
+            throw bd::ErrorBD(
+                QStringLiteral("El usuario, la clave o la ruta exceden 255 caracteres."));
         dpb.append(item);
         dpb.append(char(valor.size()));
         dpb.append(valor);
@@ -163,8 +181,12 @@ void Conexion::conectar(const Credenciales &c)
     texto(isc_dpb_lc_ctype, "ISO8859_1");
     const QByteArray ruta = c.baseDatos.toUtf8();
     ISC_STATUS_ARRAY estado;
-    if (isc_attach_database(estado, short(ruta.size()), ruta.constData(), &d->db,
-                            short(dpb.size()), dpb.constData())) {
+    if (isc_attach_database(estado,
+                            short(ruta.size()),
+                            ruta.constData(),
+                            &d->db,
+                            short(dpb.size()),
+                            dpb.constData())) {
         d->db = 0;
         lanzar(estado);
     }
@@ -244,13 +266,16 @@ Transaccion::Transaccion(Conexion &c, Modo modo)
     if (!c.conectada())
         throw bd::ErrorBD(QStringLiteral("No hay conexión con la base de datos."));
     // Read committed, newest committed version of each row, waiting on locks.
-    static const char tpbEscritura[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed,
-                                        isc_tpb_rec_version, isc_tpb_wait};
-    static const char tpbLectura[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed,
-                                      isc_tpb_rec_version};
+    static const char tpbEscritura[] = {
+        isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_wait};
+    static const char tpbLectura[] = {
+        isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version};
     const bool lectura = modo == Modo::Lectura;
     ISC_STATUS_ARRAY estado;
-    if (isc_start_transaction(estado, &d->tr, 1, &c.privado()->db,
+    if (isc_start_transaction(estado,
+                              &d->tr,
+                              1,
+                              &c.privado()->db,
                               lectura ? sizeof tpbLectura : sizeof tpbEscritura,
                               lectura ? tpbLectura : tpbEscritura)) {
         d->tr = 0;
@@ -397,7 +422,8 @@ Sentencia::Sentencia(Conexion &c, const QString &sql)
         col.tabla = QString::fromLatin1(v.relname, v.relname_length);
         col.campo = QString::fromLatin1(v.sqlname, v.sqlname_length);
         col.tipo = tipoDe(v);
-        col.longitud = (v.sqltype & ~1) == SQL_TEXT || (v.sqltype & ~1) == SQL_VARYING ? v.sqllen : 0;
+        col.longitud =
+            (v.sqltype & ~1) == SQL_TEXT || (v.sqltype & ~1) == SQL_VARYING ? v.sqllen : 0;
         col.escala = -v.sqlscale;
         col.anulable = v.sqltype & 1;
         col.blob = (v.sqltype & ~1) == SQL_BLOB;
@@ -436,7 +462,8 @@ void Sentencia::Privado::ligar(int i, const QVariant &valor)
     indEntrada[size_t(i)] = 0;
     auto comoTexto = [&](const QByteArray &bytes) {
         if (bytes.size() > 32765)
-            throw bd::ErrorBD(QStringLiteral("Un texto excede el tamaño que admite la base de datos."));
+            throw bd::ErrorBD(
+                QStringLiteral("Un texto excede el tamaño que admite la base de datos."));
         char *p = reservar(size_t(bytes.size()) + 2);
         const short largo = short(bytes.size());
         std::memcpy(p, &largo, 2);
@@ -454,7 +481,8 @@ void Sentencia::Privado::ligar(int i, const QVariant &valor)
             lanzar(estado);
         for (qsizetype p = 0; p < bytes.size(); p += 32768) {
             const auto trozo = std::min<qsizetype>(32768, bytes.size() - p);
-            if (isc_put_segment(estado, &blob, static_cast<unsigned short>(trozo), bytes.constData() + p)) {
+            if (isc_put_segment(
+                    estado, &blob, static_cast<unsigned short>(trozo), bytes.constData() + p)) {
                 ISC_STATUS_ARRAY otro;
                 isc_cancel_blob(otro, &blob);
                 lanzar(estado);
@@ -468,10 +496,10 @@ void Sentencia::Privado::ligar(int i, const QVariant &valor)
     };
 
     // A fixed-size value of its own type: the server converts it to the parameter's.
-    auto fijo = [&](short tipo, auto dato, short escala = 0) {
+    auto fijo = [&](short tipoSql, auto dato, short escala = 0) {
         char *p = reservar(sizeof dato);
         std::memcpy(p, &dato, sizeof dato);
-        v.sqltype = short(tipo | 1);
+        v.sqltype = short(tipoSql | 1);
         v.sqllen = short(sizeof dato);
         v.sqlscale = escala;
         v.sqldata = p;
@@ -545,7 +573,8 @@ void Sentencia::ejecutar(Transaccion &t, const QVariantList &valores)
         throw bd::ErrorBD(QStringLiteral("La sentencia espera %1 valores y recibió %2.")
                               .arg(n)
                               .arg(valores.size()),
-                          {}, m_sql);
+                          {},
+                          m_sql);
     d->tr = t.privado()->tr;
     // Bind values as their own types; the server converts them to the parameters' types
     // and reports what does not fit (a text too long, a date that is not one).
@@ -560,10 +589,10 @@ void Sentencia::ejecutar(Transaccion &t, const QVariantList &valores)
         d->ligar(i, valores.at(i));
 
     const bool procedimiento = d->tipo == isc_info_sql_stmt_exec_procedure && d->salida->sqld > 0;
-    const int r = procedimiento
-                      ? isc_dsql_execute2(estado, &d->tr, &d->stmt, 1, n ? d->entrada : nullptr,
-                                          d->salida)
-                      : isc_dsql_execute(estado, &d->tr, &d->stmt, 1, n ? d->entrada : nullptr);
+    const int r =
+        procedimiento
+            ? isc_dsql_execute2(estado, &d->tr, &d->stmt, 1, n ? d->entrada : nullptr, d->salida)
+            : isc_dsql_execute(estado, &d->tr, &d->stmt, 1, n ? d->entrada : nullptr);
     if (r)
         lanzar(estado, m_sql);
     d->cursor = esSelect();
@@ -624,9 +653,9 @@ QString Sentencia::Privado::leerBlob(ISC_QUAD id, bool texto, QByteArray *binari
 
 QVariant Sentencia::Privado::convertir(const XSQLVAR &v)
 {
-    const QMetaType tipo = tipoDe(v);
+    const QMetaType tipoQt = tipoDe(v);
     if ((v.sqltype & 1) && *v.sqlind < 0)
-        return QVariant(tipo);
+        return QVariant(tipoQt);
     const char *p = v.sqldata;
     switch (v.sqltype & ~1) {
     case SQL_TEXT: {
@@ -647,12 +676,14 @@ QVariant Sentencia::Privado::convertir(const XSQLVAR &v)
     case SQL_SHORT: {
         short n;
         std::memcpy(&n, p, 2);
-        return v.sqlscale < 0 ? QVariant::fromValue(Dinero::deEscala(n, -v.sqlscale)) : QVariant(int(n));
+        return v.sqlscale < 0 ? QVariant::fromValue(Dinero::deEscala(n, -v.sqlscale))
+                              : QVariant(int(n));
     }
     case SQL_LONG: {
         ISC_LONG n;
         std::memcpy(&n, p, 4);
-        return v.sqlscale < 0 ? QVariant::fromValue(Dinero::deEscala(n, -v.sqlscale)) : QVariant(int(n));
+        return v.sqlscale < 0 ? QVariant::fromValue(Dinero::deEscala(n, -v.sqlscale))
+                              : QVariant(int(n));
     }
     case SQL_INT64: {
         ISC_INT64 n;
@@ -737,8 +768,8 @@ int Sentencia::filasAfectadas() const
         p += 2;
         const int n = leerEntero(p, largo);
         p += largo;
-        if (item == isc_info_req_update_count || item == isc_info_req_delete_count
-            || item == isc_info_req_insert_count)
+        if (item == isc_info_req_update_count || item == isc_info_req_delete_count ||
+            item == isc_info_req_insert_count)
             total += n;
     }
     return total;

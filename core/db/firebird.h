@@ -72,8 +72,8 @@ public:
     Transaccion(const Transaccion &) = delete;
     Transaccion &operator=(const Transaccion &) = delete;
 
-    void confirmar();  ///< commit; throws bd::ErrorBD, and the transaction is then rolled back
-    void deshacer();   ///< rollback
+    void confirmar(); ///< commit; throws bd::ErrorBD, and the transaction is then rolled back
+    void deshacer();  ///< rollback
     bool activa() const;
     Conexion &conexion() const { return m_conexion; }
 
@@ -88,12 +88,12 @@ private:
 /// Description of one result column.
 struct Columna
 {
-    QString nombre;    ///< alias as the statement names it
-    QString tabla;     ///< table it comes from, empty for expressions
-    QString campo;     ///< column of that table
-    QMetaType tipo;    ///< type of the values this layer returns
-    int longitud = 0;  ///< characters, for texts
-    int escala = 0;    ///< decimal places, for scaled numbers
+    QString nombre;   ///< alias as the statement names it
+    QString tabla;    ///< table it comes from, empty for expressions
+    QString campo;    ///< column of that table
+    QMetaType tipo;   ///< type of the values this layer returns
+    int longitud = 0; ///< characters, for texts
+    int escala = 0;   ///< decimal places, for scaled numbers
     bool anulable = true;
     bool blob = false; ///< a BLOB column: it cannot be compared to locate a row
 };

@@ -120,9 +120,8 @@ void ejecutarGuion(fb::Conexion &db, const QString &guion, const QString &nombre
         try {
             db.ejecutar(s.texto);
         } catch (const ErrorBD &e) {
-            throw ErrorBD(e.textoBD(),
-                          QStringLiteral("%1, línea %2").arg(nombre).arg(s.linea),
-                          s.texto);
+            throw ErrorBD(
+                e.textoBD(), QStringLiteral("%1, línea %2").arg(nombre).arg(s.linea), s.texto);
         }
     }
 }

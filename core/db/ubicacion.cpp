@@ -9,8 +9,8 @@ namespace {
 // "C:\x" or "C:/x": one letter before the colon is a drive, not a host.
 bool empiezaConUnidad(const QString &t)
 {
-    return t.size() >= 2 && t.at(1) == QLatin1Char(':') && t.at(0).isLetter()
-           && t.at(0).unicode() < 128;
+    return t.size() >= 2 && t.at(1) == QLatin1Char(':') && t.at(0).isLetter() &&
+           t.at(0).unicode() < 128;
 }
 
 } // namespace
@@ -43,8 +43,8 @@ bool Ubicacion::carpetaWindows() const
 
 bool Ubicacion::hostLocal() const
 {
-    return host == QLatin1String("localhost") || host.startsWith(QLatin1String("127."))
-           || host == QLatin1String("::1");
+    return host == QLatin1String("localhost") || host.startsWith(QLatin1String("127.")) ||
+           host == QLatin1String("::1");
 }
 
 QString rutaGeneral(const QString &ubicacion, bool primeraConexion)

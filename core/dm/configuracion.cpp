@@ -7,7 +7,8 @@ namespace nucleo {
 
 Configuracion::Configuracion(Interlocutor &interlocutor)
     : m_interlocutor(interlocutor)
-{}
+{
+}
 
 void Configuracion::cargar(fb::Conexion &conexion)
 {
@@ -20,7 +21,8 @@ void Configuracion::cargar(fb::Conexion &conexion)
     m_cargada = true;
 }
 
-QString Configuracion::valor(const QString &modulo, const QString &categoria,
+QString Configuracion::valor(const QString &modulo,
+                             const QString &categoria,
                              const QString &propiedad) const
 {
     if (!m_cargada)
@@ -28,8 +30,8 @@ QString Configuracion::valor(const QString &modulo, const QString &categoria,
                                          "closed dataset"));
     const auto it = m_valores.constFind(Clave{modulo, categoria, propiedad});
     if (it == m_valores.constEnd()) {
-        m_interlocutor.error(QStringLiteral("No se encontró la configuración ") + modulo
-                             + QLatin1Char('-') + categoria + QLatin1Char('-') + propiedad);
+        m_interlocutor.error(QStringLiteral("No se encontró la configuración ") + modulo +
+                             QLatin1Char('-') + categoria + QLatin1Char('-') + propiedad);
         return {};
     }
     return *it;

@@ -15,7 +15,8 @@ Tfdm::Tfdm(Interlocutor &interlocutor, QObject *padre)
 {
     setObjectName(QStringLiteral("fdm"));
     m_avisos = std::make_unique<errores::Avisos>(interlocutor, [this] {
-        return configuracion(QStringLiteral("GENERAL"), QStringLiteral("GENERAL"),
+        return configuracion(QStringLiteral("GENERAL"),
+                             QStringLiteral("GENERAL"),
                              QStringLiteral("DURACION DE LAS ADVERTENCIAS"));
     });
     errores::ManejoErrores::Servicios servicios;
@@ -63,8 +64,8 @@ void Tfdm::cargue_configuracion()
     m_configuracion.cargar(Tramvel);
 }
 
-QString Tfdm::configuracion(const QString &modulo, const QString &categoria,
-                            const QString &propiedad) const
+QString
+Tfdm::configuracion(const QString &modulo, const QString &categoria, const QString &propiedad) const
 {
     return m_configuracion.valor(modulo, categoria, propiedad);
 }
@@ -87,8 +88,10 @@ void Tfdm::ConfigurarProviders(QObject *duenio)
             continue;
         }
         if (auto *p = qobject_cast<datos::Proveedor *>(c)) {
-            p->alErrorActualizar = [this](datos::Proveedor &prov, datos::ConjuntoDatos &,
-                                          const std::exception &e, datos::Respuesta &r) {
+            p->alErrorActualizar = [this](datos::Proveedor &prov,
+                                          datos::ConjuntoDatos &,
+                                          const std::exception &e,
+                                          datos::Respuesta &r) {
                 r = datos::Respuesta::Abortar;
                 m_manejo->ManejarError(prov.nombreConsulta(), e);
             };
@@ -96,11 +99,11 @@ void Tfdm::ConfigurarProviders(QObject *duenio)
             cd->setTamanoPaquete(registros_por_paquete);
             cd->antesDeTraer = [this](datos::ConjuntoDatos &) { mostrar_mensaje(); };
             cd->despuesDeTraer = [this](datos::ConjuntoDatos &) { quitar_mensaje(); };
-            auto cliente = [this](datos::ConjuntoDatos &d, const std::exception &e,
-                                  datos::Respuesta &r) {
-                r = datos::Respuesta::Abortar;
-                m_manejo->ManejarClientError(d.datosError(), e);
-            };
+            auto cliente =
+                [this](datos::ConjuntoDatos &d, const std::exception &e, datos::Respuesta &r) {
+                    r = datos::Respuesta::Abortar;
+                    m_manejo->ManejarClientError(d.datosError(), e);
+                };
             cd->alErrorEditar = cliente;
             cd->alErrorPublicar = cliente;
             cd->alErrorBorrar = cliente;

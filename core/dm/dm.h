@@ -28,7 +28,7 @@ public:
     fb::Conexion ConGeneral; ///< general database: companies and users
     fb::Conexion Tramvel;    ///< company database: everything else
     Sesion sesion;
-    QString usuario;         ///< user code as the error log and the access checks see it
+    QString usuario; ///< user code as the error log and the access checks see it
     int registros_por_paquete = 1000;
 
     // --- values one window writes and another reads ---------------------------------------
@@ -66,8 +66,8 @@ public:
 
     // --- configuration -----------------------------------------------------------------
     void cargue_configuracion();
-    QString configuracion(const QString &modulo, const QString &categoria,
-                          const QString &propiedad) const;
+    QString
+    configuracion(const QString &modulo, const QString &categoria, const QString &propiedad) const;
     /// The user-facing name of a field (NOMBRES_CAMPOS), or the field name itself.
     QString nombre_campo(const QString &campo);
 

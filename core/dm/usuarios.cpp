@@ -45,5 +45,6 @@ void Tfdm::limpiarMarcaConexion()
                              {hoy, u})
                       .toInt();
     if (n == 1)
-        ConGeneral.ejecutar(QStringLiteral("UPDATE usuario SET FECCON = NULL WHERE USUA_COD = ?"), {u});
+        ConGeneral.ejecutar(QStringLiteral("UPDATE usuario SET FECCON = NULL WHERE USUA_COD = ?"),
+                            {u});
 }

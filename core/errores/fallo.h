@@ -17,12 +17,11 @@ public:
     const char *what() const noexcept override { return "Operación abortada"; }
 };
 
-
 /// A failure as the error path sees it.
 struct Fallo
 {
-    QString mensaje;            ///< the exception's message, unchanged
-    bool deBaseDatos = false;   ///< raised by our data-access layer (bd::ErrorBD)
+    QString mensaje;          ///< the exception's message, unchanged
+    bool deBaseDatos = false; ///< raised by our data-access layer (bd::ErrorBD)
     bd::ErrorBD::Tipo tipo = bd::ErrorBD::Tipo::Otro; ///< what the database's codes say
 
     /// From any exception: bd::ErrorBD gives deBaseDatos, everything else the plain message.
@@ -34,13 +33,13 @@ struct DatosConjunto
 {
     struct Campo
     {
-        QString nombre;        ///< field name, as the data set names it
+        QString nombre; ///< field name, as the data set names it
         bool requerido = false;
         bool nulo = false;     ///< current value of the current row is NULL
         bool enIndice = false; ///< part of the data set's current index (its key)
     };
-    QString nombre;            ///< component name of the data set, e.g. "CActivo"
-    QList<Campo> campos;       ///< in field order
+    QString nombre;      ///< component name of the data set, e.g. "CActivo"
+    QList<Campo> campos; ///< in field order
 };
 
 } // namespace errores

@@ -150,7 +150,7 @@ enum Xf : quint16 {
     XfFecha,
     XfFechaHora,
     XfHora,
-    XfEntero0,   // "#,##0" and then one to four decimals
+    XfEntero0, // "#,##0" and then one to four decimals
 };
 const std::vector<std::pair<quint16, QString>> kFormatosPropios = {
     {164, QStringLiteral("yyyy/mm/dd")},
@@ -167,12 +167,12 @@ QByteArray registroXf(quint16 fuente, quint16 formato, bool estilo)
 {
     Cuerpo c;
     c.u16(fuente).u16(formato);
-    c.u16(estilo ? 0xFFF5 : 0x0001);     // locked; a style has no parent, a cell's is style 0
-    c.u8(0x20);                          // general alignment, bottom
+    c.u16(estilo ? 0xFFF5 : 0x0001); // locked; a style has no parent, a cell's is style 0
+    c.u8(0x20);                      // general alignment, bottom
     c.u8(0).u8(0);
-    c.u8(estilo ? 0x00 : 0xFC);          // a cell record states its own format, font...
+    c.u8(estilo ? 0x00 : 0xFC); // a cell record states its own format, font...
     c.u32(0).u32(0);
-    c.u16(0x20C0);                       // system window colours
+    c.u16(0x20C0); // system window colours
     return c.b;
 }
 
@@ -180,7 +180,7 @@ QByteArray registroFuente(bool negrilla)
 {
     Cuerpo c;
     c.u16(200).u16(0).u16(0x7FFF).u16(negrilla ? 700 : 400).u16(0);
-    c.u8(0).u8(2).u8(0).u8(0);           // no underline, swiss family, ANSI
+    c.u8(0).u8(2).u8(0).u8(0); // no underline, swiss family, ANSI
     c.cadena(QStringLiteral("Arial"), false);
     return c.b;
 }
@@ -242,7 +242,10 @@ QByteArray libroExcel(const Tabla &tabla)
         throw std::runtime_error(
             QStringLiteral("Una hoja de Excel admite hasta %1 filas y %2 columnas; la selección "
                            "tiene %3 filas y %4 columnas.")
-                .arg(kMaxFilas - 1).arg(kMaxColumnas).arg(filas - 1).arg(columnas)
+                .arg(kMaxFilas - 1)
+                .arg(kMaxColumnas)
+                .arg(filas - 1)
+                .arg(columnas)
                 .toStdString());
 
     // Shared strings first: the sheet's cells refer to them by number.
@@ -276,40 +279,48 @@ QByteArray libroExcel(const Tabla &tabla)
     Cuerpo bof;
     bof.u16(0x0600).u16(0x0005).u16(0x0DBB).u16(0x07CC).u32(0).u32(0x06);
     r.registro(0x0809, bof.b);
-    r.registro(0x0042, Cuerpo().u16(1200).b);                    // CODEPAGE: UTF-16
+    r.registro(0x0042, Cuerpo().u16(1200).b); // CODEPAGE: UTF-16
     Cuerpo ventana;
     ventana.u16(0).u16(0).u16(0x4000).u16(0x2000).u16(0x0038).u16(0).u16(0).u16(1).u16(600);
-    r.registro(0x003D, ventana.b);                               // WINDOW1
-    r.registro(0x0022, Cuerpo().u16(0).b);                       // DATEMODE: 1900
+    r.registro(0x003D, ventana.b);         // WINDOW1
+    r.registro(0x0022, Cuerpo().u16(0).b); // DATEMODE: 1900
     for (int i = 0; i < 4; ++i)
-        r.registro(0x0031, registroFuente(false));               // fonts 0 to 3
-    r.registro(0x0031, registroFuente(true));                    // font 5 (there is no 4)
+        r.registro(0x0031, registroFuente(false)); // fonts 0 to 3
+    r.registro(0x0031, registroFuente(true));      // font 5 (there is no 4)
     for (const auto &[numero, patron] : kFormatosPropios)
         r.registro(0x041E, Cuerpo().u16(numero).cadena(patron, true).b);
     r.registro(0x00E0, registroXf(0, 0, true));
     for (int i = 1; i < 15; ++i)
         r.registro(0x00E0, registroXf(0, 0, true));
-    r.registro(0x00E0, registroXf(0, 0, false));                 // 15: default cell
-    r.registro(0x00E0, registroXf(5, 0, false));                 // titles, bold
+    r.registro(0x00E0, registroXf(0, 0, false)); // 15: default cell
+    r.registro(0x00E0, registroXf(5, 0, false)); // titles, bold
     r.registro(0x00E0, registroXf(0, 164, false));
     r.registro(0x00E0, registroXf(0, 165, false));
     r.registro(0x00E0, registroXf(0, 166, false));
     for (quint16 f : kFormatoDecimales)
         r.registro(0x00E0, registroXf(0, f, false));
-    r.registro(0x0293, Cuerpo().u16(0x8000).u8(0).u8(0xFF).b);   // STYLE: built-in Normal
+    r.registro(0x0293, Cuerpo().u16(0x8000).u8(0).u8(0xFF).b); // STYLE: built-in Normal
     const qsizetype hojaEn = r.posicion() + 4;
     r.registro(0x0085, Cuerpo().u32(0).u8(0).u8(0).cadena(QStringLiteral("Hoja1"), false).b);
     tablaCadenas(r, cadenas, referencias);
-    r.registro(0x000A, {});                                      // EOF
+    r.registro(0x000A, {}); // EOF
 
     r.corregir32(hojaEn, quint32(r.posicion()));
     bof.b.clear();
     bof.u16(0x0600).u16(0x0010).u16(0x0DBB).u16(0x07CC).u32(0).u32(0x06);
     r.registro(0x0809, bof.b);
     for (int c = 0; c < columnas; ++c) {
-        const int ancho = std::clamp(std::max(anchos[size_t(c)], int(tabla.titulos.at(c).size())) + 2, 6, 60);
-        r.registro(0x007D, Cuerpo().u16(quint16(c)).u16(quint16(c)).u16(quint16(ancho * 256))
-                               .u16(XfGeneral).u16(0).u16(0).b);  // COLINFO
+        const int ancho =
+            std::clamp(std::max(anchos[size_t(c)], int(tabla.titulos.at(c).size())) + 2, 6, 60);
+        r.registro(0x007D,
+                   Cuerpo()
+                       .u16(quint16(c))
+                       .u16(quint16(c))
+                       .u16(quint16(ancho * 256))
+                       .u16(XfGeneral)
+                       .u16(0)
+                       .u16(0)
+                       .b); // COLINFO
     }
     Cuerpo dimensiones;
     dimensiones.u32(0).u32(quint32(columnas ? filas : 0)).u16(0).u16(quint16(columnas)).u16(0);
@@ -320,14 +331,14 @@ QByteArray libroExcel(const Tabla &tabla)
             Cuerpo cuerpo;
             cuerpo.u16(quint16(f)).u16(quint16(c)).u16(x.xf);
             if (x.numero)
-                r.registro(0x0203, cuerpo.f64(x.valor).b);       // NUMBER
+                r.registro(0x0203, cuerpo.f64(x.valor).b); // NUMBER
             else if (x.esTexto())
-                r.registro(0x00FD, cuerpo.u32(cadena).b);        // LABELSST
+                r.registro(0x00FD, cuerpo.u32(cadena).b); // LABELSST
         }
     }
     Cuerpo ventana2;
     ventana2.u16(0x06B6).u16(0).u16(0).u16(64).u16(0).u16(0).u16(0).u32(0);
-    r.registro(0x023E, ventana2.b);                              // WINDOW2
+    r.registro(0x023E, ventana2.b); // WINDOW2
     r.registro(0x000A, {});
     return documentoCompuesto(QStringLiteral("Workbook"), r.flujo());
 }

@@ -11,8 +11,8 @@ namespace exportar {
 namespace {
 
 constexpr int kSector = 512;
-constexpr int kPorSectorFat = kSector / 4;   // sector numbers in one FAT sector
-constexpr int kFatEnCabecera = 109;          // FAT sectors listed in the header itself
+constexpr int kPorSectorFat = kSector / 4;         // sector numbers in one FAT sector
+constexpr int kFatEnCabecera = 109;                // FAT sectors listed in the header itself
 constexpr int kPorSectorDifat = kPorSectorFat - 1; // the last entry links the next one
 constexpr quint32 kLibre = 0xFFFFFFFF;
 constexpr quint32 kFinCadena = 0xFFFFFFFE;
@@ -21,8 +21,14 @@ constexpr quint32 kSectorDifat = 0xFFFFFFFC;
 constexpr quint32 kSinEntrada = 0xFFFFFFFF;
 constexpr int kCorteMini = 4096;
 
-void poner16(QByteArray &b, int pos, quint16 v) { qToLittleEndian(v, b.data() + pos); }
-void poner32(QByteArray &b, int pos, quint32 v) { qToLittleEndian(v, b.data() + pos); }
+void poner16(QByteArray &b, int pos, quint16 v)
+{
+    qToLittleEndian(v, b.data() + pos);
+}
+void poner32(QByteArray &b, int pos, quint32 v)
+{
+    qToLittleEndian(v, b.data() + pos);
+}
 
 /// One 128-byte directory entry.
 QByteArray entrada(const QString &nombre, quint8 tipo, quint32 hijo, quint32 inicio, quint32 tamano)
@@ -81,15 +87,15 @@ QByteArray documentoCompuesto(const QString &nombreFlujo, const QByteArray &fluj
     QByteArray cabecera(kSector, '\0');
     const char firma[] = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
     std::memcpy(cabecera.data(), firma, 8);
-    poner16(cabecera, 24, 0x003E);          // minor version
-    poner16(cabecera, 26, 0x0003);          // major version 3: 512-byte sectors
-    poner16(cabecera, 28, 0xFFFE);          // little-endian
-    poner16(cabecera, 30, 9);               // sector size 2^9
-    poner16(cabecera, 32, 6);               // mini sector size 2^6
+    poner16(cabecera, 24, 0x003E); // minor version
+    poner16(cabecera, 26, 0x0003); // major version 3: 512-byte sectors
+    poner16(cabecera, 28, 0xFFFE); // little-endian
+    poner16(cabecera, 30, 9);      // sector size 2^9
+    poner16(cabecera, 32, 6);      // mini sector size 2^6
     poner32(cabecera, 44, quint32(fat));
     poner32(cabecera, 48, primerDir);
     poner32(cabecera, 56, kCorteMini);
-    poner32(cabecera, 60, kFinCadena);      // no mini FAT
+    poner32(cabecera, 60, kFinCadena); // no mini FAT
     poner32(cabecera, 64, 0);
     poner32(cabecera, 68, difat ? primerDifat : kFinCadena);
     poner32(cabecera, 72, quint32(difat));

@@ -41,23 +41,34 @@ QStringList filtrosQt(const QString &filtro)
 std::optional<Formato> formatoDeEntrada(int entrada)
 {
     switch (entrada) {
-    case 1: return Formato::Texto;
-    case 2: return Formato::Csv;
-    case 3: return Formato::Html;
-    case 4: return Formato::Rtf;
-    case 5: return Formato::Excel;
-    default: return std::nullopt;
+    case 1:
+        return Formato::Texto;
+    case 2:
+        return Formato::Csv;
+    case 3:
+        return Formato::Html;
+    case 4:
+        return Formato::Rtf;
+    case 5:
+        return Formato::Excel;
+    default:
+        return std::nullopt;
     }
 }
 
 QString extension(Formato formato)
 {
     switch (formato) {
-    case Formato::Texto: return QStringLiteral("txt");
-    case Formato::Csv: return QStringLiteral("csv");
-    case Formato::Html: return QStringLiteral("htm");
-    case Formato::Rtf: return QStringLiteral("rtf");
-    case Formato::Excel: return QStringLiteral("xls");
+    case Formato::Texto:
+        return QStringLiteral("txt");
+    case Formato::Csv:
+        return QStringLiteral("csv");
+    case Formato::Html:
+        return QStringLiteral("htm");
+    case Formato::Rtf:
+        return QStringLiteral("rtf");
+    case Formato::Excel:
+        return QStringLiteral("xls");
     }
     return {};
 }
@@ -72,11 +83,16 @@ QString conExtension(const QString &nombre, const QString &extension)
 QByteArray generar(Formato formato, const Tabla &tabla)
 {
     switch (formato) {
-    case Formato::Texto: return textoTabulado(tabla);
-    case Formato::Csv: return valoresComas(tabla);
-    case Formato::Html: return documentoHtml(tabla);
-    case Formato::Rtf: return textoRtf(tabla);
-    case Formato::Excel: return libroExcel(tabla);
+    case Formato::Texto:
+        return textoTabulado(tabla);
+    case Formato::Csv:
+        return valoresComas(tabla);
+    case Formato::Html:
+        return documentoHtml(tabla);
+    case Formato::Rtf:
+        return textoRtf(tabla);
+    case Formato::Excel:
+        return libroExcel(tabla);
     }
     return {};
 }
@@ -86,12 +102,11 @@ void escribir(Formato formato, const Tabla &tabla, const QString &ruta)
     const QByteArray bytes = generar(formato, tabla);
     // A failed write must not leave half a file over an earlier good one.
     QSaveFile archivo(ruta);
-    if (!archivo.open(QIODevice::WriteOnly) || archivo.write(bytes) != bytes.size()
-        || !archivo.commit())
-        throw std::runtime_error(
-            QStringLiteral("No se pudo escribir el archivo %1: %2")
-                .arg(ruta, archivo.errorString())
-                .toStdString());
+    if (!archivo.open(QIODevice::WriteOnly) || archivo.write(bytes) != bytes.size() ||
+        !archivo.commit())
+        throw std::runtime_error(QStringLiteral("No se pudo escribir el archivo %1: %2")
+                                     .arg(ruta, archivo.errorString())
+                                     .toStdString());
 }
 
 } // namespace exportar

@@ -16,17 +16,29 @@ QString escapar(const QString &texto)
     for (qsizetype i = 0; i < texto.size(); ++i) {
         const QChar c = texto.at(i);
         switch (c.unicode()) {
-        case '&': r += QStringLiteral("&amp;"); break;
-        case '<': r += QStringLiteral("&lt;"); break;
-        case '>': r += QStringLiteral("&gt;"); break;
-        case '"': r += QStringLiteral("&quot;"); break;
-        case '\'': r += QStringLiteral("&#39;"); break;
+        case '&':
+            r += QStringLiteral("&amp;");
+            break;
+        case '<':
+            r += QStringLiteral("&lt;");
+            break;
+        case '>':
+            r += QStringLiteral("&gt;");
+            break;
+        case '"':
+            r += QStringLiteral("&quot;");
+            break;
+        case '\'':
+            r += QStringLiteral("&#39;");
+            break;
         case '\r':
             if (i + 1 < texto.size() && texto.at(i + 1) == u'\n')
                 ++i;
             r += QStringLiteral("<br/>");
             break;
-        case '\n': r += QStringLiteral("<br/>"); break;
+        case '\n':
+            r += QStringLiteral("<br/>");
+            break;
         default:
             // Control characters are not allowed in XML; nothing a user typed needs them.
             if (c.unicode() < 0x20 && c != u'\t')
@@ -62,8 +74,9 @@ QByteArray documentoHtml(const Tabla &tabla)
     for (const QList<Celda> &fila : tabla.filas) {
         h += QStringLiteral("<tr>");
         for (const Celda &c : fila)
-            h += (alineadaDerecha(c) ? QStringLiteral("<td class=\"n\">") : QStringLiteral("<td>"))
-                 + escapar(textoVisible(c)) + QStringLiteral("</td>");
+            h +=
+                (alineadaDerecha(c) ? QStringLiteral("<td class=\"n\">") : QStringLiteral("<td>")) +
+                escapar(textoVisible(c)) + QStringLiteral("</td>");
         h += QStringLiteral("</tr>\r\n");
     }
     h += QStringLiteral("</tbody>\r\n</table>\r\n</body>\r\n</html>\r\n");

@@ -76,8 +76,8 @@ QByteArray textoRtf(const Tabla &tabla)
         for (const Celda &c : celdas) {
             const Clase k = claseDe(c.valor);
             const bool derecha = k == Clase::Entero || k == Clase::Decimal;
-            r += (derecha ? "\\pard\\intbl\\qr " : "\\pard\\intbl\\ql ") + escapar(textoVisible(c))
-                 + "\\cell\r\n";
+            r += (derecha ? "\\pard\\intbl\\qr " : "\\pard\\intbl\\ql ") +
+                 escapar(textoVisible(c)) + "\\cell\r\n";
         }
         r += "\\row\r\n";
     }

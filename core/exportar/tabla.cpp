@@ -8,8 +8,7 @@
 
 namespace exportar {
 
-Tabla tablaDe(const QAbstractItemModel &modelo, const QList<int> &filas,
-              const QList<int> &columnas)
+Tabla tablaDe(const QAbstractItemModel &modelo, const QList<int> &filas, const QList<int> &columnas)
 {
     Tabla t;
     for (int c : columnas)
@@ -103,7 +102,8 @@ QString textoPlano(const Celda &celda)
         if (v.metaType() == QMetaType::fromType<Dinero>())
             return v.value<Dinero>().formato(std::clamp(decimales(celda), 0, 4), false);
         const int d = decimales(celda);
-        return d < 0 ? QString::number(v.toDouble(), 'g', 15) : QString::number(v.toDouble(), 'f', d);
+        return d < 0 ? QString::number(v.toDouble(), 'g', 15)
+                     : QString::number(v.toDouble(), 'f', d);
     }
     case Clase::Fecha:
         return formatos::fecha(v.toDate());

@@ -13,8 +13,9 @@ namespace exportar {
 /// the text the grid shows for it.
 struct Celda
 {
-    QVariant valor; ///< QString, int, qlonglong, double, Dinero, QDate, QDateTime, QTime; null = empty
-    QString texto;  ///< as the grid shows it (money with thousands separators...)
+    QVariant
+        valor; ///< QString, int, qlonglong, double, Dinero, QDate, QDateTime, QTime; null = empty
+    QString texto; ///< as the grid shows it (money with thousands separators...)
 };
 
 /// What is written: the titles and the cells of a selection, in the order they appear.
@@ -29,7 +30,8 @@ struct Tabla
 /// Reads rows `filas` and columns `columnas` of a table model: titles from the horizontal
 /// header, values from Qt::EditRole and texts from Qt::DisplayRole. A check-box cell, which
 /// shows no text, takes its stored value ("S"/"N") as text, or "S"/"N" from its check state.
-Tabla tablaDe(const QAbstractItemModel &modelo, const QList<int> &filas,
+Tabla tablaDe(const QAbstractItemModel &modelo,
+              const QList<int> &filas,
               const QList<int> &columnas);
 
 /// How a value is written.

@@ -23,9 +23,9 @@ QString sinSeparadores(QString texto)
 
 QString entreComillas(const QString &texto)
 {
-    const bool comillas = texto.contains(u',') || texto.contains(u'"') || texto.contains(u'\n')
-                          || texto.contains(u'\r')
-                          || (!texto.isEmpty() && (texto.front().isSpace() || texto.back().isSpace()));
+    const bool comillas = texto.contains(u',') || texto.contains(u'"') || texto.contains(u'\n') ||
+                          texto.contains(u'\r') ||
+                          (!texto.isEmpty() && (texto.front().isSpace() || texto.back().isSpace()));
     if (!comillas)
         return texto;
     QString r = texto;

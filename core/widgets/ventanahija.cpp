@@ -55,7 +55,9 @@ void VentanaHija::showEvent(QShowEvent *evento)
         vigilar(hijo);
     if (auto *marco = qobject_cast<QMdiSubWindow *>(parentWidget()); marco && !m_vigilandoMarco) {
         m_vigilandoMarco = true;
-        connect(marco, &QMdiSubWindow::windowStateChanged, this,
+        connect(marco,
+                &QMdiSubWindow::windowStateChanged,
+                this,
                 [this](Qt::WindowStates antes, Qt::WindowStates ahora) {
                     if ((ahora & Qt::WindowActive) && !(antes & Qt::WindowActive))
                         enfocar();

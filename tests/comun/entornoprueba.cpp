@@ -63,10 +63,10 @@ bool Servidor::disponible()
 
 QString Servidor::ubicacion()
 {
-    const QString dir = qEnvironmentVariable("FIREBIRD_TEST_DIR",
-                                             QStringLiteral("/var/tmp/inventario-pruebas"));
-    return qEnvironmentVariable("FIREBIRD_TEST_SERVER") + QLatin1Char(':') + dir
-           + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::Id128);
+    const QString dir =
+        qEnvironmentVariable("FIREBIRD_TEST_DIR", QStringLiteral("/var/tmp/inventario-pruebas"));
+    return qEnvironmentVariable("FIREBIRD_TEST_SERVER") + QLatin1Char(':') + dir +
+           QLatin1Char('/') + QUuid::createUuid().toString(QUuid::Id128);
 }
 
 QString Servidor::usuario()
@@ -81,15 +81,21 @@ QString Servidor::clave()
 
 void movimientosDePrueba(fb::Conexion &db, int cuantos)
 {
-    db.ejecutar(QStringLiteral("INSERT INTO BODEGA (BODE_COD, BODE_NOMBRE) VALUES ('01', 'Principal')"));
-    db.ejecutar(QStringLiteral("INSERT INTO BODEGA_CONTROL (BODC_COD, BODE_COD, BODC_ORDEN, BODC_NOMBRE) "
-                               "VALUES (1, '01', 1, 'Recepción')"));
+    db.ejecutar(
+        QStringLiteral("INSERT INTO BODEGA (BODE_COD, BODE_NOMBRE) VALUES ('01', 'Principal')"));
+    db.ejecutar(
+        QStringLiteral("INSERT INTO BODEGA_CONTROL (BODC_COD, BODE_COD, BODC_ORDEN, BODC_NOMBRE) "
+                       "VALUES (1, '01', 1, 'Recepción')"));
     fb::Transaccion t(db);
-    fb::Sentencia s(db, QStringLiteral("INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, MVIN_FECHA, "
-                                       "MVIN_CODIGO, MVIN_ARTICULO, MVIN_ENTRADA) VALUES (?, 1, ?, ?, 'LAV', 'S')"));
+    fb::Sentencia s(
+        db,
+        QStringLiteral(
+            "INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, MVIN_FECHA, "
+            "MVIN_CODIGO, MVIN_ARTICULO, MVIN_ENTRADA) VALUES (?, 1, ?, ?, 'LAV', 'S')"));
     const QDateTime base(QDate(2026, 3, 1), QTime(8, 0));
     for (int i = 1; i <= cuantos; ++i)
-        s.ejecutar(t, {i, base.addSecs(i), QStringLiteral("LAV%1").arg(i, 9, 10, QLatin1Char('0'))});
+        s.ejecutar(t,
+                   {i, base.addSecs(i), QStringLiteral("LAV%1").arg(i, 9, 10, QLatin1Char('0'))});
     t.confirmar();
 }
 

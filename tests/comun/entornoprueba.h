@@ -28,7 +28,10 @@ public:
     QString vacia();
 
     /// Credentials of the owner for a path made here.
-    static fb::Credenciales duenio(const QString &ruta) { return {ruta, QStringLiteral("SYSDBA"), {}}; }
+    static fb::Credenciales duenio(const QString &ruta)
+    {
+        return {ruta, QStringLiteral("SYSDBA"), {}};
+    }
 
 private:
     QString nueva(const QString &nombre, fb::Conexion &db);
@@ -40,7 +43,7 @@ private:
 struct Servidor
 {
     static bool disponible();
-    static QString ubicacion();  ///< e.g. 127.0.0.1/3050:/var/tmp/inventario-pruebas/<unique>
+    static QString ubicacion(); ///< e.g. 127.0.0.1/3050:/var/tmp/inventario-pruebas/<unique>
     static QString usuario();
     static QString clave();
 };

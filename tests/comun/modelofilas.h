@@ -18,7 +18,10 @@ public:
     int columnaCasilla = -1;
     bool numerarFilas = false; ///< the vertical header shows 1, 2, 3...
 
-    int rowCount(const QModelIndex &p = {}) const override { return p.isValid() ? 0 : int(filas.size()); }
+    int rowCount(const QModelIndex &p = {}) const override
+    {
+        return p.isValid() ? 0 : int(filas.size());
+    }
     int columnCount(const QModelIndex &p = {}) const override
     {
         return p.isValid() ? 0 : int(titulos.size());

@@ -45,7 +45,8 @@ bool CapturaEscaner::eventFilter(QObject *objeto, QEvent *evento)
     }
     const QString texto = k->text();
     // A space with nothing before it is a person pressing the box's button.
-    if (texto.isEmpty() || !texto.at(0).isPrint() || (m_parcial.isEmpty() && texto == QLatin1String(" ")))
+    if (texto.isEmpty() || !texto.at(0).isPrint() ||
+        (m_parcial.isEmpty() && texto == QLatin1String(" ")))
         return false;
     m_parcial += texto;
     m_ultimaTecla.start();

@@ -55,8 +55,9 @@ Tfentrada::Tfentrada(QWidget *padre)
     fdm->ConfigurarProviders(this);
     colocar();
     m_ultimoOperario = 0;
-    for (auto [p, c, sql] : {std::tuple{&PBodega, &CBodega, "SELECT * FROM BODEGA_CONTROL ORDER BY BODC_NOMBRE"},
-                             std::tuple{&POper, &COper, "SELECT * FROM BODEGA_OPERARIO ORDER BY BDOP_NOMBRE"}}) {
+    for (auto [p, c, sql] :
+         {std::tuple{&PBodega, &CBodega, "SELECT * FROM BODEGA_CONTROL ORDER BY BODC_NOMBRE"},
+          std::tuple{&POper, &COper, "SELECT * FROM BODEGA_OPERARIO ORDER BY BDOP_NOMBRE"}}) {
         p->setConexion(&fdm->Tramvel);
         p->setConsulta(QString::fromLatin1(sql));
         c->setProveedor(p);
@@ -64,8 +65,9 @@ Tfentrada::Tfentrada(QWidget *padre)
         c->abrir();
     }
     for (int i = 0; i < CBodega.filas(); ++i)
-        LBod->addItem(CBodega.valor(i, CBodega.indiceCampo(QStringLiteral("BODC_NOMBRE"))).toString(),
-                      CBodega.valor(i, CBodega.indiceCampo(QStringLiteral("BODC_COD"))));
+        LBod->addItem(
+            CBodega.valor(i, CBodega.indiceCampo(QStringLiteral("BODC_NOMBRE"))).toString(),
+            CBodega.valor(i, CBodega.indiceCampo(QStringLiteral("BODC_COD"))));
     for (int i = 0; i < COper.filas(); ++i)
         LOper->addItem(COper.valor(i, COper.indiceCampo(QStringLiteral("BDOP_NOMBRE"))).toString(),
                        COper.valor(i, COper.indiceCampo(QStringLiteral("BDOP_ID"))));
@@ -112,8 +114,8 @@ void Tfentrada::campoCambiado(const QString &campo)
     if (aplicarPunto(v.toInt())) {
         m_punto = v.toInt();
     } else {
-        mensaje(QStringLiteral("La bodega asignada ") + v.toString()
-                + QStringLiteral(" no permite registrar entradas."));
+        mensaje(QStringLiteral("La bodega asignada ") + v.toString() +
+                QStringLiteral(" no permite registrar entradas."));
         m_cerrando = true;
         cerrarVentana();
     }

@@ -14,10 +14,10 @@ public:
 
     datos::Proveedor PBodega, POper;
     datos::ConjuntoDatos CBodega, COper;
-    QComboBox *LBod;   ///< control point (BODC_COD)
-    QComboBox *LOper;  ///< operator (BDOP_ID)
-    QLineEdit *EDoc;   ///< entry document (MVIN_NRODOC)
-    QLineEdit *EVeh;   ///< vehicle (MVIN_VEHICULO)
+    QComboBox *LBod;  ///< control point (BODC_COD)
+    QComboBox *LOper; ///< operator (BDOP_ID)
+    QLineEdit *EDoc;  ///< entry document (MVIN_NRODOC)
+    QLineEdit *EVeh;  ///< vehicle (MVIN_VEHICULO)
     QLabel *LDoc, *LVeh, *LOperario;
 
     int orden() const { return m_orden; }

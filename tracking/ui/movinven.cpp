@@ -96,7 +96,9 @@ Tfmovinven::Tfmovinven(int hermanas, QWidget *padre)
         botones->addWidget(b);
 
     // Grids: movements, and the two panels.
-    auto rejilla = [this](const QString &nombre, datos::ConjuntoDatos &c, datos::ModeloConjunto *&m,
+    auto rejilla = [this](const QString &nombre,
+                          datos::ConjuntoDatos &c,
+                          datos::ModeloConjunto *&m,
                           const QString &exportar) {
         auto *r = new Rejilla(this);
         r->setObjectName(nombre);
@@ -104,7 +106,8 @@ Tfmovinven::Tfmovinven(int hermanas, QWidget *padre)
         r->setModelo(m);
         r->setSoloLectura(true);
         r->setFilasAlternas(true);
-        r->setDuracionBusquedas(fdm->sesion.duracion_busquedas > 0 ? fdm->sesion.duracion_busquedas : 1000);
+        r->setDuracionBusquedas(fdm->sesion.duracion_busquedas > 0 ? fdm->sesion.duracion_busquedas
+                                                                   : 1000);
         r->setTituloImpresion(kTitulo);
         r->setNombreExportar(exportar);
         return r;
@@ -112,28 +115,47 @@ Tfmovinven::Tfmovinven(int hermanas, QWidget *padre)
     Grilla = rejilla(QStringLiteral("Grilla"), CMovimiento, m_modelo, QStringLiteral("Inventario"));
     Grilla->setNumerosFila(true);
     Grilla->setSeleccionMultiple(true);
-    GrillaResumen = rejilla(QStringLiteral("GrillaResumen"), CResumen, m_modeloResumen, QStringLiteral("Resumen"));
-    GrillaDashboard = rejilla(QStringLiteral("GrillaDashboard"), CDashboard, m_modeloDashboard,
+    GrillaResumen = rejilla(
+        QStringLiteral("GrillaResumen"), CResumen, m_modeloResumen, QStringLiteral("Resumen"));
+    GrillaDashboard = rejilla(QStringLiteral("GrillaDashboard"),
+                              CDashboard,
+                              m_modeloDashboard,
                               QStringLiteral("Resumen"));
-    for (auto [campo, titulo] : {std::pair{"ARTICULO", "Artículo"}, {"DESCRIPCION", "Descripción"},
-                                 {"CODIGO", "Código"}, {"CODBOD", "Bodega"}, {"ENTRADA", "Entrada"},
-                                 {"FECHA", "Fecha y Hora"}, {"OPER", "Operario"}})
+    for (auto [campo, titulo] : {std::pair{"ARTICULO", "Artículo"},
+                                 {"DESCRIPCION", "Descripción"},
+                                 {"CODIGO", "Código"},
+                                 {"CODBOD", "Bodega"},
+                                 {"ENTRADA", "Entrada"},
+                                 {"FECHA", "Fecha y Hora"},
+                                 {"OPER", "Operario"}})
         m_modelo->setTitulo(QString::fromLatin1(campo), QString::fromUtf8(titulo));
     m_modelo->setCasilla(QStringLiteral("ENTRADA"));
-    for (auto [campo, titulo] : {std::pair{"ARTICULO", "Artículo"}, {"DESCRIPCION", "Descripción"},
-                                 {"NOMGRP", "Grupo"}, {"NOMSUBG", "Subgrupo"}, {"NOMFABR", "Fabricante"},
-                                 {"NOMMARC", "Marca"}, {"UNIDADES", "Unidades"}})
+    for (auto [campo, titulo] : {std::pair{"ARTICULO", "Artículo"},
+                                 {"DESCRIPCION", "Descripción"},
+                                 {"NOMGRP", "Grupo"},
+                                 {"NOMSUBG", "Subgrupo"},
+                                 {"NOMFABR", "Fabricante"},
+                                 {"NOMMARC", "Marca"},
+                                 {"UNIDADES", "Unidades"}})
         m_modeloResumen->setTitulo(QString::fromLatin1(campo), QString::fromUtf8(titulo));
-    GrillaResumen->setColumnas({QStringLiteral("ARTICULO"), QStringLiteral("DESCRIPCION"), QStringLiteral("NOMGRP"),
-                                QStringLiteral("NOMSUBG"), QStringLiteral("NOMFABR"), QStringLiteral("NOMMARC"),
+    GrillaResumen->setColumnas({QStringLiteral("ARTICULO"),
+                                QStringLiteral("DESCRIPCION"),
+                                QStringLiteral("NOMGRP"),
+                                QStringLiteral("NOMSUBG"),
+                                QStringLiteral("NOMFABR"),
+                                QStringLiteral("NOMMARC"),
                                 QStringLiteral("UNIDADES")});
     GrillaResumen->setPie(QStringLiteral("UNIDADES"), QStringLiteral("#,###"));
     GrillaDashboard->setAgrupacion(QStringLiteral("FABRICANTE"));
     GrillaDashboard->setPie(QStringLiteral("UNIDADES"), QStringLiteral("#,###.00"));
     // The server's subtotal and total rows would count the units again.
     GrillaDashboard->setFilasDelPie([this](int fila) {
-        return !CDashboard.valor(fila, CDashboard.indiceCampo(QStringLiteral("MARCA"))).toString().isEmpty()
-               && !CDashboard.valor(fila, CDashboard.indiceCampo(QStringLiteral("FABRICANTE"))).toString().isEmpty();
+        return !CDashboard.valor(fila, CDashboard.indiceCampo(QStringLiteral("MARCA")))
+                    .toString()
+                    .isEmpty() &&
+               !CDashboard.valor(fila, CDashboard.indiceCampo(QStringLiteral("FABRICANTE")))
+                    .toString()
+                    .isEmpty();
     });
     // The server's subtotal rows have no brand, its total row no manufacturer.
     GrillaDashboard->setPintor([this](const QModelIndex &i, Rejilla::Colores &c) {
@@ -182,8 +204,8 @@ Tfmovinven::Tfmovinven(int hermanas, QWidget *padre)
     CDashboard.setProveedor(&PDashboard);
     fdm->ConfigurarProviders(this);
 
-    for (const QVariantList &f : Borrar.CBorrar.proveedor()->conexion()->filas(
-             QStringLiteral("SELECT BODC_COD, BODC_NOMBRE FROM BODEGA_CONTROL ORDER BY BODC_NOMBRE")))
+    for (const QVariantList &f : Borrar.CBorrar.proveedor()->conexion()->filas(QStringLiteral(
+             "SELECT BODC_COD, BODC_NOMBRE FROM BODEGA_CONTROL ORDER BY BODC_NOMBRE")))
         LBod->addItem(f.at(1).toString(), f.at(0));
     LBod->setCurrentIndex(-1);
     if (fdm->sesion.punto_venta != 0) {
@@ -243,10 +265,10 @@ QString Tfmovinven::compone_query(QVariantList &valores) const
     QStringList condiciones;
     if (!Buscar->text().isEmpty()) {
         const QString campo = BuscarPor->currentIndex() == 1 ? QStringLiteral("DESCRIPCION")
-                                                              : QStringLiteral("CODIGO");
+                                                             : QStringLiteral("CODIGO");
         condiciones << QStringLiteral("POSITION(UPPER(CAST(? AS VARCHAR(%1))) IN UPPER(%2)) > 0")
-                               .arg(kLargoBusqueda)
-                               .arg(campo);
+                           .arg(kLargoBusqueda)
+                           .arg(campo);
         valores << Buscar->text();
     }
     if (SoloEntradas->isChecked())
@@ -305,7 +327,8 @@ void Tfmovinven::F5Resumen()
     }
     PanelResumen->setVisible(true);
     CResumen.cerrar();
-    CResumen.setTextoComando(QStringLiteral("SELECT * FROM MOVIMIENTO_RESUMEN_CONTROL(?, ?, ?, ?)"));
+    CResumen.setTextoComando(
+        QStringLiteral("SELECT * FROM MOVIMIENTO_RESUMEN_CONTROL(?, ?, ?, ?)"));
     CResumen.setParametros({bodega(), texto(Desde->date()), texto(Hasta->date()), soloEntradas()});
     CResumen.abrir();
 }
@@ -336,12 +359,15 @@ void Tfmovinven::Timer1Timer()
 {
     try {
         if (CMovimiento.abierto())
-            reabrir(CMovimiento, Grilla,
+            reabrir(CMovimiento,
+                    Grilla,
                     {QStringLiteral("CODIGO"), QStringLiteral("FECHA"), QStringLiteral("ENTRADA")});
         if (CResumen.abierto())
             reabrir(CResumen, GrillaResumen, {QStringLiteral("ARTICULO")});
         if (CDashboard.abierto())
-            reabrir(CDashboard, GrillaDashboard, {QStringLiteral("FABRICANTE"), QStringLiteral("MARCA")});
+            reabrir(CDashboard,
+                    GrillaDashboard,
+                    {QStringLiteral("FABRICANTE"), QStringLiteral("MARCA")});
     } catch (const std::exception &e) {
         // One message, not one a minute: the refresh waits for the user's next search.
         Timer1.stop();
@@ -368,11 +394,13 @@ void Tfmovinven::F3Eliminar()
     const QVariant fecha = valor("FECHA"), punto = valor("CODBOD"), entrada = valor("ENTRADA");
     if (codigo.isEmpty())
         return;
-    const QString movimiento = (entrada.toString() == QLatin1String("S") ? QStringLiteral("entrada")
-                                                                          : QStringLiteral("salida"))
-                               + QStringLiteral(" del ") + formatos::fechaHora(fecha.toDateTime());
-    if (!fdm->interlocutor().pregunta(QStringLiteral("Desea borrar definitivamente el movimiento del código ")
-                                      + codigo + QStringLiteral(" (") + movimiento + QStringLiteral(") ?")))
+    const QString movimiento =
+        (entrada.toString() == QLatin1String("S") ? QStringLiteral("entrada")
+                                                  : QStringLiteral("salida")) +
+        QStringLiteral(" del ") + formatos::fechaHora(fecha.toDateTime());
+    if (!fdm->interlocutor().pregunta(
+            QStringLiteral("Desea borrar definitivamente el movimiento del código ") + codigo +
+            QStringLiteral(" (") + movimiento + QStringLiteral(") ?")))
         return;
     // The grids are not re-read: the next refresh or calculation shows the deletion.
     const int borrados = fdm->Tramvel.ejecutar(
@@ -390,7 +418,8 @@ void Tfmovinven::dobleClic(int fila)
     fdm->periodo_desde = texto(QDate(d.year(), d.month(), 1));
     fdm->periodo_hasta = texto(QDate(d.year(), d.month(), d.daysInMonth()));
     if (fila >= 0)
-        fdm->articulo_seleccionado = CMovimiento.valor(fila, CMovimiento.indiceCampo(QStringLiteral("ARTICULO"))).toString();
+        fdm->articulo_seleccionado =
+            CMovimiento.valor(fila, CMovimiento.indiceCampo(QStringLiteral("ARTICULO"))).toString();
 }
 
 void Tfmovinven::showEvent(QShowEvent *evento)

@@ -46,7 +46,9 @@ VentanaEscaneo::VentanaEscaneo(const QString &titulo, QSize tamano, QWidget *pad
     PActivo.setNombreConsulta(QStringLiteral("TMovimiento"));
     CActivo.setProveedor(&PActivo);
     CActivo.setParametros({0});
-    CActivo.alCambiarCampo = [this](datos::ConjuntoDatos &, const QString &campo) { alCambiar(campo); };
+    CActivo.alCambiarCampo = [this](datos::ConjuntoDatos &, const QString &campo) {
+        alCambiar(campo);
+    };
     CActivo.despuesDeInsertar = [this](datos::ConjuntoDatos &c) {
         c.asignar(kId, 0);
         c.asignar(kFecha, QDateTime::currentDateTime());
@@ -97,7 +99,8 @@ VentanaEscaneo::VentanaEscaneo(const QString &titulo, QSize tamano, QWidget *pad
     raiz->addWidget(Formulario, 1);
     raiz->addWidget(LUltimo);
     raiz->addWidget(Botonera);
-    connect(SBGrabar, &QPushButton::clicked, this, [this] { atender([this] { SBGrabarClick(); }); });
+    connect(
+        SBGrabar, &QPushButton::clicked, this, [this] { atender([this] { SBGrabarClick(); }); });
     connect(SBCancelar, &QPushButton::clicked, this, &VentanaEscaneo::SBCancelarClick);
     asignarTecla(Qt::Key_F2, SBGrabar);
     asignarTecla(Qt::Key_Escape, SBCancelar);
@@ -144,8 +147,8 @@ void VentanaEscaneo::vincular(QComboBox *selector, const QString &campo)
 void VentanaEscaneo::confirmar(QLineEdit *caja)
 {
     const QString campo = m_vinculos.key(caja);
-    if (campo.isEmpty() || caja->isReadOnly() || m_refrescando || !CActivo.abierto()
-        || CActivo.filas() == 0)
+    if (campo.isEmpty() || caja->isReadOnly() || m_refrescando || !CActivo.abierto() ||
+        CActivo.filas() == 0)
         return;
     const QString texto = caja->text();
     caja->setModified(false);
@@ -167,8 +170,8 @@ void VentanaEscaneo::moverFoco(QWidget *desde)
         w = w->nextInFocusChain();
         if (!w || w == desde)
             return;
-        if (isAncestorOf(w) && w->isVisibleTo(this) && w->isEnabled()
-            && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy()) {
+        if (isAncestorOf(w) && w->isVisibleTo(this) && w->isEnabled() &&
+            (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy()) {
             w->setFocus(Qt::TabFocusReason);
             return;
         }
@@ -183,8 +186,8 @@ void VentanaEscaneo::refrescar(const QString &campo, bool forzar)
     const QVariant v = CActivo.valor(campo);
     m_refrescando = true;
     if (auto *e = qobject_cast<QLineEdit *>(control)) {
-        const QString t = v.typeId() == QMetaType::QDateTime ? formatos::fechaHora(v.toDateTime())
-                                                              : v.toString();
+        const QString t =
+            v.typeId() == QMetaType::QDateTime ? formatos::fechaHora(v.toDateTime()) : v.toString();
         // What the user is typing is not the buffer's yet: it stays until the box is left.
         const bool escribiendo = e->hasFocus() && e->isModified();
         if (e->text() != t && (forzar || !escribiendo)) {
@@ -245,8 +248,8 @@ void VentanaEscaneo::mensaje(const QString &texto)
 
 void VentanaEscaneo::limpiarCodigo()
 {
-    if (CActivo.estado() == datos::ConjuntoDatos::Estado::Insertando
-        || CActivo.estado() == datos::ConjuntoDatos::Estado::Editando) {
+    if (CActivo.estado() == datos::ConjuntoDatos::Estado::Insertando ||
+        CActivo.estado() == datos::ConjuntoDatos::Estado::Editando) {
         CActivo.asignar(kCodigo, QVariant());
         CActivo.asignar(kArticulo, QVariant());
     }
@@ -337,9 +340,11 @@ void VentanaEscaneo::revisar(const QString &codigo)
 void VentanaEscaneo::validarCodigo()
 {
     const QString codigo = CActivo.valor(kCodigo).toString();
-    const seguimiento::Revision r = m_reglas.revisar(codigo, {largoMinimo(), sufijo()},
-                                                     CActivo.valor(QStringLiteral("BODC_COD")).toInt(),
-                                                     movimiento());
+    const seguimiento::Revision r =
+        m_reglas.revisar(codigo,
+                         {largoMinimo(), sufijo()},
+                         CActivo.valor(QStringLiteral("BODC_COD")).toInt(),
+                         movimiento());
     if (r.resultado == seguimiento::Revision::Resultado::Corto) {
         rechazar(r.mensaje);
         return;
@@ -397,8 +402,9 @@ bool VentanaEscaneo::SBGrabarClick()
     if (grabado) {
         if (pitaAlGrabar())
             plataforma::tono(440, 1000);
-        LUltimo->setText(QStringLiteral("Ultimo código:") + CActivo.valor(kCodigo).toString()
-                         + QLatin1Char('-') + formatos::fechaHora(CActivo.valor(kFecha).toDateTime()));
+        LUltimo->setText(QStringLiteral("Ultimo código:") + CActivo.valor(kCodigo).toString() +
+                         QLatin1Char('-') +
+                         formatos::fechaHora(CActivo.valor(kFecha).toDateTime()));
         LUltimo->setVisible(true);
     }
     // Stored or refused, the window starts a fresh record with the clock running; a
@@ -472,11 +478,16 @@ bool VentanaEscaneo::teclaEnControl(QObject *control, QKeyEvent *k)
         }
         // A selector changes only when the user picks in it: a scan that lands here goes
         // to the code box, where it belongs.
-        const bool letra = !k->text().isEmpty() && k->text().at(0).isPrint()
-                           && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+        const bool letra = !k->text().isEmpty() && k->text().at(0).isPrint() &&
+                           !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
         if (letra && Cod->isEnabled()) {
             Cod->setFocus(Qt::OtherFocusReason);
-            QKeyEvent copia(k->type(), k->key(), k->modifiers(), k->text(), k->isAutoRepeat(), ushort(k->count()));
+            QKeyEvent copia(k->type(),
+                            k->key(),
+                            k->modifiers(),
+                            k->text(),
+                            k->isAutoRepeat(),
+                            ushort(k->count()));
             QCoreApplication::sendEvent(Cod, &copia);
             return true;
         }

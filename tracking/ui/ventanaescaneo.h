@@ -39,12 +39,12 @@ public:
     datos::ConsultaLibre Borrar; ///< PBorrar/CBorrar: one-off look-ups
     QTimer Timer1;
 
-    QLineEdit *Cod;         ///< unit code (MVIN_CODIGO)
-    QLineEdit *Articulo;    ///< article (MVIN_ARTICULO), read-only
-    QLineEdit *Edit1;       ///< article description, read-only
-    QLineEdit *Fecha;       ///< MVIN_FECHA, read-only
-    QLabel *LUltimo;        ///< "Ultimo código:", hidden until the first save
-    QPushButton *SBGrabar;  ///< "F2:Grabar"
+    QLineEdit *Cod;          ///< unit code (MVIN_CODIGO)
+    QLineEdit *Articulo;     ///< article (MVIN_ARTICULO), read-only
+    QLineEdit *Edit1;        ///< article description, read-only
+    QLineEdit *Fecha;        ///< MVIN_FECHA, read-only
+    QLabel *LUltimo;         ///< "Ultimo código:", hidden until the first save
+    QPushButton *SBGrabar;   ///< "F2:Grabar"
     QPushButton *SBCancelar; ///< "Esc:Cancelar"
     PanelDegradado *Botonera;
     QWidget *Formulario; ///< where each window lays out its own boxes

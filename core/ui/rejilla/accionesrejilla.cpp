@@ -18,12 +18,14 @@ void Rejilla::armarMenu()
         a->setObjectName(nombre);
         return a;
     };
-    QAction *copiar = agregar(QStringLiteral("Copiar"), tr("&Copiar"), [this] { Rejilla::copiar(); });
-    QAction *todo = agregar(QStringLiteral("SeleccionarTodo"), tr("Se&lecccionar todo"),
-                            [this] { seleccionarTodo(); });
-    QAction *imprimir = agregar(QStringLiteral("Imprimir"), tr("&Imprimir"),
-                                [this] { Rejilla::imprimir(); });
-    QAction *guardar = agregar(QStringLiteral("GuardarSeleccion"), tr("&Guardar selección"),
+    QAction *copiar =
+        agregar(QStringLiteral("Copiar"), tr("&Copiar"), [this] { Rejilla::copiar(); });
+    QAction *todo = agregar(
+        QStringLiteral("SeleccionarTodo"), tr("Se&lecccionar todo"), [this] { seleccionarTodo(); });
+    QAction *imprimir =
+        agregar(QStringLiteral("Imprimir"), tr("&Imprimir"), [this] { Rejilla::imprimir(); });
+    QAction *guardar = agregar(QStringLiteral("GuardarSeleccion"),
+                               tr("&Guardar selección"),
                                [this] { guardarSeleccion(); });
     connect(m_menu, &QMenu::aboutToShow, this, [=, this] {
         const bool abiertos = datosAbiertos();
@@ -70,7 +72,10 @@ bool Rejilla::copiar()
     for (const QList<exportar::Celda> &fila : t.filas) {
         QStringList celdas;
         for (const exportar::Celda &c : fila)
-            celdas << exportar::textoVisible(c).replace(u'\t', u' ').replace(u'\n', u' ').remove(u'\r');
+            celdas << exportar::textoVisible(c)
+                          .replace(u'\t', u' ')
+                          .replace(u'\n', u' ')
+                          .remove(u'\r');
         lineas << celdas.join(u'\t');
     }
     QGuiApplication::clipboard()->setText(lineas.join(u'\n'));
@@ -79,8 +84,8 @@ bool Rejilla::copiar()
 
 bool Rejilla::seleccionarTodo()
 {
-    if (!datosAbiertos() || m_proxy->rowCount() == 0
-        || m_vista->selectionMode() == QAbstractItemView::SingleSelection)
+    if (!datosAbiertos() || m_proxy->rowCount() == 0 ||
+        m_vista->selectionMode() == QAbstractItemView::SingleSelection)
         return false;
     m_vista->selectAll();
     return true;

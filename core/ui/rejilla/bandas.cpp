@@ -36,8 +36,8 @@ QRect BandaColumnas::seccion(int columna) const
     if (columna < 0 || columna >= h->count() || h->isSectionHidden(columna))
         return {};
     const QRect zona = zonaTitulos();
-    return QRect(zona.x() + h->sectionViewportPosition(columna), 0, h->sectionSize(columna),
-                 height());
+    return QRect(
+        zona.x() + h->sectionViewportPosition(columna), 0, h->sectionSize(columna), height());
 }
 
 FilaFiltros::FilaFiltros(QTableView *vista, QWidget *padre)
@@ -56,8 +56,9 @@ void FilaFiltros::ajustarColumnas(int columnas)
         e->setObjectName(QStringLiteral("filtro%1").arg(c));
         e->setClearButtonEnabled(false);
         e->setFrame(true);
-        connect(e, &QLineEdit::textChanged, this,
-                [this, c](const QString &t) { emit condicionCambiada(c, t); });
+        connect(e, &QLineEdit::textChanged, this, [this, c](const QString &t) {
+            emit condicionCambiada(c, t);
+        });
         m_editores << e;
     }
     columnasMovidas();

@@ -179,12 +179,12 @@ Rejilla::Colores Rejilla::colores(const QModelIndex &indice) const
 
 bool Rejilla::grupoRepetido(const QModelIndex &indice) const
 {
-    return m_proxy->columnaGrupo() >= 0 && indice.column() == m_proxy->columnaGrupo()
-           && indice.row() > 0 && m_proxy->grupo(indice.row()) == m_proxy->grupo(indice.row() - 1);
+    return m_proxy->columnaGrupo() >= 0 && indice.column() == m_proxy->columnaGrupo() &&
+           indice.row() > 0 && m_proxy->grupo(indice.row()) == m_proxy->grupo(indice.row() - 1);
 }
 
 bool Rejilla::iniciaGrupo(int fila) const
 {
-    return m_proxy->columnaGrupo() >= 0 && fila > 0
-           && m_proxy->grupo(fila) != m_proxy->grupo(fila - 1);
+    return m_proxy->columnaGrupo() >= 0 && fila > 0 &&
+           m_proxy->grupo(fila) != m_proxy->grupo(fila - 1);
 }

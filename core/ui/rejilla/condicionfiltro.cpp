@@ -29,8 +29,8 @@ std::optional<Dinero> comoNumero(const QVariant &v)
 
 std::optional<QDate> comoFecha(const QString &texto)
 {
-    for (const QString &formato : {QStringLiteral("yyyy/M/d"), QStringLiteral("yyyy-M-d"),
-                                  QStringLiteral("d/M/yyyy")}) {
+    for (const QString &formato :
+         {QStringLiteral("yyyy/M/d"), QStringLiteral("yyyy-M-d"), QStringLiteral("d/M/yyyy")}) {
         const QDate d = QDate::fromString(texto, formato);
         if (d.isValid())
             return d;
@@ -38,8 +38,7 @@ std::optional<QDate> comoFecha(const QString &texto)
     return std::nullopt;
 }
 
-template<typename T>
-int comparar(const T &a, const T &b)
+template<typename T> int comparar(const T &a, const T &b)
 {
     return a < b ? -1 : (b < a ? 1 : 0);
 }
@@ -49,8 +48,12 @@ int comparar(const T &a, const T &b)
 CondicionFiltro CondicionFiltro::leer(const QString &texto)
 {
     static const std::pair<const char *, Operador> kOperadores[] = {
-        {"<>", Operador::Distinto}, {">=", Operador::MayorIgual}, {"<=", Operador::MenorIgual},
-        {"=", Operador::Igual},     {">", Operador::Mayor},       {"<", Operador::Menor},
+        {"<>", Operador::Distinto},
+        {">=", Operador::MayorIgual},
+        {"<=", Operador::MenorIgual},
+        {"=", Operador::Igual},
+        {">", Operador::Mayor},
+        {"<", Operador::Menor},
     };
     CondicionFiltro c;
     const QString t = texto.trimmed();
@@ -70,8 +73,8 @@ bool CondicionFiltro::cumple(const QVariant &valor, const QString &texto) const
     if (vacia())
         return true;
     if (m_operador == Operador::Contiene)
-        return texto.contains(m_operando, Qt::CaseInsensitive)
-               || valor.toString().contains(m_operando, Qt::CaseInsensitive);
+        return texto.contains(m_operando, Qt::CaseInsensitive) ||
+               valor.toString().contains(m_operando, Qt::CaseInsensitive);
     if (valor.isNull() || !valor.isValid())
         return m_operador == Operador::Distinto;
 
@@ -81,8 +84,8 @@ bool CondicionFiltro::cumple(const QVariant &valor, const QString &texto) const
     }
     if (valor.typeId() == QMetaType::QDate || valor.typeId() == QMetaType::QDateTime) {
         if (const auto fecha = comoFecha(m_operando)) {
-            const QDate dia = valor.typeId() == QMetaType::QDate ? valor.toDate()
-                                                                  : valor.toDateTime().date();
+            const QDate dia =
+                valor.typeId() == QMetaType::QDate ? valor.toDate() : valor.toDateTime().date();
             return compara(comparar(dia, *fecha));
         }
     }
@@ -93,13 +96,20 @@ bool CondicionFiltro::cumple(const QVariant &valor, const QString &texto) const
 bool CondicionFiltro::compara(int comparacion) const
 {
     switch (m_operador) {
-    case Operador::Igual: return comparacion == 0;
-    case Operador::Distinto: return comparacion != 0;
-    case Operador::Mayor: return comparacion > 0;
-    case Operador::MayorIgual: return comparacion >= 0;
-    case Operador::Menor: return comparacion < 0;
-    case Operador::MenorIgual: return comparacion <= 0;
-    case Operador::Contiene: break;
+    case Operador::Igual:
+        return comparacion == 0;
+    case Operador::Distinto:
+        return comparacion != 0;
+    case Operador::Mayor:
+        return comparacion > 0;
+    case Operador::MayorIgual:
+        return comparacion >= 0;
+    case Operador::Menor:
+        return comparacion < 0;
+    case Operador::MenorIgual:
+        return comparacion <= 0;
+    case Operador::Contiene:
+        break;
     }
     return true;
 }

@@ -14,7 +14,8 @@ DelegadoRejilla::DelegadoRejilla(Rejilla *rejilla)
 {
 }
 
-void DelegadoRejilla::paint(QPainter *pintor, const QStyleOptionViewItem &opcion,
+void DelegadoRejilla::paint(QPainter *pintor,
+                            const QStyleOptionViewItem &opcion,
                             const QModelIndex &indice) const
 {
     QStyleOptionViewItem o(opcion);

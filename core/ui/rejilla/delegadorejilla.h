@@ -15,7 +15,8 @@ class DelegadoRejilla : public QStyledItemDelegate
 public:
     explicit DelegadoRejilla(Rejilla *rejilla);
 
-    void paint(QPainter *pintor, const QStyleOptionViewItem &opcion,
+    void paint(QPainter *pintor,
+               const QStyleOptionViewItem &opcion,
                const QModelIndex &indice) const override;
 
 private:

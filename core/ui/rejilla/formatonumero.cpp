@@ -12,8 +12,8 @@ QString formatoNumero(const Dinero &valor, const QString &patron)
     const bool miles = entera.contains(u',');
     const int minEnteros = int(entera.count(u'0'));
     const int minDecimales = int(decimal.count(u'0'));
-    const int maxDecimales = std::min(int(decimal.count(u'0') + decimal.count(u'#')),
-                                      Dinero::kDecimales);
+    const int maxDecimales =
+        std::min(int(decimal.count(u'0') + decimal.count(u'#')), Dinero::kDecimales);
 
     const Dinero redondeado = valor.redondeado(maxDecimales);
     const bool negativo = redondeado < Dinero();

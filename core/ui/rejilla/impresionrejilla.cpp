@@ -2,13 +2,13 @@
 
 #include "core/ui/rejilla/rejilla.h"
 
+#include "core/ui/rejilla/vistarejilla.h"
 #include <QAbstractTextDocumentLayout>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
-#include "core/ui/rejilla/vistarejilla.h"
 #include <QTextDocument>
 
 namespace rejilla {
@@ -28,16 +28,21 @@ ImpresionRejilla::ImpresionRejilla(const Rejilla &rejilla, const QDate &hoy)
 
 namespace {
 
-QString celdaHtml(const QString &texto, const Rejilla::Colores &c, bool derecha, bool negrilla,
+QString celdaHtml(const QString &texto,
+                  const Rejilla::Colores &c,
+                  bool derecha,
+                  bool negrilla,
                   const QString &ancho = {})
 {
     QString t = texto.toHtmlEscaped().replace(u'\n', QStringLiteral("<br>"));
     if (negrilla)
         t = QStringLiteral("<b>") + t + QStringLiteral("</b>");
     return QStringLiteral("<td bgcolor=\"%1\"%2%3><font color=\"%4\">%5</font></td>")
-        .arg(c.fondo.name(), derecha ? QStringLiteral(" align=\"right\"") : QString(),
+        .arg(c.fondo.name(),
+             derecha ? QStringLiteral(" align=\"right\"") : QString(),
              ancho.isEmpty() ? QString() : QStringLiteral(" width=\"%1\"").arg(ancho),
-             c.texto.name(), t);
+             c.texto.name(),
+             t);
 }
 
 } // namespace
@@ -53,10 +58,10 @@ QString ImpresionRejilla::html() const
     const exportar::Tabla tabla = exportar::tablaDe(proxy, filas, columnas);
 
     const QString titulo = sustituirMarcas(m_rejilla.tituloImpresion(), 1, m_hoy).toHtmlEscaped();
-    QString h = QStringLiteral(
-                    "<html><body><p align=\"center\" style=\"font-family:Arial; font-size:14pt; "
-                    "font-weight:bold\">%1</p>")
-                    .arg(titulo);
+    QString h =
+        QStringLiteral("<html><body><p align=\"center\" style=\"font-family:Arial; font-size:14pt; "
+                       "font-weight:bold\">%1</p>")
+            .arg(titulo);
     // Lengths in a rich-text document are 1/96 inch, whatever the device.
     h += QStringLiteral("<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"2\" "
                         "style=\"border-collapse:collapse; border-color:#808080; "
@@ -71,8 +76,9 @@ QString ImpresionRejilla::html() const
     auto anchoColumna = [&columnas, vista](int c) {
         if (c != columnas.last() || !vista->horizontalHeader()->stretchLastSection())
             return vista->columnWidth(c);
-        return std::min(vista->columnWidth(c),
-                        std::max(vista->anchoContenido(c), vista->horizontalHeader()->sectionSizeHint(c)));
+        return std::min(
+            vista->columnWidth(c),
+            std::max(vista->anchoContenido(c), vista->horizontalHeader()->sectionSizeHint(c)));
     };
     double total = numeros ? anchoNumeros : 0;
     for (int c : columnas)
@@ -85,8 +91,7 @@ QString ImpresionRejilla::html() const
     if (numeros)
         h += celdaHtml(QStringLiteral("#"), gris, true, true, porcentaje(anchoNumeros));
     for (int i = 0; i < columnas.size(); ++i)
-        h += celdaHtml(tabla.titulos[i], gris, false, true,
-                       porcentaje(anchoColumna(columnas[i])));
+        h += celdaHtml(tabla.titulos[i], gris, false, true, porcentaje(anchoColumna(columnas[i])));
     h += QStringLiteral("</tr></thead>");
 
     for (int f = 0; f < tabla.filas.size(); ++f) {
@@ -97,10 +102,12 @@ QString ImpresionRejilla::html() const
             const QModelIndex indice = proxy.index(f, columnas[i]);
             const exportar::Celda &celda = tabla.filas[f][i];
             const exportar::Clase k = exportar::claseDe(celda.valor);
-            const QString texto = m_rejilla.grupoRepetido(indice) ? QString()
-                                                                  : exportar::textoVisible(celda);
-            h += celdaHtml(texto, m_rejilla.colores(indice),
-                           k == exportar::Clase::Entero || k == exportar::Clase::Decimal, false);
+            const QString texto =
+                m_rejilla.grupoRepetido(indice) ? QString() : exportar::textoVisible(celda);
+            h += celdaHtml(texto,
+                           m_rejilla.colores(indice),
+                           k == exportar::Clase::Entero || k == exportar::Clase::Decimal,
+                           false);
         }
         h += QStringLiteral("</tr>");
     }
@@ -150,7 +157,8 @@ void ImpresionRejilla::pintar(QPrinter *impresora) const
             impresora->newPage();
         p.setFont(fuenteEncabezado);
         p.setPen(Qt::black);
-        p.drawText(QRectF(0, 0, pagina.width(), medidas.height()), Qt::AlignHCenter | Qt::AlignTop,
+        p.drawText(QRectF(0, 0, pagina.width(), medidas.height()),
+                   Qt::AlignHCenter | Qt::AlignTop,
                    sustituirMarcas(QString::fromLatin1(kEncabezado), i + 1, m_hoy));
         p.setPen(QPen(Qt::black, 0.25 * mm));
         const double y = medidas.height() + 0.8 * mm;

@@ -47,31 +47,34 @@ Rejilla::Rejilla(QWidget *padre)
     connect(m_encabezado, &rejilla::EncabezadoRejilla::tituloPulsado, this, &Rejilla::pulsarTitulo);
     connect(m_encabezado, &QHeaderView::sectionResized, this, [this](int c, int, int ancho) {
         // Widths the user drags are kept; the view's own resizing (after a reset) is not.
-        if (!m_aplicando && m_modelo && c < m_modelo->columnCount()
-            && QGuiApplication::mouseButtons() != Qt::NoButton)
+        if (!m_aplicando && m_modelo && c < m_modelo->columnCount() &&
+            QGuiApplication::mouseButtons() != Qt::NoButton)
             m_anchos.insert(nombreColumna(c), ancho);
     });
-    connect(m_filtros, &rejilla::FilaFiltros::condicionCambiada, this,
-            [this](int c, const QString &t) {
-                if (m_filtrosVisibles)
-                    m_proxy->setCondicion(c, t);
-            });
+    connect(
+        m_filtros, &rejilla::FilaFiltros::condicionCambiada, this, [this](int c, const QString &t) {
+            if (m_filtrosVisibles)
+                m_proxy->setCondicion(c, t);
+        });
     connect(m_vista, &rejilla::VistaRejilla::copiarPedido, this, &Rejilla::copiar);
     connect(m_vista, &QWidget::customContextMenuRequested, this, [this](const QPoint &p) {
         m_menu->popup(m_vista->viewport()->mapToGlobal(p));
     });
-    connect(m_vista->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this] { emit filaActualCambiada(filaActual()); });
-    connect(m_vista, &QAbstractItemView::doubleClicked, this,
-            [this](const QModelIndex &i) { emit dobleClic(m_proxy->mapToSource(i).row()); });
+    connect(m_vista->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
+        emit filaActualCambiada(filaActual());
+    });
+    connect(m_vista, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &i) {
+        emit dobleClic(m_proxy->mapToSource(i).row());
+    });
     for (auto senal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
         connect(m_proxy, senal, this, &Rejilla::recalcularPies);
     // A data set opens empty and brings its first packet right after: the columns are
     // fitted to those rows, not to the titles alone.
-    connect(m_proxy, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &, int primera) {
-        if (primera == 0)
-            ajustarAnchos();
-    });
+    connect(
+        m_proxy, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &, int primera) {
+            if (primera == 0)
+                ajustarAnchos();
+        });
     // The last column takes the width the others leave.
     m_encabezado->setStretchLastSection(true);
     connect(m_proxy, &QAbstractItemModel::modelReset, this, &Rejilla::modeloCambiado);
@@ -92,8 +95,14 @@ void Rejilla::setModelo(QAbstractItemModel *modelo)
     modeloCambiado();
 }
 
-QAbstractItemModel *Rejilla::modelo() const { return m_modelo; }
-QTableView *Rejilla::vista() const { return m_vista; }
+QAbstractItemModel *Rejilla::modelo() const
+{
+    return m_modelo;
+}
+QTableView *Rejilla::vista() const
+{
+    return m_vista;
+}
 
 bool Rejilla::datosAbiertos() const
 {
@@ -157,9 +166,9 @@ void Rejilla::setSoloLectura(bool soloLectura)
 {
     m_soloLectura = soloLectura;
     m_vista->setEditTriggers(soloLectura ? QAbstractItemView::NoEditTriggers
-                                         : QAbstractItemView::DoubleClicked
-                                               | QAbstractItemView::EditKeyPressed
-                                               | QAbstractItemView::AnyKeyPressed);
+                                         : QAbstractItemView::DoubleClicked |
+                                               QAbstractItemView::EditKeyPressed |
+                                               QAbstractItemView::AnyKeyPressed);
     m_vista->setSelectionBehavior(soloLectura ? QAbstractItemView::SelectRows
                                               : QAbstractItemView::SelectItems);
     if (auto *m = qobject_cast<datos::ModeloConjunto *>(m_modelo))
@@ -185,7 +194,10 @@ void Rejilla::setFiltrosVisibles(bool visibles)
                 m_proxy->setCondicion(c, e->text());
 }
 
-bool Rejilla::filtrosVisibles() const { return m_filtrosVisibles; }
+bool Rejilla::filtrosVisibles() const
+{
+    return m_filtrosVisibles;
+}
 
 void Rejilla::setFiltro(const QString &campo, const QString &condicion)
 {
@@ -198,7 +210,10 @@ void Rejilla::limpiarFiltros()
     m_filtros->limpiar();
 }
 
-void Rejilla::setNumerosFila(bool numerar) { m_vista->verticalHeader()->setVisible(numerar); }
+void Rejilla::setNumerosFila(bool numerar)
+{
+    m_vista->verticalHeader()->setVisible(numerar);
+}
 
 void Rejilla::setFilasAlternas(bool alternas, const QColor &color)
 {
@@ -207,8 +222,14 @@ void Rejilla::setFilasAlternas(bool alternas, const QColor &color)
     m_vista->viewport()->update();
 }
 
-void Rejilla::setDuracionBusquedas(int ms) { m_vista->setDuracionBusquedas(ms); }
-int Rejilla::duracionBusquedas() const { return m_vista->duracionBusquedas(); }
+void Rejilla::setDuracionBusquedas(int ms)
+{
+    m_vista->setDuracionBusquedas(ms);
+}
+int Rejilla::duracionBusquedas() const
+{
+    return m_vista->duracionBusquedas();
+}
 
 void Rejilla::setResaltarCeldaActual(bool resaltar)
 {
@@ -225,8 +246,8 @@ void Rejilla::setAgrupacion(const QString &campo)
 void Rejilla::pulsarTitulo(int columna, Qt::KeyboardModifiers modificadores)
 {
     QList<Clave> claves = m_proxy->orden();
-    const auto it = std::find_if(claves.begin(), claves.end(),
-                                 [columna](const Clave &k) { return k.columna == columna; });
+    const auto it = std::find_if(
+        claves.begin(), claves.end(), [columna](const Clave &k) { return k.columna == columna; });
     auto invertir = [](Clave &k) {
         k.orden = k.orden == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
     };

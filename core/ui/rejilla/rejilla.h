@@ -115,7 +115,11 @@ public:
     void setResaltarCeldaActual(bool resaltar);
     bool resaltarCeldaActual() const { return m_resaltarCelda; }
     void setAgrupacion(const QString &campo);
-    void setPintor(Pintor pintor) { m_pintor = std::move(pintor); update(); }
+    void setPintor(Pintor pintor)
+    {
+        m_pintor = std::move(pintor);
+        update();
+    }
 
     // --- sort -------------------------------------------------------------------------
     void setOrden(const QList<Clave> &claves);
@@ -206,7 +210,7 @@ private:
     QHash<QString, QString> m_pies; // field -> format
     // Column layout by field name: a model reset (a data set opened again) clears the
     // table's own, so it is applied again after each.
-    QStringList m_orden;            // fields shown, in order; empty = all
+    QStringList m_orden; // fields shown, in order; empty = all
     QSet<QString> m_ocultas;
     QHash<QString, int> m_anchos;
     bool m_aplicando = false;

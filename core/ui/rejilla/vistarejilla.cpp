@@ -12,8 +12,9 @@ EncabezadoRejilla::EncabezadoRejilla(QWidget *padre)
 {
     setSectionsClickable(true);
     setHighlightSections(false);
-    connect(this, &QHeaderView::sectionClicked, this,
-            [this](int seccion) { emit tituloPulsado(seccion, m_modificadores); });
+    connect(this, &QHeaderView::sectionClicked, this, [this](int seccion) {
+        emit tituloPulsado(seccion, m_modificadores);
+    });
 }
 
 void EncabezadoRejilla::setMarcas(const QHash<int, Marca> &marcas)
@@ -64,7 +65,8 @@ void EncabezadoRejilla::paintSection(QPainter *pintor, const QRect &rect, int se
         f.setPointSizeF(f.pointSizeF() * 0.75);
         pintor->setFont(f);
         pintor->drawText(QRectF(rect.right() - 24, rect.top(), 11, rect.height()),
-                         Qt::AlignRight | Qt::AlignVCenter, QString::number(it->posicion));
+                         Qt::AlignRight | Qt::AlignVCenter,
+                         QString::number(it->posicion));
     }
     pintor->restore();
 }
