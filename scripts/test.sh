@@ -16,5 +16,12 @@ else
   echo "test: sin permisos de root no se inicia el servidor Firebird; se omiten sus pruebas"
 fi
 
+if [[ ${INVENTARIO_SANITIZAR:-OFF} == ON ]]; then
+  # Leaks are the libraries' own (Qt, fontconfig, the Firebird engine keep caches until
+  # exit); any other report ends the test program with a failure.
+  export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:strict_string_checks=1
+  export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+fi
+
 cd "${INVENTARIO_BUILD:-$raiz/build}"
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2 "$@"

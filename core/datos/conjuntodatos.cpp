@@ -458,7 +458,8 @@ void ConjuntoDatos::validarPublicacion(const Registro &r, int fila) const
         const DefCampo &c = m_campos[i];
         if (c.requerido && r.actual.at(int(i)).isNull())
             throw ErrorConjunto(
-                QStringLiteral("Field '%1' must have a value").arg(c.nombre).toStdString());
+                QStringLiteral("Field '%1' must have a value").arg(c.nombre).toStdString(),
+                ClaseFallo::CampoRequerido);
     }
     // The primary key is the data set's unique index.
     QList<int> clave;
@@ -474,7 +475,7 @@ void ConjuntoDatos::validarPublicacion(const Registro &r, int fila) const
         for (int i : clave)
             igual = igual && m_filas[size_t(f)]->actual.at(i) == r.actual.at(i);
         if (igual)
-            throw ErrorConjunto("Key violation.");
+            throw ErrorConjunto("Key violation.", ClaseFallo::ClaveDuplicada);
     }
 }
 
@@ -525,7 +526,8 @@ void ConjuntoDatos::borrar()
             cancelar();
         for (const Detalle &d : m_detalles) {
             if (!d.conjunto->vacio() && !(m_proveedor && m_proveedor->borraEnCascada()))
-                throw ErrorConjunto("Cannot delete master record with details");
+                throw ErrorConjunto("Cannot delete master record with details",
+                                    ClaseFallo::MaestroConDetalles);
         }
     } catch (const std::exception &e) {
         llamar(alErrorBorrar, e);
@@ -637,7 +639,10 @@ void ConjuntoDatos::ejecutarCambio(Aplicacion &a,
     const auto s = preparada(sql);
     s->ejecutar(a.t, valores);
     if (unaFila && s->filasAfectadas() != 1)
-        throw bd::ErrorBD(QStringLiteral("Record not found or changed by another user"), {}, sql);
+        throw bd::ErrorBD(QStringLiteral("Record not found or changed by another user"),
+                          {},
+                          sql,
+                          ClaseFallo::RegistroCambiado);
 }
 
 /// The row is located by every stored value it had when it was read.

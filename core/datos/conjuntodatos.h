@@ -19,10 +19,17 @@ namespace datos {
 /// A failure the client data set raises itself, with the texts the error path recognises:
 /// "Field 'X' must have a value", "Key violation.", "Cannot delete master record with
 /// details".
-class ErrorConjunto : public std::runtime_error
+class ErrorConjunto : public FalloTipificado
 {
 public:
-    using std::runtime_error::runtime_error;
+    explicit ErrorConjunto(const char *texto, ClaseFallo clase = ClaseFallo::Otro)
+        : FalloTipificado(texto, clase)
+    {
+    }
+    explicit ErrorConjunto(const std::string &texto, ClaseFallo clase = ClaseFallo::Otro)
+        : FalloTipificado(texto, clase)
+    {
+    }
 };
 
 /// Raised after a failure handler chose to abort: the operation stops without a further

@@ -2,10 +2,14 @@
 
 namespace bd {
 
-ErrorBD::ErrorBD(const QString &textoBD, const QString &textoDriver, const QString &sentencia)
-    : std::runtime_error(
+ErrorBD::ErrorBD(const QString &textoBD,
+                 const QString &textoDriver,
+                 const QString &sentencia,
+                 Tipo tipo)
+    : FalloTipificado(
           (textoDriver.isEmpty() ? textoBD : textoDriver + QStringLiteral(": ") + textoBD)
-              .toStdString())
+              .toStdString(),
+          tipo)
     , m_textoBD(textoBD)
     , m_textoDriver(textoDriver)
     , m_sentencia(sentencia)
@@ -15,10 +19,9 @@ ErrorBD::ErrorBD(const QString &textoBD, const QString &textoDriver, const QStri
 ErrorBD ErrorBD::deFirebird(
     const QString &texto, long codigo, int sqlcode, const QString &sentencia, Tipo tipo)
 {
-    ErrorBD e(texto, {}, sentencia);
+    ErrorBD e(texto, {}, sentencia, tipo);
     e.m_codigo = codigo;
     e.m_sqlcode = sqlcode;
-    e.m_tipo = tipo;
     return e;
 }
 

@@ -1,24 +1,22 @@
 #pragma once
 
+#include "core/comun/clasefallo.h"
+
 #include <QString>
-#include <stdexcept>
 
 namespace bd {
 
 /// A failure raised by our data-access layer. It keeps the database's own text, so that the
 /// error path can recognise it ("violation of PRIMARY", "Your user name and password...").
-class ErrorBD : public std::runtime_error
+class ErrorBD : public FalloTipificado
 {
 public:
-    /// What the failure means, where the status codes tell it apart from its text.
-    enum class Tipo {
-        Otro,
-        /// The database file is there but cannot be read as a database: empty, cut short,
-        /// or some other kind of file.
-        ArchivoDanado,
-    };
+    using Tipo = ClaseFallo;
 
-    ErrorBD(const QString &textoBD, const QString &textoDriver = {}, const QString &sentencia = {});
+    ErrorBD(const QString &textoBD,
+            const QString &textoDriver = {},
+            const QString &sentencia = {},
+            Tipo tipo = Tipo::Otro);
     /// A failure reported by the Firebird client library, with its status codes.
     static ErrorBD deFirebird(const QString &texto,
                               long codigo,
@@ -30,7 +28,7 @@ public:
     long codigo() const { return m_codigo; }
     /// The SQLCODE of that error, 0 when unknown.
     int sqlcode() const { return m_sqlcode; }
-    Tipo tipo() const { return m_tipo; }
+    Tipo tipo() const { return clase(); }
 
     /// The database server's (or client library's) message.
     const QString &textoBD() const { return m_textoBD; }
@@ -47,7 +45,6 @@ private:
     QString m_sentencia;
     long m_codigo = 0;
     int m_sqlcode = 0;
-    Tipo m_tipo = Tipo::Otro;
 };
 
 } // namespace bd

@@ -43,18 +43,56 @@ inline QString textoEstado(const ISC_STATUS *estado)
     return lineasEstado(estado).join(QStringLiteral(" - "));
 }
 
-/// A file that exists but is no database: Firebird says so ("is not a valid database"), or
-/// fails to read it (an empty or cut-short file, a folder), where a missing file fails to
-/// open instead.
+/// What the status vector means. The first code says it, but a lock or an update conflict
+/// may come as the second one, behind a general "update conflicts with concurrent update".
 inline bd::ErrorBD::Tipo tipoEstado(const ISC_STATUS *estado)
 {
-    if (estado[1] == isc_bad_db_format)
-        return bd::ErrorBD::Tipo::ArchivoDanado;
-    // isc_io_error carries the operation and the file as its first two arguments.
-    if (estado[1] == isc_io_error && estado[2] == isc_arg_string &&
-        std::strcmp(reinterpret_cast<const char *>(estado[3]), "read") == 0)
-        return bd::ErrorBD::Tipo::ArchivoDanado;
-    return bd::ErrorBD::Tipo::Otro;
+    using T = bd::ErrorBD::Tipo;
+    // A file that exists but is no database: Firebird says so ("is not a valid database"),
+    // or fails to read it (an empty or cut-short file, a folder), where a missing file
+    // fails to open instead. isc_io_error carries the operation and the file as its first
+    // two arguments.
+    if (estado[1] == isc_io_error)
+        return estado[2] == isc_arg_string &&
+                       std::strcmp(reinterpret_cast<const char *>(estado[3]), "read") == 0
+                   ? T::ArchivoDanado
+                   : T::ArchivoNoEncontrado;
+    for (const ISC_STATUS *p = estado; *p != isc_arg_end;) {
+        if (*p == isc_arg_gds) {
+            switch (p[1]) {
+            case isc_bad_db_format:
+                return T::ArchivoDanado;
+            case isc_unique_key_violation:
+            case isc_no_dup:
+                return T::ClaveDuplicada;
+            case isc_foreign_key:
+                return T::ClaveForanea;
+            case isc_deadlock:
+            case isc_lock_conflict:
+            case isc_lock_timeout:
+                return T::Bloqueo;
+            case isc_update_conflict:
+                return T::ConflictoActualizacion;
+            case isc_network_error:
+            case isc_net_connect_err:
+            case isc_net_read_err:
+            case isc_net_write_err:
+            case isc_conn_lost:
+            case isc_shutdown:
+            case isc_att_shutdown:
+                return T::Red;
+            case isc_login:
+                return T::Acceso;
+            case isc_except:
+                return T::ReglaDelServidor;
+            default:
+                break;
+            }
+        }
+        // Each argument is a type and one value, a counted string two values.
+        p += *p == isc_arg_cstring ? 3 : 2;
+    }
+    return T::Otro;
 }
 
 [[noreturn]] inline void lanzar(const ISC_STATUS *estado, const QString &sentencia = {})

@@ -10,6 +10,8 @@ Fallo Fallo::de(const std::exception &e)
     // texts together, which is what the log and the status bar show.
     if (const auto *bd = dynamic_cast<const bd::ErrorBD *>(&e))
         return {bd->texto(), true, bd->tipo()};
+    if (const auto *t = dynamic_cast<const FalloTipificado *>(&e))
+        return {QString::fromUtf8(e.what()), false, t->clase()};
     return {QString::fromUtf8(e.what()), false};
 }
 

@@ -22,9 +22,10 @@ struct Fallo
 {
     QString mensaje;          ///< the exception's message, unchanged
     bool deBaseDatos = false; ///< raised by our data-access layer (bd::ErrorBD)
-    bd::ErrorBD::Tipo tipo = bd::ErrorBD::Tipo::Otro; ///< what the database's codes say
+    ClaseFallo tipo = ClaseFallo::Otro; ///< the kind, when the failure knows it
 
-    /// From any exception: bd::ErrorBD gives deBaseDatos, everything else the plain message.
+    /// From any exception: bd::ErrorBD gives deBaseDatos, a FalloTipificado its kind,
+    /// everything else the plain message.
     static Fallo de(const std::exception &e);
 };
 

@@ -26,6 +26,13 @@ QString textoEntreComillas(const QString &texto, const QString &despuesDe)
     return texto.mid(abre + 1, cierra - abre - 1);
 }
 
+/// The failure is of that kind, or (raised without a kind) carries the server's phrase.
+bool esClase(const Fallo &fallo, ClaseFallo clase, const char *frase)
+{
+    return fallo.tipo == clase ||
+           (fallo.tipo == ClaseFallo::Otro && fallo.mensaje.contains(QLatin1String(frase)));
+}
+
 } // namespace
 
 ManejoErrores::ManejoErrores(Interlocutor &interlocutor, Avisos &avisos, Servicios servicios)
@@ -42,10 +49,11 @@ void ManejoErrores::ManejarError(const QString &conjuntoProveedor, const Fallo &
     const QString &m = fallo.mensaje;
     // Data set names are a type letter and the table name: TBodega is table Bodega.
     const QString tabla = conjuntoProveedor.mid(1);
+    // By kind; a failure raised elsewhere that carries the server's words counts too.
     QString u = m;
-    if (m.contains(QLatin1String("violation of PRIMARY")))
+    if (esClase(fallo, ClaseFallo::ClaveDuplicada, "violation of PRIMARY"))
         u = QStringLiteral("Ya existe el registro en la tabla ") + tabla + QLatin1Char(' ') + m;
-    else if (m.contains(QLatin1String("violation of FOREIGN")))
+    else if (esClase(fallo, ClaseFallo::ClaveForanea, "violation of FOREIGN"))
         u = QStringLiteral("Está borrando o insertando un registro en la tabla ") + tabla +
             QStringLiteral(" que tiene una relación con otra tabla. ") + m;
     mostrar(u, fallo);
@@ -56,7 +64,7 @@ void ManejoErrores::ManejarError(const DatosConjunto &conjunto, const Fallo &fal
     registrar(fallo);
     m_avisos.mostrar_texto(fallo.mensaje);
     m_avisos.mostrar_advertencia(conjunto.nombre + QStringLiteral(": ") + fallo.mensaje);
-    mostrar(mensajeCliente(conjunto, fallo.mensaje), fallo);
+    mostrar(mensajeCliente(conjunto, fallo), fallo);
 }
 
 void ManejoErrores::ManejarError(const Fallo &fallo)
@@ -110,24 +118,28 @@ void ManejoErrores::mostrar(const QString &mensaje, const Fallo &fallo)
     m_interlocutor.dialogoError(mensaje, fallo.mensaje);
 }
 
-QString ManejoErrores::mensajeCliente(const DatosConjunto &conjunto, const QString &m)
+QString ManejoErrores::mensajeCliente(const DatosConjunto &conjunto, const Fallo &fallo)
 {
+    const QString &m = fallo.mensaje;
     const auto nombre = [this](const QString &campo) {
         return m_servicios.nombreCampo ? m_servicios.nombreCampo(campo) : campo;
     };
     // The client data set's own texts: "Cannot delete master record with details",
     // "Field 'X' must have a value", "Key violation.".
     const QString p = m.left(30);
-    if (p == QLatin1String("Cannot delete master record wi"))
+    auto es = [&fallo, &p](ClaseFallo clase, bool frase) {
+        return fallo.tipo == clase || (fallo.tipo == ClaseFallo::Otro && frase);
+    };
+    if (es(ClaseFallo::MaestroConDetalles, p == QLatin1String("Cannot delete master record wi")))
         return QStringLiteral("Error. Borre antes los detalles dependientes del registro.");
-    if (p.startsWith(QLatin1String("Fie"))) {
+    if (es(ClaseFallo::CampoRequerido, p.startsWith(QLatin1String("Fie")))) {
         QString lista;
         for (const auto &campo : conjunto.campos)
             if (campo.requerido && campo.nulo)
                 lista += nombre(campo.nombre) + QStringLiteral(", ");
         return QStringLiteral("Los campos ") + lista + QStringLiteral(" son obligatorios.");
     }
-    if (p.startsWith(QLatin1String("key"), Qt::CaseInsensitive)) {
+    if (es(ClaseFallo::ClaveDuplicada, p.startsWith(QLatin1String("key"), Qt::CaseInsensitive))) {
         QString lista;
         for (const auto &campo : conjunto.campos)
             if (campo.enIndice)
@@ -143,7 +155,7 @@ QString mensajeAplicacion(const Fallo &fallo)
     const QString &m = fallo.mensaje;
     if (!fallo.deBaseDatos)
         return kPresento + m;
-    if (fallo.tipo == bd::ErrorBD::Tipo::ArchivoDanado) {
+    if (fallo.tipo == ClaseFallo::ArchivoDanado) {
         // 'I/O error during "read" operation for file "/x.fdb"' or 'file /x.fdb is not a
         // valid database'.
         static const QRegularExpression noValida(
@@ -154,15 +166,17 @@ QString mensajeAplicacion(const Fallo &fallo)
         return QStringLiteral("El archivo %1 existe, pero está dañado o no es una base de datos.")
             .arg(archivo.isEmpty() ? QStringLiteral("de la base de datos") : archivo);
     }
-    if (m.contains(QLatin1String("Your user name and password are not defined")))
+    if (esClase(fallo, ClaseFallo::Acceso, "Your user name and password are not defined"))
         return QStringLiteral("El nombre de Usuario o la clave son incorrectas.");
     // Firebird says 'I/O error during "open" operation for file "/x.fdb"': the file is the
     // quoted text after "for file", not the first quoted text of the message.
     const qsizetype io = m.indexOf(QLatin1String("I/O error"));
-    if (io >= 0 && m.indexOf(QLatin1String("for file"), io) >= 0)
+    if (fallo.tipo == ClaseFallo::ArchivoNoEncontrado ||
+        (fallo.tipo == ClaseFallo::Otro && io >= 0 && m.indexOf(QLatin1String("for file"), io) >= 0))
         return QStringLiteral("No se encontró el archivo o la ruta ") +
-               textoEntreComillas(m.mid(io), QStringLiteral("for file"));
-    if (m.contains(QLatin1String("Unable to complete network request")))
+               textoEntreComillas(m.mid(std::max<qsizetype>(io, 0)), QStringLiteral("for file"));
+    if (esClase(fallo, ClaseFallo::Red, "Unable to complete network request") &&
+        m.contains(QLatin1String("Unable to complete network request")))
         return QStringLiteral("No se encontró el equipo servidor con nombre ") +
                textoEntreComillas(m, QStringLiteral("Unable to complete network request"));
     return kPresento + m;

@@ -61,7 +61,7 @@ public:
 private:
     void registrar(const Fallo &fallo);
     void mostrar(const QString &mensaje, const Fallo &fallo);
-    QString mensajeCliente(const DatosConjunto &conjunto, const QString &m);
+    QString mensajeCliente(const DatosConjunto &conjunto, const Fallo &fallo);
 
     Interlocutor &m_interlocutor;
     Avisos &m_avisos;
