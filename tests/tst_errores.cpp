@@ -21,6 +21,8 @@
 #include <map>
 
 using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(ClaseFallo)
 using errores::Avisos;
 using errores::DatosConjunto;
 using errores::Fallo;
@@ -326,18 +328,20 @@ void TstErrores::fallosRealesDeConexion_data()
     QTest::addColumn<fb::Credenciales>("credenciales");
     QTest::addColumn<bool>("conServidor");
     QTest::addColumn<QString>("mensaje");
+    QTest::addColumn<ClaseFallo>("clase"); // the kind the access layer gives it
 
     const QString inexistente =
         QDir::temp().filePath(u"no-existe-%1/x.fdb"_s.arg(QCoreApplication::applicationPid()));
     QTest::newRow("clave incorrecta")
         << fb::Credenciales{prueba::Servidor::ubicacion(), u"SYSDBA"_s, u"incorrecta"_s} << true
-        << u"El nombre de Usuario o la clave son incorrectas."_s;
+        << u"El nombre de Usuario o la clave son incorrectas."_s << ClaseFallo::Acceso;
     // Nobody listens on port 1: no server needed.
     QTest::newRow("equipo inalcanzable")
         << fb::Credenciales{u"127.0.0.1/1:/x.fdb"_s, u"SYSDBA"_s, u"x"_s} << false
-        << u"No se encontró el equipo servidor con nombre 127.0.0.1"_s;
+        << u"No se encontró el equipo servidor con nombre 127.0.0.1"_s << ClaseFallo::Red;
     QTest::newRow("archivo inexistente") << prueba::Bases::duenio(inexistente) << false
-                                         << u"No se encontró el archivo o la ruta "_s + inexistente;
+                                         << u"No se encontró el archivo o la ruta "_s + inexistente
+                                         << ClaseFallo::ArchivoNoEncontrado;
 
     // Files that are there but hold no database: empty, random bytes, a folder.
     const QString vacio = m_dir.filePath(u"vacio.fdb"_s);
@@ -352,9 +356,12 @@ void TstErrores::fallosRealesDeConexion_data()
     f.close();
     QDir().mkpath(carpeta);
     const QString danado = u"El archivo %1 existe, pero está dañado o no es una base de datos."_s;
-    QTest::newRow("archivo vacío") << prueba::Bases::duenio(vacio) << false << danado.arg(vacio);
-    QTest::newRow("archivo al azar") << prueba::Bases::duenio(azar) << false << danado.arg(azar);
-    QTest::newRow("carpeta") << prueba::Bases::duenio(carpeta) << false << danado.arg(carpeta);
+    QTest::newRow("archivo vacío")
+        << prueba::Bases::duenio(vacio) << false << danado.arg(vacio) << ClaseFallo::ArchivoDanado;
+    QTest::newRow("archivo al azar")
+        << prueba::Bases::duenio(azar) << false << danado.arg(azar) << ClaseFallo::ArchivoDanado;
+    QTest::newRow("carpeta") << prueba::Bases::duenio(carpeta) << false << danado.arg(carpeta)
+                             << ClaseFallo::ArchivoDanado;
 }
 
 void TstErrores::fallosRealesDeConexion()
@@ -371,6 +378,7 @@ void TstErrores::fallosRealesDeConexion()
         db.conectar(credenciales);
         QFAIL("the connection should have failed");
     } catch (const std::exception &e) {
+        QTEST(errores::Fallo::de(e).tipo, "clase");
         c.manejo.ENoManejada(e);
     }
     QCOMPARE(c.grabadora.textos(Grabadora::Tipo::DialogoError), QStringList{mensaje});
@@ -448,17 +456,20 @@ void TstErrores::caminoProveedorReal_data()
     QTest::addColumn<QString>("sentencia");
     QTest::addColumn<QString>("frase");
     QTest::addColumn<QString>("inicio");
+    QTest::addColumn<ClaseFallo>("clase");
     QTest::newRow("clave duplicada")
         << u"TBodega"_s
         << u"INSERT INTO BODEGA_CONTROL (BODC_COD, BODE_COD, BODC_ORDEN, BODC_NOMBRE) "
            "VALUES (900, '01', 1, 'Otra')"_s
-        << u"violation of PRIMARY"_s << u"Ya existe el registro en la tabla Bodega "_s;
+        << u"violation of PRIMARY"_s << u"Ya existe el registro en la tabla Bodega "_s
+        << ClaseFallo::ClaveDuplicada;
     QTest::newRow("llave foranea")
         << u"TOperarios"_s
         << u"INSERT INTO BODEGA_OPERARIO (BDOP_ID, BDOP_NOMBRE, BODC_COD) VALUES (1, 'Ana', 999)"_s
         << u"violation of FOREIGN"_s
         << u"Está borrando o insertando un registro en la tabla Operarios que tiene una relación "
-           "con otra tabla. "_s;
+           "con otra tabla. "_s
+        << ClaseFallo::ClaveForanea;
 }
 
 void TstErrores::caminoProveedorReal()
@@ -478,6 +489,7 @@ void TstErrores::caminoProveedorReal()
         db.ejecutar(sentencia);
         QFAIL("the statement should have failed");
     } catch (const bd::ErrorBD &e) {
+        QTEST(e.tipo(), "clase");
         c.manejo.ManejarError(conjunto, e);
     }
     const QString crudo = c.grabadora.ultimo().crudo;

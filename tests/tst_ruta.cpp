@@ -79,7 +79,7 @@ QString mover(fb::Conexion &db, const QString &codigo, const Paso &p, const QDat
                                     : QVariant(QMetaType::fromType<QString>())});
         return {};
     } catch (const bd::ErrorBD &e) {
-        if (e.codigo() != kIscExcepcion)
+        if (e.codigo() != kIscExcepcion || e.tipo() != ClaseFallo::ReglaDelServidor)
             return u"(no es un rechazo de la ruta) "_s + e.texto();
         return e.textoBD();
     }

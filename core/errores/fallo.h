@@ -20,8 +20,8 @@ public:
 /// A failure as the error path sees it.
 struct Fallo
 {
-    QString mensaje;          ///< the exception's message, unchanged
-    bool deBaseDatos = false; ///< raised by our data-access layer (bd::ErrorBD)
+    QString mensaje;                    ///< the exception's message, unchanged
+    bool deBaseDatos = false;           ///< raised by our data-access layer (bd::ErrorBD)
     ClaseFallo tipo = ClaseFallo::Otro; ///< the kind, when the failure knows it
 
     /// From any exception: bd::ErrorBD gives deBaseDatos, a FalloTipificado its kind,

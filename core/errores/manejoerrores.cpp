@@ -172,7 +172,8 @@ QString mensajeAplicacion(const Fallo &fallo)
     // quoted text after "for file", not the first quoted text of the message.
     const qsizetype io = m.indexOf(QLatin1String("I/O error"));
     if (fallo.tipo == ClaseFallo::ArchivoNoEncontrado ||
-        (fallo.tipo == ClaseFallo::Otro && io >= 0 && m.indexOf(QLatin1String("for file"), io) >= 0))
+        (fallo.tipo == ClaseFallo::Otro && io >= 0 &&
+         m.indexOf(QLatin1String("for file"), io) >= 0))
         return QStringLiteral("No se encontró el archivo o la ruta ") +
                textoEntreComillas(m.mid(std::max<qsizetype>(io, 0)), QStringLiteral("for file"));
     if (esClase(fallo, ClaseFallo::Red, "Unable to complete network request") &&
