@@ -84,7 +84,13 @@ Rejilla::Rejilla(QWidget *padre)
     armarMenu();
 }
 
-Rejilla::~Rejilla() = default;
+Rejilla::~Rejilla()
+{
+    // Hiding and deleting the view resizes its sections: nothing of that may reach a grid
+    // that is already half destroyed.
+    for (QObject *o : findChildren<QObject *>())
+        disconnect(o, nullptr, this, nullptr);
+}
 
 void Rejilla::setModelo(QAbstractItemModel *modelo)
 {
