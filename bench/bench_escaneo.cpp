@@ -129,7 +129,7 @@ Resultado medir(prueba::Bases &bases, int movimientos, int escaneos, prueba::Gra
     modulo.sesion.color_final_ventana = QStringLiteral("16777215");
     TfdmArt art(modulo.Tramvel);
     fdmArt = &art;
-    Tfentrada w;
+    Tfentrada w(*fdm, *fdmArt);
     w.show();
     w.activateWindow();
     if (!QTest::qWaitForWindowActive(&w))

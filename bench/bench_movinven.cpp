@@ -100,7 +100,7 @@ int main(int argc, char *argv[])
         }
         return double(t.nsecsElapsed()) / 1e6;
     };
-    Tfmovinven w;
+    Tfmovinven w(*fdm);
     w.resize(1000, 700);
     w.show();
     w.LBod->setCurrentIndex(0);

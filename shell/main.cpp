@@ -76,9 +76,9 @@ int main(int argc, char *argv[])
 
     // The windows behind the main window's commands.
     Tfprincipal::registrarVentana(QStringLiteral("entradas"),
-                                  [](Tfprincipal &) { return new Tfentrada; });
+                                  [](Tfprincipal &) { return new Tfentrada(*fdm, *fdmArt); });
     Tfprincipal::registrarVentana(QStringLiteral("movimientos"), [](Tfprincipal &p) {
-        return new Tfmovinven(int(p.mdi()->subWindowList().size()));
+        return new Tfmovinven(*fdm, int(p.mdi()->subWindowList().size()));
     });
 
     // For the start-up benchmark: leave as soon as the main window is ready.

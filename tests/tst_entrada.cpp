@@ -132,7 +132,7 @@ Tfentrada *TstEntrada::abrir(int punto, int vendedor, bool esperar)
 {
     fdm->sesion.punto_venta = punto;
     fdm->sesion.vendedor = vendedor;
-    m_w = new Tfentrada;
+    m_w = new Tfentrada(*fdm, *fdmArt);
     m_w->setAttribute(Qt::WA_DeleteOnClose, false);
     m_w->show();
     if (!esperar)
@@ -391,6 +391,7 @@ namespace {
 class EntradaConCarrera : public Tfentrada
 {
 public:
+    using Tfentrada::Tfentrada;
     std::function<void(const QString &codigo)> otraEstacion;
 
 protected:
@@ -406,7 +407,7 @@ protected:
 void TstEntrada::otraEstacionSeAdelanta()
 {
     fdm->sesion.punto_venta = 1;
-    auto *w = new EntradaConCarrera;
+    auto *w = new EntradaConCarrera(*fdm, *fdmArt);
     m_w = w;
     fb::Conexion otra;
     otra.conectar(prueba::Bases::duenio(m_ruta));
@@ -563,7 +564,7 @@ void TstEntrada::focoAlVolverALaVentana()
     QVERIFY(QTest::qWaitForWindowActive(&area));
     auto *otra = new QLineEdit;
     otra->setObjectName(u"otra"_s);
-    m_w = new Tfentrada;
+    m_w = new Tfentrada(*fdm, *fdmArt);
     QMdiSubWindow *marco = area.addSubWindow(m_w);
     marco->show();
     QMdiSubWindow *marcoOtra = area.addSubWindow(otra);

@@ -125,7 +125,7 @@ void TstMovinven::cleanup()
 Tfmovinven *TstMovinven::abrir(int punto)
 {
     fdm->sesion.punto_venta = punto;
-    m_w = new Tfmovinven;
+    m_w = new Tfmovinven(*fdm);
     m_w->setAttribute(Qt::WA_DeleteOnClose, false);
     m_w->resize(900, 600);
     m_w->show();

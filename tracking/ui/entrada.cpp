@@ -7,8 +7,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
-Tfentrada::Tfentrada(QWidget *padre)
-    : VentanaEscaneo(QStringLiteral("Entrada producto"), QSize(462, 275), padre)
+Tfentrada::Tfentrada(Tfdm &dm, TfdmArt &articulos, QWidget *padre)
+    : VentanaEscaneo(dm, articulos, QStringLiteral("Entrada producto"), QSize(462, 275), padre)
     , PBodega(QStringLiteral("PBodega"), this)
     , POper(QStringLiteral("POper"), this)
     , CBodega(QStringLiteral("CBodega"), this)
@@ -52,13 +52,13 @@ Tfentrada::Tfentrada(QWidget *padre)
     setTabOrder(LOper, LBod);
 
     // Opening: providers wired first, then the lists, then the buffer.
-    fdm->ConfigurarProviders(this);
+    this->dm().ConfigurarProviders(this);
     colocar();
     m_ultimoOperario = 0;
     for (auto [p, c, sql] :
          {std::tuple{&PBodega, &CBodega, "SELECT * FROM BODEGA_CONTROL ORDER BY BODC_NOMBRE"},
           std::tuple{&POper, &COper, "SELECT * FROM BODEGA_OPERARIO ORDER BY BDOP_NOMBRE"}}) {
-        p->setConexion(&fdm->Tramvel);
+        p->setConexion(&this->dm().Tramvel);
         p->setConsulta(QString::fromLatin1(sql));
         c->setProveedor(p);
         c->setTamanoPaquete(-1);
@@ -79,7 +79,7 @@ Tfentrada::Tfentrada(QWidget *padre)
     vincular(EVeh, QStringLiteral("MVIN_VEHICULO"));
 
     reiniciarBuffer();
-    const int punto = fdm->sesion.punto_venta;
+    const int punto = this->dm().sesion.punto_venta;
     if (punto != 0 && !aplicarPunto(punto)) {
         mensaje(QStringLiteral("La bodega asignada al usuario no permite registrar entradas."));
         m_cerrando = true;
@@ -123,7 +123,7 @@ void Tfentrada::campoCambiado(const QString &campo)
 
 void Tfentrada::valoresIniciales()
 {
-    const Sesion &s = fdm->sesion;
+    const Sesion &s = this->dm().sesion;
     if (s.punto_venta != 0) {
         CActivo.asignar(QStringLiteral("BODC_COD"), s.punto_venta);
         LBod->setEnabled(false);

@@ -10,7 +10,7 @@ class Tfentrada : public VentanaEscaneo
 {
     Q_OBJECT
 public:
-    explicit Tfentrada(QWidget *padre = nullptr);
+    Tfentrada(Tfdm &dm, TfdmArt &articulos, QWidget *padre = nullptr);
 
     datos::Proveedor PBodega, POper;
     datos::ConjuntoDatos CBodega, COper;

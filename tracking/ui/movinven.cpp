@@ -30,7 +30,7 @@ QString texto(const QDate &d)
 
 } // namespace
 
-Tfmovinven::Tfmovinven(int hermanas, QWidget *padre)
+Tfmovinven::Tfmovinven(Tfdm &dm, int hermanas, QWidget *padre)
     : VentanaHija(padre)
     , PMovimiento(QStringLiteral("PMovimiento"), this)
     , PResumen(QStringLiteral("PResumen"), this)
@@ -38,7 +38,8 @@ Tfmovinven::Tfmovinven(int hermanas, QWidget *padre)
     , CMovimiento(QStringLiteral("CMovimiento"), this)
     , CResumen(QStringLiteral("CResumen"), this)
     , CDashboard(QStringLiteral("CDashboard"), this)
-    , Borrar(&fdm->Tramvel, this)
+    , Borrar(&dm.Tramvel, this)
+    , m_dm(dm)
     , m_hermanas(hermanas)
 {
     setObjectName(QStringLiteral("fmovinven"));
@@ -106,7 +107,7 @@ Tfmovinven::Tfmovinven(int hermanas, QWidget *padre)
         r->setModelo(m);
         r->setSoloLectura(true);
         r->setFilasAlternas(true);
-        r->setDuracionBusquedas(fdm->sesion.duracion_busquedas > 0 ? fdm->sesion.duracion_busquedas
+        r->setDuracionBusquedas(m_dm.sesion.duracion_busquedas > 0 ? m_dm.sesion.duracion_busquedas
                                                                    : 1000);
         r->setTituloImpresion(kTitulo);
         r->setNombreExportar(exportar);
@@ -196,20 +197,20 @@ Tfmovinven::Tfmovinven(int hermanas, QWidget *padre)
 
     // Data: the composed statement goes to the data set; the summaries to theirs.
     for (datos::Proveedor *p : {&PMovimiento, &PResumen, &PDashboard}) {
-        p->setConexion(&fdm->Tramvel);
+        p->setConexion(&m_dm.Tramvel);
         p->setPermitirComandoCliente(true);
     }
     CMovimiento.setProveedor(&PMovimiento);
     CResumen.setProveedor(&PResumen);
     CDashboard.setProveedor(&PDashboard);
-    fdm->ConfigurarProviders(this);
+    m_dm.ConfigurarProviders(this);
 
     for (const QVariantList &f : Borrar.CBorrar.proveedor()->conexion()->filas(QStringLiteral(
              "SELECT BODC_COD, BODC_NOMBRE FROM BODEGA_CONTROL ORDER BY BODC_NOMBRE")))
         LBod->addItem(f.at(1).toString(), f.at(0));
     LBod->setCurrentIndex(-1);
-    if (fdm->sesion.punto_venta != 0) {
-        LBod->setCurrentIndex(LBod->findData(fdm->sesion.punto_venta));
+    if (m_dm.sesion.punto_venta != 0) {
+        LBod->setCurrentIndex(LBod->findData(m_dm.sesion.punto_venta));
         LBod->setEnabled(false);
     }
 
@@ -303,7 +304,7 @@ void Tfmovinven::F2Calcula()
 {
     Buscar->setFocus();
     if (bodega().isNull()) {
-        fdm->interlocutor().informacion(QStringLiteral("Debe seleccionar antes la bodega"));
+        m_dm.interlocutor().informacion(QStringLiteral("Debe seleccionar antes la bodega"));
         return;
     }
     ckfiltro->setFocus();
@@ -322,7 +323,7 @@ void Tfmovinven::F5Resumen()
 {
     Buscar->setFocus();
     if (bodega().isNull()) {
-        fdm->interlocutor().informacion(QStringLiteral("Seleccione antes la bodega."));
+        m_dm.interlocutor().informacion(QStringLiteral("Seleccione antes la bodega."));
         return;
     }
     PanelResumen->setVisible(true);
@@ -337,7 +338,7 @@ void Tfmovinven::F6Dashboard()
 {
     Buscar->setFocus();
     if (bodega().isNull()) {
-        fdm->interlocutor().informacion(QStringLiteral("Debe seleccionar primero la bodega."));
+        m_dm.interlocutor().informacion(QStringLiteral("Debe seleccionar primero la bodega."));
         return;
     }
     PanelDashboard->setVisible(true);
@@ -372,14 +373,14 @@ void Tfmovinven::Timer1Timer()
         // One message, not one a minute: the refresh waits for the user's next search.
         Timer1.stop();
         if (!dynamic_cast<const datos::Abortado *>(&e))
-            fdm->ENoManejada(e);
+            m_dm.ENoManejada(e);
     }
 }
 
 void Tfmovinven::F3Eliminar()
 {
-    if (!fdm->valide_acceso(QStringLiteral("INVENTARIO"), 11)) {
-        fdm->interlocutor().informacion(
+    if (!m_dm.valide_acceso(QStringLiteral("INVENTARIO"), 11)) {
+        m_dm.interlocutor().informacion(
             QStringLiteral("Acceso no permitido. comuníquese con el administrador del sistema."));
         return;
     }
@@ -398,27 +399,27 @@ void Tfmovinven::F3Eliminar()
         (entrada.toString() == QLatin1String("S") ? QStringLiteral("entrada")
                                                   : QStringLiteral("salida")) +
         QStringLiteral(" del ") + formatos::fechaHora(fecha.toDateTime());
-    if (!fdm->interlocutor().pregunta(
+    if (!m_dm.interlocutor().pregunta(
             QStringLiteral("Desea borrar definitivamente el movimiento del código ") + codigo +
             QStringLiteral(" (") + movimiento + QStringLiteral(") ?")))
         return;
     // The grids are not re-read: the next refresh or calculation shows the deletion.
-    const int borrados = fdm->Tramvel.ejecutar(
+    const int borrados = m_dm.Tramvel.ejecutar(
         QStringLiteral("DELETE FROM MOVIMIENTO_INVENTARIO WHERE MVIN_CODIGO = ? AND "
                        "MVIN_FECHA = ? AND BODC_COD = ? AND MVIN_ENTRADA = ?"),
         {codigo, fecha, punto, entrada});
     if (borrados == 0)
-        fdm->interlocutor().informacion(QStringLiteral("El movimiento ya no existe."));
+        m_dm.interlocutor().informacion(QStringLiteral("El movimiento ya no existe."));
 }
 
 void Tfmovinven::dobleClic(int fila)
 {
     // A double click hands the month of "Desde:" and the article to windows opened later.
     const QDate d = Desde->date();
-    fdm->periodo_desde = texto(QDate(d.year(), d.month(), 1));
-    fdm->periodo_hasta = texto(QDate(d.year(), d.month(), d.daysInMonth()));
+    m_dm.periodo_desde = texto(QDate(d.year(), d.month(), 1));
+    m_dm.periodo_hasta = texto(QDate(d.year(), d.month(), d.daysInMonth()));
     if (fila >= 0)
-        fdm->articulo_seleccionado =
+        m_dm.articulo_seleccionado =
             CMovimiento.valor(fila, CMovimiento.indiceCampo(QStringLiteral("ARTICULO"))).toString();
 }
 

@@ -13,6 +13,7 @@ class QDateEdit;
 class QLineEdit;
 class QPushButton;
 class Rejilla;
+class Tfdm;
 
 /// "Movimiento de Inventario": the movements of one control point between two dates, a
 /// summary per article and a dashboard by manufacturer and brand, refreshed every minute
@@ -25,7 +26,7 @@ class Tfmovinven : public VentanaHija
     Q_OBJECT
 public:
     /// `hermanas`: how many windows the main window already holds (they shift the place).
-    explicit Tfmovinven(int hermanas = 0, QWidget *padre = nullptr);
+    explicit Tfmovinven(Tfdm &dm, int hermanas = 0, QWidget *padre = nullptr);
     ~Tfmovinven() override;
 
     /// The movement statement for the current filters, with its values (composed anew
@@ -68,5 +69,6 @@ private:
     static void seguirFila(datos::ConjuntoDatos &c, Rejilla *grilla);
     void dobleClic(int fila);
     datos::ModeloConjunto *m_modelo, *m_modeloResumen, *m_modeloDashboard;
+    Tfdm &m_dm;
     int m_hermanas;
 };

@@ -30,18 +30,21 @@ const QString kId = QStringLiteral("MVIN_ID");
 
 } // namespace
 
-VentanaEscaneo::VentanaEscaneo(const QString &titulo, QSize tamano, QWidget *padre)
+VentanaEscaneo::VentanaEscaneo(
+    Tfdm &dm, TfdmArt &articulos, const QString &titulo, QSize tamano, QWidget *padre)
     : VentanaHija(padre)
     , PActivo(QStringLiteral("PActivo"), this)
     , CActivo(QStringLiteral("CActivo"), this)
-    , Borrar(&fdm->Tramvel, this)
-    , m_reglas(fdm->Tramvel, *fdmArt)
+    , Borrar(&dm.Tramvel, this)
+    , m_dm(dm)
+    , m_articulos(articulos)
+    , m_reglas(dm.Tramvel, articulos)
     , m_tamano(tamano)
 {
     setWindowTitle(titulo);
     setFixedSize(tamano);
 
-    PActivo.setConexion(&fdm->Tramvel);
+    PActivo.setConexion(&dm.Tramvel);
     PActivo.setConsulta(QStringLiteral("SELECT * FROM MOVIMIENTO_INVENTARIO WHERE MVIN_ID = ?"));
     PActivo.setNombreConsulta(QStringLiteral("TMovimiento"));
     CActivo.setProveedor(&PActivo);
@@ -139,7 +142,7 @@ void VentanaEscaneo::vincular(QComboBox *selector, const QString &campo)
             CActivo.asignar(campo, selector->currentData());
         } catch (const datos::Abortado &) {
         } catch (const std::exception &e) {
-            fdm->ENoManejada(e);
+            m_dm.ENoManejada(e);
         }
     });
 }
@@ -158,7 +161,7 @@ void VentanaEscaneo::confirmar(QLineEdit *caja)
         CActivo.asignar(campo, texto.isEmpty() ? QVariant() : QVariant(texto));
     } catch (const datos::Abortado &) {
     } catch (const std::exception &e) {
-        fdm->ENoManejada(e);
+        m_dm.ENoManejada(e);
     }
 }
 
@@ -223,7 +226,7 @@ void VentanaEscaneo::tic()
     try {
         CActivo.asignar(kFecha, QDateTime::currentDateTime());
     } catch (const std::exception &e) {
-        fdm->ENoManejada(e);
+        m_dm.ENoManejada(e);
     }
 }
 
@@ -233,7 +236,7 @@ void VentanaEscaneo::alCambiar(const QString &campo)
     if (campo == kArticulo) {
         QString d = m_descripcionRevisada;
         if (!m_revisando)
-            fdmArt->desc_articulo(CActivo.valor(kArticulo).toString(), d);
+            m_articulos.desc_articulo(CActivo.valor(kArticulo).toString(), d);
         Edit1->setText(d);
     }
     if (campo == kCodigo && Timer1.isActive() && !CActivo.valor(kCodigo).toString().isEmpty())
@@ -243,7 +246,7 @@ void VentanaEscaneo::alCambiar(const QString &campo)
 
 void VentanaEscaneo::mensaje(const QString &texto)
 {
-    fdm->interlocutor().informacion(texto);
+    m_dm.interlocutor().informacion(texto);
 }
 
 void VentanaEscaneo::limpiarCodigo()
@@ -324,7 +327,7 @@ void VentanaEscaneo::revisar(const QString &codigo)
             CActivo.asignar(kCodigo, codigo);
         } catch (const datos::Abortado &) {
         } catch (const std::exception &e) {
-            fdm->ENoManejada(e);
+            m_dm.ENoManejada(e);
         }
     }
     if (m_esperaGrabar)
@@ -333,7 +336,7 @@ void VentanaEscaneo::revisar(const QString &codigo)
     try {
         limpiarCodigo();
     } catch (const std::exception &e) {
-        fdm->ENoManejada(e);
+        m_dm.ENoManejada(e);
     }
 }
 
@@ -397,7 +400,7 @@ bool VentanaEscaneo::SBGrabarClick()
     } catch (const datos::Abortado &) {
         // already reported by the error path
     } catch (const std::exception &e) {
-        fdm->ENoManejada(e);
+        m_dm.ENoManejada(e);
     }
     if (grabado) {
         if (pitaAlGrabar())
@@ -416,7 +419,7 @@ bool VentanaEscaneo::SBGrabarClick()
                 if (!it.value().isNull())
                     CActivo.asignar(it.key(), it.value());
     } catch (const std::exception &e) {
-        fdm->ENoManejada(e);
+        m_dm.ENoManejada(e);
     }
     m_esperaGrabar = false;
     m_grabando = false;
@@ -436,7 +439,7 @@ void VentanaEscaneo::SBCancelarClick()
 void VentanaEscaneo::colocar()
 {
     try {
-        const QColor final = colorDeNumero(fdm->sesion.color_final_ventana);
+        const QColor final = colorDeNumero(m_dm.sesion.color_final_ventana);
         Botonera->setColores(QColor(0xf4, 0xf7, 0xfb), final);
     } catch (const std::exception &) {
         // no colour configured: the bar keeps its default

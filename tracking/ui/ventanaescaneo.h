@@ -4,6 +4,9 @@
 #include "core/widgets/ventanahija.h"
 #include "tracking/reglasruta.h"
 
+class Tfdm;
+class TfdmArt;
+
 #include <QHash>
 #include <QTimer>
 
@@ -30,7 +33,12 @@ class VentanaEscaneo : public VentanaHija
 {
     Q_OBJECT
 public:
-    VentanaEscaneo(const QString &titulo, QSize tamano, QWidget *padre = nullptr);
+    /// The window works on the company connection, session and error path of `dm`.
+    VentanaEscaneo(Tfdm &dm,
+                   TfdmArt &articulos,
+                   const QString &titulo,
+                   QSize tamano,
+                   QWidget *padre = nullptr);
     ~VentanaEscaneo() override;
 
     // The movement buffer and its provider, over TMovimiento.
@@ -85,6 +93,7 @@ protected:
     void colocar();
     void mensaje(const QString &texto);
     seguimiento::ReglasRuta &reglas() { return m_reglas; }
+    Tfdm &dm() const { return m_dm; }
 
     bool teclaEnControl(QObject *control, QKeyEvent *evento) override;
     void showEvent(QShowEvent *evento) override;
@@ -108,6 +117,8 @@ private:
     void refrescar(const QString &campo, bool forzar = false);
     void refrescarTodo();
     void tic();
+    Tfdm &m_dm;
+    TfdmArt &m_articulos;
     seguimiento::ReglasRuta m_reglas;
     /// Description of the article of the code being checked, already known to the check.
     QString m_descripcionRevisada;
