@@ -28,7 +28,8 @@ class QPushButton;
 /// window is ready for the next scan: the code box empty and focused, the clock running.
 /// What a scanner types while a message is up is kept and checked next (CapturaEscaner).
 ///
-/// A window supplies its route check and its own defaults by overriding the hooks.
+/// A window says which movement a scan registers and supplies its own defaults by
+/// overriding the hooks; the check of a code is the tracking rules' (seguimiento::ReglasRuta).
 class VentanaEscaneo : public VentanaHija
 {
     Q_OBJECT
