@@ -39,7 +39,6 @@ VentanaEscaneo::VentanaEscaneo(
     , m_dm(dm)
     , m_articulos(articulos)
     , m_reglas(dm.Tramvel, articulos)
-    , m_tamano(tamano)
 {
     setWindowTitle(titulo);
     setFixedSize(tamano);

@@ -125,7 +125,6 @@ private:
     QString m_descripcionRevisada;
     bool m_revisando = false;
     QHash<QString, QWidget *> m_vinculos;
-    QSize m_tamano;
     bool m_refrescando = false;
     bool m_procesando = false;
     bool m_grabando = false;
