@@ -3,11 +3,11 @@
 //
 //   bench_datos [filas]      (default 1000000)
 
-#include "comun/entornoprueba.h"
-#include "comun/grabadora.h"
-#include "core/datos/conjuntodatos.h"
-#include "core/dm/configuracion.h"
-#include "platform/archivos.h"
+#include "base/datos/conjuntodatos.h"
+#include "base/nucleo/configuracion.h"
+#include "base/plataforma/archivos.h"
+#include "prueba/entornoprueba.h"
+#include "prueba/grabadora.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -22,7 +22,7 @@ namespace {
 
 QTextStream out(stdout);
 
-void llenar(fb::Conexion &db, int filas)
+void llenar(bd::Conexion &db, int filas)
 {
     db.ejecutar(QStringLiteral("INSERT INTO BODEGA (BODE_COD, BODE_NOMBRE) VALUES ('01', 'P')"));
     db.ejecutar(
@@ -47,12 +47,12 @@ double mediana(std::vector<double> v)
 
 const QString kConsulta = QStringLiteral("SELECT * FROM MOVIMIENTO_INVENTARIO");
 
-double primerPaqueteFb(fb::Conexion &db)
+double primerPaqueteFb(bd::Conexion &db)
 {
     QElapsedTimer t;
     t.start();
-    fb::Transaccion tr(db, fb::Transaccion::Modo::Lectura);
-    fb::Sentencia s(db, kConsulta);
+    bd::Transaccion tr(db, bd::Transaccion::Modo::Lectura);
+    bd::Sentencia s(db, kConsulta);
     s.ejecutar(tr);
     for (int i = 0; i < 1000 && s.siguiente(); ++i)
         (void)s.fila();
@@ -103,7 +103,7 @@ int main(int argc, char *argv[])
     prueba::Bases bases;
 
     // A small table and a large one, to see that memory does not follow the table's size.
-    fb::Conexion chica, grande;
+    bd::Conexion chica, grande;
     chica.conectar(prueba::Bases::duenio(bases.compania()));
     llenar(chica, 10'000);
     const QString rutaGrande = bases.compania();

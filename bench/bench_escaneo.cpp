@@ -5,11 +5,11 @@
 //
 //   bench_escaneo [movimientos] [escaneos]      (default 1000000 2000)
 
-#include "articles/dmart.h"
-#include "comun/entornoprueba.h"
-#include "comun/grabadora.h"
-#include "core/dm/dm.h"
-#include "tracking/ui/entrada.h"
+#include "articulos/reglas/dmart.h"
+#include "base/nucleo/dm.h"
+#include "prueba/entornoprueba.h"
+#include "prueba/grabadora.h"
+#include "seguimiento/ventanas/entrada.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -38,7 +38,7 @@ Cifras cifras(std::vector<double> v)
 QString preparar(prueba::Bases &bases, int movimientos)
 {
     const QString ruta = bases.compania();
-    fb::Conexion db;
+    bd::Conexion db;
     db.conectar(prueba::Bases::duenio(ruta));
     db.ejecutar(QStringLiteral("INSERT INTO BODEGA (BODE_COD, BODE_NOMBRE) VALUES ('01', 'P')"));
     db.ejecutar(QStringLiteral("INSERT INTO BODEGA_CONTROL VALUES (1, '01', 1, 'Recepción', 'N', "
@@ -70,11 +70,11 @@ QString preparar(prueba::Bases &bases, int movimientos)
 }
 
 /// Bare statements doing what one accepted scan at point 2 does.
-std::vector<double> base(fb::Conexion &db, int escaneos, int desde)
+std::vector<double> base(bd::Conexion &db, int escaneos, int desde)
 {
-    fb::Sentencia ruta(db, QStringLiteral("EXECUTE PROCEDURE RUTA_RECHAZO(?, 2, 'S', 0)"));
-    fb::Sentencia id(db, QStringLiteral("EXECUTE PROCEDURE CAMBIE_ID_MOVINV"));
-    fb::Sentencia insertar(db,
+    bd::Sentencia ruta(db, QStringLiteral("EXECUTE PROCEDURE RUTA_RECHAZO(?, 2, 'S', 0)"));
+    bd::Sentencia id(db, QStringLiteral("EXECUTE PROCEDURE CAMBIE_ID_MOVINV"));
+    bd::Sentencia insertar(db,
                            QStringLiteral("INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, "
                                           "MVIN_FECHA, MVIN_CODIGO, MVIN_ARTICULO, "
                                           "MVIN_ENTRADA) VALUES (?, 2, ?, ?, 'LAV', 'S')"));
@@ -84,14 +84,14 @@ std::vector<double> base(fb::Conexion &db, int escaneos, int desde)
             QStringLiteral("LAV%1").arg(desde + 4 * i + 1, 9, 10, QLatin1Char('0'));
         QElapsedTimer r;
         r.start();
-        fb::Transaccion lectura(db, fb::Transaccion::Modo::Lectura);
+        bd::Transaccion lectura(db, bd::Transaccion::Modo::Lectura);
         ruta.ejecutar(lectura, {codigo});
         ruta.siguiente();
         id.ejecutar(lectura);
         id.siguiente();
         const QVariant nuevo = id.valor(0);
         lectura.confirmar();
-        fb::Transaccion escritura(db);
+        bd::Transaccion escritura(db);
         insertar.ejecutar(escritura, {nuevo, QDateTime::currentDateTime(), codigo});
         escritura.confirmar();
         t.push_back(double(r.nsecsElapsed()) / 1e6);

@@ -4,8 +4,8 @@
 //
 //   bench_inicio <inventario> <inventario-instalar>
 
-#include "core/db/firebird.h"
-#include "core/db/ubicacion.h"
+#include "base/bd/firebird.h"
+#include "base/bd/ubicacion.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -48,7 +48,7 @@ int main(int argc, char *argv[])
     // Our own executable doubles as the baseline: with "--conexiones" it opens the two
     // connections of a session and leaves.
     if (a.value(1) == QLatin1String("--conexiones")) {
-        fb::Conexion general, compania;
+        bd::Conexion general, compania;
         general.conectar(
             {bd::rutaGeneral(a.value(2), true), QStringLiteral("ADMIN"), QStringLiteral("demo")});
         compania.conectar({bd::rutaCompania(a.value(2), QStringLiteral("NOR")),

@@ -4,13 +4,13 @@
 //
 //   bench_movinven [total] [del mes]      (default 1000000 200000)
 
-#include "articles/dmart.h"
-#include "comun/entornoprueba.h"
-#include "comun/grabadora.h"
-#include "core/dm/dm.h"
-#include "core/ui/rejilla/rejilla.h"
-#include "platform/archivos.h"
-#include "tracking/ui/movinven.h"
+#include "articulos/reglas/dmart.h"
+#include "base/nucleo/dm.h"
+#include "base/plataforma/archivos.h"
+#include "prueba/entornoprueba.h"
+#include "prueba/grabadora.h"
+#include "seguimiento/ventanas/movinven.h"
+#include "widgets/rejilla/rejilla.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -45,7 +45,7 @@ int main(int argc, char *argv[])
     const QDate hoy = QDate::currentDate();
     const QDate inicioMes(hoy.year(), hoy.month(), 1);
     {
-        fb::Conexion db;
+        bd::Conexion db;
         db.conectar(prueba::Bases::duenio(ruta));
         db.ejecutar(
             QStringLiteral("INSERT INTO BODEGA (BODE_COD, BODE_NOMBRE) VALUES ('01', 'P')"));
@@ -91,8 +91,8 @@ int main(int argc, char *argv[])
         QElapsedTimer t;
         t.start();
         {
-            fb::Transaccion tr(modulo.Tramvel, fb::Transaccion::Modo::Lectura);
-            fb::Sentencia s(modulo.Tramvel,
+            bd::Transaccion tr(modulo.Tramvel, bd::Transaccion::Modo::Lectura);
+            bd::Sentencia s(modulo.Tramvel,
                             QStringLiteral("SELECT * FROM MOVIMIENTO_CONTROL(?, ?, ?)"));
             s.ejecutar(tr, {1, desde, hasta});
             for (int i = 0; i < 1000 && s.siguiente(); ++i)

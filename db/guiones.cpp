@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QRegularExpression>
 
-namespace guiones {
+namespace db {
 
 namespace {
 
@@ -51,4 +51,4 @@ QString demo(const QString &base)
     return leer(QStringLiteral(":/db/demo/") + base + QStringLiteral(".sql"));
 }
 
-} // namespace guiones
+} // namespace db

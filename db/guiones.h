@@ -3,7 +3,7 @@
 #include <QList>
 #include <QString>
 
-namespace guiones {
+namespace db {
 
 /// One schema script shipped with the program: db/<base>/NNN_name.sql, where NNN is the
 /// schema version it belongs to. Several files of one version run in name order.
@@ -27,4 +27,4 @@ QString base(const QString &base);
 /// A demo data script ("general" or "compania"), empty when there is none.
 QString demo(const QString &base);
 
-} // namespace guiones
+} // namespace db

@@ -1,1 +1,0 @@
-#include "accounting/modulos.h"

@@ -1,0 +1,788 @@
+#include "base/bd/firebird.h"
+
+#include "base/bd/estadofb.h"
+#include "base/comun/dinero.h"
+
+#include <QDateTime>
+
+#include <cstring>
+
+namespace bd {
+
+using detalle::fallo;
+using detalle::lanzar;
+
+namespace {
+
+const QDate kOrigenFechas(1858, 11, 17); // ISC_DATE counts days from here
+
+/// Texts travel as ISO8859_1. A character that Latin-1 cannot hold is refused here with a
+/// clear message instead of reaching the database as '?'.
+QByteArray aLatin1(const QString &texto)
+{
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        if (texto.at(i).unicode() <= 0xFF)
+            continue;
+        // The whole character: an emoji is a pair of UTF-16 units, and half of it names
+        // nothing.
+        const bool par = texto.at(i).isHighSurrogate() && i + 1 < texto.size() &&
+                         texto.at(i + 1).isLowSurrogate();
+        throw bd::ErrorBD(QStringLiteral("El texto \"%1\" contiene el carácter \"%2\", que la "
+                                         "base de datos no puede guardar.")
+                              .arg(texto, texto.mid(i, par ? 2 : 1)));
+    }
+    return texto.toLatin1();
+}
+
+XSQLDA *nuevoSqlda(int n)
+{
+    auto *s = static_cast<XSQLDA *>(std::calloc(1, XSQLDA_LENGTH(n)));
+    s->version = SQLDA_VERSION1;
+    s->sqln = short(n);
+    return s;
+}
+
+int tamanoDato(const XSQLVAR &v)
+{
+    switch (v.sqltype & ~1) {
+    case SQL_TEXT:
+        return v.sqllen;
+    case SQL_VARYING:
+        return v.sqllen + 2;
+    case SQL_SHORT:
+        return 2;
+    case SQL_LONG:
+        return 4;
+    case SQL_FLOAT:
+        return 4;
+    case SQL_TYPE_DATE:
+        return 4;
+    case SQL_TYPE_TIME:
+        return 4;
+    case SQL_BOOLEAN:
+        return 1;
+    default:
+        return 8; // INT64, DOUBLE, D_FLOAT, TIMESTAMP, BLOB and ARRAY ids
+    }
+}
+
+QMetaType tipoDe(const XSQLVAR &v)
+{
+    switch (v.sqltype & ~1) {
+    case SQL_TEXT:
+    case SQL_VARYING:
+        return v.sqlsubtype == 1 ? QMetaType::fromType<QByteArray>()
+                                 : QMetaType::fromType<QString>();
+    case SQL_SHORT:
+    case SQL_LONG:
+        return v.sqlscale < 0 ? QMetaType::fromType<Dinero>() : QMetaType::fromType<int>();
+    case SQL_INT64:
+        return v.sqlscale < 0 ? QMetaType::fromType<Dinero>() : QMetaType::fromType<qlonglong>();
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT:
+        return QMetaType::fromType<double>();
+    case SQL_TYPE_DATE:
+        return QMetaType::fromType<QDate>();
+    case SQL_TYPE_TIME:
+        return QMetaType::fromType<QTime>();
+    case SQL_TIMESTAMP:
+        return QMetaType::fromType<QDateTime>();
+    case SQL_BLOB:
+        return v.sqlsubtype == 1 ? QMetaType::fromType<QString>()
+                                 : QMetaType::fromType<QByteArray>();
+    case SQL_BOOLEAN:
+        return QMetaType::fromType<bool>();
+    default:
+        return QMetaType::fromType<QByteArray>();
+    }
+}
+
+QDate fechaDe(ISC_DATE d)
+{
+    return kOrigenFechas.addDays(d);
+}
+
+QTime horaDe(ISC_TIME t)
+{
+    return QTime::fromMSecsSinceStartOfDay(int(t / 10));
+}
+
+ISC_DATE iscFecha(const QDate &d)
+{
+    return ISC_DATE(kOrigenFechas.daysTo(d));
+}
+
+ISC_TIME iscHora(const QTime &t)
+{
+    return ISC_TIME(t.msecsSinceStartOfDay()) * 10;
+}
+
+} // namespace
+
+// --- Conexion ---------------------------------------------------------------------------
+
+struct Conexion::Privado
+{
+    isc_db_handle db = 0;
+    Credenciales credenciales;
+    quint64 generacion = 0;
+};
+
+namespace {
+quint64 siguienteGeneracion()
+{
+    static quint64 n = 0;
+    return ++n;
+}
+} // namespace
+
+Conexion::Conexion()
+    : d(std::make_unique<Privado>())
+{
+}
+
+Conexion::~Conexion()
+{
+    desconectar();
+}
+
+void conexionesAlCuidadoDelPrograma()
+{
+    // The library asks its "confirmation" callbacks before a shutdown caused by a signal
+    // (from a thread of its own); any non-zero answer cancels that shutdown.
+    static const bool registrada = [] {
+        ISC_STATUS_ARRAY estado;
+        fb_shutdown_callback(
+            estado,
+            [](const int razon, const int, void *) { return razon == fb_shutrsn_signal ? 1 : 0; },
+            fb_shut_confirmation,
+            nullptr);
+        return !fallo(estado);
+    }();
+    Q_UNUSED(registrada);
+}
+
+void Conexion::conectar(const Credenciales &c)
+{
+    desconectar();
+    QByteArray dpb;
+    dpb.append(char(isc_dpb_version1));
+    auto texto = [&dpb](char item, const QByteArray &valor) {
+        if (valor.size() > 255)
+            throw bd::ErrorBD(
+                QStringLiteral("El usuario, la clave o la ruta exceden 255 caracteres."));
+        dpb.append(item);
+        dpb.append(char(valor.size()));
+        dpb.append(valor);
+    };
+    texto(isc_dpb_user_name, c.usuario.toUtf8());
+    texto(isc_dpb_password, c.clave.toUtf8());
+    texto(isc_dpb_lc_ctype, "ISO8859_1");
+    const QByteArray ruta = c.baseDatos.toUtf8();
+    ISC_STATUS_ARRAY estado;
+    if (isc_attach_database(estado,
+                            short(ruta.size()),
+                            ruta.constData(),
+                            &d->db,
+                            short(dpb.size()),
+                            dpb.constData())) {
+        d->db = 0;
+        lanzar(estado);
+    }
+    d->credenciales = c;
+    d->generacion = siguienteGeneracion();
+}
+
+void Conexion::desconectar()
+{
+    if (d->db) {
+        ISC_STATUS_ARRAY estado;
+        isc_detach_database(estado, &d->db);
+        d->db = 0;
+    }
+}
+
+bool Conexion::conectada() const
+{
+    return d->db != 0;
+}
+
+const Credenciales &Conexion::credenciales() const
+{
+    return d->credenciales;
+}
+
+quint64 Conexion::generacion() const
+{
+    return d->generacion;
+}
+
+int Conexion::ejecutar(const QString &sql, const QVariantList &valores)
+{
+    Transaccion t(*this);
+    Sentencia s(*this, sql);
+    s.ejecutar(t, valores);
+    const int n = s.esSelect() ? 0 : s.filasAfectadas();
+    s.cerrar();
+    t.confirmar();
+    return n;
+}
+
+QVariant Conexion::valor(const QString &sql, const QVariantList &valores)
+{
+    Transaccion t(*this);
+    Sentencia s(*this, sql);
+    s.ejecutar(t, valores);
+    QVariant v = s.siguiente() ? s.valor(0) : QVariant();
+    s.cerrar();
+    t.confirmar();
+    return v;
+}
+
+QList<QVariantList> Conexion::filas(const QString &sql, const QVariantList &valores)
+{
+    Transaccion t(*this, Transaccion::Modo::Lectura);
+    Sentencia s(*this, sql);
+    s.ejecutar(t, valores);
+    QList<QVariantList> r;
+    while (s.siguiente())
+        r.append(s.fila());
+    t.confirmar();
+    return r;
+}
+
+// --- Transaccion ------------------------------------------------------------------------
+
+struct Transaccion::Privado
+{
+    isc_tr_handle tr = 0;
+};
+
+Transaccion::Transaccion(Conexion &c, Modo modo)
+    : m_conexion(c)
+    , d(std::make_unique<Privado>())
+{
+    if (!c.conectada())
+        throw bd::ErrorBD(QStringLiteral("No hay conexión con la base de datos."));
+    // Read committed, newest committed version of each row, waiting on locks.
+    static const char tpbEscritura[] = {
+        isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_wait};
+    static const char tpbLectura[] = {
+        isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version};
+    const bool lectura = modo == Modo::Lectura;
+    ISC_STATUS_ARRAY estado;
+    if (isc_start_transaction(estado,
+                              &d->tr,
+                              1,
+                              &c.privado()->db,
+                              lectura ? sizeof tpbLectura : sizeof tpbEscritura,
+                              lectura ? tpbLectura : tpbEscritura)) {
+        d->tr = 0;
+        lanzar(estado);
+    }
+}
+
+Transaccion::~Transaccion()
+{
+    deshacer();
+}
+
+void Transaccion::confirmar()
+{
+    if (!d->tr)
+        throw bd::ErrorBD(QStringLiteral("La transacción ya terminó."));
+    ISC_STATUS_ARRAY estado;
+    if (isc_commit_transaction(estado, &d->tr)) {
+        ISC_STATUS_ARRAY otro;
+        isc_rollback_transaction(otro, &d->tr);
+        d->tr = 0;
+        lanzar(estado);
+    }
+    d->tr = 0;
+}
+
+void Transaccion::deshacer()
+{
+    if (d->tr) {
+        ISC_STATUS_ARRAY estado;
+        isc_rollback_transaction(estado, &d->tr);
+        d->tr = 0;
+    }
+}
+
+bool Transaccion::activa() const
+{
+    return d->tr != 0;
+}
+
+// --- Sentencia --------------------------------------------------------------------------
+
+struct Sentencia::Privado
+{
+    isc_db_handle *db = nullptr;
+    isc_stmt_handle stmt = 0;
+    XSQLDA *entrada = nullptr;
+    XSQLDA *salida = nullptr;
+    std::vector<char> bufSalida;
+    std::vector<short> indSalida;
+    std::vector<std::vector<char>> bufEntrada;
+    std::vector<short> indEntrada;
+    std::vector<ISC_QUAD> blobsEntrada;
+    int tipo = 0;
+    isc_tr_handle tr = 0; // transaction of the last execution, for reading blobs
+    bool cursor = false;
+    bool filaPendiente = false;
+    QVariantList fila;
+
+    ~Privado()
+    {
+        if (stmt && db && *db) {
+            ISC_STATUS_ARRAY estado;
+            isc_dsql_free_statement(estado, &stmt, DSQL_drop);
+        }
+        std::free(entrada);
+        std::free(salida);
+    }
+
+    QString leerBlob(ISC_QUAD id, bool texto, QByteArray *binario);
+    QVariant convertir(const XSQLVAR &v);
+    void ligar(int i, const QVariant &valor);
+};
+
+namespace {
+
+int leerEntero(const char *p, int longitud)
+{
+    return int(isc_vax_integer(p, short(longitud)));
+}
+
+} // namespace
+
+Sentencia::Sentencia(Conexion &c, const QString &sql)
+    : m_conexion(c)
+    , m_sql(sql)
+    , d(std::make_unique<Privado>())
+{
+    if (!c.conectada())
+        throw bd::ErrorBD(QStringLiteral("No hay conexión con la base de datos."), {}, sql);
+    d->db = &c.privado()->db;
+    ISC_STATUS_ARRAY estado;
+    if (isc_dsql_allocate_statement(estado, d->db, &d->stmt))
+        lanzar(estado, sql);
+
+    Transaccion t(c, Transaccion::Modo::Lectura);
+    const QByteArray texto = aLatin1(sql);
+    d->salida = nuevoSqlda(20);
+    if (isc_dsql_prepare(estado, &t.privado()->tr, &d->stmt, 0, texto.constData(), 3, d->salida))
+        lanzar(estado, sql);
+    if (d->salida->sqld > d->salida->sqln) {
+        const int n = d->salida->sqld;
+        std::free(d->salida);
+        d->salida = nuevoSqlda(n);
+        if (isc_dsql_describe(estado, &d->stmt, 1, d->salida))
+            lanzar(estado, sql);
+    }
+    d->entrada = nuevoSqlda(10);
+    if (isc_dsql_describe_bind(estado, &d->stmt, 1, d->entrada))
+        lanzar(estado, sql);
+    if (d->entrada->sqld > d->entrada->sqln) {
+        const int n = d->entrada->sqld;
+        std::free(d->entrada);
+        d->entrada = nuevoSqlda(n);
+        if (isc_dsql_describe_bind(estado, &d->stmt, 1, d->entrada))
+            lanzar(estado, sql);
+    }
+    t.confirmar();
+
+    static const char pedido[] = {isc_info_sql_stmt_type};
+    char respuesta[16];
+    if (isc_dsql_sql_info(estado, &d->stmt, sizeof pedido, pedido, sizeof respuesta, respuesta))
+        lanzar(estado, sql);
+    if (respuesta[0] == isc_info_sql_stmt_type)
+        d->tipo = leerEntero(respuesta + 3, leerEntero(respuesta + 1, 2));
+
+    // One buffer for the output row, each value aligned to 8 bytes.
+    const int n = d->salida->sqld;
+    std::vector<int> desplazamiento(static_cast<size_t>(n));
+    size_t total = 0;
+    for (int i = 0; i < n; ++i) {
+        desplazamiento[size_t(i)] = int(total);
+        total += (size_t(tamanoDato(d->salida->sqlvar[i])) + 7) & ~size_t(7);
+    }
+    d->bufSalida.assign(total + 8, 0);
+    d->indSalida.assign(size_t(n), 0);
+    m_columnas.reserve(size_t(n));
+    for (int i = 0; i < n; ++i) {
+        XSQLVAR &v = d->salida->sqlvar[i];
+        v.sqldata = d->bufSalida.data() + desplazamiento[size_t(i)];
+        v.sqlind = &d->indSalida[size_t(i)];
+        Columna col;
+        col.nombre = QString::fromLatin1(v.aliasname, v.aliasname_length);
+        col.tabla = QString::fromLatin1(v.relname, v.relname_length);
+        col.campo = QString::fromLatin1(v.sqlname, v.sqlname_length);
+        col.tipo = tipoDe(v);
+        col.longitud =
+            (v.sqltype & ~1) == SQL_TEXT || (v.sqltype & ~1) == SQL_VARYING ? v.sqllen : 0;
+        col.escala = -v.sqlscale;
+        col.anulable = v.sqltype & 1;
+        col.blob = (v.sqltype & ~1) == SQL_BLOB;
+        m_columnas.push_back(col);
+    }
+}
+
+Sentencia::~Sentencia() = default;
+
+int Sentencia::parametros() const
+{
+    return d->entrada->sqld;
+}
+
+bool Sentencia::esSelect() const
+{
+    return d->tipo == isc_info_sql_stmt_select || d->tipo == isc_info_sql_stmt_select_for_upd;
+}
+
+void Sentencia::Privado::ligar(int i, const QVariant &valor)
+{
+    XSQLVAR &v = entrada->sqlvar[i];
+    std::vector<char> &buf = bufEntrada[size_t(i)];
+    auto reservar = [&buf](size_t n) {
+        buf.assign(n + 8, 0);
+        return buf.data();
+    };
+    const int descrito = v.sqltype & ~1;
+    v.sqlind = &indEntrada[size_t(i)];
+    if (valor.isNull() || !valor.isValid()) {
+        v.sqltype = short(descrito | 1);
+        v.sqldata = reservar(size_t(tamanoDato(v)));
+        indEntrada[size_t(i)] = -1;
+        return;
+    }
+    indEntrada[size_t(i)] = 0;
+    auto comoTexto = [&](const QByteArray &bytes) {
+        if (bytes.size() > 32765)
+            throw bd::ErrorBD(
+                QStringLiteral("Un texto excede el tamaño que admite la base de datos."));
+        char *p = reservar(size_t(bytes.size()) + 2);
+        const short largo = short(bytes.size());
+        std::memcpy(p, &largo, 2);
+        std::memcpy(p + 2, bytes.constData(), size_t(bytes.size()));
+        v.sqltype = SQL_VARYING | 1;
+        v.sqllen = largo;
+        v.sqlsubtype = 0;
+        v.sqldata = p;
+    };
+    auto comoBlob = [&](const QByteArray &bytes) {
+        ISC_STATUS_ARRAY estado;
+        isc_blob_handle blob = 0;
+        ISC_QUAD &id = blobsEntrada[size_t(i)];
+        if (isc_create_blob2(estado, db, &tr, &blob, &id, 0, nullptr))
+            lanzar(estado);
+        for (qsizetype p = 0; p < bytes.size(); p += 32768) {
+            const auto trozo = std::min<qsizetype>(32768, bytes.size() - p);
+            if (isc_put_segment(
+                    estado, &blob, static_cast<unsigned short>(trozo), bytes.constData() + p)) {
+                ISC_STATUS_ARRAY otro;
+                isc_cancel_blob(otro, &blob);
+                lanzar(estado);
+            }
+        }
+        if (isc_close_blob(estado, &blob))
+            lanzar(estado);
+        v.sqltype = SQL_BLOB | 1;
+        v.sqllen = 8;
+        v.sqldata = reinterpret_cast<ISC_SCHAR *>(&id);
+    };
+
+    // A fixed-size value of its own type: the server converts it to the parameter's.
+    auto fijo = [&](short tipoSql, auto dato, short escala = 0) {
+        char *p = reservar(sizeof dato);
+        std::memcpy(p, &dato, sizeof dato);
+        v.sqltype = short(tipoSql | 1);
+        v.sqllen = short(sizeof dato);
+        v.sqlscale = escala;
+        v.sqldata = p;
+    };
+
+    switch (valor.typeId()) {
+    case QMetaType::QString:
+        if (descrito == SQL_BLOB)
+            comoBlob(aLatin1(valor.toString()));
+        else
+            comoTexto(aLatin1(valor.toString()));
+        return;
+    case QMetaType::QByteArray:
+        if (descrito == SQL_BLOB)
+            comoBlob(valor.toByteArray());
+        else
+            comoTexto(valor.toByteArray());
+        return;
+    case QMetaType::Bool:
+        if (descrito == SQL_BOOLEAN) {
+            fijo(SQL_BOOLEAN, char(valor.toBool() ? 1 : 0));
+            return;
+        }
+        comoTexto(valor.toBool() ? "S" : "N");
+        return;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+        fijo(SQL_INT64, ISC_INT64(valor.toLongLong()));
+        return;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        fijo(SQL_DOUBLE, valor.toDouble());
+        return;
+    case QMetaType::QDate:
+        fijo(SQL_TYPE_DATE, iscFecha(valor.toDate()));
+        return;
+    case QMetaType::QTime:
+        fijo(SQL_TYPE_TIME, iscHora(valor.toTime()));
+        return;
+    case QMetaType::QDateTime: {
+        const QDateTime dt = valor.toDateTime();
+        fijo(SQL_TIMESTAMP, ISC_TIMESTAMP{iscFecha(dt.date()), iscHora(dt.time())});
+        return;
+    }
+    default:
+        break;
+    }
+    if (valor.metaType() == QMetaType::fromType<Dinero>()) {
+        fijo(SQL_INT64, ISC_INT64(valor.value<Dinero>().valorCrudo()), -Dinero::kDecimales);
+        return;
+    }
+    if (valor.canConvert<QString>()) {
+        comoTexto(aLatin1(valor.toString()));
+        return;
+    }
+    throw bd::ErrorBD(QStringLiteral("Tipo de valor no admitido en una sentencia: %1")
+                          .arg(QString::fromLatin1(valor.typeName())));
+}
+
+void Sentencia::ejecutar(Transaccion &t, const QVariantList &valores)
+{
+    cerrar();
+    if (!t.activa())
+        throw bd::ErrorBD(QStringLiteral("La transacción ya terminó."), {}, m_sql);
+    const int n = d->entrada->sqld;
+    if (valores.size() != n)
+        throw bd::ErrorBD(QStringLiteral("La sentencia espera %1 valores y recibió %2.")
+                              .arg(n)
+                              .arg(valores.size()),
+                          {},
+                          m_sql);
+    d->tr = t.privado()->tr;
+    // Bind values as their own types; the server converts them to the parameters' types
+    // and reports what does not fit (a text too long, a date that is not one).
+    d->bufEntrada.assign(size_t(n), {});
+    d->indEntrada.assign(size_t(n), 0);
+    d->blobsEntrada.assign(size_t(n), ISC_QUAD{});
+    // The descriptions change with each binding: describe them afresh.
+    ISC_STATUS_ARRAY estado;
+    if (n > 0 && isc_dsql_describe_bind(estado, &d->stmt, 1, d->entrada))
+        lanzar(estado, m_sql);
+    for (int i = 0; i < n; ++i)
+        d->ligar(i, valores.at(i));
+
+    const bool procedimiento = d->tipo == isc_info_sql_stmt_exec_procedure && d->salida->sqld > 0;
+    const int r =
+        procedimiento
+            ? isc_dsql_execute2(estado, &d->tr, &d->stmt, 1, n ? d->entrada : nullptr, d->salida)
+            : isc_dsql_execute(estado, &d->tr, &d->stmt, 1, n ? d->entrada : nullptr);
+    if (r)
+        lanzar(estado, m_sql);
+    d->cursor = esSelect();
+    d->filaPendiente = procedimiento;
+}
+
+bool Sentencia::siguiente()
+{
+    if (d->filaPendiente) {
+        d->filaPendiente = false;
+    } else {
+        if (!d->cursor)
+            return false;
+        ISC_STATUS_ARRAY estado;
+        const ISC_STATUS r = isc_dsql_fetch(estado, &d->stmt, 1, d->salida);
+        if (r == 100) {
+            cerrar();
+            return false;
+        }
+        if (r)
+            lanzar(estado, m_sql);
+    }
+    d->fila.clear();
+    d->fila.reserve(d->salida->sqld);
+    for (int i = 0; i < d->salida->sqld; ++i)
+        d->fila.append(d->convertir(d->salida->sqlvar[i]));
+    return true;
+}
+
+QString Sentencia::Privado::leerBlob(ISC_QUAD id, bool texto, QByteArray *binario)
+{
+    ISC_STATUS_ARRAY estado;
+    isc_blob_handle blob = 0;
+    if (isc_open_blob2(estado, db, &tr, &blob, &id, 0, nullptr))
+        lanzar(estado);
+    QByteArray datos;
+    char trozo[16384];
+    for (;;) {
+        unsigned short leidos = 0;
+        const ISC_STATUS r = isc_get_segment(estado, &blob, &leidos, sizeof trozo, trozo);
+        if (r == 0 || r == isc_segment) {
+            datos.append(trozo, leidos);
+            continue;
+        }
+        if (r == isc_segstr_eof)
+            break;
+        ISC_STATUS_ARRAY otro;
+        isc_close_blob(otro, &blob);
+        lanzar(estado);
+    }
+    isc_close_blob(estado, &blob);
+    if (!texto) {
+        *binario = datos;
+        return {};
+    }
+    return QString::fromLatin1(datos);
+}
+
+QVariant Sentencia::Privado::convertir(const XSQLVAR &v)
+{
+    const QMetaType tipoQt = tipoDe(v);
+    if ((v.sqltype & 1) && *v.sqlind < 0)
+        return QVariant(tipoQt);
+    const char *p = v.sqldata;
+    switch (v.sqltype & ~1) {
+    case SQL_TEXT: {
+        if (v.sqlsubtype == 1)
+            return QByteArray(p, v.sqllen);
+        qsizetype largo = v.sqllen;
+        while (largo > 0 && p[largo - 1] == ' ')
+            --largo; // CHAR(n) arrives padded with blanks
+        return QString::fromLatin1(p, largo);
+    }
+    case SQL_VARYING: {
+        short largo;
+        std::memcpy(&largo, p, 2);
+        if (v.sqlsubtype == 1)
+            return QByteArray(p + 2, largo);
+        return QString::fromLatin1(p + 2, largo);
+    }
+    case SQL_SHORT: {
+        short n;
+        std::memcpy(&n, p, 2);
+        return v.sqlscale < 0 ? QVariant::fromValue(Dinero::deEscala(n, -v.sqlscale))
+                              : QVariant(int(n));
+    }
+    case SQL_LONG: {
+        ISC_LONG n;
+        std::memcpy(&n, p, 4);
+        return v.sqlscale < 0 ? QVariant::fromValue(Dinero::deEscala(n, -v.sqlscale))
+                              : QVariant(int(n));
+    }
+    case SQL_INT64: {
+        ISC_INT64 n;
+        std::memcpy(&n, p, 8);
+        return v.sqlscale < 0 ? QVariant::fromValue(Dinero::deEscala(n, -v.sqlscale))
+                              : QVariant(qlonglong(n));
+    }
+    case SQL_FLOAT: {
+        float x;
+        std::memcpy(&x, p, 4);
+        return double(x);
+    }
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT: {
+        double x;
+        std::memcpy(&x, p, 8);
+        return x;
+    }
+    case SQL_TYPE_DATE: {
+        ISC_DATE f;
+        std::memcpy(&f, p, 4);
+        return fechaDe(f);
+    }
+    case SQL_TYPE_TIME: {
+        ISC_TIME h;
+        std::memcpy(&h, p, 4);
+        return horaDe(h);
+    }
+    case SQL_TIMESTAMP: {
+        ISC_TIMESTAMP ts;
+        std::memcpy(&ts, p, 8);
+        return QDateTime(fechaDe(ts.timestamp_date), horaDe(ts.timestamp_time));
+    }
+    case SQL_BOOLEAN:
+        return *p != 0;
+    case SQL_BLOB: {
+        ISC_QUAD id;
+        std::memcpy(&id, p, 8);
+        if (v.sqlsubtype == 1)
+            return leerBlob(id, true, nullptr);
+        QByteArray datos;
+        leerBlob(id, false, &datos);
+        return datos;
+    }
+    default:
+        return QByteArray(p, tamanoDato(v));
+    }
+}
+
+QVariant Sentencia::valor(int columna) const
+{
+    return d->fila.value(columna);
+}
+
+QVariantList Sentencia::fila() const
+{
+    return d->fila;
+}
+
+int Sentencia::indice(const QString &nombreColumna) const
+{
+    for (size_t i = 0; i < m_columnas.size(); ++i)
+        if (m_columnas[i].nombre.compare(nombreColumna, Qt::CaseInsensitive) == 0)
+            return int(i);
+    return -1;
+}
+
+int Sentencia::filasAfectadas() const
+{
+    static const char pedido[] = {isc_info_sql_records};
+    char respuesta[64];
+    ISC_STATUS_ARRAY estado;
+    if (isc_dsql_sql_info(estado, &d->stmt, sizeof pedido, pedido, sizeof respuesta, respuesta))
+        lanzar(estado, m_sql);
+    if (respuesta[0] != isc_info_sql_records)
+        return 0;
+    int total = 0;
+    const char *p = respuesta + 3;
+    while (*p != isc_info_end) {
+        const char item = *p++;
+        const int largo = leerEntero(p, 2);
+        p += 2;
+        const int n = leerEntero(p, largo);
+        p += largo;
+        if (item == isc_info_req_update_count || item == isc_info_req_delete_count ||
+            item == isc_info_req_insert_count)
+            total += n;
+    }
+    return total;
+}
+
+void Sentencia::cerrar()
+{
+    d->filaPendiente = false;
+    if (d->cursor) {
+        d->cursor = false;
+        ISC_STATUS_ARRAY estado;
+        isc_dsql_free_statement(estado, &d->stmt, DSQL_close);
+    }
+}
+
+} // namespace bd

@@ -1,0 +1,137 @@
+#pragma once
+
+#include "base/bd/errorbd.h"
+
+#include <QString>
+#include <QVariant>
+#include <memory>
+#include <vector>
+
+namespace bd {
+
+/// Where and as whom to attach.
+struct Credenciales
+{
+    QString baseDatos; ///< embedded file path, or host/port:path on a server
+    QString usuario;
+    QString clave;
+};
+
+/// One attachment to a Firebird database with the program's fixed settings: dialect 3,
+/// ISO8859_1 as the connection character set (texts are converted here, and a character
+/// Latin-1 cannot hold is refused before it reaches the server), read-committed
+/// transactions that wait on locks.
+///
+/// Values cross this layer as QVariant: null, int, qlonglong, double, QString, QDate,
+/// QTime, QDateTime, QByteArray (binary), bool, and Dinero for every scaled NUMERIC.
+class Conexion
+{
+public:
+    Conexion();
+    ~Conexion();
+    Conexion(const Conexion &) = delete;
+    Conexion &operator=(const Conexion &) = delete;
+
+    /// Attaches (after detaching from any earlier database). Throws bd::ErrorBD with the
+    /// server's text; the connection then stays closed.
+    void conectar(const Credenciales &c);
+    void desconectar();
+    bool conectada() const;
+    const Credenciales &credenciales() const;
+    /// Changes with every attach: statements prepared under an earlier one are void.
+    quint64 generacion() const;
+
+    /// Runs one statement in a transaction of its own and commits it. Returns the rows it
+    /// changed (0 for DDL).
+    int ejecutar(const QString &sql, const QVariantList &valores = {});
+    /// First column of the first row, or an invalid QVariant when there is none.
+    QVariant valor(const QString &sql, const QVariantList &valores = {});
+    /// All rows of a query, each a list of column values (for small results).
+    QList<QVariantList> filas(const QString &sql, const QVariantList &valores = {});
+
+    struct Privado;
+    Privado *privado() const { return d.get(); }
+
+private:
+    std::unique_ptr<Privado> d;
+};
+
+/// The Firebird client library ends every attachment of the process by itself when SIGINT
+/// or SIGTERM arrives, before the program can do anything. A program that answers those
+/// signals itself (closing its windows, clearing what it marked in the database) calls this
+/// once, and the library leaves its attachments alone.
+void conexionesAlCuidadoDelPrograma();
+
+/// A transaction of a connection. Rolled back on destruction unless committed.
+class Transaccion
+{
+public:
+    enum class Modo { Escritura, Lectura };
+    explicit Transaccion(Conexion &c, Modo modo = Modo::Escritura);
+    ~Transaccion();
+    Transaccion(const Transaccion &) = delete;
+    Transaccion &operator=(const Transaccion &) = delete;
+
+    void confirmar(); ///< commit; throws bd::ErrorBD, and the transaction is then rolled back
+    void deshacer();  ///< rollback
+    bool activa() const;
+    Conexion &conexion() const { return m_conexion; }
+
+    struct Privado;
+    Privado *privado() const { return d.get(); }
+
+private:
+    Conexion &m_conexion;
+    std::unique_ptr<Privado> d;
+};
+
+/// Description of one result column.
+struct Columna
+{
+    QString nombre;   ///< alias as the statement names it
+    QString tabla;    ///< table it comes from, empty for expressions
+    QString campo;    ///< column of that table
+    QMetaType tipo;   ///< type of the values this layer returns
+    int longitud = 0; ///< characters, for texts
+    int escala = 0;   ///< decimal places, for scaled numbers
+    bool anulable = true;
+    bool blob = false; ///< a BLOB column: it cannot be compared to locate a row
+};
+
+/// A prepared statement. It may run again in any transaction of its connection.
+class Sentencia
+{
+public:
+    Sentencia(Conexion &c, const QString &sql);
+    ~Sentencia();
+    Sentencia(const Sentencia &) = delete;
+    Sentencia &operator=(const Sentencia &) = delete;
+
+    const QString &sql() const { return m_sql; }
+    const std::vector<Columna> &columnas() const { return m_columnas; }
+    int parametros() const;
+    bool esSelect() const;
+
+    /// Executes with the values bound in order. A SELECT opens its cursor (read with
+    /// siguiente()); EXECUTE PROCEDURE leaves its one output row ready for siguiente().
+    void ejecutar(Transaccion &t, const QVariantList &valores = {});
+    /// Moves to the next row; false at the end (the cursor is then closed).
+    bool siguiente();
+    QVariant valor(int columna) const;
+    QVariantList fila() const;
+    int indice(const QString &nombreColumna) const; ///< -1 when absent (case-insensitive)
+    /// Rows changed by the last INSERT, UPDATE or DELETE.
+    int filasAfectadas() const;
+    /// Closes an open cursor early.
+    void cerrar();
+
+    struct Privado;
+
+private:
+    Conexion &m_conexion;
+    QString m_sql;
+    std::vector<Columna> m_columnas;
+    std::unique_ptr<Privado> d;
+};
+
+} // namespace bd

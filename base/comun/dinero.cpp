@@ -1,0 +1,126 @@
+#include "base/comun/dinero.h"
+
+#include <QMetaType>
+
+namespace {
+
+constexpr int64_t potencia10(int n)
+{
+    int64_t p = 1;
+    while (n-- > 0)
+        p *= 10;
+    return p;
+}
+
+} // namespace
+
+int64_t dividirMitadPar(__int128 n, __int128 d)
+{
+    __int128 q = n / d;
+    __int128 r = n % d;
+    if (r < 0)
+        r = -r;
+    const __int128 doble = 2 * r;
+    if (doble > d || (doble == d && (q % 2) != 0))
+        q += (n < 0) ? -1 : 1;
+    return int64_t(q);
+}
+
+Dinero Dinero::deEscala(int64_t valor, int escala)
+{
+    if (escala <= kDecimales)
+        return Dinero(valor * potencia10(kDecimales - escala));
+    return Dinero(dividirMitadPar(valor, potencia10(escala - kDecimales)));
+}
+
+int64_t Dinero::aEscala(int escala) const
+{
+    if (escala >= kDecimales)
+        return m_valor * potencia10(escala - kDecimales);
+    return dividirMitadPar(m_valor, potencia10(kDecimales - escala));
+}
+
+Dinero Dinero::redondeado(int decimales) const
+{
+    return deEscala(aEscala(decimales), decimales);
+}
+
+Dinero Dinero::operator*(Dinero o) const
+{
+    return Dinero(dividirMitadPar(__int128(m_valor) * o.m_valor, kEscala));
+}
+
+Dinero Dinero::operator/(Dinero o) const
+{
+    if (o.m_valor == 0)
+        return Dinero();
+    __int128 n = __int128(m_valor) * kEscala;
+    __int128 d = o.m_valor;
+    if (d < 0) {
+        n = -n;
+        d = -d;
+    }
+    return Dinero(dividirMitadPar(n, d));
+}
+
+std::optional<Dinero> Dinero::leer(QStringView texto)
+{
+    QStringView t = texto.trimmed();
+    bool negativo = false;
+    if (t.startsWith(u'-') || t.startsWith(u'+')) {
+        negativo = t.front() == u'-';
+        t = t.mid(1);
+    }
+    if (t.isEmpty())
+        return std::nullopt;
+    __int128 entero = 0;
+    int64_t fraccion = 0;
+    int decimales = 0;
+    bool punto = false, digitos = false;
+    for (QChar c : t) {
+        if (c == u',' && !punto)
+            continue;
+        if (c == u'.' && !punto) {
+            punto = true;
+            continue;
+        }
+        if (!c.isDigit() || c.unicode() > '9')
+            return std::nullopt;
+        digitos = true;
+        const int d = c.unicode() - '0';
+        if (!punto) {
+            entero = entero * 10 + d;
+            if (entero > INT64_MAX / kEscala)
+                return std::nullopt;
+        } else if (decimales < 9) {
+            fraccion = fraccion * 10 + d;
+            ++decimales;
+        }
+    }
+    if (!digitos)
+        return std::nullopt;
+    const int64_t v =
+        int64_t(entero) * kEscala + Dinero::deEscala(fraccion, decimales).valorCrudo();
+    return Dinero(negativo ? -v : v);
+}
+
+QString Dinero::texto() const
+{
+    return formato(kDecimales, false);
+}
+
+QString Dinero::formato(int decimales, bool miles) const
+{
+    decimales = std::clamp(decimales, 0, kDecimales);
+    const int64_t v = aEscala(decimales);
+    const uint64_t a = v < 0 ? uint64_t(-(v + 1)) + 1 : uint64_t(v);
+    const uint64_t p = uint64_t(potencia10(decimales));
+    QString entero = QString::number(a / p);
+    if (miles)
+        for (qsizetype i = entero.size() - 3; i > 0; i -= 3)
+            entero.insert(i, u',');
+    QString r = (v < 0 ? QStringLiteral("-") : QString()) + entero;
+    if (decimales > 0)
+        r += u'.' + QString::number(a % p).rightJustified(decimales, u'0');
+    return r;
+}

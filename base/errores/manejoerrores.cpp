@@ -1,0 +1,186 @@
+#include "base/errores/manejoerrores.h"
+
+#include "base/errores/registroerrores.h"
+
+#include <QRegularExpression>
+
+namespace errores {
+
+namespace {
+
+const QString kPresento = QStringLiteral("Se presento el siguiente error: ");
+
+/// The text between the first pair of double quotes that follows `despuesDe` in `texto`;
+/// empty when `despuesDe` is absent or no such pair follows it.
+QString textoEntreComillas(const QString &texto, const QString &despuesDe)
+{
+    const qsizetype inicio = texto.indexOf(despuesDe);
+    if (inicio < 0)
+        return {};
+    const qsizetype abre = texto.indexOf(QLatin1Char('"'), inicio + despuesDe.size());
+    if (abre < 0)
+        return {};
+    const qsizetype cierra = texto.indexOf(QLatin1Char('"'), abre + 1);
+    if (cierra < 0)
+        return {};
+    return texto.mid(abre + 1, cierra - abre - 1);
+}
+
+/// The failure is of that kind, or (raised without a kind) carries the server's phrase.
+bool esClase(const Fallo &fallo, ClaseFallo clase, const char *frase)
+{
+    return fallo.tipo == clase ||
+           (fallo.tipo == ClaseFallo::Otro && fallo.mensaje.contains(QLatin1String(frase)));
+}
+
+} // namespace
+
+ManejoErrores::ManejoErrores(Interlocutor &interlocutor, Avisos &avisos, Servicios servicios)
+    : m_interlocutor(interlocutor)
+    , m_avisos(avisos)
+    , m_servicios(std::move(servicios))
+{
+}
+
+void ManejoErrores::ManejarError(const QString &conjuntoProveedor, const Fallo &fallo)
+{
+    registrar(fallo);
+    m_avisos.mostrar_texto(fallo.mensaje);
+    const QString &m = fallo.mensaje;
+    // Data set names are a type letter and the table name: TBodega is table Bodega.
+    const QString tabla = conjuntoProveedor.mid(1);
+    // By kind; a failure raised elsewhere that carries the server's words counts too.
+    QString u = m;
+    if (esClase(fallo, ClaseFallo::ClaveDuplicada, "violation of PRIMARY"))
+        u = QStringLiteral("Ya existe el registro en la tabla ") + tabla + QLatin1Char(' ') + m;
+    else if (esClase(fallo, ClaseFallo::ClaveForanea, "violation of FOREIGN"))
+        u = QStringLiteral("Está borrando o insertando un registro en la tabla ") + tabla +
+            QStringLiteral(" que tiene una relación con otra tabla. ") + m;
+    mostrar(u, fallo);
+}
+
+void ManejoErrores::ManejarError(const DatosConjunto &conjunto, const Fallo &fallo)
+{
+    registrar(fallo);
+    m_avisos.mostrar_texto(fallo.mensaje);
+    m_avisos.mostrar_advertencia(conjunto.nombre + QStringLiteral(": ") + fallo.mensaje);
+    mostrar(mensajeCliente(conjunto, fallo), fallo);
+}
+
+void ManejoErrores::ManejarError(const Fallo &fallo)
+{
+    registrar(fallo);
+    const QString mensaje = mensajeAplicacion(fallo);
+    // The database's own words (English, from the client library) stay in the log and
+    // behind the dialog's copy and chat buttons; the status line speaks Spanish.
+    m_avisos.mostrar_texto(fallo.deBaseDatos ? mensaje : fallo.mensaje);
+    mostrar(mensaje, fallo);
+}
+
+void ManejoErrores::ManejarError(const QString &conjuntoProveedor, const std::exception &e)
+{
+    ManejarError(conjuntoProveedor, Fallo::de(e));
+}
+
+void ManejoErrores::ManejarClientError(const DatosConjunto &conjunto, const std::exception &e)
+{
+    ManejarError(conjunto, Fallo::de(e));
+}
+
+void ManejoErrores::ENoManejada(const std::exception &e)
+{
+    if (dynamic_cast<const AbortoSilencioso *>(&e))
+        return;
+    ManejarError(Fallo::de(e));
+}
+
+void ManejoErrores::mensaje_error(const QString &mensaje)
+{
+    m_interlocutor.errorTemporal(mensaje);
+}
+
+void ManejoErrores::mensaje_FE(const QString &mensaje)
+{
+    m_interlocutor.informacion(mensaje);
+}
+
+void ManejoErrores::registrar(const Fallo &fallo)
+{
+    // A failure to write the log is not caught: it raises out of the error path.
+    registro::anotar(m_servicios.carpetaInstalacion ? m_servicios.carpetaInstalacion() : QString(),
+                     m_servicios.usuario ? m_servicios.usuario() : QString(),
+                     fallo.mensaje);
+}
+
+void ManejoErrores::mostrar(const QString &mensaje, const Fallo &fallo)
+{
+    m_interlocutor.pitido();
+    m_interlocutor.dialogoError(mensaje, fallo.mensaje);
+}
+
+QString ManejoErrores::mensajeCliente(const DatosConjunto &conjunto, const Fallo &fallo)
+{
+    const QString &m = fallo.mensaje;
+    const auto nombre = [this](const QString &campo) {
+        return m_servicios.nombreCampo ? m_servicios.nombreCampo(campo) : campo;
+    };
+    // The client data set's own texts: "Cannot delete master record with details",
+    // "Field 'X' must have a value", "Key violation.".
+    const QString p = m.left(30);
+    auto es = [&fallo, &p](ClaseFallo clase, bool frase) {
+        return fallo.tipo == clase || (fallo.tipo == ClaseFallo::Otro && frase);
+    };
+    if (es(ClaseFallo::MaestroConDetalles, p == QLatin1String("Cannot delete master record wi")))
+        return QStringLiteral("Error. Borre antes los detalles dependientes del registro.");
+    if (es(ClaseFallo::CampoRequerido, p.startsWith(QLatin1String("Fie")))) {
+        QString lista;
+        for (const auto &campo : conjunto.campos)
+            if (campo.requerido && campo.nulo)
+                lista += nombre(campo.nombre) + QStringLiteral(", ");
+        return QStringLiteral("Los campos ") + lista + QStringLiteral(" son obligatorios.");
+    }
+    if (es(ClaseFallo::ClaveDuplicada, p.startsWith(QLatin1String("key"), Qt::CaseInsensitive))) {
+        QString lista;
+        for (const auto &campo : conjunto.campos)
+            if (campo.enIndice)
+                lista += nombre(campo.nombre) + QLatin1Char(' ');
+        return QStringLiteral("Ya existe un registro con el mismo ") + lista +
+               QStringLiteral(". ") + m;
+    }
+    return m;
+}
+
+QString mensajeAplicacion(const Fallo &fallo)
+{
+    const QString &m = fallo.mensaje;
+    if (!fallo.deBaseDatos)
+        return kPresento + m;
+    if (fallo.tipo == ClaseFallo::ArchivoDanado) {
+        // 'I/O error during "read" operation for file "/x.fdb"' or 'file /x.fdb is not a
+        // valid database'.
+        static const QRegularExpression noValida(
+            QStringLiteral("file (.+) is not a valid database"));
+        QString archivo = textoEntreComillas(m, QStringLiteral("for file"));
+        if (const auto r = noValida.match(m); archivo.isEmpty() && r.hasMatch())
+            archivo = r.captured(1);
+        return QStringLiteral("El archivo %1 existe, pero está dañado o no es una base de datos.")
+            .arg(archivo.isEmpty() ? QStringLiteral("de la base de datos") : archivo);
+    }
+    if (esClase(fallo, ClaseFallo::Acceso, "Your user name and password are not defined"))
+        return QStringLiteral("El nombre de Usuario o la clave son incorrectas.");
+    // Firebird says 'I/O error during "open" operation for file "/x.fdb"': the file is the
+    // quoted text after "for file", not the first quoted text of the message.
+    const qsizetype io = m.indexOf(QLatin1String("I/O error"));
+    if (fallo.tipo == ClaseFallo::ArchivoNoEncontrado ||
+        (fallo.tipo == ClaseFallo::Otro && io >= 0 &&
+         m.indexOf(QLatin1String("for file"), io) >= 0))
+        return QStringLiteral("No se encontró el archivo o la ruta ") +
+               textoEntreComillas(m.mid(std::max<qsizetype>(io, 0)), QStringLiteral("for file"));
+    if (esClase(fallo, ClaseFallo::Red, "Unable to complete network request") &&
+        m.contains(QLatin1String("Unable to complete network request")))
+        return QStringLiteral("No se encontró el equipo servidor con nombre ") +
+               textoEntreComillas(m, QStringLiteral("Unable to complete network request"));
+    return kPresento + m;
+}
+
+} // namespace errores

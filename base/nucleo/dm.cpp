@@ -1,0 +1,112 @@
+#include "base/nucleo/dm.h"
+
+#include "base/bd/ubicacion.h"
+#include "base/plataforma/ajustesinstalacion.h"
+
+#include <QDir>
+#include <QFile>
+
+Tfdm *fdm = nullptr;
+
+Tfdm::Tfdm(Interlocutor &interlocutor, QObject *padre)
+    : QObject(padre)
+    , m_interlocutor(interlocutor)
+    , m_configuracion(interlocutor)
+{
+    setObjectName(QStringLiteral("fdm"));
+    m_avisos = std::make_unique<errores::Avisos>(interlocutor, [this] {
+        return configuracion(QStringLiteral("GENERAL"),
+                             QStringLiteral("GENERAL"),
+                             QStringLiteral("DURACION DE LAS ADVERTENCIAS"));
+    });
+    errores::ManejoErrores::Servicios servicios;
+    servicios.carpetaInstalacion = [this] { return Diraplicacion(); };
+    servicios.usuario = [this] { return usuario; };
+    servicios.nombreCampo = [this](const QString &campo) { return nombre_campo(campo); };
+    m_manejo = std::make_unique<errores::ManejoErrores>(interlocutor, *m_avisos, servicios);
+}
+
+Tfdm::~Tfdm() = default;
+
+QString Tfdm::Diraplicacion() const
+{
+    bool hay = false;
+    const QString dir =
+        plataforma::ajustes::leer(QString::fromLatin1(plataforma::ajustes::kDirectorio), &hay);
+    if (!hay) {
+        m_interlocutor.informacion(plataforma::ajustes::mensajeFalta(
+            QString::fromLatin1(plataforma::ajustes::kDirectorio)));
+        return {};
+    }
+    return dir;
+}
+
+QString Tfdm::ubicaciondb() const
+{
+    QFile f(
+        plataforma::ajustes::archivoInstalacion(Diraplicacion(), QStringLiteral("conexion.cfg")));
+    if (!f.open(QIODevice::ReadOnly)) {
+        m_interlocutor.informacion(
+            QStringLiteral("No se encontró el archivo de conexión con la base de datos."));
+        return {};
+    }
+    // A location is one short line; more than a few kilobytes is no location at all.
+    const QString ubicacion = bd::ubicacionDeConexion(f.read(4096));
+    if (ubicacion.isEmpty())
+        m_interlocutor.informacion(
+            QStringLiteral("El archivo de conexión con la base de datos %1 está vacío o dañado.")
+                .arg(QDir::toNativeSeparators(f.fileName())));
+    return ubicacion;
+}
+
+void Tfdm::cargue_configuracion()
+{
+    m_configuracion.cargar(Tramvel);
+}
+
+QString
+Tfdm::configuracion(const QString &modulo, const QString &categoria, const QString &propiedad) const
+{
+    return m_configuracion.valor(modulo, categoria, propiedad);
+}
+
+QString Tfdm::nombre_campo(const QString &campo)
+{
+    if (!Tramvel.conectada())
+        return campo;
+    const QVariant d = Tramvel.valor(
+        QStringLiteral("SELECT DESCRIPCION FROM NOMBRES_CAMPOS WHERE NOMBRE = ?"), {campo});
+    return d.isValid() && !d.isNull() ? d.toString() : campo;
+}
+
+void Tfdm::ConfigurarProviders(QObject *duenio)
+{
+    for (QObject *c : duenio->children()) {
+        // Ownership decides: an owned object that owns others is walked, not wired.
+        if (!c->children().isEmpty()) {
+            ConfigurarProviders(c);
+            continue;
+        }
+        if (auto *p = qobject_cast<datos::Proveedor *>(c)) {
+            p->alErrorActualizar = [this](datos::Proveedor &prov,
+                                          datos::ConjuntoDatos &,
+                                          const std::exception &e,
+                                          datos::Respuesta &r) {
+                r = datos::Respuesta::Abortar;
+                m_manejo->ManejarError(prov.nombreConsulta(), e);
+            };
+        } else if (auto *cd = qobject_cast<datos::ConjuntoDatos *>(c)) {
+            cd->setTamanoPaquete(registros_por_paquete);
+            cd->antesDeTraer = [this](datos::ConjuntoDatos &) { mostrar_mensaje(); };
+            cd->despuesDeTraer = [this](datos::ConjuntoDatos &) { quitar_mensaje(); };
+            auto cliente =
+                [this](datos::ConjuntoDatos &d, const std::exception &e, datos::Respuesta &r) {
+                    r = datos::Respuesta::Abortar;
+                    m_manejo->ManejarClientError(d.datosError(), e);
+                };
+            cd->alErrorEditar = cliente;
+            cd->alErrorPublicar = cliente;
+            cd->alErrorBorrar = cliente;
+        }
+    }
+}

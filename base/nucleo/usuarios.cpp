@@ -1,0 +1,50 @@
+// Users and rights of the core data module.
+
+#include "base/nucleo/dm.h"
+
+#include <QDate>
+
+QString Tfdm::valide_usuario(const QString &codigo)
+{
+    const QVariant nombre = ConGeneral.valor(
+        QStringLiteral("SELECT usua_nombre FROM usuario WHERE usua_cod = ?"), {codigo});
+    if (!nombre.isValid()) {
+        m_interlocutor.error(QStringLiteral("Nombre de usuario incorrecto"));
+        return {};
+    }
+    return nombre.toString();
+}
+
+bool Tfdm::valide_acceso(const QString &modulo, int opcion)
+{
+    if (sesion.es_administrador)
+        return true;
+    const QVariant si = Tramvel.valor(
+        QStringLiteral("SELECT acus_si FROM acceso_usuario WHERE user_cod = ? AND acus_modulo = ? "
+                       "AND acus_opcion = ?"),
+        {usuario, modulo, opcion});
+    return si.toString() == QLatin1String("S");
+}
+
+void Tfdm::ConGeneralAfterConnect()
+{
+    // The connection's user name exactly as given, whatever its letter case.
+    ConGeneral.ejecutar(QStringLiteral("UPDATE usuario SET FECCON = ? WHERE USUA_COD = ?"),
+                        {QDate::currentDate(), ConGeneral.credenciales().usuario});
+}
+
+void Tfdm::limpiarMarcaConexion()
+{
+    if (!ConGeneral.conectada())
+        return;
+    const QString u = ConGeneral.credenciales().usuario;
+    const QDate hoy = QDate::currentDate();
+    const int n = ConGeneral
+                      .valor(QStringLiteral("SELECT COUNT(*) FROM usuario WHERE FECCON = ? AND "
+                                            "USUA_COD = ?"),
+                             {hoy, u})
+                      .toInt();
+    if (n == 1)
+        ConGeneral.ejecutar(QStringLiteral("UPDATE usuario SET FECCON = NULL WHERE USUA_COD = ?"),
+                            {u});
+}

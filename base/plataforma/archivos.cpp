@@ -1,0 +1,56 @@
+#include "base/plataforma/archivos.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#ifdef Q_OS_UNIX
+#include <grp.h>
+#include <pwd.h>
+#include <unistd.h>
+#endif
+
+namespace plataforma {
+
+QString entregarAlServidor(const QString &carpeta)
+{
+#ifdef Q_OS_UNIX
+    if (geteuid() != 0)
+        return {};
+    const passwd *pw = getpwnam("firebird");
+    if (!pw)
+        return {};
+    if (chown(QFile::encodeName(carpeta).constData(), pw->pw_uid, pw->pw_gid) != 0)
+        return QStringLiteral("No se pudo entregar la carpeta %1 al usuario firebird.")
+            .arg(carpeta);
+#else
+    Q_UNUSED(carpeta);
+#endif
+    return {};
+}
+
+QString escribirArchivo(const QString &ruta, const QByteArray &contenido)
+{
+    QSaveFile f(ruta);
+    if (!f.open(QIODevice::WriteOnly) || f.write(contenido) != contenido.size() || !f.commit())
+        return QStringLiteral("No se pudo escribir el archivo %1: %2").arg(ruta, f.errorString());
+    return {};
+}
+
+} // namespace plataforma
+
+namespace plataforma {
+
+qint64 memoriaResidente()
+{
+#ifdef Q_OS_LINUX
+    QFile f(QStringLiteral("/proc/self/statm"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> campos = f.readAll().split(' ');
+    return campos.size() > 1 ? campos.at(1).toLongLong() * sysconf(_SC_PAGESIZE) : 0;
+#else
+    return 0;
+#endif
+}
+
+} // namespace plataforma

@@ -1,0 +1,1 @@
+#include "contabilidad/reglas/modulos.h"

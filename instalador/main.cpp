@@ -1,0 +1,182 @@
+// inventario-instalar: creates, upgrades and fills installations of the inventory client.
+
+#include "base/bd/errorbd.h"
+#include "instalador/instalacion.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace {
+
+const char *const kAyuda = R"(Uso: inventario-instalar <orden> [opciones]
+
+Órdenes:
+  crear        Crea una instalación: la carpeta con conexion.cfg y SERVIDORES.cfg, la base
+               general (datos/general.fdb) y la base de la compañía
+               (datos/<compañía>/tramvel.fdb) con su esquema, y registra la carpeta como
+               "Directorio" en la configuración del sistema. Sobre una instalación que ya
+               existe agrega la compañía. Nunca reemplaza una base existente sin --reemplazar.
+  actualizar   Lleva la base general y las de todas las compañías a la versión del esquema
+               de este programa, sin perder sus filas.
+  version      Muestra la versión del esquema de cada base de la instalación.
+  historia     Agrega a la base de una compañía un historial generado de movimientos que
+               cumple las reglas de la ruta (para pruebas de rendimiento).
+
+Opciones:
+  --carpeta DIR         Carpeta de la instalación (obligatoria).
+  --ubicacion LOC       Ubicación de las bases: una carpeta local (motor embebido; por
+                        omisión la carpeta de la instalación) o servidor/puerto:carpeta de
+                        un servidor Firebird. En 'actualizar', 'version' e 'historia' se
+                        toma de conexion.cfg cuando no se indica.
+  --compania COD        Código de la compañía, 1 a 3 letras o dígitos (por omisión NOR).
+  --nombre-compania T   Nombre de la compañía nueva (por omisión, su código).
+  --demo                Carga los datos de demostración (usuarios, puntos, artículos,
+                        movimientos de las últimas semanas, viajes y mensajes).
+  --reemplazar          Elimina y crea de nuevo las bases que ya existan (se pierden sus datos).
+  --sin-registrar       No escribe "Directorio" en la configuración del sistema.
+  --usuario U           Usuario de Firebird con el que se crean las bases (por omisión SYSDBA).
+  --clave C             Su clave; por omisión la de la variable ISC_PASSWORD. El motor
+                        embebido no la pide.
+  --movimientos N       'historia': cuántos movimientos (obligatorio).
+  --dias N              'historia': días hacia atrás desde hoy que cubre (por omisión 365).
+  --semilla N           'historia': semilla del generador (por omisión 1).
+  -h, --help            Muestra esta ayuda.
+
+La configuración del sistema es el archivo VEXA/Tramvel2026.conf de la primera carpeta de
+XDG_CONFIG_DIRS (por omisión /etc/xdg).
+
+Códigos de salida: 0 bien, 1 error, 2 uso incorrecto.
+)";
+
+int uso(const QString &mensaje)
+{
+    QTextStream(stderr) << mensaje << "\n"
+                        << "Use inventario-instalar --help para ver las órdenes y opciones.\n";
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("inventario-instalar"));
+    QTextStream out(stdout);
+
+    QCommandLineParser p;
+    p.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, {});
+    const QCommandLineOption carpeta(QStringLiteral("carpeta"), {}, QStringLiteral("DIR"));
+    const QCommandLineOption ubicacion(QStringLiteral("ubicacion"), {}, QStringLiteral("LOC"));
+    const QCommandLineOption compania(QStringLiteral("compania"), {}, QStringLiteral("COD"));
+    const QCommandLineOption nombre(QStringLiteral("nombre-compania"), {}, QStringLiteral("T"));
+    const QCommandLineOption demo(QStringLiteral("demo"));
+    const QCommandLineOption reemplazar(QStringLiteral("reemplazar"));
+    const QCommandLineOption sinRegistrar(QStringLiteral("sin-registrar"));
+    const QCommandLineOption usuario(QStringLiteral("usuario"), {}, QStringLiteral("U"));
+    const QCommandLineOption clave(QStringLiteral("clave"), {}, QStringLiteral("C"));
+    const QCommandLineOption movimientos(QStringLiteral("movimientos"), {}, QStringLiteral("N"));
+    const QCommandLineOption dias(QStringLiteral("dias"), {}, QStringLiteral("N"));
+    const QCommandLineOption semilla(QStringLiteral("semilla"), {}, QStringLiteral("N"));
+    p.addOptions({help,
+                  carpeta,
+                  ubicacion,
+                  compania,
+                  nombre,
+                  demo,
+                  reemplazar,
+                  sinRegistrar,
+                  usuario,
+                  clave,
+                  movimientos,
+                  dias,
+                  semilla});
+    p.addPositionalArgument(QStringLiteral("orden"), {});
+
+    if (!p.parse(app.arguments()))
+        return uso(p.errorText());
+    if (p.isSet(help)) {
+        out << QString::fromUtf8(kAyuda);
+        return 0;
+    }
+    const QStringList pos = p.positionalArguments();
+    if (pos.size() != 1)
+        return uso(
+            pos.isEmpty()
+                ? QStringLiteral("Falta la orden.")
+                : QStringLiteral("Sobran argumentos: %1").arg(pos.mid(1).join(QLatin1Char(' '))));
+    const QString orden = pos.first();
+    static const QStringList ordenes = {QStringLiteral("crear"),
+                                        QStringLiteral("actualizar"),
+                                        QStringLiteral("version"),
+                                        QStringLiteral("historia")};
+    if (!ordenes.contains(orden))
+        return uso(QStringLiteral("Orden desconocida: %1").arg(orden));
+    if (!p.isSet(carpeta))
+        return uso(QStringLiteral("Falta --carpeta."));
+
+    instalador::Opciones o;
+    o.carpeta = p.value(carpeta);
+    o.ubicacion = p.value(ubicacion);
+    if (p.isSet(compania))
+        o.compania = p.value(compania);
+    o.nombreCompania = p.value(nombre);
+    o.demo = p.isSet(demo);
+    o.reemplazar = p.isSet(reemplazar);
+    o.registrar = !p.isSet(sinRegistrar);
+    if (p.isSet(usuario))
+        o.usuario = p.value(usuario);
+    o.clave = p.isSet(clave) ? p.value(clave) : qEnvironmentVariable("ISC_PASSWORD");
+
+    instalador::Instalador instalador([&out](const QString &linea) { out << linea << Qt::endl; });
+    try {
+        if (orden == QLatin1String("crear")) {
+            instalador.crear(o);
+        } else if (orden == QLatin1String("actualizar")) {
+            instalador.actualizar(o);
+        } else if (orden == QLatin1String("version")) {
+            for (const QString &l : instalador.versiones(o))
+                out << l << Qt::endl;
+        } else {
+            bool ok = false;
+            const qint64 n = p.value(movimientos).toLongLong(&ok);
+            if (!ok || n <= 0)
+                return uso(QStringLiteral("'historia' necesita --movimientos con un número "
+                                          "positivo."));
+            int nDias = 365;
+            if (p.isSet(dias)) {
+                nDias = p.value(dias).toInt(&ok);
+                if (!ok || nDias <= 0)
+                    return uso(QStringLiteral("--dias debe ser un número positivo."));
+            }
+            instalador::ParametrosHistoria h;
+            h.movimientos = n;
+            h.hasta = QDateTime::currentDateTime();
+            h.desde = h.hasta.addDays(-nDias);
+            if (p.isSet(semilla)) {
+                h.semilla = p.value(semilla).toUInt(&ok);
+                if (!ok)
+                    return uso(QStringLiteral("--semilla debe ser un número."));
+            }
+            const auto r = instalador.historia(o, h);
+            out << QStringLiteral("%1 movimientos de %2 unidades, %3 viajes")
+                       .arg(r.movimientos)
+                       .arg(r.unidades)
+                       .arg(r.viajes)
+                << Qt::endl;
+        }
+    } catch (const instalador::ErrorInstalacion &e) {
+        QTextStream(stderr) << "Error: " << e.texto() << Qt::endl;
+        return 1;
+    } catch (const bd::ErrorBD &e) {
+        QTextStream(stderr) << "Error de la base de datos: " << e.texto() << Qt::endl;
+        return 1;
+    } catch (const std::exception &e) {
+        QTextStream(stderr) << "Error: " << QString::fromUtf8(e.what()) << Qt::endl;
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,230 @@
+#include "programa/ctrlacceso.h"
+
+#include "base/bd/ubicacion.h"
+#include "base/nucleo/dm.h"
+#include "base/plataforma/ajustesinstalacion.h"
+#include "base/plataforma/archivos.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStringDecoder>
+
+#include <algorithm>
+
+ListaServidores ListaServidores::leer(const QByteArray &contenido)
+{
+    ListaServidores r;
+    QByteArray linea;
+    int numero = 0;
+    auto agregar = [&] {
+        ++numero;
+        // Written by hand on Windows (ANSI) or by our installer (UTF-8).
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        QString texto = utf8(linea);
+        if (utf8.hasError())
+            texto = QString::fromLatin1(linea);
+        const bool control = std::any_of(texto.cbegin(), texto.cend(), [](QChar c) {
+            return c.category() == QChar::Other_Control;
+        });
+        if (texto.size() > 255 || control)
+            r.descartadas << numero;
+        else
+            r.lineas << texto;
+        linea.clear();
+    };
+    for (qsizetype i = 0; i < contenido.size(); ++i) {
+        const char b = contenido.at(i);
+        if (b == '\r' || b == '\n') {
+            agregar();
+            if (b == '\r')
+                ++i; // the LF of a CR LF pair, or whatever byte follows
+        } else {
+            linea.append(b);
+        }
+    }
+    return r;
+}
+
+QString ListaServidores::aviso(const QString &ruta) const
+{
+    constexpr int kPrimeras = 5;
+    const QString archivo = QDir::toNativeSeparators(ruta);
+    if (descartadas.isEmpty())
+        return {};
+    if (descartadas.size() == 1)
+        return QStringLiteral("La línea %1 de %2 no es una ubicación válida (más de 255 caracteres "
+                              "o caracteres de control) y no se ofrece.")
+            .arg(descartadas.first())
+            .arg(archivo);
+    QStringList primeras;
+    for (int n : descartadas.mid(0, kPrimeras))
+        primeras << QString::number(n);
+    QString lista = primeras.join(QStringLiteral(", "));
+    if (descartadas.size() > kPrimeras)
+        lista += QStringLiteral(" y %1 más").arg(descartadas.size() - kPrimeras);
+    return QStringLiteral("%1 líneas de %2 no son ubicaciones válidas (más de 255 caracteres o "
+                          "caracteres de control) y no se ofrecen: %3.")
+        .arg(descartadas.size())
+        .arg(archivo, lista);
+}
+
+Tfacceso::Tfacceso(QWidget *padre)
+    : QDialog(padre, Qt::FramelessWindowHint | Qt::Dialog)
+{
+    setObjectName(QStringLiteral("facceso"));
+    setWindowTitle(QStringLiteral("Control de acceso"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFixedSize(377, 214);
+    setStyleSheet(QStringLiteral("#facceso { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
+                                 "stop:0 #f4f7fb, stop:1 #c9d8ee); border: 1px solid #6a86b8; }"));
+
+    Tusua = new QLineEdit(this);
+    Tusua->setObjectName(QStringLiteral("Tusua"));
+    TClave = new QLineEdit(this);
+    TClave->setObjectName(QStringLiteral("TClave"));
+    TClave->setEchoMode(QLineEdit::Password);
+    sBitBtn1 = new QPushButton(QStringLiteral("F2:Entrar"), this);
+    sBitBtn1->setObjectName(QStringLiteral("sBitBtn1"));
+    sBitBtn1->setAutoDefault(false);
+    sBitBtn2 = new QPushButton(QStringLiteral("Esc: Salir"), this);
+    sBitBtn2->setObjectName(QStringLiteral("sBitBtn2"));
+    sBitBtn2->setAutoDefault(false);
+    Servidor = new QComboBox(this);
+    Servidor->setObjectName(QStringLiteral("Servidor"));
+    Servidor->setEditable(true);
+    TCia = new QLineEdit(QStringLiteral("NOR"), this);
+    TCia->setObjectName(QStringLiteral("TCia"));
+    TCia->setMaxLength(3);
+    LEstado = new QLabel(QStringLiteral("Conectando con el servidor..."), this);
+    LEstado->setObjectName(QStringLiteral("LEstado"));
+    LEstado->setVisible(false);
+
+    auto *titulo = new QLabel(QStringLiteral("<b>Control de acceso</b>"), this);
+    auto *g = new QGridLayout(this);
+    g->addWidget(titulo, 0, 0, 1, 3);
+    g->addWidget(new QLabel(QStringLiteral("Servidor : "), this), 1, 0);
+    g->addWidget(Servidor, 1, 1, 1, 2);
+    g->addWidget(new QLabel(QStringLiteral("Usuario : "), this), 2, 0);
+    g->addWidget(Tusua, 2, 1, 1, 2);
+    g->addWidget(new QLabel(QStringLiteral("Clave : "), this), 3, 0);
+    g->addWidget(TClave, 3, 1, 1, 2);
+    g->addWidget(new QLabel(QStringLiteral("Compañía: "), this), 4, 0);
+    g->addWidget(TCia, 4, 1);
+    g->addWidget(sBitBtn1, 5, 1);
+    g->addWidget(sBitBtn2, 5, 2);
+    g->addWidget(LEstado, 6, 0, 1, 3);
+
+    setTabOrder(Tusua, TClave);
+    setTabOrder(TClave, sBitBtn1);
+    setTabOrder(sBitBtn1, sBitBtn2);
+    setTabOrder(sBitBtn2, Servidor);
+    setTabOrder(Servidor, TCia);
+    for (QWidget *w : {static_cast<QWidget *>(Tusua),
+                       static_cast<QWidget *>(TClave),
+                       static_cast<QWidget *>(sBitBtn1),
+                       static_cast<QWidget *>(sBitBtn2),
+                       static_cast<QWidget *>(Servidor),
+                       static_cast<QWidget *>(TCia)})
+        w->installEventFilter(this);
+    if (Servidor->lineEdit())
+        Servidor->lineEdit()->installEventFilter(this);
+
+    connect(sBitBtn1, &QPushButton::clicked, this, &Tfacceso::sBitBtn1Click);
+    connect(sBitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+
+    // The locations this installation offers.
+    const QString ruta = plataforma::ajustes::archivoInstalacion(fdm->Diraplicacion(),
+                                                                 QStringLiteral("SERVIDORES.cfg"));
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly)) {
+        fdm->interlocutor().informacion(QStringLiteral("No se encontró el archivo ") + ruta);
+    } else {
+        const ListaServidores lista = ListaServidores::leer(f.readAll());
+        Servidor->addItems(lista.lineas);
+        if (!lista.lineas.isEmpty())
+            Servidor->setCurrentIndex(0);
+        if (const QString aviso = lista.aviso(ruta); !aviso.isEmpty())
+            fdm->interlocutor().informacion(aviso);
+    }
+    if (QScreen *p = screen())
+        move(p->availableGeometry().center() - rect().center());
+    Tusua->setFocus();
+}
+
+bool Tfacceso::teclaDelDialogo(QKeyEvent *e)
+{
+    if (e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))
+        return e->key() == Qt::Key_F2 || e->key() == Qt::Key_Escape; // swallowed, nothing done
+    if (e->key() == Qt::Key_F2) {
+        sBitBtn1Click();
+        return true;
+    }
+    if (e->key() == Qt::Key_Escape) {
+        reject();
+        return true;
+    }
+    return false;
+}
+
+bool Tfacceso::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (evento->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(objeto, evento);
+    auto *e = static_cast<QKeyEvent *>(evento);
+    if (teclaDelDialogo(e))
+        return true;
+    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    if (enter && e->modifiers() == Qt::NoModifier) {
+        const bool edicion = objeto == Tusua || objeto == TClave || objeto == TCia ||
+                             objeto == Servidor || objeto == Servidor->lineEdit();
+        if (edicion) {
+            focusNextChild();
+            return true;
+        }
+        if (auto *b = qobject_cast<QPushButton *>(objeto)) {
+            b->click();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(objeto, evento);
+}
+
+void Tfacceso::keyPressEvent(QKeyEvent *evento)
+{
+    if (!teclaDelDialogo(evento) && evento->key() != Qt::Key_Escape)
+        QDialog::keyPressEvent(evento);
+}
+
+void Tfacceso::sBitBtn1Click()
+{
+    LEstado->setVisible(true);
+    repaint();
+    try {
+        const QString servidor = Servidor->currentText();
+        fdm->ConGeneral.desconectar();
+        fdm->ConGeneral.conectar({bd::rutaGeneral(servidor, true), Tusua->text(), TClave->text()});
+        fdm->ConGeneralAfterConnect();
+        Sesion &s = fdm->sesion;
+        s.servidor = servidor;
+        s.usuario = Tusua->text().toUpper();
+        s.clave = TClave->text();
+        s.compania = TCia->text();
+        const QString error =
+            plataforma::escribirArchivo(plataforma::ajustes::archivoInstalacion(
+                                            fdm->Diraplicacion(), QStringLiteral("conexion.cfg")),
+                                        servidor.toUtf8() + "\r\n");
+        if (!error.isEmpty())
+            throw std::runtime_error(error.toStdString());
+    } catch (const std::exception &e) {
+        fdm->ENoManejada(e); // the dialog stays open, as typed, for another try
+        return;
+    }
+    accept();
+}

@@ -1,0 +1,199 @@
+// The set-up of the main window's first activation: sign-in from the command line or the
+// login dialog, the company connection, the configuration and the session record.
+
+#include "articulos/reglas/dmart.h"
+#include "base/bd/ubicacion.h"
+#include "base/nucleo/dm.h"
+#include "programa/ctrlacceso.h"
+#include "programa/principal.h"
+#include "widgets/paneldegradado.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QScopeGuard>
+#include <stdexcept>
+
+namespace {
+
+int entero(const QString &texto, const QString &que)
+{
+    bool ok = false;
+    const int n = texto.trimmed().toInt(&ok);
+    if (!ok)
+        throw std::invalid_argument(QStringLiteral("'%1' no es un valor entero válido (%2).")
+                                        .arg(texto, que)
+                                        .toStdString());
+    return n;
+}
+
+} // namespace
+
+void Tfprincipal::FormActivate()
+{
+    if (m_configurado || m_configurando || m_terminando)
+        return;
+    m_configurando = true;
+    // A start that cannot open a session says why once. From the command line there is
+    // nothing to try again with: the program ends. After the login dialog the user may
+    // correct what was typed: the dialog comes back (and Esc there ends the program).
+    const auto fallido = qScopeGuard([this] {
+        m_configurando = false;
+        if (m_configurado || m_terminando)
+            return;
+        if (modoLineaDeComandos())
+            terminarPrograma();
+        else
+            QMetaObject::invokeMethod(this, &Tfprincipal::FormActivate, Qt::QueuedConnection);
+    });
+    try {
+        pasosDeInicio();
+    } catch (const errores::AbortoSilencioso &) {
+        // already told
+    } catch (const std::exception &e) {
+        fdm->ENoManejada(e);
+    }
+}
+
+bool Tfprincipal::modoLineaDeComandos() const
+{
+    return !m_parametros.value(3).isEmpty();
+}
+
+void Tfprincipal::terminarPrograma()
+{
+    m_terminando = true;
+    if (terminar)
+        terminar();
+}
+
+void Tfprincipal::pasosDeInicio()
+{
+    Sesion &s = fdm->sesion;
+    if (modoLineaDeComandos()) {
+        // Command line: the launcher's values as given, the user's letter case kept.
+        s.servidor = m_parametros.value(0);
+        s.usuario = m_parametros.value(1);
+        s.clave = m_parametros.value(2);
+        s.compania = m_parametros.value(3);
+        fdm->ConGeneral.desconectar();
+        fdm->ConGeneral.conectar({bd::rutaGeneral(s.servidor, true), s.usuario, s.clave});
+        fdm->ConGeneralAfterConnect();
+        const QVariant nombre = fdm->ConGeneral.valor(
+            QStringLiteral("SELECT COM_NOMBRE FROM COMPANIA WHERE COMP_COD = ?"), {s.compania});
+        if (nombre.isValid())
+            ECompania->setText(nombre.toString());
+    } else {
+        auto *dialogo = new Tfacceso(this);
+        if (dialogo->exec() != QDialog::Accepted) {
+            // Cancelled: nothing more to set up; the message check finds no company
+            // connection and the program ends.
+            m_configurado = true;
+            if (revisarMensajes)
+                revisarMensajes();
+            terminarPrograma();
+            return;
+        }
+    }
+
+    // Company database: the location always comes from conexion.cfg. Without one (the
+    // file is missing or damaged, and the user has been told) there is nothing to open.
+    const QString ubicacion = fdm->ubicaciondb();
+    if (ubicacion.isEmpty())
+        throw errores::AbortoSilencioso();
+    fdm->Tramvel.desconectar();
+    fdm->Tramvel.conectar({bd::rutaCompania(ubicacion, s.compania), s.usuario, s.clave});
+    fdm->cargue_configuracion();
+
+    const QVariant revision = fdm->Tramvel.valor(QStringLiteral("select revi_fecha from revision"));
+    if (revision.isValid())
+        LabRevision->setText(QStringLiteral("Rev: 2026/04/15 BD: ") +
+                             revision.toDate().toString(QStringLiteral("yyyy/MM/dd")));
+
+    fdm->ConGeneral.desconectar();
+    fdm->ConGeneral.conectar({bd::rutaGeneral(ubicacion), s.usuario, s.clave});
+    fdm->ConGeneralAfterConnect();
+
+    s.es_administrador =
+        fdm->ConGeneral
+            .valor(QStringLiteral("SELECT usua_admin FROM usuario WHERE usua_cod = ?"), {s.usuario})
+            .toString() == QLatin1String("S");
+    s.nombre_usuario = fdm->valide_usuario(s.usuario);
+
+    const QList<QVariantList> compania = fdm->ConGeneral.filas(
+        QStringLiteral(
+            "SELECT COMP_NIT, COM_NOMBRE, COMP_DIR, COMP_TELS, COMP_ENCABEZADO, COMP_LOGO "
+            "FROM COMPANIA WHERE COMP_COD = ?"),
+        {s.compania});
+    s.datos_compania = {};
+    if (!compania.isEmpty()) {
+        const QVariantList &c = compania.first();
+        s.datos_compania = {c.at(0).toString(),
+                            c.at(1).toString(),
+                            c.at(2).toString(),
+                            c.at(3).toString(),
+                            c.at(4).toString(),
+                            c.at(5).toByteArray()};
+    }
+
+    s.duracion_busquedas = entero(fdm->configuracion(QStringLiteral("GENERAL"),
+                                                     QStringLiteral("GENERAL"),
+                                                     QStringLiteral("DURACION DE LAS BUSQUEDAS")),
+                                  QStringLiteral("DURACION DE LAS BUSQUEDAS")) *
+                           1000;
+
+    // Stock look-ups in another company: a company code, or a whole location with ":".
+    const QString otra = fdm->configuracion(QStringLiteral("INVENTARIO"),
+                                            QStringLiteral("EXISTENCIAS"),
+                                            QStringLiteral("CODIGO COMPANIA CONSULTA EXISTENCIAS"));
+    if (!otra.isEmpty()) {
+        fdmArt->Compania2.desconectar();
+        fdmArt->Compania2.conectar(
+            {bd::rutaConsultaExistencias(otra, ubicacion), s.usuario, s.clave});
+    }
+
+    s.color_final_ventana = fdm->configuracion(QStringLiteral("INVENTARIO"),
+                                               QStringLiteral("GENERAL"),
+                                               QStringLiteral("COLOR FINAL VENTANA PRINCIPAL"));
+    s.color_ventana = fdm->configuracion(QStringLiteral("INVENTARIO"),
+                                         QStringLiteral("GENERAL"),
+                                         QStringLiteral("COLOR VENTANA PRINCIPAL"));
+    aplicarColores();
+
+    fdm->usuario = s.usuario;
+
+    if (s.nombre_usuario.isEmpty()) {
+        fdm->interlocutor().error(QStringLiteral("Usuario no registrado."));
+        m_configurado = true;
+        terminarPrograma();
+        return;
+    }
+    const QList<QVariantList> usuario = fdm->Tramvel.filas(
+        QStringLiteral("SELECT SUCU_ID, VEND_COD, PTVT_ID FROM usuario WHERE user_cod = ?"),
+        {s.usuario});
+    if (usuario.isEmpty()) {
+        fdm->interlocutor().error(QStringLiteral("Usuario no registrado en la compañía."));
+        m_configurado = true;
+        terminarPrograma();
+        return;
+    }
+    const QVariantList &u = usuario.first();
+    s.agencia = u.at(0).isNull() ? 0 : u.at(0).toInt();
+    EUsuario->setText(s.nombre_usuario);
+    if (!u.at(1).isNull())
+        s.vendedor = u.at(1).toInt();
+    s.punto_venta = u.at(2).isNull() ? 0 : u.at(2).toInt();
+    ECompania->setText(fdm->configuracion(
+        QStringLiteral("GENERAL"), QStringLiteral("GENERAL"), QStringLiteral("NOMBRE COMPANIA")));
+    if (s.agencia != 0) {
+        Label3->setVisible(true);
+        EAgen->setVisible(true);
+        const QVariant sucursal = fdm->Tramvel.valor(
+            QStringLiteral("SELECT SUCU_NOMBRE FROM SUCURSALES WHERE SUCU_ID = ?"), {s.agencia});
+        EAgen->setText(QString::number(s.agencia) + QLatin1Char('-') + sucursal.toString());
+    }
+
+    m_configurado = true;
+    if (revisarMensajes)
+        revisarMensajes();
+    emit listo();
+}

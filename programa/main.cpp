@@ -1,0 +1,90 @@
+// inventario: the inventory-control client.
+//
+//   inventario [location user password company]
+//
+// With the four parameters (the suite's launcher passes them) it signs in at once; with
+// fewer it shows the login dialog. A password "-" is read from standard input, an empty one
+// from ISC_PASSWORD.
+
+#include "articulos/reglas/dmart.h"
+#include "base/bd/firebird.h"
+#include "base/nucleo/dm.h"
+#include "base/plataforma/terminacion.h"
+#include "contabilidad/reglas/modulos.h"
+#include "programa/parametros.h"
+#include "programa/principal.h"
+#include "seguimiento/reglas/dmctrin.h"
+#include "seguimiento/ventanas/entrada.h"
+#include "seguimiento/ventanas/movinven.h"
+#include "terceros/reglas/modulos.h"
+#include "widgets/aplicacioninventario.h"
+#include "widgets/interlocutorwidgets.h"
+
+#include <QDialog>
+#include <QFile>
+#include <QMdiArea>
+
+int main(int argc, char *argv[])
+{
+    AplicacionInventario app(argc, argv);
+    AplicacionInventario::setApplicationName(QStringLiteral("Control de inventario"));
+    AplicacionInventario::setApplicationDisplayName(QStringLiteral("Control de inventario"));
+
+    // The system's request to end (a logout, a shutdown, Ctrl+C) closes the program as
+    // "Salir" does: the dialogs open at that moment give way, the main window closes and
+    // clears the connected-today marker, and every event loop ends.
+    plataforma::AvisoTerminacion terminacion;
+    bd::conexionesAlCuidadoDelPrograma();
+    QObject::connect(&terminacion, &plataforma::AvisoTerminacion::pedida, &app, [] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *d = qobject_cast<QDialog *>(w); d && d->isVisible())
+                d->reject();
+        if (fprincipal)
+            fprincipal->close();
+        QCoreApplication::exit(0);
+    });
+    // However the loop ends, the main window's close runs first.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, [] {
+        if (fprincipal && fprincipal->isVisible())
+            fprincipal->close();
+    });
+
+    InterlocutorWidgets interlocutor;
+    // The long-lived objects, in their order; the first two exist before the main window.
+    fdm = new Tfdm(interlocutor, &app);
+    app.setManejador([](const std::exception &e) { fdm->ENoManejada(e); });
+    fdmArt = new TfdmArt(fdm->Tramvel, &app);
+    QFile entrada;
+    entrada.open(stdin, QIODevice::ReadOnly);
+    std::optional<QString> claveEntorno;
+    if (qEnvironmentVariableIsSet("ISC_PASSWORD"))
+        claveEntorno = qEnvironmentVariable("ISC_PASSWORD");
+    fprincipal = new Tfprincipal(parametrosDeInicio(app.arguments().mid(1), entrada, claveEntorno));
+    fprincipal->setAttribute(Qt::WA_DeleteOnClose);
+    interlocutor.setVentana(fprincipal);
+    interlocutor.setBarraEstado(fprincipal->Estado);
+    interlocutor.barraEstado({}, Interlocutor::ColorBarra::CelesteReposo);
+    new TfdmInv(&app);
+    new Tfdmfact(&app);
+    new Tfdmcar(&app);
+    new Tfdmcja(&app);
+    new Tfdmter(&app);
+    new Tfdmimport(&app);
+    new Tfdmcxp(&app);
+    new Tfdmcrm(&app);
+    dmctrinv = new Tdmctrinv(fdm->Tramvel, &app);
+
+    // The windows behind the main window's commands.
+    Tfprincipal::registrarVentana(QStringLiteral("entradas"),
+                                  [](Tfprincipal &) { return new Tfentrada(*fdm, *fdmArt); });
+    Tfprincipal::registrarVentana(QStringLiteral("movimientos"), [](Tfprincipal &p) {
+        return new Tfmovinven(*fdm, int(p.mdi()->subWindowList().size()));
+    });
+
+    // For the start-up benchmark: leave as soon as the main window is ready.
+    if (qEnvironmentVariableIsSet("INVENTARIO_SALIR_AL_ESTAR_LISTO"))
+        QObject::connect(
+            fprincipal, &Tfprincipal::listo, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    fprincipal->show();
+    return app.exec();
+}

@@ -1,0 +1,98 @@
+#include "seguimiento/reglas/reglasruta.h"
+
+#include "articulos/reglas/dmart.h"
+#include "base/bd/firebird.h"
+#include "seguimiento/reglas/codigounidad.h"
+
+namespace seguimiento {
+
+ReglasRuta::ReglasRuta(bd::Conexion &tramvel, TfdmArt &articulos)
+    : m_db(tramvel)
+    , m_articulos(articulos)
+{
+}
+
+ReglasRuta::~ReglasRuta() = default;
+
+QList<QVariantList> ReglasRuta::leer(std::unique_ptr<bd::Sentencia> &sentencia,
+                                     const QString &sql,
+                                     const QVariantList &valores)
+{
+    if (m_generacion != m_db.generacion()) {
+        // Another connection (or the same one opened again): handles of the old one are gone.
+        m_punto.reset();
+        m_rechazo.reset();
+        m_generacion = m_db.generacion();
+    }
+    if (!sentencia)
+        sentencia = std::make_unique<bd::Sentencia>(m_db, sql);
+    bd::Transaccion t(m_db, bd::Transaccion::Modo::Lectura);
+    sentencia->ejecutar(t, valores);
+    QList<QVariantList> filas;
+    while (sentencia->siguiente())
+        filas.append(sentencia->fila());
+    sentencia->cerrar();
+    t.confirmar();
+    return filas;
+}
+
+PuntoControl ReglasRuta::punto(int codigo)
+{
+    const QList<QVariantList> filas =
+        leer(m_punto,
+             QStringLiteral(
+                 "SELECT BODC_ORDEN, BODC_ENTRADA, BODE_SALIDA, BODC_DOCUMENTO, BODC_VEHICULO, "
+                 "BODC_OPERARIO FROM BODEGA_CONTROL WHERE BODC_COD = ?"),
+             {codigo});
+    PuntoControl p;
+    if (filas.isEmpty())
+        return p;
+    const QVariantList &f = filas.first();
+    auto si = [&f](int i) { return f.value(i).toString() == QLatin1String("S"); };
+    p.existe = true;
+    p.orden = f.value(0).toInt();
+    p.entradas = si(1);
+    p.salidas = si(2);
+    p.documento = si(3);
+    p.vehiculo = si(4);
+    p.operario = si(5);
+    return p;
+}
+
+QString ReglasRuta::rechazo(const QString &codigo, int punto, Movimiento movimiento)
+{
+    return leer(m_rechazo,
+                QStringLiteral("EXECUTE PROCEDURE RUTA_RECHAZO(?, ?, ?, ?)"),
+                {codigo,
+                 punto,
+                 movimiento == Movimiento::Salida ? QStringLiteral("N") : QStringLiteral("S"),
+                 movimiento == Movimiento::Devolucion ? 1 : 0})
+        .value(0)
+        .value(0)
+        .toString();
+}
+
+Revision
+ReglasRuta::revisar(const QString &codigo, FormaCodigo forma, int punto, Movimiento movimiento)
+{
+    Revision r;
+    if (codigounidad::largo(codigo) < forma.largoMinimo) {
+        r.resultado = Revision::Resultado::Corto;
+        r.mensaje = QStringLiteral("Código incorrecto.");
+        return r;
+    }
+    r.articulo = codigounidad::articulo(codigo, forma.sufijo);
+    m_articulos.desc_articulo(r.articulo, r.descripcion);
+    if (r.descripcion.isEmpty()) {
+        r.resultado = Revision::Resultado::ArticuloInexistente;
+        r.mensaje = QStringLiteral("El artículo ") + r.articulo +
+                    QStringLiteral(" no existe o está inactivo.");
+        return r;
+    }
+    r.mensaje = rechazo(codigo, punto, movimiento);
+    if (!r.mensaje.isEmpty())
+        r.resultado = Revision::Resultado::FueraDeRuta;
+    return r;
+}
+
+} // namespace seguimiento

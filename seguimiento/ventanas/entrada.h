@@ -1,0 +1,41 @@
+#pragma once
+
+#include "seguimiento/ventanas/ventanaescaneo.h"
+
+/// "Entrada producto": an operator registers the units that come into a control point.
+/// A unit may enter a point only right after it reached the point before it (the first
+/// point takes new units); at points that need neither an entry document nor a vehicle,
+/// an accepted code is stored at once.
+class Tfentrada : public VentanaEscaneo
+{
+    Q_OBJECT
+public:
+    Tfentrada(Tfdm &dm, TfdmArt &articulos, QWidget *padre = nullptr);
+
+    datos::Proveedor PBodega, POper;
+    datos::ConjuntoDatos CBodega, COper;
+    QComboBox *LBod;  ///< control point (BODC_COD)
+    QComboBox *LOper; ///< operator (BDOP_ID)
+    QLineEdit *EDoc;  ///< entry document (MVIN_NRODOC)
+    QLineEdit *EVeh;  ///< vehicle (MVIN_VEHICULO)
+    QLabel *LDoc, *LVeh, *LOperario;
+
+    int orden() const { return m_orden; }
+
+protected:
+    int largoMinimo() const override { return 12; }
+    seguimiento::Movimiento movimiento() const override { return seguimiento::Movimiento::Entrada; }
+    bool grabarAlAceptar() const override { return !m_documento && !m_vehiculo; }
+    void valoresIniciales() override;
+    void campoCambiado(const QString &campo) override;
+    void antesDeGrabar() override;
+
+private:
+    /// Reads the point's flags and shows the boxes it needs; false when it takes no entries.
+    bool aplicarPunto(int punto);
+    int m_orden = 0;
+    bool m_documento = false, m_vehiculo = false, m_operario = false;
+    int m_ultimoOperario = 0;
+    int m_punto = 0; ///< the point picked in LBod, kept for the next records
+    bool m_cerrando = false;
+};

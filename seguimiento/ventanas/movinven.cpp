@@ -1,0 +1,448 @@
+#include "seguimiento/ventanas/movinven.h"
+
+#include "base/comun/formatos.h"
+#include "base/nucleo/dm.h"
+#include "widgets/rejilla/rejilla.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kTitulo = QStringLiteral("Movimiento Consolidado Mensual");
+/// The search text is bound as a VARCHAR of this length.
+constexpr int kLargoBusqueda = 300;
+
+QString texto(const QDate &d)
+{
+    return d.toString(QStringLiteral("yyyy/MM/dd"));
+}
+
+} // namespace
+
+Tfmovinven::Tfmovinven(Tfdm &dm, int hermanas, QWidget *padre)
+    : VentanaHija(padre)
+    , PMovimiento(QStringLiteral("PMovimiento"), this)
+    , PResumen(QStringLiteral("PResumen"), this)
+    , PDashboard(QStringLiteral("PDashboard"), this)
+    , CMovimiento(QStringLiteral("CMovimiento"), this)
+    , CResumen(QStringLiteral("CResumen"), this)
+    , CDashboard(QStringLiteral("CDashboard"), this)
+    , Borrar(&dm.Tramvel, this)
+    , m_dm(dm)
+    , m_hermanas(hermanas)
+{
+    setObjectName(QStringLiteral("fmovinven"));
+    setWindowTitle(QStringLiteral("Movimiento de Inventario"));
+
+    // Filters.
+    Desde = new QDateEdit(QDate::currentDate(), this);
+    Hasta = new QDateEdit(QDate::currentDate(), this);
+    for (QDateEdit *d : {Desde, Hasta}) {
+        d->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
+        d->setCalendarPopup(true);
+    }
+    Desde->setObjectName(QStringLiteral("Desde"));
+    Hasta->setObjectName(QStringLiteral("Hasta"));
+    LBod = new QComboBox(this);
+    LBod->setObjectName(QStringLiteral("LBod"));
+    Buscar = new QLineEdit(this);
+    Buscar->setObjectName(QStringLiteral("Buscar"));
+    Buscar->setMaxLength(kLargoBusqueda);
+    BuscarPor = new QComboBox(this);
+    BuscarPor->setObjectName(QStringLiteral("BuscarPor"));
+    BuscarPor->addItems({QStringLiteral("Código"), QStringLiteral("Descripción")});
+    SoloEntradas = new QCheckBox(QStringLiteral("Solo entradas"), this);
+    SoloEntradas->setObjectName(QStringLiteral("SoloEntradas"));
+    ckfiltro = new QCheckBox(QStringLiteral("Habilitar filtros"), this);
+    ckfiltro->setObjectName(QStringLiteral("ckfiltro"));
+    auto boton = [this](const QString &nombre, const QString &t) {
+        auto *b = new QPushButton(t, this);
+        b->setObjectName(nombre);
+        b->setFocusPolicy(Qt::NoFocus);
+        return b;
+    };
+    SBCalcula = boton(QStringLiteral("SBCalcula"), QStringLiteral("F2:Calcula"));
+    SBResumen = boton(QStringLiteral("SBResumen"), QStringLiteral("F5:Resumen"));
+    SBDashboard = boton(QStringLiteral("SBDashboard"), QStringLiteral("F6:Dashboard"));
+    SBEliminar = boton(QStringLiteral("SBEliminar"), QStringLiteral("F3:Eliminar"));
+    SBActualizar = boton(QStringLiteral("SBActualizar"), QStringLiteral("Actualizar"));
+    SBSalir = boton(QStringLiteral("SBSalir"), QStringLiteral("Esc:Salir"));
+
+    auto *filtros = new QGridLayout;
+    filtros->addWidget(new QLabel(QStringLiteral("Bodega:"), this), 0, 0);
+    filtros->addWidget(LBod, 0, 1, 1, 3);
+    filtros->addWidget(new QLabel(QStringLiteral("Desde:"), this), 0, 4);
+    filtros->addWidget(Desde, 0, 5);
+    filtros->addWidget(new QLabel(QStringLiteral("Hasta:"), this), 0, 6);
+    filtros->addWidget(Hasta, 0, 7);
+    filtros->addWidget(new QLabel(QStringLiteral("Buscar:"), this), 1, 0);
+    filtros->addWidget(Buscar, 1, 1);
+    filtros->addWidget(new QLabel(QStringLiteral("Buscar por "), this), 1, 2);
+    filtros->addWidget(BuscarPor, 1, 3);
+    filtros->addWidget(SoloEntradas, 1, 4, 1, 2);
+    filtros->addWidget(ckfiltro, 1, 6, 1, 2);
+    auto *botones = new QHBoxLayout;
+    for (QPushButton *b : {SBCalcula, SBResumen, SBDashboard, SBEliminar, SBActualizar, SBSalir})
+        botones->addWidget(b);
+
+    // Grids: movements, and the two panels.
+    auto rejilla = [this](const QString &nombre,
+                          datos::ConjuntoDatos &c,
+                          datos::ModeloConjunto *&m,
+                          const QString &exportar) {
+        auto *r = new Rejilla(this);
+        r->setObjectName(nombre);
+        m = new datos::ModeloConjunto(&c, this);
+        r->setModelo(m);
+        r->setSoloLectura(true);
+        r->setFilasAlternas(true);
+        r->setDuracionBusquedas(m_dm.sesion.duracion_busquedas > 0 ? m_dm.sesion.duracion_busquedas
+                                                                   : 1000);
+        r->setTituloImpresion(kTitulo);
+        r->setNombreExportar(exportar);
+        return r;
+    };
+    Grilla = rejilla(QStringLiteral("Grilla"), CMovimiento, m_modelo, QStringLiteral("Inventario"));
+    Grilla->setNumerosFila(true);
+    Grilla->setSeleccionMultiple(true);
+    GrillaResumen = rejilla(
+        QStringLiteral("GrillaResumen"), CResumen, m_modeloResumen, QStringLiteral("Resumen"));
+    GrillaDashboard = rejilla(QStringLiteral("GrillaDashboard"),
+                              CDashboard,
+                              m_modeloDashboard,
+                              QStringLiteral("Resumen"));
+    for (auto [campo, titulo] : {std::pair{"ARTICULO", "Artículo"},
+                                 {"DESCRIPCION", "Descripción"},
+                                 {"CODIGO", "Código"},
+                                 {"CODBOD", "Bodega"},
+                                 {"ENTRADA", "Entrada"},
+                                 {"FECHA", "Fecha y Hora"},
+                                 {"OPER", "Operario"}})
+        m_modelo->setTitulo(QString::fromLatin1(campo), QString::fromUtf8(titulo));
+    m_modelo->setCasilla(QStringLiteral("ENTRADA"));
+    for (auto [campo, titulo] : {std::pair{"ARTICULO", "Artículo"},
+                                 {"DESCRIPCION", "Descripción"},
+                                 {"NOMGRP", "Grupo"},
+                                 {"NOMSUBG", "Subgrupo"},
+                                 {"NOMFABR", "Fabricante"},
+                                 {"NOMMARC", "Marca"},
+                                 {"UNIDADES", "Unidades"}})
+        m_modeloResumen->setTitulo(QString::fromLatin1(campo), QString::fromUtf8(titulo));
+    GrillaResumen->setColumnas({QStringLiteral("ARTICULO"),
+                                QStringLiteral("DESCRIPCION"),
+                                QStringLiteral("NOMGRP"),
+                                QStringLiteral("NOMSUBG"),
+                                QStringLiteral("NOMFABR"),
+                                QStringLiteral("NOMMARC"),
+                                QStringLiteral("UNIDADES")});
+    GrillaResumen->setPie(QStringLiteral("UNIDADES"), QStringLiteral("#,###"));
+    GrillaDashboard->setAgrupacion(QStringLiteral("FABRICANTE"));
+    GrillaDashboard->setPie(QStringLiteral("UNIDADES"), QStringLiteral("#,###.00"));
+    // The server's subtotal and total rows would count the units again.
+    GrillaDashboard->setFilasDelPie([this](int fila) {
+        return !CDashboard.valor(fila, CDashboard.indiceCampo(QStringLiteral("MARCA")))
+                    .toString()
+                    .isEmpty() &&
+               !CDashboard.valor(fila, CDashboard.indiceCampo(QStringLiteral("FABRICANTE")))
+                    .toString()
+                    .isEmpty();
+    });
+    // The server's subtotal rows have no brand, its total row no manufacturer.
+    GrillaDashboard->setPintor([this](const QModelIndex &i, Rejilla::Colores &c) {
+        const int fab = CDashboard.indiceCampo(QStringLiteral("FABRICANTE"));
+        const int mar = CDashboard.indiceCampo(QStringLiteral("MARCA"));
+        if (CDashboard.valor(i.row(), fab).toString().isEmpty())
+            c.fondo = QColor(0xC0, 0xDC, 0xC0); // money green, 12639424
+        else if (CDashboard.valor(i.row(), mar).toString().isEmpty())
+            c.fondo = Qt::yellow;
+    });
+
+    // The two panels float over the window: movable, resizable, with their close button.
+    auto panel = [this](const QString &nombre, const QString &titulo) {
+        auto *p = new QWidget(this, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+        p->setObjectName(nombre);
+        p->setWindowTitle(titulo);
+        p->resize(620, 380);
+        p->setVisible(false);
+        return p;
+    };
+    PanelResumen = panel(QStringLiteral("PanelResumen"), QStringLiteral("Resumen x codigo"));
+    (new QVBoxLayout(PanelResumen))->addWidget(GrillaResumen);
+    PanelDashboard = panel(QStringLiteral("PanelDashboard"), QStringLiteral("DASHBOARD POR GRUPO"));
+    HastaDashboard = new QDateEdit(QDate::currentDate(), PanelDashboard);
+    HastaDashboard->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
+    auto *ld = new QVBoxLayout(PanelDashboard);
+    auto *fila = new QHBoxLayout;
+    fila->addWidget(new QLabel(QStringLiteral("Hasta:"), PanelDashboard));
+    fila->addWidget(HastaDashboard);
+    fila->addStretch();
+    ld->addLayout(fila);
+    ld->addWidget(GrillaDashboard);
+
+    auto *raiz = new QVBoxLayout(this);
+    raiz->addLayout(filtros);
+    raiz->addWidget(Grilla, 1);
+    raiz->addLayout(botones);
+
+    // Data: the composed statement goes to the data set; the summaries to theirs.
+    for (datos::Proveedor *p : {&PMovimiento, &PResumen, &PDashboard}) {
+        p->setConexion(&m_dm.Tramvel);
+        p->setPermitirComandoCliente(true);
+    }
+    CMovimiento.setProveedor(&PMovimiento);
+    CResumen.setProveedor(&PResumen);
+    CDashboard.setProveedor(&PDashboard);
+    m_dm.ConfigurarProviders(this);
+
+    for (const QVariantList &f : Borrar.CBorrar.proveedor()->conexion()->filas(QStringLiteral(
+             "SELECT BODC_COD, BODC_NOMBRE FROM BODEGA_CONTROL ORDER BY BODC_NOMBRE")))
+        LBod->addItem(f.at(1).toString(), f.at(0));
+    LBod->setCurrentIndex(-1);
+    if (m_dm.sesion.punto_venta != 0) {
+        LBod->setCurrentIndex(LBod->findData(m_dm.sesion.punto_venta));
+        LBod->setEnabled(false);
+    }
+
+    connect(SBCalcula, &QPushButton::clicked, this, &Tfmovinven::F2Calcula);
+    connect(SBResumen, &QPushButton::clicked, this, &Tfmovinven::F5Resumen);
+    connect(SBDashboard, &QPushButton::clicked, this, &Tfmovinven::F6Dashboard);
+    connect(SBEliminar, &QPushButton::clicked, this, &Tfmovinven::F3Eliminar);
+    connect(SBActualizar, &QPushButton::clicked, this, &Tfmovinven::Actualizar);
+    connect(SBSalir, &QPushButton::clicked, this, &Tfmovinven::salir);
+    connect(ckfiltro, &QCheckBox::toggled, Grilla, &Rejilla::setFiltrosVisibles);
+    seguirFila(CMovimiento, Grilla);
+    seguirFila(CResumen, GrillaResumen);
+    seguirFila(CDashboard, GrillaDashboard);
+    asignarTecla(Qt::Key_F2, SBCalcula);
+    asignarTecla(Qt::Key_F5, SBResumen);
+    asignarTecla(Qt::Key_F6, SBDashboard);
+    asignarTecla(Qt::Key_Escape, [this] { salir(); });
+    setControlInicial(Grilla);
+    connect(Grilla, &Rejilla::dobleClic, this, &Tfmovinven::dobleClic);
+
+    Timer1.setObjectName(QStringLiteral("Timer1"));
+    Timer1.setInterval(60000);
+    connect(&Timer1, &QTimer::timeout, this, &Tfmovinven::Timer1Timer);
+    Timer1.start();
+}
+
+Tfmovinven::~Tfmovinven()
+{
+    // The grids and their models go before the data sets they show (members die first).
+    desconectarControles();
+    delete PanelResumen;
+    delete PanelDashboard;
+    delete Grilla;
+    delete m_modelo;
+    delete m_modeloResumen;
+    delete m_modeloDashboard;
+}
+
+QVariant Tfmovinven::bodega() const
+{
+    return LBod->currentIndex() < 0 ? QVariant() : LBod->currentData();
+}
+
+QString Tfmovinven::soloEntradas() const
+{
+    return SoloEntradas->isChecked() ? QStringLiteral("S") : QStringLiteral("N");
+}
+
+QString Tfmovinven::compone_query(QVariantList &valores) const
+{
+    QString sql = QStringLiteral("SELECT * FROM MOVIMIENTO_CONTROL(?, ?, ?)");
+    valores = {bodega(), texto(Desde->date()), texto(Hasta->date())};
+    QStringList condiciones;
+    if (!Buscar->text().isEmpty()) {
+        const QString campo = BuscarPor->currentIndex() == 1 ? QStringLiteral("DESCRIPCION")
+                                                             : QStringLiteral("CODIGO");
+        condiciones << QStringLiteral("POSITION(UPPER(CAST(? AS VARCHAR(%1))) IN UPPER(%2)) > 0")
+                           .arg(kLargoBusqueda)
+                           .arg(campo);
+        valores << Buscar->text();
+    }
+    if (SoloEntradas->isChecked())
+        condiciones << QStringLiteral("ENTRADA = 'S'");
+    if (!condiciones.isEmpty())
+        sql += QStringLiteral(" WHERE ") + condiciones.join(QStringLiteral(" AND "));
+    return sql;
+}
+
+void Tfmovinven::seguirFila(datos::ConjuntoDatos &c, Rejilla *grilla)
+{
+    connect(grilla, &Rejilla::filaActualCambiada, &c, [&c](int fila) {
+        if (c.abierto() && fila >= 0 && fila < c.filas() && fila != c.fila())
+            c.irA(fila);
+    });
+}
+
+void Tfmovinven::reabrir(datos::ConjuntoDatos &c, Rejilla *grilla, const QStringList &campos)
+{
+    const int fila = grilla->filaActual();
+    QVariantList clave;
+    if (c.abierto() && fila >= 0 && fila < c.filas())
+        for (const QString &campo : campos)
+            clave << c.valor(fila, c.indiceCampo(campo));
+    c.cerrar();
+    c.abrir();
+    if (!clave.isEmpty() && c.localizar(campos, clave))
+        grilla->irAFila(c.fila());
+}
+
+void Tfmovinven::F2Calcula()
+{
+    Buscar->setFocus();
+    if (bodega().isNull()) {
+        m_dm.interlocutor().informacion(QStringLiteral("Debe seleccionar antes la bodega"));
+        return;
+    }
+    ckfiltro->setFocus();
+    QVariantList valores;
+    const QString sql = compone_query(valores);
+    CMovimiento.setTextoComando(sql);
+    CMovimiento.setParametros(valores);
+    // Back on the article the user was on.
+    reabrir(CMovimiento, Grilla, {QStringLiteral("ARTICULO")});
+    // A search of the user's starts the minute refresh again if a failure had stopped it.
+    if (!Timer1.isActive())
+        Timer1.start();
+}
+
+void Tfmovinven::F5Resumen()
+{
+    Buscar->setFocus();
+    if (bodega().isNull()) {
+        m_dm.interlocutor().informacion(QStringLiteral("Seleccione antes la bodega."));
+        return;
+    }
+    PanelResumen->setVisible(true);
+    CResumen.cerrar();
+    CResumen.setTextoComando(
+        QStringLiteral("SELECT * FROM MOVIMIENTO_RESUMEN_CONTROL(?, ?, ?, ?)"));
+    CResumen.setParametros({bodega(), texto(Desde->date()), texto(Hasta->date()), soloEntradas()});
+    CResumen.abrir();
+}
+
+void Tfmovinven::F6Dashboard()
+{
+    Buscar->setFocus();
+    if (bodega().isNull()) {
+        m_dm.interlocutor().informacion(QStringLiteral("Debe seleccionar primero la bodega."));
+        return;
+    }
+    PanelDashboard->setVisible(true);
+    HastaDashboard->setDate(QDate::currentDate());
+    CDashboard.cerrar();
+    CDashboard.setTextoComando(QStringLiteral("SELECT * FROM MOVIMIENTO_DASHBOARD(?, ?, ?)"));
+    CDashboard.setParametros({bodega(), texto(HastaDashboard->date()), soloEntradas()});
+    CDashboard.abrir();
+}
+
+void Tfmovinven::Actualizar()
+{
+    F2Calcula();
+    if (PanelResumen->isVisible())
+        F5Resumen();
+}
+
+void Tfmovinven::Timer1Timer()
+{
+    try {
+        if (CMovimiento.abierto())
+            reabrir(CMovimiento,
+                    Grilla,
+                    {QStringLiteral("CODIGO"), QStringLiteral("FECHA"), QStringLiteral("ENTRADA")});
+        if (CResumen.abierto())
+            reabrir(CResumen, GrillaResumen, {QStringLiteral("ARTICULO")});
+        if (CDashboard.abierto())
+            reabrir(CDashboard,
+                    GrillaDashboard,
+                    {QStringLiteral("FABRICANTE"), QStringLiteral("MARCA")});
+    } catch (const std::exception &e) {
+        // One message, not one a minute: the refresh waits for the user's next search.
+        Timer1.stop();
+        if (!dynamic_cast<const datos::Abortado *>(&e))
+            m_dm.ENoManejada(e);
+    }
+}
+
+void Tfmovinven::F3Eliminar()
+{
+    if (!m_dm.valide_acceso(QStringLiteral("INVENTARIO"), 11)) {
+        m_dm.interlocutor().informacion(
+            QStringLiteral("Acceso no permitido. comuníquese con el administrador del sistema."));
+        return;
+    }
+    // What the user clicked, read before asking: the refresh may run while the question is up.
+    const int fila = Grilla->filaActual();
+    if (!CMovimiento.abierto() || fila < 0 || fila >= CMovimiento.filas())
+        return;
+    auto valor = [this, fila](const char *campo) {
+        return CMovimiento.valor(fila, CMovimiento.indiceCampo(QString::fromLatin1(campo)));
+    };
+    const QString codigo = valor("CODIGO").toString();
+    const QVariant fecha = valor("FECHA"), punto = valor("CODBOD"), entrada = valor("ENTRADA");
+    if (codigo.isEmpty())
+        return;
+    const QString movimiento =
+        (entrada.toString() == QLatin1String("S") ? QStringLiteral("entrada")
+                                                  : QStringLiteral("salida")) +
+        QStringLiteral(" del ") + formatos::fechaHora(fecha.toDateTime());
+    if (!m_dm.interlocutor().pregunta(
+            QStringLiteral("Desea borrar definitivamente el movimiento del código ") + codigo +
+            QStringLiteral(" (") + movimiento + QStringLiteral(") ?")))
+        return;
+    // The grids are not re-read: the next refresh or calculation shows the deletion.
+    const int borrados = m_dm.Tramvel.ejecutar(
+        QStringLiteral("DELETE FROM MOVIMIENTO_INVENTARIO WHERE MVIN_CODIGO = ? AND "
+                       "MVIN_FECHA = ? AND BODC_COD = ? AND MVIN_ENTRADA = ?"),
+        {codigo, fecha, punto, entrada});
+    if (borrados == 0)
+        m_dm.interlocutor().informacion(QStringLiteral("El movimiento ya no existe."));
+}
+
+void Tfmovinven::dobleClic(int fila)
+{
+    // A double click hands the month of "Desde:" and the article to windows opened later.
+    const QDate d = Desde->date();
+    m_dm.periodo_desde = texto(QDate(d.year(), d.month(), 1));
+    m_dm.periodo_hasta = texto(QDate(d.year(), d.month(), d.daysInMonth()));
+    if (fila >= 0)
+        m_dm.articulo_seleccionado =
+            CMovimiento.valor(fila, CMovimiento.indiceCampo(QStringLiteral("ARTICULO"))).toString();
+}
+
+void Tfmovinven::showEvent(QShowEvent *evento)
+{
+    VentanaHija::showEvent(evento);
+    // Placed by the number of windows already open.
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()); sub && sub->mdiArea()) {
+        const QSize c = sub->mdiArea()->viewport()->size();
+        const int n = m_hermanas;
+        sub->setGeometry(6 * n, 8 * n, c.width() - 6 * n - 130, c.height() - 8 * n - 150);
+    }
+}
+
+void Tfmovinven::salir()
+{
+    QWidget *marco = qobject_cast<QMdiSubWindow *>(parentWidget()) ? parentWidget() : this;
+    marco->close();
+}
+
+void Tfmovinven::closeEvent(QCloseEvent *evento)
+{
+    Timer1.stop();
+    CMovimiento.cerrar();
+    QWidget::closeEvent(evento);
+}

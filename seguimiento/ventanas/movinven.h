@@ -1,0 +1,74 @@
+#pragma once
+
+#include "base/datos/consultalibre.h"
+#include "base/datos/modeloconjunto.h"
+
+#include "widgets/ventanahija.h"
+
+#include <QTimer>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLineEdit;
+class QPushButton;
+class Rejilla;
+class Tfdm;
+
+/// "Movimiento de Inventario": the movements of one control point between two dates, a
+/// summary per article and a dashboard by manufacturer and brand, refreshed every minute
+/// while the window is open; an authorised user may delete a single movement.
+///
+/// Each grid's current row is its data set's current row: what a key or a button acts on
+/// is the row the user clicked.
+class Tfmovinven : public VentanaHija
+{
+    Q_OBJECT
+public:
+    /// `hermanas`: how many windows the main window already holds (they shift the place).
+    explicit Tfmovinven(Tfdm &dm, int hermanas = 0, QWidget *padre = nullptr);
+    ~Tfmovinven() override;
+
+    /// The movement statement for the current filters, with its values (composed anew
+    /// for every calculation; every typed value is bound).
+    QString compone_query(QVariantList &valores) const;
+
+    void F2Calcula();
+    void F5Resumen();
+    void F6Dashboard();
+    void Actualizar();
+    void F3Eliminar();
+    /// The minute refresh: each open grid re-read, and back on the row it was on.
+    void Timer1Timer();
+    /// "Esc:Salir": closes the window.
+    void salir();
+
+    datos::Proveedor PMovimiento, PResumen, PDashboard;
+    datos::ConjuntoDatos CMovimiento, CResumen, CDashboard;
+    datos::ConsultaLibre Borrar;
+    QDateEdit *Desde, *Hasta, *HastaDashboard;
+    QComboBox *LBod, *BuscarPor;
+    QLineEdit *Buscar;
+    QCheckBox *SoloEntradas, *ckfiltro;
+    QPushButton *SBCalcula, *SBResumen, *SBDashboard, *SBEliminar, *SBActualizar, *SBSalir;
+    Rejilla *Grilla, *GrillaResumen, *GrillaDashboard;
+    QWidget *PanelResumen, *PanelDashboard; ///< floating panels of the summary and dashboard
+    QTimer Timer1;
+
+protected:
+    void closeEvent(QCloseEvent *evento) override;
+    void showEvent(QShowEvent *evento) override;
+
+private:
+    QVariant bodega() const; ///< BODI: the point chosen, null when none
+    QString soloEntradas() const;
+    /// Re-runs a data set and puts its grid back on the row it was on (the first row whose
+    /// `campos` hold the values they had).
+    static void reabrir(datos::ConjuntoDatos &c, Rejilla *grilla, const QStringList &campos);
+    /// The data set follows the row the user is on in its grid.
+    static void seguirFila(datos::ConjuntoDatos &c, Rejilla *grilla);
+    void dobleClic(int fila);
+    datos::ModeloConjunto *m_modelo, *m_modeloResumen, *m_modeloDashboard;
+    Tfdm &m_dm;
+    int m_hermanas;
+};

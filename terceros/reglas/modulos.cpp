@@ -1,0 +1,1 @@
+#include "terceros/reglas/modulos.h"

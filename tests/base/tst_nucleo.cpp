@@ -1,0 +1,305 @@
+// The core data module: the configuration store, field names, and the wiring of a window's
+// data sets to the error path, against a real company database.
+
+#include "base/nucleo/dm.h"
+#include "base/plataforma/ajustesinstalacion.h"
+#include "prueba/entornoprueba.h"
+#include "prueba/grabadora.h"
+
+#include <QDir>
+#include <QFile>
+#include <QScopeGuard>
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using Color = Interlocutor::ColorBarra;
+
+class TstNucleo : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void configuracion_data();
+    void configuracion();
+    void configuracionAntesDeCargar();
+    void recargaVeLosCambios();
+    void nombreCampo();
+    void configurarPorPropiedad();
+    void errorDelProveedor();
+    void errorDelCliente();
+    void avisoDeEspera();
+    void ubicaciondb_data();
+    void ubicaciondb();
+    void sinDirectorio();
+
+private:
+    QTemporaryDir m_tmp;
+    std::unique_ptr<prueba::Bases> m_bases;
+    QString m_ruta;
+    prueba::Grabadora m_g;
+    std::unique_ptr<Tfdm> m_fdm;
+};
+
+void TstNucleo::initTestCase()
+{
+    prueba::aislarAjustes(m_tmp.filePath(u"xdg"_s));
+    m_bases = std::make_unique<prueba::Bases>();
+    m_ruta = m_bases->compania();
+    bd::Conexion db;
+    db.conectar(prueba::Bases::duenio(m_ruta));
+    db.ejecutar(
+        u"UPDATE CONFIGURACION SET CONF_VALOR = NULL WHERE CONF_PROPIEDAD = 'NOMBRE COMPANIA'"_s);
+    db.ejecutar(u"INSERT INTO BODEGA (BODE_COD, BODE_NOMBRE) VALUES ('01', 'Principal')"_s);
+    db.ejecutar(
+        u"INSERT INTO BODEGA_CONTROL (BODC_COD, BODE_COD, BODC_ORDEN, BODC_NOMBRE) VALUES (1, '01', 1, 'R')"_s);
+    db.ejecutar(
+        u"EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 2500) DO BEGIN "
+        "INSERT INTO BODEGA_OPERARIO (BDOP_ID, BDOP_NOMBRE, BODC_COD) VALUES (:I, 'Op ' || :I, 1); "
+        "I = I + 1; END END"_s);
+    plataforma::ajustes::escribir({{u"Directorio"_s, m_tmp.path()}});
+}
+
+void TstNucleo::init()
+{
+    m_g.limpiar();
+    m_fdm = std::make_unique<Tfdm>(m_g);
+    m_fdm->usuario = u"ADMIN"_s;
+    m_fdm->Tramvel.conectar(prueba::Bases::duenio(m_ruta));
+    m_fdm->cargue_configuracion();
+}
+
+void TstNucleo::configuracion_data()
+{
+    QTest::addColumn<QString>("modulo");
+    QTest::addColumn<QString>("categoria");
+    QTest::addColumn<QString>("propiedad");
+    QTest::addColumn<QString>("valor");
+    QTest::addColumn<bool>("mensaje");
+
+    QTest::newRow("exacta") << "GENERAL"
+                            << "GENERAL"
+                            << "DURACION DE LAS ADVERTENCIAS"
+                            << "5" << false;
+    QTest::newRow("otra letra") << "INVENTARIO"
+                                << "GENERAL"
+                                << "COLOR VENTANA Principal"
+                                << "" << true;
+    QTest::newRow("valor nulo") << "GENERAL"
+                                << "GENERAL"
+                                << "NOMBRE COMPANIA"
+                                << "" << false;
+    QTest::newRow("parcial") << "GENERAL"
+                             << "GENERAL"
+                             << "DURACION"
+                             << "" << true;
+    QTest::newRow("inexistente") << "CAJA"
+                                 << "EGRESOS"
+                                 << "NO EXISTE"
+                                 << "" << true;
+}
+
+void TstNucleo::configuracion()
+{
+    QFETCH(QString, modulo);
+    QFETCH(QString, categoria);
+    QFETCH(QString, propiedad);
+    QFETCH(QString, valor);
+    QFETCH(bool, mensaje);
+    for (int vez = 1; vez <= 2; ++vez) { // a miss is reported every time
+        QCOMPARE(m_fdm->configuracion(modulo, categoria, propiedad), valor);
+        QCOMPARE(m_g.mensajes.size(), mensaje ? vez : 0);
+    }
+    if (mensaje)
+        QCOMPARE(m_g.textos(prueba::Grabadora::Tipo::Error).first(),
+                 u"No se encontró la configuración "_s + modulo + u"-"_s + categoria + u"-"_s +
+                     propiedad);
+}
+
+void TstNucleo::configuracionAntesDeCargar()
+{
+    Tfdm otro(m_g);
+    QVERIFY_THROWS_EXCEPTION(std::exception,
+                             otro.configuracion(u"GENERAL"_s, u"GENERAL"_s, u"X"_s));
+}
+
+void TstNucleo::recargaVeLosCambios()
+{
+    m_fdm->Tramvel.ejecutar(u"UPDATE CONFIGURACION SET CONF_VALOR = '9' WHERE CONF_PROPIEDAD = "
+                            "'DURACION DE LAS ADVERTENCIAS'"_s);
+    const QString p = u"DURACION DE LAS ADVERTENCIAS"_s;
+    QCOMPARE(m_fdm->configuracion(u"GENERAL"_s, u"GENERAL"_s, p), u"5"_s);
+    m_fdm->cargue_configuracion();
+    QCOMPARE(m_fdm->configuracion(u"GENERAL"_s, u"GENERAL"_s, p), u"9"_s);
+    m_fdm->Tramvel.ejecutar(u"UPDATE CONFIGURACION SET CONF_VALOR = '5' WHERE CONF_PROPIEDAD = ?"_s,
+                            {p});
+}
+
+void TstNucleo::nombreCampo()
+{
+    QCOMPARE(m_fdm->nombre_campo(u"BDOP_NOMBRE"_s), u"Nombre del operario"_s);
+    QCOMPARE(m_fdm->nombre_campo(u"ZZZ_CAMPO"_s), u"ZZZ_CAMPO"_s);
+    QCOMPARE(m_fdm->nombre_campo(u"bdop_nombre"_s), u"bdop_nombre"_s); // exact match only
+}
+
+void TstNucleo::configurarPorPropiedad()
+{
+    // A window owns a frame that owns a data set; controls on a panel belong to the window.
+    QObject ventana;
+    QObject marco(&ventana);
+    auto *interno = new datos::ConjuntoDatos(u"CInterno"_s, &marco);
+    auto *directo = new datos::ConjuntoDatos(u"CDirecto"_s, &ventana);
+    auto *prov = new datos::Proveedor(u"PDirecto"_s, &ventana);
+    m_fdm->ConfigurarProviders(&ventana);
+    for (auto *c : {interno, directo}) {
+        QCOMPARE(c->tamanoPaquete(), 1000);
+        QVERIFY(c->antesDeTraer && c->despuesDeTraer);
+        QVERIFY(c->alErrorEditar && c->alErrorPublicar && c->alErrorBorrar);
+    }
+    QVERIFY(prov->alErrorActualizar);
+}
+
+void TstNucleo::errorDelProveedor()
+{
+    QObject ventana;
+    auto *p = new datos::Proveedor(u"PBodega"_s, &ventana);
+    auto *c = new datos::ConjuntoDatos(u"CBodega"_s, &ventana);
+    p->setConexion(&m_fdm->Tramvel);
+    p->setConsulta(u"SELECT * FROM BODEGA_CONTROL"_s);
+    p->setNombreConsulta(u"TBodega"_s);
+    c->setProveedor(p);
+    m_fdm->ConfigurarProviders(&ventana);
+    c->abrir();
+    c->insertar();
+    c->asignar(u"BODC_COD"_s, 2);
+    c->asignar(u"BODE_COD"_s, u"01"_s);
+    c->asignar(u"BODC_ORDEN"_s, 2);
+    c->asignar(u"BODC_NOMBRE"_s, u"Repetido"_s);
+    c->publicar();
+    m_fdm->Tramvel.ejecutar(
+        u"INSERT INTO BODEGA_CONTROL (BODC_COD, BODE_COD, BODC_ORDEN, BODC_NOMBRE) "
+        "VALUES (2, '01', 2, 'Otra estación')"_s);
+    QCOMPARE(c->aplicarCambios(0), 1);
+    const auto ultimo = m_g.ultimo();
+    QCOMPARE(ultimo.tipo, prueba::Grabadora::Tipo::DialogoError);
+    QVERIFY2(ultimo.texto.startsWith(u"Ya existe el registro en la tabla Bodega "_s),
+             qPrintable(ultimo.texto));
+    QVERIFY(ultimo.texto.endsWith(ultimo.crudo));
+    QVERIFY(ultimo.crudo.contains(u"violation of PRIMARY"_s));
+    QCOMPARE(m_g.barra.texto, ultimo.crudo); // the raw message over the status bar
+    QVERIFY(QFile::exists(QDir(m_tmp.path()).filePath(u"ERRORES.TXT"_s)));
+    QCOMPARE(c->cambiosPendientes(), 1);
+    m_fdm->Tramvel.ejecutar(u"DELETE FROM BODEGA_CONTROL WHERE BODC_COD = 2"_s);
+}
+
+void TstNucleo::errorDelCliente()
+{
+    QObject ventana;
+    auto *p = new datos::Proveedor(u"POper"_s, &ventana);
+    auto *c = new datos::ConjuntoDatos(u"COper"_s, &ventana);
+    p->setConexion(&m_fdm->Tramvel);
+    p->setConsulta(u"SELECT * FROM BODEGA_OPERARIO WHERE BDOP_ID = 0"_s);
+    c->setProveedor(p);
+    m_fdm->ConfigurarProviders(&ventana);
+    c->abrir();
+    c->insertar();
+    c->asignar(u"BDOP_ID"_s, 9999);
+    // Two required fields left empty: the post stops, the dialog names both.
+    QVERIFY_THROWS_EXCEPTION(std::exception, c->publicar());
+    QCOMPARE(m_g.ultimo().texto,
+             u"Los campos Nombre del operario, Punto de control,  son obligatorios."_s);
+    QCOMPARE(m_g.barra,
+             (prueba::Grabadora::Barra{
+                 u"Advertencia: COper: Field 'BDOP_NOMBRE' must have a value"_s, Color::Rojo}));
+    QCOMPARE(c->estado(), datos::ConjuntoDatos::Estado::Insertando);
+}
+
+void TstNucleo::avisoDeEspera()
+{
+    QObject ventana;
+    auto *p = new datos::Proveedor(u"POper"_s, &ventana);
+    auto *c = new datos::ConjuntoDatos(u"COper"_s, &ventana);
+    p->setConexion(&m_fdm->Tramvel);
+    p->setConsulta(u"SELECT * FROM BODEGA_OPERARIO ORDER BY BDOP_ID"_s);
+    c->setProveedor(p);
+    m_fdm->ConfigurarProviders(&ventana);
+    // The wait notice shows only once a timed notice has expired and the bar rests.
+    m_fdm->avisos().Timer2Timer();
+    c->abrir();
+    QCOMPARE(c->filas(), 1000);
+    c->traerPaquete();
+    const auto h = m_g.historiaBarra;
+    QVERIFY(h.size() >= 3);
+    QCOMPARE(h.at(h.size() - 2),
+             (prueba::Grabadora::Barra{u"Solicitando información. Espere un momento..."_s,
+                                       Color::Azul}));
+    QCOMPARE(h.last(), (prueba::Grabadora::Barra{QString(), Color::CelesteReposo}));
+}
+
+void TstNucleo::ubicaciondb_data()
+{
+    QTest::addColumn<QByteArray>("contenido");
+    QTest::addColumn<QString>("ubicacion");
+    QTest::addColumn<bool>("danado");
+    QTest::newRow("como la escribe el dialogo")
+        << QByteArray("srv/3050:/srv/t\r\n") << u"srv/3050:/srv/t"_s << false;
+    QTest::newRow("LF de un editor de Linux") << QByteArray("/srv/t\n") << u"/srv/t"_s << false;
+    QTest::newRow("vacio") << QByteArray() << QString() << true;
+    QTest::newRow("basura") << QByteArray("\x7f"
+                                          "ELF\x02\x01\x01\0\0\0",
+                                          10)
+                            << QString() << true;
+}
+
+void TstNucleo::ubicaciondb()
+{
+    QFETCH(QByteArray, contenido);
+    QFETCH(bool, danado);
+    const QString ruta = QDir(m_tmp.path()).filePath(u"conexion.cfg"_s);
+    QFile f(ruta);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(contenido);
+    f.close();
+    QTEST(m_fdm->ubicaciondb(), "ubicacion");
+    QCOMPARE(m_g.textos(),
+             danado
+                 ? QStringList{u"informacion: El archivo de conexión con la base de datos %1 está "
+                               "vacío o dañado."_s.arg(QDir::toNativeSeparators(ruta))}
+                 : QStringList{});
+    QFile::remove(ruta);
+}
+
+void TstNucleo::sinDirectorio()
+{
+    // Without the setting "Directorio" the install files are those of the current folder,
+    // read and written alike; the message names the settings file on this system.
+    const QString ajustes = plataforma::ajustes::ubicacion();
+    QVERIFY(QFile::remove(ajustes));
+    QTemporaryDir actual;
+    const QString antes = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(actual.path()));
+    auto restaurar = qScopeGuard([&] {
+        QDir::setCurrent(antes);
+        plataforma::ajustes::escribir({{u"Directorio"_s, m_tmp.path()}});
+    });
+    QFile f(QDir(actual.path()).filePath(u"conexion.cfg"_s));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("/srv/aqui\n");
+    f.close();
+
+    QCOMPARE(m_fdm->Diraplicacion(), QString());
+    QCOMPARE(m_fdm->ubicaciondb(), u"/srv/aqui"_s);
+    const QString falta = u"informacion: No se encontró la clave Directorio en el archivo de "
+                          "configuración "_s +
+                          ajustes;
+    QCOMPARE(m_g.textos(), (QStringList{falta, falta}));
+
+    m_fdm->ENoManejada(std::runtime_error("prueba"));
+    QFile registro(QDir(actual.path()).filePath(u"ERRORES.TXT"_s));
+    QVERIFY(registro.open(QIODevice::ReadOnly));
+    QVERIFY(registro.readAll().endsWith(",ADMIN,prueba\r\n"));
+}
+
+QTEST_GUILESS_MAIN(TstNucleo)
+#include "tst_nucleo.moc"

@@ -1,0 +1,368 @@
+// inventario-instalar, run as a user runs it: a demo installation, its refusals, upgrades,
+// a generated history, and an installation on a Firebird server.
+
+#include "base/bd/creacion.h"
+#include "base/bd/ubicacion.h"
+#include "prueba/entornoprueba.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Salida
+{
+    int codigo = -1;
+    QString texto; // stdout and stderr together
+};
+
+Salida instalar(const QStringList &args, const QString &xdg)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"XDG_CONFIG_DIRS"_s, xdg);
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral(INSTALADOR_EXE), args);
+    if (!p.waitForFinished(600'000))
+        return {};
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+            QString::fromUtf8(p.readAll())};
+}
+
+QByteArray leerArchivo(const QString &ruta)
+{
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+/// Replays the route rules of the scanning windows over every stored movement, in time
+/// order, and returns the first violation (empty when the history obeys them).
+QString violacionRuta(bd::Conexion &db)
+{
+    QHash<int, int> orden;
+    QHash<int, int> puntoDeOrden;
+    QSet<int> vehiculo;
+    for (const QVariantList &b :
+         db.filas(u"SELECT BODC_COD, BODC_ORDEN, BODC_VEHICULO FROM BODEGA_CONTROL"_s)) {
+        orden[b.at(0).toInt()] = b.at(1).toInt();
+        puntoDeOrden[b.at(1).toInt()] = b.at(0).toInt();
+        if (b.at(2).toString() == u"S"_s)
+            vehiculo.insert(b.at(0).toInt());
+    }
+    struct Estado
+    {
+        int maximo = 0;
+        int maxSalida = 0;
+        QSet<int> entradas;
+    };
+    QHash<QString, Estado> unidades;
+    bd::Transaccion t(db, bd::Transaccion::Modo::Lectura);
+    bd::Sentencia q(db,
+                    u"SELECT MVIN_CODIGO, BODC_COD, MVIN_ENTRADA, MVIN_MOTIVODEV, MVIN_VIAJE, "
+                    "MVIN_VEHICULO, MVIN_ARTICULO FROM MOVIMIENTO_INVENTARIO "
+                    "ORDER BY MVIN_FECHA, MVIN_ID"_s);
+    q.ejecutar(t);
+    while (q.siguiente()) {
+        const QString c = q.valor(0).toString();
+        const int p = q.valor(1).toInt();
+        const bool entrada = q.valor(2).toString() == u"S"_s;
+        const bool devolucion = !q.valor(3).isNull();
+        Estado &e = unidades[c];
+        if (!c.startsWith(q.valor(6).toString()) || c.size() != q.valor(6).toString().size() + 9)
+            return c + u": artículo mal derivado"_s;
+        if (devolucion) {
+            if (orden.value(e.maximo) != orden.value(p) + 1)
+                return c + u": devolución fuera de su punto"_s;
+        } else if (entrada) {
+            const bool ok =
+                e.maximo == 0 ? orden.value(p) < 2 : orden.value(p) - orden.value(e.maximo) == 1;
+            if (!ok)
+                return c + u": entrada no permitida en %1"_s.arg(p);
+            e.entradas.insert(p);
+        } else {
+            const int n = orden.value(p);
+            if (n <= 1)
+                return c + u": salida en el primer punto"_s;
+            const int previo = puntoDeOrden.value(n - 1);
+            const bool ok = e.maxSalida ? e.maxSalida == previo : e.entradas.contains(p);
+            if (!ok)
+                return c + u": salida no permitida en %1"_s.arg(p);
+            if (vehiculo.contains(p) && (q.valor(4).isNull() || q.valor(5).toString().isEmpty()))
+                return c + u": salida en punto de vehículo sin viaje"_s;
+            e.maxSalida = p;
+        }
+        e.maximo = std::max(e.maximo, p);
+    }
+    return {};
+}
+
+} // namespace
+
+class TstInstalador : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void demo();
+    void rutaDeLaDemo();
+    void viajesDeLaDemo();
+    void rechazos_data();
+    void rechazos();
+    void noReemplazaSinPermiso();
+    void agregaCompaniaYActualiza();
+    void historia();
+    void servidor();
+
+private:
+    QTemporaryDir m_tmp;
+    QString m_xdg, m_demo;
+    bd::Conexion m_c, m_g; // the demo's company and general databases, as ADMIN
+};
+
+void TstInstalador::initTestCase()
+{
+    QVERIFY(m_tmp.isValid());
+    m_xdg = m_tmp.filePath(u"xdg"_s);
+    QDir().mkpath(m_xdg);
+    m_demo = m_tmp.filePath(u"demo"_s);
+    const Salida s = instalar({u"crear"_s, u"--carpeta"_s, m_demo, u"--demo"_s}, m_xdg);
+    QVERIFY2(s.codigo == 0, qPrintable(s.texto));
+    m_c.conectar({bd::rutaCompania(m_demo, u"NOR"_s), u"ADMIN"_s, u"demo"_s});
+    m_g.conectar({bd::rutaGeneral(m_demo), u"ADMIN"_s, u"demo"_s});
+}
+
+void TstInstalador::cleanupTestCase()
+{
+    m_c.desconectar();
+    m_g.desconectar();
+}
+
+void TstInstalador::demo()
+{
+    // The installation's files, with the line ends the program's readers expect.
+    QCOMPARE(leerArchivo(QDir(m_demo).filePath(u"conexion.cfg"_s)), m_demo.toUtf8() + "\r\n");
+    QCOMPARE(leerArchivo(QDir(m_demo).filePath(u"SERVIDORES.cfg"_s)), m_demo.toUtf8() + "\r\n");
+    QSettings ajustes(QDir(m_xdg).filePath(u"VEXA/Tramvel2026.conf"_s), QSettings::IniFormat);
+    QCOMPARE(ajustes.value(u"Directorio"_s).toString(), m_demo);
+
+    // Connected as a demo user, not as the owner: the grants let it work.
+    bd::Conexion &g = m_g, &c = m_c;
+    QCOMPARE(g.valor(u"SELECT USUA_ADMIN FROM USUARIO WHERE USUA_COD = 'ADMIN'"_s).toString(),
+             u"S"_s);
+    QCOMPARE(g.valor(u"SELECT COUNT(*) FROM COMPANIA WHERE COMP_COD = 'NOR'"_s).toInt(), 1);
+    for (const char *u : {"ADMIN", "OPERARIO", "DESPACHO", "SUPERVISOR"})
+        QVERIFY2(
+            c.valor(u"SELECT COUNT(*) FROM USUARIO WHERE USER_COD = ?"_s, {QString::fromLatin1(u)})
+                    .toInt() == 1,
+            u);
+    QVERIFY(c.valor(u"SELECT COUNT(*) FROM BODEGA_CONTROL"_s).toInt() >= 4);
+    QCOMPARE(c.valor(u"SELECT COUNT(*) FROM MOVIMIENTO_INVENTARIO"_s).toInt(), 4000);
+    QVERIFY(c.valor(u"SELECT COUNT(*) FROM MENSAJERIA WHERE MENS_LEIDO = 'N'"_s).toInt() > 0);
+    // Movements reach up to today, so the browsers show a living system.
+    QCOMPARE(c.valor(u"SELECT CAST(MAX(MVIN_FECHA) AS DATE) FROM MOVIMIENTO_INVENTARIO"_s)
+                     .toDate()
+                     .daysTo(QDate::currentDate()) <= 1,
+             true);
+    c.ejecutar(u"INSERT INTO MENSAJERIA (MENS_ID, MENS_MENSAJE, MENS_DESTINO, MENS_LEIDO) "
+               "VALUES (0, 'Hola', 'OPERARIO', 'N')"_s);
+    QCOMPARE(c.valor(u"SELECT MENS_AUTOR FROM MENSAJERIA WHERE MENS_MENSAJE = 'Hola'"_s)
+                 .toString()
+                 .trimmed(),
+             u"ADMIN"_s);
+}
+
+void TstInstalador::rutaDeLaDemo()
+{
+    bd::Conexion &c = m_c;
+    QCOMPARE(violacionRuta(c), QString());
+}
+
+void TstInstalador::viajesDeLaDemo()
+{
+    bd::Conexion &c = m_c;
+    int abiertos = 0, cerrados = 0;
+    for (const QVariantList &v :
+         c.filas(u"SELECT VIDE_ID, VIDE_ABIERTO FROM VIAJES_DESPACHO ORDER BY VIDE_ID"_s)) {
+        const int viaje = v.at(0).toInt();
+        const int diferencias =
+            c.valor(u"SELECT COUNT(*) FROM VALIDE_VIAJE(?) WHERE DIFEREN <> 0"_s, {viaje}).toInt();
+        if (v.at(1).toString() == u"S"_s) {
+            ++abiertos;
+            QVERIFY2(diferencias > 0, "the open trip is still short of its remission");
+        } else {
+            ++cerrados;
+            QCOMPARE(diferencias, 0);
+        }
+    }
+    QCOMPARE(abiertos, 1);
+    QVERIFY(cerrados >= 1);
+}
+
+void TstInstalador::rechazos_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("codigo");
+    QTest::addColumn<QString>("mensaje");
+
+    QTest::newRow("opcion desconocida")
+        << QStringList{u"crear"_s, u"--carpeta"_s, u"x"_s, u"--nada"_s} << 2 << u"nada"_s;
+    QTest::newRow("sin orden") << QStringList{} << 2 << u"Falta la orden"_s;
+    QTest::newRow("orden desconocida")
+        << QStringList{u"borrar"_s, u"--carpeta"_s, u"x"_s} << 2 << u"Orden desconocida"_s;
+    QTest::newRow("sin carpeta") << QStringList{u"crear"_s} << 2 << u"--carpeta"_s;
+    QTest::newRow("compania invalida")
+        << QStringList{u"crear"_s, u"--carpeta"_s, u"@TMP@/c"_s, u"--compania"_s, u"NORTE"_s} << 1
+        << u"1 a 3"_s;
+    QTest::newRow("carpeta imposible")
+        << QStringList{u"crear"_s, u"--carpeta"_s, u"/etc/passwd/inv"_s} << 1 << u"/etc/passwd"_s;
+    QTest::newRow("carpeta sin instalacion")
+        << QStringList{u"actualizar"_s, u"--carpeta"_s, u"@TMP@"_s} << 1 << u"conexion.cfg"_s;
+    QTest::newRow("historia sin numero")
+        << QStringList{u"historia"_s, u"--carpeta"_s, u"@TMP@"_s, u"--movimientos"_s, u"abc"_s} << 2
+        << u"--movimientos"_s;
+}
+
+void TstInstalador::rechazos()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, codigo);
+    QFETCH(QString, mensaje);
+    QTemporaryDir vacia;
+    for (QString &a : args)
+        a.replace(u"@TMP@"_s, vacia.path());
+    const Salida s = instalar(args, m_xdg);
+    QCOMPARE(s.codigo, codigo);
+    QVERIFY2(s.texto.contains(mensaje), qPrintable(s.texto));
+    QVERIFY(!QFile::exists(QDir(vacia.path()).filePath(u"c/datos/general.fdb"_s)));
+
+    const Salida ayuda = instalar({u"--help"_s}, m_xdg);
+    QCOMPARE(ayuda.codigo, 0);
+    for (const char *orden : {"crear", "actualizar", "version", "historia", "--reemplazar"})
+        QVERIFY(ayuda.texto.contains(QLatin1String(orden)));
+}
+
+void TstInstalador::noReemplazaSinPermiso()
+{
+    bd::Conexion &c = m_c;
+    const int antes = c.valor(u"SELECT COUNT(*) FROM MOVIMIENTO_INVENTARIO"_s).toInt();
+    const Salida s = instalar({u"crear"_s, u"--carpeta"_s, m_demo, u"--demo"_s}, m_xdg);
+    QCOMPARE(s.codigo, 1);
+    QVERIFY2(s.texto.contains(u"ya existe"_s), qPrintable(s.texto));
+    QCOMPARE(c.valor(u"SELECT COUNT(*) FROM MOVIMIENTO_INVENTARIO"_s).toInt(), antes);
+}
+
+void TstInstalador::agregaCompaniaYActualiza()
+{
+    QTemporaryDir dir;
+    const QString inst = dir.filePath(u"i"_s);
+    Salida s = instalar({u"crear"_s, u"--carpeta"_s, inst, u"--sin-registrar"_s}, m_xdg);
+    QVERIFY2(s.codigo == 0, qPrintable(s.texto));
+    s = instalar({u"crear"_s,
+                  u"--carpeta"_s,
+                  inst,
+                  u"--compania"_s,
+                  u"sur"_s,
+                  u"--nombre-compania"_s,
+                  u"Comercial del Sur"_s,
+                  u"--sin-registrar"_s},
+                 m_xdg);
+    QVERIFY2(s.codigo == 0, qPrintable(s.texto));
+    QVERIFY(QFile::exists(QDir(inst).filePath(u"datos/SUR/tramvel.fdb"_s)));
+    {
+        bd::Conexion g;
+        g.conectar({bd::rutaGeneral(inst), u"SYSDBA"_s, {}});
+        QCOMPARE(g.valor(u"SELECT COUNT(*) FROM COMPANIA"_s).toInt(), 2);
+        QCOMPARE(g.valor(u"SELECT COM_NOMBRE FROM COMPANIA WHERE COMP_COD = 'SUR'"_s).toString(),
+                 u"Comercial del Sur"_s);
+    }
+    s = instalar({u"actualizar"_s, u"--carpeta"_s, inst}, m_xdg);
+    QVERIFY2(s.codigo == 0 && s.texto.count(u"ya está al día"_s) == 3, qPrintable(s.texto));
+    s = instalar({u"version"_s, u"--carpeta"_s, inst}, m_xdg);
+    QVERIFY2(s.codigo == 0 && s.texto.count(u"versión"_s) == 3, qPrintable(s.texto));
+}
+
+void TstInstalador::historia()
+{
+    QTemporaryDir dir;
+    const QString inst = dir.filePath(u"h"_s);
+    Salida s =
+        instalar({u"crear"_s, u"--carpeta"_s, inst, u"--demo"_s, u"--sin-registrar"_s}, m_xdg);
+    QVERIFY2(s.codigo == 0, qPrintable(s.texto));
+    s = instalar({u"historia"_s,
+                  u"--carpeta"_s,
+                  inst,
+                  u"--movimientos"_s,
+                  u"6000"_s,
+                  u"--dias"_s,
+                  u"90"_s,
+                  u"--semilla"_s,
+                  u"7"_s},
+                 m_xdg);
+    QVERIFY2(s.codigo == 0, qPrintable(s.texto));
+    {
+        bd::Conexion c;
+        c.conectar({bd::rutaCompania(inst, u"NOR"_s), u"SYSDBA"_s, {}});
+        QCOMPARE(c.valor(u"SELECT COUNT(*) FROM MOVIMIENTO_INVENTARIO"_s).toInt(), 10000);
+        QCOMPARE(violacionRuta(c), QString());
+        // Unit codes never repeat across two generated histories.
+        QCOMPARE(c.valor(u"SELECT COUNT(*) FROM MOVIMIENTO_INVENTARIO M WHERE MVIN_ENTRADA = 'S' "
+                         "AND MVIN_MOTIVODEV IS NULL AND EXISTS (SELECT 1 FROM "
+                         "MOVIMIENTO_INVENTARIO N WHERE N.MVIN_CODIGO = M.MVIN_CODIGO AND "
+                         "N.BODC_COD = M.BODC_COD AND N.MVIN_ENTRADA = 'S' AND "
+                         "N.MVIN_MOTIVODEV IS NULL AND N.MVIN_ID <> M.MVIN_ID)"_s)
+                     .toInt(),
+                 0);
+    }
+}
+
+void TstInstalador::servidor()
+{
+    if (!prueba::Servidor::disponible())
+        QSKIP("no Firebird server on 127.0.0.1 (scripts/test.sh starts one)");
+    QTemporaryDir dir;
+    const QString ubicacion = prueba::Servidor::ubicacion();
+    const QString inst = dir.filePath(u"cliente"_s);
+    const Salida s = instalar({u"crear"_s,
+                               u"--carpeta"_s,
+                               inst,
+                               u"--ubicacion"_s,
+                               ubicacion,
+                               u"--usuario"_s,
+                               prueba::Servidor::usuario(),
+                               u"--clave"_s,
+                               prueba::Servidor::clave(),
+                               u"--demo"_s,
+                               u"--sin-registrar"_s},
+                              m_xdg);
+    QVERIFY2(s.codigo == 0, qPrintable(s.texto));
+    QCOMPARE(leerArchivo(QDir(inst).filePath(u"conexion.cfg"_s)), ubicacion.toUtf8() + "\r\n");
+    {
+        bd::Conexion c;
+        c.conectar({bd::rutaCompania(ubicacion, u"NOR"_s),
+                    prueba::Servidor::usuario(),
+                    prueba::Servidor::clave()});
+        QCOMPARE(c.valor(u"SELECT COUNT(*) FROM MOVIMIENTO_INVENTARIO"_s).toInt(), 4000);
+    }
+    // The server checks passwords: a wrong one is refused with the server's own text.
+    const Salida mala = instalar({u"version"_s,
+                                  u"--carpeta"_s,
+                                  inst,
+                                  u"--usuario"_s,
+                                  prueba::Servidor::usuario(),
+                                  u"--clave"_s,
+                                  u"incorrecta"_s},
+                                 m_xdg);
+    QCOMPARE(mala.codigo, 1);
+    QVERIFY2(mala.texto.contains(u"user name and password"_s), qPrintable(mala.texto));
+}
+
+QTEST_GUILESS_MAIN(TstInstalador)
+#include "tst_instalador.moc"

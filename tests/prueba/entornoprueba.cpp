@@ -1,0 +1,117 @@
+#include "prueba/entornoprueba.h"
+
+#include "base/plataforma/ajustesinstalacion.h"
+
+#include "base/bd/creacion.h"
+#include "base/bd/guionsql.h"
+#include "db/guiones.h"
+#include "instalador/esquema.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QUuid>
+#include <stdexcept>
+
+namespace prueba {
+
+Bases::Bases()
+{
+    if (!m_dir.isValid())
+        throw std::runtime_error("no temporary folder");
+}
+
+Bases::~Bases() = default;
+
+QString Bases::nueva(const QString &nombre, bd::Conexion &db)
+{
+    const QString ruta =
+        QDir(m_dir.path()).filePath(QStringLiteral("%1%2.fdb").arg(nombre).arg(++m_siguiente));
+    bd::crearBaseDatos(ruta, QStringLiteral("SYSDBA"), {});
+    db.conectar(duenio(ruta));
+    return ruta;
+}
+
+QString Bases::vacia()
+{
+    bd::Conexion db;
+    return nueva(QStringLiteral("vacia"), db);
+}
+
+QString Bases::compania(bool demo)
+{
+    bd::Conexion db;
+    const QString ruta = nueva(QStringLiteral("compania"), db);
+    instalador::actualizarEsquema(db, db::esquema(QStringLiteral("compania")));
+    bd::ejecutarGuion(db, db::base(QStringLiteral("compania")), QStringLiteral("base"));
+    if (demo)
+        bd::ejecutarGuion(db, db::demo(QStringLiteral("compania")), QStringLiteral("demo"));
+    return ruta;
+}
+
+QString Bases::general()
+{
+    bd::Conexion db;
+    const QString ruta = nueva(QStringLiteral("general"), db);
+    instalador::actualizarEsquema(db, db::esquema(QStringLiteral("general")));
+    return ruta;
+}
+
+bool Servidor::disponible()
+{
+    return !qEnvironmentVariableIsEmpty("FIREBIRD_TEST_SERVER");
+}
+
+QString Servidor::ubicacion()
+{
+    const QString dir =
+        qEnvironmentVariable("FIREBIRD_TEST_DIR", QStringLiteral("/var/tmp/inventario-pruebas"));
+    return qEnvironmentVariable("FIREBIRD_TEST_SERVER") + QLatin1Char(':') + dir +
+           QLatin1Char('/') + QUuid::createUuid().toString(QUuid::Id128);
+}
+
+QString Servidor::usuario()
+{
+    return qEnvironmentVariable("FIREBIRD_TEST_USER", QStringLiteral("SYSDBA"));
+}
+
+QString Servidor::clave()
+{
+    return qEnvironmentVariable("FIREBIRD_TEST_PASSWORD");
+}
+
+void movimientosDePrueba(bd::Conexion &db, int cuantos)
+{
+    db.ejecutar(
+        QStringLiteral("INSERT INTO BODEGA (BODE_COD, BODE_NOMBRE) VALUES ('01', 'Principal')"));
+    db.ejecutar(
+        QStringLiteral("INSERT INTO BODEGA_CONTROL (BODC_COD, BODE_COD, BODC_ORDEN, BODC_NOMBRE) "
+                       "VALUES (1, '01', 1, 'Recepción')"));
+    bd::Transaccion t(db);
+    bd::Sentencia s(
+        db,
+        QStringLiteral(
+            "INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, MVIN_FECHA, "
+            "MVIN_CODIGO, MVIN_ARTICULO, MVIN_ENTRADA) VALUES (?, 1, ?, ?, 'LAV', 'S')"));
+    const QDateTime base(QDate(2026, 3, 1), QTime(8, 0));
+    for (int i = 1; i <= cuantos; ++i)
+        s.ejecutar(t,
+                   {i, base.addSecs(i), QStringLiteral("LAV%1").arg(i, 9, 10, QLatin1Char('0'))});
+    t.confirmar();
+}
+
+void aislarAjustes(const QString &carpeta)
+{
+    QDir().mkpath(carpeta);
+    qputenv("XDG_CONFIG_DIRS", QFile::encodeName(carpeta));
+}
+
+void instalarEn(const QString &carpeta)
+{
+    aislarAjustes(carpeta + QStringLiteral("/xdg"));
+    const QString error = plataforma::ajustes::escribir(
+        {{QString::fromLatin1(plataforma::ajustes::kDirectorio), carpeta}});
+    if (!error.isEmpty())
+        qFatal("%s", qPrintable(error));
+}
+
+} // namespace prueba

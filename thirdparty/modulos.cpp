@@ -1,1 +1,0 @@
-#include "thirdparty/modulos.h"

@@ -1,0 +1,124 @@
+#include "widgets/ventanahija.h"
+
+#include <QAbstractButton>
+#include <QChildEvent>
+#include <QKeyEvent>
+#include <QMdiSubWindow>
+#include <QTimer>
+
+VentanaHija::VentanaHija(QWidget *padre)
+    : QWidget(padre)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    installEventFilter(this);
+}
+
+VentanaHija::~VentanaHija()
+{
+    desconectarControles();
+}
+
+void VentanaHija::desconectarControles()
+{
+    // Deleting a control that has the focus moves the focus, and a line edit that loses it
+    // still emits editingFinished: nothing of that may reach a half-destroyed window.
+    for (QObject *o : findChildren<QObject *>()) {
+        o->removeEventFilter(this);
+        disconnect(o, nullptr, this, nullptr);
+    }
+}
+
+void VentanaHija::asignarTecla(int tecla, QAbstractButton *boton)
+{
+    asignarTecla(tecla, [boton] {
+        if (boton->isEnabled())
+            boton->click();
+    });
+}
+
+void VentanaHija::asignarTecla(int tecla, std::function<void()> accion)
+{
+    m_teclas.insert(tecla, std::move(accion));
+}
+
+void VentanaHija::vigilar(QObject *objeto)
+{
+    objeto->installEventFilter(this);
+    for (QObject *hijo : objeto->findChildren<QObject *>())
+        hijo->installEventFilter(this);
+}
+
+void VentanaHija::showEvent(QShowEvent *evento)
+{
+    QWidget::showEvent(evento);
+    for (QObject *hijo : children())
+        vigilar(hijo);
+    if (auto *marco = qobject_cast<QMdiSubWindow *>(parentWidget()); marco && !m_vigilandoMarco) {
+        m_vigilandoMarco = true;
+        connect(marco,
+                &QMdiSubWindow::windowStateChanged,
+                this,
+                [this](Qt::WindowStates antes, Qt::WindowStates ahora) {
+                    if ((ahora & Qt::WindowActive) && !(antes & Qt::WindowActive))
+                        enfocar();
+                });
+    }
+    enfocar();
+}
+
+bool VentanaHija::event(QEvent *evento)
+{
+    // A window shown on its own (not framed by the main window) is activated directly.
+    if (evento->type() == QEvent::WindowActivate && isWindow())
+        enfocar();
+    return QWidget::event(evento);
+}
+
+void VentanaHija::enfocar()
+{
+    // After the frame has given the focus back to whichever control had it last.
+    QTimer::singleShot(0, this, [this] {
+        if (m_inicial && m_inicial->isVisible() && m_inicial->isEnabled())
+            m_inicial->setFocus(Qt::ActiveWindowFocusReason);
+        activada();
+    });
+    if (m_inicial && m_inicial->isVisible())
+        m_inicial->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+bool VentanaHija::teclaEnControl(QObject *, QKeyEvent *)
+{
+    return false;
+}
+
+bool VentanaHija::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (evento->type() == QEvent::ChildAdded) {
+        // Controls added after the window was shown see the keys too.
+        if (QObject *hijo = static_cast<QChildEvent *>(evento)->child())
+            vigilar(hijo);
+        return false;
+    }
+    if (evento->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(objeto, evento);
+    auto *k = static_cast<QKeyEvent *>(evento);
+    if (auto it = m_teclas.constFind(k->key()); it != m_teclas.constEnd()) {
+        if (!(k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)))
+            (*it)();
+        return true;
+    }
+    return teclaEnControl(objeto, k);
+}
+
+void VentanaHija::cerrarVentana()
+{
+    // The frame is looked up when the close runs: a window may ask for it while it is
+    // still being built, before the main window has framed it.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            QWidget *marco = qobject_cast<QMdiSubWindow *>(parentWidget()) ? parentWidget() : this;
+            marco->close();
+        },
+        Qt::QueuedConnection);
+}
