@@ -122,14 +122,12 @@ Resultado medir(prueba::Bases &bases, int movimientos, int escaneos, prueba::Gra
 {
     const QString ruta = preparar(bases, movimientos);
     Tfdm modulo(g);
-    fdm = &modulo;
     modulo.Tramvel.conectar(prueba::Bases::duenio(ruta));
     modulo.cargue_configuracion();
     modulo.sesion.punto_venta = 2;
     modulo.sesion.color_final_ventana = QStringLiteral("16777215");
     TfdmArt art(modulo.Tramvel);
-    fdmArt = &art;
-    Tfentrada w(*fdm, *fdmArt);
+    Tfentrada w(modulo, art);
     w.show();
     w.activateWindow();
     if (!QTest::qWaitForWindowActive(&w))

@@ -76,12 +76,10 @@ int main(int argc, char *argv[])
 
     prueba::Grabadora g;
     Tfdm modulo(g);
-    fdm = &modulo;
     modulo.Tramvel.conectar(prueba::Bases::duenio(ruta));
     modulo.cargue_configuracion();
     modulo.sesion.es_administrador = true;
     TfdmArt art(modulo.Tramvel);
-    fdmArt = &art;
 
     const QString desde = inicioMes.toString(QStringLiteral("yyyy/MM/dd"));
     const QString hasta = hoy.toString(QStringLiteral("yyyy/MM/dd"));
@@ -100,7 +98,7 @@ int main(int argc, char *argv[])
         }
         return double(t.nsecsElapsed()) / 1e6;
     };
-    Tfmovinven w(*fdm);
+    Tfmovinven w(modulo);
     w.resize(1000, 700);
     w.show();
     w.LBod->setCurrentIndex(0);

@@ -75,8 +75,9 @@ QString ListaServidores::aviso(const QString &ruta) const
         .arg(archivo, lista);
 }
 
-Tfacceso::Tfacceso(QWidget *padre)
+Tfacceso::Tfacceso(Tfdm &fdm, QWidget *padre)
     : QDialog(padre, Qt::FramelessWindowHint | Qt::Dialog)
+    , m_fdm(fdm)
 {
     setObjectName(QStringLiteral("facceso"));
     setWindowTitle(QStringLiteral("Control de acceso"));
@@ -140,18 +141,18 @@ Tfacceso::Tfacceso(QWidget *padre)
     connect(sBitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 
     // The locations this installation offers.
-    const QString ruta = plataforma::ajustes::archivoInstalacion(fdm->Diraplicacion(),
+    const QString ruta = plataforma::ajustes::archivoInstalacion(m_fdm.Diraplicacion(),
                                                                  QStringLiteral("SERVIDORES.cfg"));
     QFile f(ruta);
     if (!f.open(QIODevice::ReadOnly)) {
-        fdm->interlocutor().informacion(QStringLiteral("No se encontró el archivo ") + ruta);
+        m_fdm.interlocutor().informacion(QStringLiteral("No se encontró el archivo ") + ruta);
     } else {
         const ListaServidores lista = ListaServidores::leer(f.readAll());
         Servidor->addItems(lista.lineas);
         if (!lista.lineas.isEmpty())
             Servidor->setCurrentIndex(0);
         if (const QString aviso = lista.aviso(ruta); !aviso.isEmpty())
-            fdm->interlocutor().informacion(aviso);
+            m_fdm.interlocutor().informacion(aviso);
     }
     if (QScreen *p = screen())
         move(p->availableGeometry().center() - rect().center());
@@ -208,22 +209,22 @@ void Tfacceso::sBitBtn1Click()
     repaint();
     try {
         const QString servidor = Servidor->currentText();
-        fdm->ConGeneral.desconectar();
-        fdm->ConGeneral.conectar({bd::rutaGeneral(servidor, true), Tusua->text(), TClave->text()});
-        fdm->ConGeneralAfterConnect();
-        Sesion &s = fdm->sesion;
+        m_fdm.ConGeneral.desconectar();
+        m_fdm.ConGeneral.conectar({bd::rutaGeneral(servidor, true), Tusua->text(), TClave->text()});
+        m_fdm.ConGeneralAfterConnect();
+        Sesion &s = m_fdm.sesion;
         s.servidor = servidor;
         s.usuario = Tusua->text().toUpper();
         s.clave = TClave->text();
         s.compania = TCia->text();
         const QString error =
             plataforma::escribirArchivo(plataforma::ajustes::archivoInstalacion(
-                                            fdm->Diraplicacion(), QStringLiteral("conexion.cfg")),
+                                            m_fdm.Diraplicacion(), QStringLiteral("conexion.cfg")),
                                         servidor.toUtf8() + "\r\n");
         if (!error.isEmpty())
             throw std::runtime_error(error.toStdString());
     } catch (const std::exception &e) {
-        fdm->ENoManejada(e); // the dialog stays open, as typed, for another try
+        m_fdm.ENoManejada(e); // the dialog stays open, as typed, for another try
         return;
     }
     accept();

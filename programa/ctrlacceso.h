@@ -6,6 +6,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class Tfdm;
 
 /// The lines of SERVIDORES.cfg as the login dialog offers them. A CR or LF ends a line (an
 /// empty one too); the byte after a CR is dropped, whatever it is; a last line without its
@@ -29,7 +30,8 @@ class Tfacceso : public QDialog
 {
     Q_OBJECT
 public:
-    explicit Tfacceso(QWidget *padre = nullptr);
+    /// `fdm`: the core data module whose general connection and session the sign-in fills.
+    explicit Tfacceso(Tfdm &fdm, QWidget *padre = nullptr);
 
     QLineEdit *Tusua;
     QLineEdit *TClave;
@@ -50,4 +52,6 @@ protected:
 
 private:
     bool teclaDelDialogo(QKeyEvent *evento);
+
+    Tfdm &m_fdm;
 };

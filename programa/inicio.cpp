@@ -50,7 +50,7 @@ void Tfprincipal::FormActivate()
     } catch (const errores::AbortoSilencioso &) {
         // already told
     } catch (const std::exception &e) {
-        fdm->ENoManejada(e);
+        m_fdm.ENoManejada(e);
     }
 }
 
@@ -68,22 +68,22 @@ void Tfprincipal::terminarPrograma()
 
 void Tfprincipal::pasosDeInicio()
 {
-    Sesion &s = fdm->sesion;
+    Sesion &s = m_fdm.sesion;
     if (modoLineaDeComandos()) {
         // Command line: the launcher's values as given, the user's letter case kept.
         s.servidor = m_parametros.value(0);
         s.usuario = m_parametros.value(1);
         s.clave = m_parametros.value(2);
         s.compania = m_parametros.value(3);
-        fdm->ConGeneral.desconectar();
-        fdm->ConGeneral.conectar({bd::rutaGeneral(s.servidor, true), s.usuario, s.clave});
-        fdm->ConGeneralAfterConnect();
-        const QVariant nombre = fdm->ConGeneral.valor(
+        m_fdm.ConGeneral.desconectar();
+        m_fdm.ConGeneral.conectar({bd::rutaGeneral(s.servidor, true), s.usuario, s.clave});
+        m_fdm.ConGeneralAfterConnect();
+        const QVariant nombre = m_fdm.ConGeneral.valor(
             QStringLiteral("SELECT COM_NOMBRE FROM COMPANIA WHERE COMP_COD = ?"), {s.compania});
         if (nombre.isValid())
             ECompania->setText(nombre.toString());
     } else {
-        auto *dialogo = new Tfacceso(this);
+        auto *dialogo = new Tfacceso(m_fdm, this);
         if (dialogo->exec() != QDialog::Accepted) {
             // Cancelled: nothing more to set up; the message check finds no company
             // connection and the program ends.
@@ -97,29 +97,30 @@ void Tfprincipal::pasosDeInicio()
 
     // Company database: the location always comes from conexion.cfg. Without one (the
     // file is missing or damaged, and the user has been told) there is nothing to open.
-    const QString ubicacion = fdm->ubicaciondb();
+    const QString ubicacion = m_fdm.ubicaciondb();
     if (ubicacion.isEmpty())
         throw errores::AbortoSilencioso();
-    fdm->Tramvel.desconectar();
-    fdm->Tramvel.conectar({bd::rutaCompania(ubicacion, s.compania), s.usuario, s.clave});
-    fdm->cargue_configuracion();
+    m_fdm.Tramvel.desconectar();
+    m_fdm.Tramvel.conectar({bd::rutaCompania(ubicacion, s.compania), s.usuario, s.clave});
+    m_fdm.cargue_configuracion();
 
-    const QVariant revision = fdm->Tramvel.valor(QStringLiteral("select revi_fecha from revision"));
+    const QVariant revision =
+        m_fdm.Tramvel.valor(QStringLiteral("select revi_fecha from revision"));
     if (revision.isValid())
         LabRevision->setText(QStringLiteral("Rev: 2026/04/15 BD: ") +
                              revision.toDate().toString(QStringLiteral("yyyy/MM/dd")));
 
-    fdm->ConGeneral.desconectar();
-    fdm->ConGeneral.conectar({bd::rutaGeneral(ubicacion), s.usuario, s.clave});
-    fdm->ConGeneralAfterConnect();
+    m_fdm.ConGeneral.desconectar();
+    m_fdm.ConGeneral.conectar({bd::rutaGeneral(ubicacion), s.usuario, s.clave});
+    m_fdm.ConGeneralAfterConnect();
 
     s.es_administrador =
-        fdm->ConGeneral
+        m_fdm.ConGeneral
             .valor(QStringLiteral("SELECT usua_admin FROM usuario WHERE usua_cod = ?"), {s.usuario})
             .toString() == QLatin1String("S");
-    s.nombre_usuario = fdm->valide_usuario(s.usuario);
+    s.nombre_usuario = m_fdm.valide_usuario(s.usuario);
 
-    const QList<QVariantList> compania = fdm->ConGeneral.filas(
+    const QList<QVariantList> compania = m_fdm.ConGeneral.filas(
         QStringLiteral(
             "SELECT COMP_NIT, COM_NOMBRE, COMP_DIR, COMP_TELS, COMP_ENCABEZADO, COMP_LOGO "
             "FROM COMPANIA WHERE COMP_COD = ?"),
@@ -135,43 +136,44 @@ void Tfprincipal::pasosDeInicio()
                             c.at(5).toByteArray()};
     }
 
-    s.duracion_busquedas = entero(fdm->configuracion(QStringLiteral("GENERAL"),
-                                                     QStringLiteral("GENERAL"),
-                                                     QStringLiteral("DURACION DE LAS BUSQUEDAS")),
+    s.duracion_busquedas = entero(m_fdm.configuracion(QStringLiteral("GENERAL"),
+                                                      QStringLiteral("GENERAL"),
+                                                      QStringLiteral("DURACION DE LAS BUSQUEDAS")),
                                   QStringLiteral("DURACION DE LAS BUSQUEDAS")) *
                            1000;
 
     // Stock look-ups in another company: a company code, or a whole location with ":".
-    const QString otra = fdm->configuracion(QStringLiteral("INVENTARIO"),
-                                            QStringLiteral("EXISTENCIAS"),
-                                            QStringLiteral("CODIGO COMPANIA CONSULTA EXISTENCIAS"));
+    const QString otra =
+        m_fdm.configuracion(QStringLiteral("INVENTARIO"),
+                            QStringLiteral("EXISTENCIAS"),
+                            QStringLiteral("CODIGO COMPANIA CONSULTA EXISTENCIAS"));
     if (!otra.isEmpty()) {
-        fdmArt->Compania2.desconectar();
-        fdmArt->Compania2.conectar(
+        m_fdmArt.Compania2.desconectar();
+        m_fdmArt.Compania2.conectar(
             {bd::rutaConsultaExistencias(otra, ubicacion), s.usuario, s.clave});
     }
 
-    s.color_final_ventana = fdm->configuracion(QStringLiteral("INVENTARIO"),
-                                               QStringLiteral("GENERAL"),
-                                               QStringLiteral("COLOR FINAL VENTANA PRINCIPAL"));
-    s.color_ventana = fdm->configuracion(QStringLiteral("INVENTARIO"),
-                                         QStringLiteral("GENERAL"),
-                                         QStringLiteral("COLOR VENTANA PRINCIPAL"));
+    s.color_final_ventana = m_fdm.configuracion(QStringLiteral("INVENTARIO"),
+                                                QStringLiteral("GENERAL"),
+                                                QStringLiteral("COLOR FINAL VENTANA PRINCIPAL"));
+    s.color_ventana = m_fdm.configuracion(QStringLiteral("INVENTARIO"),
+                                          QStringLiteral("GENERAL"),
+                                          QStringLiteral("COLOR VENTANA PRINCIPAL"));
     aplicarColores();
 
-    fdm->usuario = s.usuario;
+    m_fdm.usuario = s.usuario;
 
     if (s.nombre_usuario.isEmpty()) {
-        fdm->interlocutor().error(QStringLiteral("Usuario no registrado."));
+        m_fdm.interlocutor().error(QStringLiteral("Usuario no registrado."));
         m_configurado = true;
         terminarPrograma();
         return;
     }
-    const QList<QVariantList> usuario = fdm->Tramvel.filas(
+    const QList<QVariantList> usuario = m_fdm.Tramvel.filas(
         QStringLiteral("SELECT SUCU_ID, VEND_COD, PTVT_ID FROM usuario WHERE user_cod = ?"),
         {s.usuario});
     if (usuario.isEmpty()) {
-        fdm->interlocutor().error(QStringLiteral("Usuario no registrado en la compañía."));
+        m_fdm.interlocutor().error(QStringLiteral("Usuario no registrado en la compañía."));
         m_configurado = true;
         terminarPrograma();
         return;
@@ -182,12 +184,12 @@ void Tfprincipal::pasosDeInicio()
     if (!u.at(1).isNull())
         s.vendedor = u.at(1).toInt();
     s.punto_venta = u.at(2).isNull() ? 0 : u.at(2).toInt();
-    ECompania->setText(fdm->configuracion(
+    ECompania->setText(m_fdm.configuracion(
         QStringLiteral("GENERAL"), QStringLiteral("GENERAL"), QStringLiteral("NOMBRE COMPANIA")));
     if (s.agencia != 0) {
         Label3->setVisible(true);
         EAgen->setVisible(true);
-        const QVariant sucursal = fdm->Tramvel.valor(
+        const QVariant sucursal = m_fdm.Tramvel.valor(
             QStringLiteral("SELECT SUCU_NOMBRE FROM SUCURSALES WHERE SUCU_ID = ?"), {s.agencia});
         EAgen->setText(QString::number(s.agencia) + QLatin1Char('-') + sucursal.toString());
     }

@@ -14,15 +14,13 @@
 #include "programa/parametros.h"
 #include "programa/principal.h"
 #include "seguimiento/reglas/dmctrin.h"
-#include "seguimiento/ventanas/entrada.h"
-#include "seguimiento/ventanas/movinven.h"
 #include "terceros/reglas/modulos.h"
 #include "widgets/aplicacioninventario.h"
 #include "widgets/interlocutorwidgets.h"
 
 #include <QDialog>
 #include <QFile>
-#include <QMdiArea>
+#include <QPointer>
 
 int main(int argc, char *argv[])
 {
@@ -35,7 +33,8 @@ int main(int argc, char *argv[])
     // clears the connected-today marker, and every event loop ends.
     plataforma::AvisoTerminacion terminacion;
     bd::conexionesAlCuidadoDelPrograma();
-    QObject::connect(&terminacion, &plataforma::AvisoTerminacion::pedida, &app, [] {
+    QPointer<Tfprincipal> fprincipal;
+    QObject::connect(&terminacion, &plataforma::AvisoTerminacion::pedida, &app, [&fprincipal] {
         for (QWidget *w : QApplication::topLevelWidgets())
             if (auto *d = qobject_cast<QDialog *>(w); d && d->isVisible())
                 d->reject();
@@ -44,47 +43,44 @@ int main(int argc, char *argv[])
         QCoreApplication::exit(0);
     });
     // However the loop ends, the main window's close runs first.
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, [] {
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, [&fprincipal] {
         if (fprincipal && fprincipal->isVisible())
             fprincipal->close();
     });
 
     InterlocutorWidgets interlocutor;
     // The long-lived objects, in their order; the first two exist before the main window.
-    fdm = new Tfdm(interlocutor, &app);
-    app.setManejador([](const std::exception &e) { fdm->ENoManejada(e); });
-    fdmArt = new TfdmArt(fdm->Tramvel, &app);
+    // They go in the reverse order when main returns, the main window first.
+    Tfdm fdm(interlocutor);
+    app.setManejador([&fdm](const std::exception &e) { fdm.ENoManejada(e); });
+    TfdmArt fdmArt(fdm.Tramvel);
     QFile entrada;
     entrada.open(stdin, QIODevice::ReadOnly);
     std::optional<QString> claveEntorno;
     if (qEnvironmentVariableIsSet("ISC_PASSWORD"))
         claveEntorno = qEnvironmentVariable("ISC_PASSWORD");
-    fprincipal = new Tfprincipal(parametrosDeInicio(app.arguments().mid(1), entrada, claveEntorno));
+    fprincipal = new Tfprincipal(
+        fdm, fdmArt, parametrosDeInicio(app.arguments().mid(1), entrada, claveEntorno));
     fprincipal->setAttribute(Qt::WA_DeleteOnClose);
     interlocutor.setVentana(fprincipal);
     interlocutor.setBarraEstado(fprincipal->Estado);
     interlocutor.barraEstado({}, Interlocutor::ColorBarra::CelesteReposo);
-    new TfdmInv(&app);
-    new Tfdmfact(&app);
-    new Tfdmcar(&app);
-    new Tfdmcja(&app);
-    new Tfdmter(&app);
-    new Tfdmimport(&app);
-    new Tfdmcxp(&app);
-    new Tfdmcrm(&app);
-    dmctrinv = new Tdmctrinv(fdm->Tramvel, &app);
-
-    // The windows behind the main window's commands.
-    Tfprincipal::registrarVentana(QStringLiteral("entradas"),
-                                  [](Tfprincipal &) { return new Tfentrada(*fdm, *fdmArt); });
-    Tfprincipal::registrarVentana(QStringLiteral("movimientos"), [](Tfprincipal &p) {
-        return new Tfmovinven(*fdm, int(p.mdi()->subWindowList().size()));
-    });
+    TfdmInv fdmInv;
+    Tfdmfact fdmfact;
+    Tfdmcar fdmcar;
+    Tfdmcja fdmcja;
+    Tfdmter fdmter;
+    Tfdmimport fdmimport;
+    Tfdmcxp fdmcxp;
+    Tfdmcrm fdmcrm;
+    Tdmctrinv dmctrinv(fdm.Tramvel);
 
     // For the start-up benchmark: leave as soon as the main window is ready.
     if (qEnvironmentVariableIsSet("INVENTARIO_SALIR_AL_ESTAR_LISTO"))
         QObject::connect(
             fprincipal, &Tfprincipal::listo, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     fprincipal->show();
-    return app.exec();
+    const int resultado = app.exec();
+    delete fprincipal; // still there when the loop ended without closing it
+    return resultado;
 }

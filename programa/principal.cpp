@@ -28,19 +28,11 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-Tfprincipal *fprincipal = nullptr;
-
 namespace {
 
 const QString kAccesoNegado =
     QStringLiteral("Acceso no permitido. comuníquese con el administrador del sistema.");
 const QString kWebPorOmision = QStringLiteral("https://www.tramvel.com");
-
-QHash<QString, Tfprincipal::Fabrica> &fabricas()
-{
-    static QHash<QString, Tfprincipal::Fabrica> f;
-    return f;
-}
 
 /// A small picture drawn here until the product's artwork arrives.
 QPixmap imagen(const QColor &color, const QString &texto, QSize tam)
@@ -63,34 +55,23 @@ QPixmap imagen(const QColor &color, const QString &texto, QSize tam)
 
 } // namespace
 
-Tfprincipal::Tfprincipal(const QStringList &parametros, QWidget *padre)
+Tfprincipal::Tfprincipal(Tfdm &fdm, TfdmArt &fdmArt, const QStringList &parametros, QWidget *padre)
     : QMainWindow(padre)
+    , m_fdm(fdm)
+    , m_fdmArt(fdmArt)
     , m_parametros(parametros)
     , m_impresora(std::make_unique<QPrinter>(QPrinter::HighResolution))
 {
     // On creation: the session's module and seller, and the set-up flag clear.
     setObjectName(QStringLiteral("fprincipal"));
     setWindowTitle(QStringLiteral("Control Inventario Tramvel 2024"));
-    fdm->sesion.modulo = QStringLiteral("INVENTARIO");
-    fdm->sesion.vendedor = 0;
+    m_fdm.sesion.modulo = QStringLiteral("INVENTARIO");
+    m_fdm.sesion.vendedor = 0;
     terminar = [this] {
         close();
         QCoreApplication::quit();
     };
 
-    m_comandos = {
-        {QStringLiteral("articulos"), {0, false}},
-        {QStringLiteral("entradas"), {10, false}},
-        {QStringLiteral("salidas"), {20, false}},
-        {QStringLiteral("devoluciones"), {30, false}},
-        {QStringLiteral("conteos"), {40, false}},
-        {QStringLiteral("despachos"), {142, false}},
-        {QStringLiteral("bodegas"), {std::nullopt, true}},
-        {QStringLiteral("operarios"), {std::nullopt, true}},
-        {QStringLiteral("inventario"), {}},
-        {QStringLiteral("movimientos"), {}},
-        {QStringLiteral("mensaje"), {}},
-    };
     rejilla::prepararImpresora(*m_impresora);
     m_mdi = new QMdiArea(this);
     m_mdi->setObjectName(QStringLiteral("mdi"));
@@ -112,13 +93,11 @@ Tfprincipal::~Tfprincipal()
     // Destroying a visible window hides its children, and the area then announces a new
     // active child to menus that are already gone.
     disconnect(m_mdi, nullptr, this, nullptr);
-    if (fprincipal == this)
-        fprincipal = nullptr;
 }
 
-void Tfprincipal::registrarVentana(const QString &comando, Fabrica fabrica)
+void Tfprincipal::sustituirVentana(const QString &comando, Fabrica fabrica)
 {
-    fabricas().insert(comando, std::move(fabrica));
+    m_sustitutas.insert(comando, std::move(fabrica));
 }
 
 QString Tfprincipal::paginaWeb()
@@ -131,19 +110,25 @@ QString Tfprincipal::paginaWeb()
 
 void Tfprincipal::ejecutar(const QString &comando)
 {
-    const auto it = m_comandos.constFind(comando);
-    if (it != m_comandos.constEnd()) {
-        if (it->opcion && !fdm->valide_acceso(QStringLiteral("INVENTARIO"), *it->opcion)) {
-            fdm->interlocutor().informacion(kAccesoNegado);
-            return;
-        }
-        if (it->soloSinPunto && fdm->sesion.punto_venta != 0)
-            return;
+    const auto &tabla = comandos();
+    const auto it = std::find_if(
+        tabla.cbegin(), tabla.cend(), [&](const Comando &c) { return c.nombre == comando; });
+    if (it == tabla.cend())
+        return;
+    if (it->opcion && !m_fdm.valide_acceso(QStringLiteral("INVENTARIO"), *it->opcion)) {
+        m_fdm.interlocutor().informacion(kAccesoNegado);
+        return;
     }
-    const auto f = fabricas().constFind(comando);
-    if (f == fabricas().constEnd())
-        return; // no window (yet) behind this command
-    if (QWidget *w = (*f)(*this)) {
+    if (it->soloSinPunto && m_fdm.sesion.punto_venta != 0)
+        return;
+    if (it->hacer) {
+        it->hacer(*this);
+        return;
+    }
+    const Fabrica ventana = m_sustitutas.value(comando, it->ventana);
+    if (!ventana)
+        return; // an inert command
+    if (QWidget *w = ventana(*this)) {
         for (Rejilla *r : w->findChildren<Rejilla *>())
             r->setImpresora(m_impresora.get());
         QMdiSubWindow *sub = m_mdi->addSubWindow(w);
@@ -156,215 +141,86 @@ void Tfprincipal::ejecutar(const QString &comando)
 
 void Tfprincipal::construirMenus()
 {
-    auto accion = [this](QMenu *m,
-                         const QString &nombre,
-                         const QString &texto,
-                         const QKeySequence &atajo = {},
-                         std::function<void()> hacer = {}) {
-        QAction *a = m->addAction(texto);
-        a->setObjectName(nombre);
-        if (!atajo.isEmpty())
-            a->setShortcut(atajo);
-        if (hacer)
-            connect(a, &QAction::triggered, this, std::move(hacer));
-        m_acciones.insert(nombre, a);
-        return a;
+    QHash<QString, QMenu *> menus;
+    // A menu by its path ("&Documentos/&Entradas"), made on first use under its parent.
+    std::function<QMenu *(const QString &)> menu = [&](const QString &ruta) {
+        QMenu *m = menus.value(ruta);
+        if (m)
+            return m;
+        const qsizetype barra = ruta.lastIndexOf(QLatin1Char('/'));
+        m = barra < 0 ? menuBar()->addMenu(ruta)
+                      : menu(ruta.left(barra))->addMenu(ruta.mid(barra + 1));
+        menus.insert(ruta, m);
+        return m;
     };
-    auto comando = [this](const QString &c) { return [this, c] { ejecutar(c); }; };
-    QMenuBar *mb = menuBar();
-
-    QMenu *archivo = mb->addMenu(QStringLiteral("&Archivo"));
-    accion(archivo,
-           QStringLiteral("impresora"),
-           QStringLiteral("&Configurar impresora..."),
-           {},
-           [this] {
-               QPageSetupDialog dialogo(m_impresora.get(), this);
-               dialogo.setObjectName(QStringLiteral("configurarImpresora"));
-               dialogo.exec();
-           });
-    accion(
-        archivo, QStringLiteral("errores_replicacion"), QStringLiteral("&Errores de replicación"));
-    archivo->addSeparator();
-    accion(archivo,
-           QStringLiteral("salir"),
-           QStringLiteral("&Salir"),
-           QKeySequence(Qt::CTRL | Qt::Key_S),
-           [this] { close(); });
-
-    QMenu *edicion = mb->addMenu(QStringLiteral("Edi&ción"));
-    accion(edicion,
-           QStringLiteral("copiar"),
-           QStringLiteral("&Copiar"),
-           QKeySequence(Qt::CTRL | Qt::Key_C),
-           [this] { portapapeles(QStringLiteral("copiar")); });
-    accion(edicion,
-           QStringLiteral("cortar"),
-           QStringLiteral("C&ortar"),
-           QKeySequence(Qt::CTRL | Qt::Key_X),
-           [this] { portapapeles(QStringLiteral("cortar")); });
-    accion(edicion,
-           QStringLiteral("pegar"),
-           QStringLiteral("&Pegar"),
-           QKeySequence(Qt::CTRL | Qt::Key_V),
-           [this] { portapapeles(QStringLiteral("pegar")); });
-    // The edit widgets handle these keys themselves; the menu entries stay for the mouse.
-    for (const char *n : {"copiar", "cortar", "pegar"})
-        m_acciones.value(QString::fromLatin1(n))->setShortcutContext(Qt::WidgetShortcut);
-
-    QMenu *documentos = mb->addMenu(QStringLiteral("&Documentos"));
-    QMenu *entradas = documentos->addMenu(QStringLiteral("&Entradas"));
-    accion(entradas,
-           QStringLiteral("registrar_entradas"),
-           QStringLiteral("&Registrar entradas"),
-           {},
-           comando(QStringLiteral("entradas")));
-    accion(entradas,
-           QStringLiteral("busqueda_entradas"),
-           QStringLiteral("&Busqueda de entradas"),
-           QKeySequence(Qt::SHIFT | Qt::Key_F1));
-    QMenu *salidas = documentos->addMenu(QStringLiteral("&Salidas"));
-    accion(salidas,
-           QStringLiteral("registrar_salidas"),
-           QStringLiteral("Registrar &salidas"),
-           {},
-           comando(QStringLiteral("salidas")));
-    accion(salidas,
-           QStringLiteral("buscar_salidas"),
-           QStringLiteral("&Buscar salidas"),
-           QKeySequence(Qt::SHIFT | Qt::Key_F2));
-    accion(salidas, QStringLiteral("distribuir"), QStringLiteral("Distribuir salida en ensambles"));
-    QMenu *traslados = documentos->addMenu(QStringLiteral("&Traslados"));
-    accion(traslados,
-           QStringLiteral("realizar_traslados"),
-           QStringLiteral("Realizar t&raslados"),
-           {},
-           comando(QStringLiteral("devoluciones")));
-    accion(traslados,
-           QStringLiteral("consultar_traslado"),
-           QStringLiteral("Consultar t&raslado"),
-           QKeySequence(Qt::SHIFT | Qt::Key_F3));
-    QMenu *ajustes = documentos->addMenu(QStringLiteral("&Ajustes"));
-    accion(ajustes,
-           QStringLiteral("realizar_ajustes"),
-           QStringLiteral("Realizar aj&ustes a mercancia"),
-           {},
-           comando(QStringLiteral("conteos")));
-    accion(ajustes,
-           QStringLiteral("buscar_ajustes"),
-           QStringLiteral("Buscar &ajustes"),
-           QKeySequence(Qt::SHIFT | Qt::Key_F4));
-    accion(ajustes, QStringLiteral("consolidar_ajustes"), QStringLiteral("Consolidar ajustes"));
-    QMenu *ensambles = documentos->addMenu(QStringLiteral("E&nsambles"));
-    accion(ensambles, QStringLiteral("ensamblar"), QStringLiteral("Ensamblar &productos"));
-    accion(ensambles,
-           QStringLiteral("buscar_ensambles"),
-           QStringLiteral("Buscar &ensambles"),
-           QKeySequence(Qt::SHIFT | Qt::Key_F5));
-    accion(ensambles, QStringLiteral("desamblar"), QStringLiteral("Desamblar &productos"));
-    accion(
-        ensambles, QStringLiteral("buscar_desensambles"), QStringLiteral("Buscar &desensambles"));
-    QMenu *reservas = documentos->addMenu(QStringLiteral("&Reservas"));
-    accion(reservas, QStringLiteral("hacer_reserva"), QStringLiteral("&Hacer reserva mercancia"));
-    accion(reservas,
-           QStringLiteral("busqueda_reservas"),
-           QStringLiteral("Busqueda &reservas"),
-           QKeySequence(Qt::SHIFT | Qt::Key_F7));
-    QMenu *ordenes = documentos->addMenu(QStringLiteral("&Ordenes"));
-    accion(ordenes, QStringLiteral("hacer_orden"), QStringLiteral("&Hacer orden mercancia"));
-    accion(ordenes,
-           QStringLiteral("buscar_ordenes"),
-           QStringLiteral("Buscar &ordenes"),
-           QKeySequence(Qt::SHIFT | Qt::Key_F8));
-
-    QMenu *articulos = mb->addMenu(QStringLiteral("A&rtículos"));
-    accion(articulos,
-           QStringLiteral("busqueda_articulos"),
-           QStringLiteral("&Búsqueda artículos"),
-           QKeySequence(Qt::CTRL | Qt::Key_F2),
-           comando(QStringLiteral("articulos")));
-    accion(articulos,
-           QStringLiteral("nuevo_articulo"),
-           QStringLiteral("&Nuevo artículo"),
-           QKeySequence(Qt::CTRL | Qt::Key_A));
-    accion(articulos,
-           QStringLiteral("ver_movimiento"),
-           QStringLiteral("&Ver movimiento"),
-           QKeySequence(Qt::SHIFT | Qt::Key_F9));
-
-    QMenu *informes = mb->addMenu(QStringLiteral("&Informes"));
-    accion(informes, QStringLiteral("informe_minimos"), QStringLiteral("Mínimos y máximos"));
-    QMenu *mantenimiento = mb->addMenu(QStringLiteral("Mantenimiento"));
-    accion(mantenimiento, QStringLiteral("mantenimiento_bodegas"), QStringLiteral("&Bodegas"));
-
-    QMenu *ventana = mb->addMenu(QStringLiteral("&Ventana"));
-    ventana->setObjectName(QStringLiteral("menuVentana"));
-    m_menuVentana = ventana;
-    connect(ventana, &QMenu::aboutToShow, this, &Tfprincipal::listarVentanas);
-    m_ventana << accion(
-        ventana, QStringLiteral("organizar"), QStringLiteral("&Organizar"), {}, [this] {
-            // Arrange the minimised windows along the bottom of the area.
-            int x = 0;
-            for (QMdiSubWindow *s : m_mdi->subWindowList())
-                if (s->isMinimized()) {
-                    s->move(x, m_mdi->viewport()->height() - s->height());
-                    x += s->width();
-                }
-        });
-    m_ventana << accion(ventana, QStringLiteral("cerrar"), QStringLiteral("&Cerrar"), {}, [this] {
-        m_mdi->closeActiveSubWindow();
-    });
-    m_ventana << accion(ventana, QStringLiteral("cascada"), QStringLiteral("C&ascada"), {}, [this] {
-        m_mdi->cascadeSubWindows();
-    });
-    m_ventana << accion(
-        ventana, QStringLiteral("horizontal"), QStringLiteral("Org. &Horizontalmente"), {}, [this] {
-            ordenar(Qt::Horizontal);
-        });
-    m_ventana.last()->setToolTip(QStringLiteral("Ordenar Horizontalmente"));
-    m_ventana << accion(
-        ventana, QStringLiteral("vertical"), QStringLiteral("Org. &Verticalmente"), {}, [this] {
-            ordenar(Qt::Vertical);
-        });
-    m_ventana.last()->setToolTip(QStringLiteral("Ordenar Verticalmente"));
-    m_ventana << accion(
-        ventana, QStringLiteral("minimizar"), QStringLiteral("&Minimizar todas"), {}, [this] {
-            for (QMdiSubWindow *s : m_mdi->subWindowList())
-                s->showMinimized();
-        });
-    ventana->addSeparator();
-    accion(ventana,
-           QStringLiteral("mensaje"),
-           QStringLiteral("Mensaje"),
-           QKeySequence(Qt::CTRL | Qt::Key_M),
-           comando(QStringLiteral("mensaje")));
-
-    QMenu *ayuda = mb->addMenu(QStringLiteral("A&yuda"));
-    accion(ayuda, QStringLiteral("contenido"), QStringLiteral("&Contenido"))->setEnabled(false);
-    accion(ayuda, QStringLiteral("busqueda"), QStringLiteral("&Búsqueda"))->setEnabled(false);
-    accion(ayuda, QStringLiteral("evento_soporte"), QStringLiteral("&Evento de soporte"));
-    accion(ayuda, QStringLiteral("informe_visita"), QStringLiteral("&Informe de la visita"));
-    ayuda->addSeparator();
-    accion(ayuda, QStringLiteral("acercade"), QStringLiteral("&Acerca de"), {}, [this] {
-        Tfacercade::mostrar(this);
-    });
-
-    // Ctrl+F1 has no menu item: it reloads the configuration.
-    auto *recargar = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F1), this);
-    recargar->setObjectName(QStringLiteral("recargar"));
-    connect(recargar, &QShortcut::activated, this, [] {
-        try {
-            fdm->cargue_configuracion();
-        } catch (const std::exception &e) {
-            fdm->ENoManejada(e);
+    for (const Comando &c : comandos()) {
+        const auto hacer = [this, nombre = c.nombre] { ejecutar(nombre); };
+        if (c.menu.isEmpty()) {
+            if (!c.atajo.isEmpty()) {
+                auto *atajo = new QShortcut(c.atajo, this);
+                atajo->setObjectName(c.accion);
+                connect(atajo, &QShortcut::activated, this, hacer);
+            }
+            continue;
         }
-    });
+        if (c.texto == QLatin1String("-")) {
+            menu(c.menu)->addSeparator();
+            continue;
+        }
+        QAction *a = menu(c.menu)->addAction(c.texto);
+        a->setObjectName(c.accion);
+        a->setShortcut(c.atajo);
+        if (c.atajoDelControl)
+            a->setShortcutContext(Qt::WidgetShortcut);
+        a->setToolTip(c.ayuda.isEmpty() ? a->text() : c.ayuda);
+        a->setEnabled(!c.deshabilitado);
+        connect(a, &QAction::triggered, this, hacer);
+        m_acciones.insert(c.accion, a);
+        if (c.conHijas)
+            m_conHijas << a;
+    }
+    m_menuVentana = menus.value(QStringLiteral("&Ventana"));
+    m_menuVentana->setObjectName(QStringLiteral("menuVentana"));
+    connect(m_menuVentana, &QMenu::aboutToShow, this, &Tfprincipal::listarVentanas);
+}
+
+void Tfprincipal::configurarImpresora()
+{
+    QPageSetupDialog dialogo(m_impresora.get(), this);
+    dialogo.setObjectName(QStringLiteral("configurarImpresora"));
+    dialogo.exec();
+}
+
+void Tfprincipal::recargarConfiguracion()
+{
+    try {
+        m_fdm.cargue_configuracion();
+    } catch (const std::exception &e) {
+        m_fdm.ENoManejada(e);
+    }
+}
+
+void Tfprincipal::organizarIconos()
+{
+    // The minimised windows along the bottom of the area.
+    int x = 0;
+    for (QMdiSubWindow *s : m_mdi->subWindowList())
+        if (s->isMinimized()) {
+            s->move(x, m_mdi->viewport()->height() - s->height());
+            x += s->width();
+        }
+}
+
+void Tfprincipal::minimizarTodas()
+{
+    for (QMdiSubWindow *s : m_mdi->subWindowList())
+        s->showMinimized();
 }
 
 void Tfprincipal::accionesDeVentana()
 {
     const bool hay = !m_mdi->subWindowList().isEmpty();
-    for (QAction *a : m_ventana)
+    for (QAction *a : m_conHijas)
         a->setEnabled(hay);
 }
 
@@ -440,19 +296,47 @@ void Tfprincipal::portapapeles(const QString &operacion)
 
 // --- panels -----------------------------------------------------------------------------
 
-QPushButton *Tfprincipal::botonGrande(const QString &nombre,
-                                      const QString &texto,
-                                      const QString &comando,
-                                      QWidget *padre)
+void Tfprincipal::construirBotones(QBoxLayout *fila, QBoxLayout *columna, QGridLayout *pequenos)
 {
-    auto *b = new QPushButton(texto, padre);
-    b->setObjectName(nombre);
-    b->setMinimumHeight(42);
-    b->setFocusPolicy(Qt::NoFocus);
-    m_botones.insert(nombre, b);
-    if (!comando.isEmpty())
-        connect(b, &QPushButton::clicked, this, [this, comando] { ejecutar(comando); });
-    return b;
+    QList<const Comando *> grandes, letras;
+    for (const Comando &c : comandos()) {
+        if (!c.boton.isEmpty())
+            grandes << &c;
+        if (c.acelerador)
+            letras << &c;
+    }
+    std::sort(grandes.begin(), grandes.end(), [](const Comando *a, const Comando *b) {
+        return a->posicion < b->posicion;
+    });
+    std::sort(letras.begin(), letras.end(), [](const Comando *a, const Comando *b) {
+        return a->posicionAcelerador < b->posicionAcelerador;
+    });
+    for (const Comando *c : grandes) {
+        const bool enFila = c->panel == Comando::Panel::Arriba;
+        auto *b = new QPushButton(c->textoBoton, enFila ? AdvPanel1 : AdvPanel3);
+        b->setObjectName(c->boton);
+        b->setMinimumHeight(42);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setVisible(!c->oculto);
+        connect(b, &QPushButton::clicked, this, [this, nombre = c->nombre] { ejecutar(nombre); });
+        m_botones.insert(c->boton, b);
+        (enFila ? fila : columna)->addWidget(b);
+    }
+    // The small plain buttons that only give the Alt+letter accelerators.
+    int i = 0;
+    for (const Comando *c : letras) {
+        const QChar letra = QLatin1Char(c->acelerador);
+        auto *b = new QPushButton(QStringLiteral("&") + letra, AdvPanel3);
+        b->setObjectName(QStringLiteral("Acel") + letra);
+        b->setFixedSize(24, 18);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setVisible(!c->oculto);
+        QPushButton *grande = m_botones.value(c->boton);
+        connect(b, &QPushButton::clicked, grande, &QPushButton::click);
+        m_aceleradores.insert(Qt::Key_A + (c->acelerador - 'a'), grande);
+        pequenos->addWidget(b, i / 4, i % 4);
+        ++i;
+    }
 }
 
 void Tfprincipal::construirPaneles()
@@ -498,20 +382,6 @@ void Tfprincipal::construirPaneles()
     arriba->addWidget(Label3, 2, 1);
     arriba->addWidget(EAgen, 2, 2);
     auto *botonesArriba = new QHBoxLayout;
-    botonesArriba->addWidget(botonGrande(QStringLiteral("BMovimientos"),
-                                         QStringLiteral("Mov. x artículos"),
-                                         QStringLiteral("movimientos"),
-                                         AdvPanel1));
-    botonesArriba->addWidget(botonGrande(QStringLiteral("BInventario"),
-                                         QStringLiteral("Inventario"),
-                                         QStringLiteral("inventario"),
-                                         AdvPanel1));
-    botonesArriba->addWidget(
-        botonGrande(QStringLiteral("BMeta"), QStringLiteral("Meta operario"), {}, AdvPanel1));
-    botonesArriba->addWidget(botonGrande(QStringLiteral("BDespachos"),
-                                         QStringLiteral("Despachos"),
-                                         QStringLiteral("despachos"),
-                                         AdvPanel1));
     arriba->addLayout(botonesArriba, 0, 3, 3, 1);
     arriba->setColumnStretch(4, 1);
     Image2 = new QLabel(AdvPanel1);
@@ -535,46 +405,9 @@ void Tfprincipal::construirPaneles()
     AdvPanel3->setObjectName(QStringLiteral("AdvPanel3"));
     AdvPanel3->setFixedWidth(121);
     auto *izquierda = new QVBoxLayout(AdvPanel3);
-    const struct
-    {
-        const char *nombre, *texto, *comando;
-        char acelerador;
-    } grandes[] = {
-        {"BEntradas", "&Entradas", "entradas", 'e'},
-        {"BArticulos", "&Artículos", "articulos", 'a'},
-        {"BSalidas", "&Salidas", "salidas", 's'},
-        {"BDevoluciones", "&Devoluciones", "devoluciones", 'd'},
-        {"BConteos", "&Conteos", "conteos", 'c'},
-        {"BInformes", " &Informes", "", 'i'},
-        {"BBodegas", " &Bodegas", "bodegas", 'm'},
-        {"BGarantias", "&Garantias yserv. ", "", 'g'},
-        {"BOperarios", " &Operarios", "operarios", 0},
-    };
-    for (const auto &g : grandes) {
-        QPushButton *b = botonGrande(QString::fromLatin1(g.nombre),
-                                     QString::fromUtf8(g.texto),
-                                     QString::fromLatin1(g.comando),
-                                     AdvPanel3);
-        izquierda->addWidget(b);
-        if (g.acelerador)
-            m_aceleradores.insert(Qt::Key_A + (g.acelerador - 'a'), b);
-    }
-    m_botones.value(QStringLiteral("BInformes"))->setVisible(false);
-    izquierda->addStretch();
-    // The small plain buttons that only give the Alt+letter accelerators.
     auto *pequenos = new QGridLayout;
-    int i = 0;
-    for (char letra : {'a', 'e', 's', 'd', 'c', 'm', 'i', 'g'}) {
-        auto *b = new QPushButton(QStringLiteral("&") + QLatin1Char(letra), AdvPanel3);
-        b->setObjectName(QStringLiteral("Acel") + QLatin1Char(letra));
-        b->setFixedSize(24, 18);
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setVisible(letra != 'i');
-        QPushButton *grande = m_aceleradores.value(Qt::Key_A + (letra - 'a'));
-        connect(b, &QPushButton::clicked, grande, &QPushButton::click);
-        pequenos->addWidget(b, i / 4, i % 4);
-        ++i;
-    }
+    construirBotones(botonesArriba, izquierda, pequenos);
+    izquierda->addStretch();
     izquierda->addLayout(pequenos);
     auto *foto = new QLabel(AdvPanel3);
     foto->setPixmap(imagen(QColor(0x2e, 0x86, 0x4b), QStringLiteral("2024"), {100, 60}));
@@ -606,8 +439,8 @@ void Tfprincipal::construirPaneles()
 
 void Tfprincipal::aplicarColores()
 {
-    const QColor base = colorDeNumero(fdm->sesion.color_ventana);
-    const QColor final = colorDeNumero(fdm->sesion.color_final_ventana);
+    const QColor base = colorDeNumero(m_fdm.sesion.color_ventana);
+    const QColor final = colorDeNumero(m_fdm.sesion.color_final_ventana);
     AdvPanel1->setColores(base, final);
     AdvPanel2->setColores(base, final);
     AdvPanel3->setColores(final, base);
@@ -659,7 +492,7 @@ void Tfprincipal::closeEvent(QCloseEvent *evento)
 {
     // Closing: the connected-today marker goes with us.
     try {
-        fdm->limpiarMarcaConexion();
+        m_fdm.limpiarMarcaConexion();
     } catch (const std::exception &e) {
         qWarning("No se pudo limpiar la marca de conexión: %s", e.what());
     }

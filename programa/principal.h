@@ -1,24 +1,30 @@
 #pragma once
 
 #include <QHash>
+#include <QKeySequence>
 #include <QMainWindow>
 #include <functional>
 #include <memory>
 #include <optional>
 
 class PanelDegradado;
+class Tfdm;
+class TfdmArt;
 class QLabel;
 class QLineEdit;
 class QMdiArea;
 class QPushButton;
 class QAction;
+class QBoxLayout;
+class QGridLayout;
 class QMenu;
 class QPrinter;
 
 /// The MDI frame of the program: company, user and branch on top, the command buttons on
 /// the left, the status bar and revision at the bottom. Every working window opens inside
-/// it, through one table of commands with their access checks. Its first activation signs
-/// in and sets up the session.
+/// it, through one table of commands (comandos.cpp) from which the menus, the buttons, the
+/// Alt accelerators and the access checks are built. Its first activation signs in and sets
+/// up the session.
 class Tfprincipal : public QMainWindow
 {
     Q_OBJECT
@@ -26,16 +32,50 @@ public:
     /// Makes a new working window for a command (an MDI child owned by the main window).
     using Fabrica = std::function<QWidget *(Tfprincipal &)>;
 
-    /// `parametros`: the command line without the program (location, user, password,
-    /// company).
-    explicit Tfprincipal(const QStringList &parametros, QWidget *padre = nullptr);
+    /// One command of the main window: its menu item, its large button and Alt accelerator,
+    /// its access check, and the window it opens or what the frame does. A command with
+    /// neither is inert: chosen, it does nothing after its check.
+    struct Comando
+    {
+        enum class Panel { Ninguno, Arriba, Izquierda };
+
+        QString nombre{}; ///< the command, as `ejecutar` takes it
+        QString menu{};   ///< menu path ("&Documentos/&Entradas"); empty: no menu item
+        QString accion{}; ///< object name of the menu item (or of the shortcut)
+        QString texto{};  ///< caption of the menu item; "-" is a separator
+        QKeySequence atajo{};
+        QString ayuda{}; ///< tool tip of the menu item
+        Panel panel = Panel::Ninguno;
+        int posicion = 0; ///< order of the large button in its panel
+        QString boton{};  ///< object name of the large button
+        QString textoBoton{};
+        char acelerador = 0; ///< letter of the small plain button that clicks the large one
+        int posicionAcelerador = 0;
+        std::optional<int> opcion{}; ///< access option of module INVENTARIO
+        bool soloSinPunto = false;   ///< only for users without an assigned control point
+        bool conHijas = false;       ///< enabled only while child windows are open
+        bool deshabilitado = false;
+        bool oculto = false;          ///< the button and its accelerator are hidden
+        bool atajoDelControl = false; ///< the focused control handles the keys itself
+        Fabrica ventana{};
+        std::function<void(Tfprincipal &)> hacer{};
+    };
+    /// The command table, in menu order.
+    static const QList<Comando> &comandos();
+
+    /// `fdm` and `fdmArt`: the core and article data modules the set-up connects and the
+    /// windows work with. `parametros`: the command line without the program (location,
+    /// user, password, company).
+    Tfprincipal(Tfdm &fdm,
+                TfdmArt &fdmArt,
+                const QStringList &parametros,
+                QWidget *padre = nullptr);
     ~Tfprincipal() override;
 
-    /// Registers the window a command opens; commands without one do nothing after their
-    /// check. Windows of later subsystems register here from the program entry.
-    static void registrarVentana(const QString &comando, Fabrica fabrica);
     /// Runs a command of the command table ("entradas", "salidas", "bodegas", ...).
     void ejecutar(const QString &comando);
+    /// Puts another window behind a command of this main window (tests).
+    void sustituirVentana(const QString &comando, Fabrica fabrica);
 
     /// The set-up of the first activation: sign-in, connections, configuration, session.
     /// Runs again at each activation until it completes.
@@ -72,33 +112,31 @@ protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
-    struct Comando
-    {
-        std::optional<int> opcion; ///< access option of module INVENTARIO
-        bool soloSinPunto = false; ///< only for users without an assigned control point
-    };
     void construirMenus();
     void construirPaneles();
-    QPushButton *botonGrande(const QString &nombre,
-                             const QString &texto,
-                             const QString &comando,
-                             QWidget *padre);
+    void construirBotones(QBoxLayout *fila, QBoxLayout *columna, QGridLayout *pequenos);
     void accionesDeVentana();
     void listarVentanas();
+    void organizarIconos();
     void ordenar(Qt::Orientation orientacion);
+    void minimizarTodas();
     void portapapeles(const QString &operacion);
+    void configurarImpresora();
+    void recargarConfiguracion();
     void pasosDeInicio();
     bool modoLineaDeComandos() const;
     void terminarPrograma();
     void aplicarColores();
 
+    Tfdm &m_fdm;
+    TfdmArt &m_fdmArt;
     QStringList m_parametros;
     QMdiArea *m_mdi;
-    QHash<QString, Comando> m_comandos;
+    QHash<QString, Fabrica> m_sustitutas;
     QHash<QString, QAction *> m_acciones;
     QHash<QString, QPushButton *> m_botones;
     QHash<int, QPushButton *> m_aceleradores; // Alt+letter -> large button
-    QList<QAction *> m_ventana;               // window-menu actions that need children
+    QList<QAction *> m_conHijas;              // actions enabled only while children are open
     QMenu *m_menuVentana = nullptr;
     QList<QAction *> m_listaVentanas; // one per open child, rebuilt as the menu opens
     std::unique_ptr<QPrinter> m_impresora;
@@ -106,5 +144,3 @@ private:
     bool m_configurando = false;
     bool m_terminando = false; // the set-up ended the program: no activation runs it again
 };
-
-extern Tfprincipal *fprincipal;

@@ -1,7 +1,5 @@
 #include "articulos/reglas/dmart.h"
 
-TfdmArt *fdmArt = nullptr;
-
 namespace {
 constexpr int kLargoCodigo = 15; // ARTICULO.ARTI_COD
 }

@@ -24,5 +24,3 @@ public:
 private:
     datos::ConsultaLibre m_articulo; // CArticulo
 };
-
-extern TfdmArt *fdmArt;

@@ -6,8 +6,6 @@
 #include <QDir>
 #include <QFile>
 
-Tfdm *fdm = nullptr;
-
 Tfdm::Tfdm(Interlocutor &interlocutor, QObject *padre)
     : QObject(padre)
     , m_interlocutor(interlocutor)

@@ -13,10 +13,8 @@
 /// The core data module: the two connections of the signed-in user, the session record,
 /// the configuration store, the values windows hand to each other, the wiring of every
 /// window's providers and client data sets, and the one error path with its notices.
-/// One instance, `fdm`, lives for the whole program.
-class Tfdm;
-extern Tfdm *fdm;
-
+/// One instance, named `fdm`, lives for the whole program; the program start creates it
+/// and hands it to whoever needs it.
 class Tfdm : public QObject
 {
     Q_OBJECT

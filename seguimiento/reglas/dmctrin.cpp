@@ -1,7 +1,5 @@
 #include "seguimiento/reglas/dmctrin.h"
 
-Tdmctrinv *dmctrinv = nullptr;
-
 Tdmctrinv::Tdmctrinv(bd::Conexion &tramvel, QObject *padre)
     : QObject(padre)
     , m_bodega(&tramvel, this)

@@ -24,5 +24,3 @@ private:
     datos::ConsultaLibre m_bodega;   // CBodega
     datos::ConsultaLibre m_operario; // COperario
 };
-
-extern Tdmctrinv *dmctrinv;

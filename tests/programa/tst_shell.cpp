@@ -145,6 +145,7 @@ private:
     std::unique_ptr<Tfdm> m_fdm;
     std::unique_ptr<TfdmArt> m_art;
     std::unique_ptr<Tdmctrinv> m_ctr;
+    QHash<QString, Tfprincipal::Fabrica> m_ventanas; // stand-ins behind commands
     int m_terminado = 0;
 };
 
@@ -178,26 +179,25 @@ void TstShell::init()
 {
     m_g.limpiar();
     m_fdm = std::make_unique<Tfdm>(m_g);
-    fdm = m_fdm.get();
-    m_art = std::make_unique<TfdmArt>(fdm->Tramvel);
-    fdmArt = m_art.get();
-    m_ctr = std::make_unique<Tdmctrinv>(fdm->Tramvel);
-    dmctrinv = m_ctr.get();
+    m_art = std::make_unique<TfdmArt>(m_fdm->Tramvel);
+    m_ctr = std::make_unique<Tdmctrinv>(m_fdm->Tramvel);
     m_terminado = 0;
     QFile::remove(QDir(m_inst).filePath(u"conexion.cfg"_s) + u".x"_s);
 }
 
 void TstShell::cleanup()
 {
+    m_ventanas.clear();
     m_ctr.reset();
     m_art.reset();
     m_fdm.reset();
-    fdm = nullptr;
 }
 
 std::unique_ptr<Tfprincipal> TstShell::firmar(const QStringList &parametros)
 {
-    auto w = std::make_unique<Tfprincipal>(parametros);
+    auto w = std::make_unique<Tfprincipal>(*m_fdm, *m_art, parametros);
+    for (auto it = m_ventanas.cbegin(); it != m_ventanas.cend(); ++it)
+        w->sustituirVentana(it.key(), it.value());
     w->terminar = [this] { ++m_terminado; };
     w->FormActivate();
     return w;
@@ -207,13 +207,13 @@ void TstShell::cuatroParametros()
 {
     auto w = firmar({m_inst, u"ADMIN"_s, u"demo"_s, u"NOR"_s});
     QVERIFY(w->configurado());
-    const Sesion &s = fdm->sesion;
+    const Sesion &s = m_fdm->sesion;
     QCOMPARE(s.usuario, u"ADMIN"_s);
     QVERIFY(s.es_administrador);
     QCOMPARE(s.nombre_usuario, w->EUsuario->text());
     QCOMPARE(w->ECompania->text(), u"Electrodomésticos del Norte S.A.S."_s);
     QCOMPARE(s.duracion_busquedas, 1000);
-    QCOMPARE(fdm->usuario, u"ADMIN"_s);
+    QCOMPARE(m_fdm->usuario, u"ADMIN"_s);
     QVERIFY(w->LabRevision->text().startsWith(u"Rev: 2026/04/15 BD: 20"_s));
     QVERIFY(!s.color_ventana.isEmpty());
     QCOMPARE(w->AdvPanel1->colorBase(), w->AdvPanel3->colorFinal());
@@ -226,12 +226,12 @@ void TstShell::usuarioEnMinusculas()
     // The launcher's user code is used as given: connection, marker and company look-up.
     auto w = firmar({m_inst, u"oper2"_s, u"x"_s, u"NOR"_s});
     QVERIFY2(w->configurado() && m_terminado == 0, qPrintable(m_g.textos().join(u'\n')));
-    QCOMPARE(fdm->sesion.usuario, u"oper2"_s);
-    QCOMPARE(fdm->ConGeneral.credenciales().usuario, u"oper2"_s);
+    QCOMPARE(m_fdm->sesion.usuario, u"oper2"_s);
+    QCOMPARE(m_fdm->ConGeneral.credenciales().usuario, u"oper2"_s);
     QCOMPARE(
-        fdm->ConGeneral.valor(u"SELECT FECCON FROM usuario WHERE usua_cod = 'oper2'"_s).toDate(),
+        m_fdm->ConGeneral.valor(u"SELECT FECCON FROM usuario WHERE usua_cod = 'oper2'"_s).toDate(),
         QDate::currentDate());
-    QCOMPARE(fdm->sesion.nombre_usuario, u"Operaria dos"_s);
+    QCOMPARE(m_fdm->sesion.nombre_usuario, u"Operaria dos"_s);
 }
 
 void TstShell::sucursalYVendedor_data()
@@ -252,9 +252,9 @@ void TstShell::sucursalYVendedor()
     QFETCH(QString, usuario);
     auto w = firmar({m_inst, usuario, u"x"_s, u"NOR"_s});
     QVERIFY(w->configurado());
-    QTEST(fdm->sesion.agencia, "agencia");
-    QTEST(fdm->sesion.vendedor, "vendedor");
-    QTEST(fdm->sesion.punto_venta, "punto");
+    QTEST(m_fdm->sesion.agencia, "agencia");
+    QTEST(m_fdm->sesion.vendedor, "vendedor");
+    QTEST(m_fdm->sesion.punto_venta, "punto");
     QFETCH(QString, textoAgencia);
     QCOMPARE(w->EAgen->isVisibleTo(w.get()), !textoAgencia.isEmpty());
     QCOMPARE(w->Label3->isVisibleTo(w.get()), !textoAgencia.isEmpty());
@@ -289,15 +289,15 @@ void TstShell::consultaDeExistencias()
     c.ejecutar(sql, {u"SUR"_s});
     {
         auto w = firmar({m_inst, u"ADMIN"_s, u"x"_s, u"NOR"_s});
-        QVERIFY(fdmArt->Compania2.conectada());
-        QCOMPARE(fdmArt->Compania2.credenciales().baseDatos, bd::rutaCompania(m_inst, u"SUR"_s));
+        QVERIFY(m_art->Compania2.conectada());
+        QCOMPARE(m_art->Compania2.credenciales().baseDatos, bd::rutaCompania(m_inst, u"SUR"_s));
     }
     c.ejecutar(sql, {QString()});
     cleanup();
     init();
     auto w = firmar({m_inst, u"ADMIN"_s, u"x"_s, u"NOR"_s});
     QVERIFY(w->configurado());
-    QVERIFY(!fdmArt->Compania2.conectada());
+    QVERIFY(!m_art->Compania2.conectada());
 }
 
 void TstShell::listaServidores_data()
@@ -335,7 +335,7 @@ void TstShell::servidoresFaltante()
 {
     QTemporaryDir vacia;
     plataforma::ajustes::escribir({{u"Directorio"_s, vacia.path()}});
-    QPointer<Tfacceso> d = new Tfacceso;
+    QPointer<Tfacceso> d = new Tfacceso(*m_fdm);
     QCOMPARE(m_g.textos(),
              QStringList{u"informacion: No se encontró el archivo "_s +
                          QDir(vacia.path()).filePath(u"SERVIDORES.cfg"_s)});
@@ -369,9 +369,9 @@ void TstShell::loginEntra()
     auto w = firmar({m_inst, u"operario"_s, u"clave"_s}); // three parameters: the dialog
     QVERIFY(visto);
     QVERIFY2(w->configurado(), qPrintable(m_g.textos().join(u'\n')));
-    QCOMPARE(fdm->sesion.usuario, u"OPERARIO"_s);
-    QCOMPARE(fdm->sesion.clave, u"clave"_s);
-    QCOMPARE(fdm->ConGeneral.credenciales().usuario, u"OPERARIO"_s);
+    QCOMPARE(m_fdm->sesion.usuario, u"OPERARIO"_s);
+    QCOMPARE(m_fdm->sesion.clave, u"clave"_s);
+    QCOMPARE(m_fdm->ConGeneral.credenciales().usuario, u"OPERARIO"_s);
     QFile f(QDir(m_inst).filePath(u"conexion.cfg"_s));
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), m_inst.toUtf8() + "\r\n");
@@ -391,8 +391,8 @@ void TstShell::loginCanceladoYTeclas()
     });
     auto w = firmar({});
     QCOMPARE(m_terminado, 1);
-    QVERIFY(fdm->sesion.usuario.isEmpty()); // a cancelled dialog leaves the session empty
-    QVERIFY(!fdm->Tramvel.conectada());
+    QVERIFY(m_fdm->sesion.usuario.isEmpty()); // a cancelled dialog leaves the session empty
+    QVERIFY(!m_fdm->Tramvel.conectada());
 }
 
 void TstShell::loginServidorInalcanzable()
@@ -447,24 +447,27 @@ void TstShell::loginClaveIncorrecta()
 void TstShell::valideAcceso()
 {
     auto w = firmar({m_inst, u"OPERARIO"_s, u"x"_s, u"NOR"_s});
-    QVERIFY(fdm->valide_acceso(u"INVENTARIO"_s, 10));
-    QVERIFY(!fdm->valide_acceso(u"INVENTARIO"_s, 20));  // "N"
-    QVERIFY(!fdm->valide_acceso(u"INVENTARIO"_s, 999)); // no row
-    QVERIFY(!fdm->valide_acceso(u"FACTURACION"_s, 10));
+    QVERIFY(m_fdm->valide_acceso(u"INVENTARIO"_s, 10));
+    QVERIFY(!m_fdm->valide_acceso(u"INVENTARIO"_s, 20));  // "N"
+    QVERIFY(!m_fdm->valide_acceso(u"INVENTARIO"_s, 999)); // no row
+    QVERIFY(!m_fdm->valide_acceso(u"FACTURACION"_s, 10));
     // An administrator passes without a query: even with the connection gone.
-    fdm->sesion.es_administrador = true;
-    fdm->Tramvel.desconectar();
-    QVERIFY(fdm->valide_acceso(u"CUALQUIERA"_s, 12345));
+    m_fdm->sesion.es_administrador = true;
+    m_fdm->Tramvel.desconectar();
+    QVERIFY(m_fdm->valide_acceso(u"CUALQUIERA"_s, 12345));
 }
 
 void TstShell::comandos()
 {
     int abiertas = 0;
-    for (const char *c : {"entradas", "salidas", "bodegas", "despachos"})
-        Tfprincipal::registrarVentana(QString::fromLatin1(c), [&abiertas](Tfprincipal &) {
-            ++abiertas;
-            return new QWidget;
-        });
+    const auto sustituir = [&] {
+        for (const char *c : {"entradas", "salidas", "bodegas", "despachos"})
+            m_ventanas.insert(QString::fromLatin1(c), [&abiertas](Tfprincipal &) {
+                ++abiertas;
+                return new QWidget;
+            });
+    };
+    sustituir();
     {
         auto w = firmar({m_inst, u"OPERARIO"_s, u"x"_s, u"NOR"_s});
         w->ejecutar(u"entradas"_s);
@@ -481,6 +484,7 @@ void TstShell::comandos()
     }
     cleanup();
     init();
+    sustituir();
     auto w = firmar({m_inst, u"ADMIN"_s, u"x"_s, u"NOR"_s});
     w->ejecutar(u"bodegas"_s);
     QCOMPARE(abiertas, 3);
@@ -490,7 +494,7 @@ void TstShell::comandos()
 void TstShell::aceleradoresYVentana()
 {
     int entradas = 0;
-    Tfprincipal::registrarVentana(u"entradas"_s, [&entradas](Tfprincipal &) {
+    m_ventanas.insert(u"entradas"_s, [&entradas](Tfprincipal &) {
         ++entradas;
         return new QWidget;
     });
@@ -516,13 +520,13 @@ void TstShell::recargaConfiguracion()
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
     const QString p = u"DURACION DE LAS BUSQUEDAS"_s;
-    fdm->Tramvel.ejecutar(u"UPDATE CONFIGURACION SET CONF_VALOR = '4' WHERE CONF_PROPIEDAD = ?"_s,
-                          {p});
+    m_fdm->Tramvel.ejecutar(u"UPDATE CONFIGURACION SET CONF_VALOR = '4' WHERE CONF_PROPIEDAD = ?"_s,
+                            {p});
     QTest::keyClick(w.get(), Qt::Key_F1, Qt::ControlModifier);
-    QCOMPARE(fdm->configuracion(u"GENERAL"_s, u"GENERAL"_s, p), u"4"_s);
-    QCOMPARE(fdm->sesion.duracion_busquedas, 1000); // copied at start, kept
-    fdm->Tramvel.ejecutar(u"UPDATE CONFIGURACION SET CONF_VALOR = '1' WHERE CONF_PROPIEDAD = ?"_s,
-                          {p});
+    QCOMPARE(m_fdm->configuracion(u"GENERAL"_s, u"GENERAL"_s, p), u"4"_s);
+    QCOMPARE(m_fdm->sesion.duracion_busquedas, 1000); // copied at start, kept
+    m_fdm->Tramvel.ejecutar(u"UPDATE CONFIGURACION SET CONF_VALOR = '1' WHERE CONF_PROPIEDAD = ?"_s,
+                            {p});
 }
 
 void TstShell::acercaDe()
@@ -661,7 +665,7 @@ void TstShell::servidoresBasura()
     auto restaurar = qScopeGuard([this] {
         plataforma::ajustes::escribir({{u"Directorio"_s, m_inst}});
     });
-    QPointer<Tfacceso> d = new Tfacceso;
+    QPointer<Tfacceso> d = new Tfacceso(*m_fdm);
     QCOMPARE(m_g.mensajes.size(), 1);
     QCOMPARE(m_g.ultimo().tipo, Tipo::Informacion);
     QVERIFY2(
@@ -799,7 +803,7 @@ void TstShell::loginFallidoVuelveAlDialogo()
 void TstShell::menuVentana()
 {
     int abiertas = 0;
-    Tfprincipal::registrarVentana(u"entradas"_s, [&abiertas](Tfprincipal &) {
+    m_ventanas.insert(u"entradas"_s, [&abiertas](Tfprincipal &) {
         auto *v = new QWidget;
         v->setWindowTitle(u"Entrada %1"_s.arg(++abiertas));
         return v;
@@ -850,7 +854,7 @@ void TstShell::menuVentana()
 void TstShell::impresoraCompartida()
 {
     prueba::ModeloFilas *modelo = nullptr;
-    Tfprincipal::registrarVentana(u"movimientos"_s, [&modelo](Tfprincipal &) {
+    m_ventanas.insert(u"movimientos"_s, [&modelo](Tfprincipal &) {
         auto *v = new QWidget;
         modelo = new prueba::ModeloFilas;
         modelo->setParent(v);

@@ -105,7 +105,7 @@ void TstEntrada::init()
 {
     m_g.limpiar();
     prepararModulos(m_g);
-    fdm->Tramvel.ejecutar(u"DELETE FROM MOVIMIENTO_INVENTARIO"_s);
+    m_fdm->Tramvel.ejecutar(u"DELETE FROM MOVIMIENTO_INVENTARIO"_s);
 }
 
 void TstEntrada::prepararModulos(Interlocutor &interlocutor)
@@ -113,12 +113,10 @@ void TstEntrada::prepararModulos(Interlocutor &interlocutor)
     delete m_w;
     m_art.reset();
     m_fdm = std::make_unique<Tfdm>(interlocutor);
-    fdm = m_fdm.get();
-    fdm->Tramvel.conectar(prueba::Bases::duenio(m_ruta));
-    fdm->cargue_configuracion();
-    fdm->sesion.color_final_ventana = u"16777215"_s;
-    m_art = std::make_unique<TfdmArt>(fdm->Tramvel);
-    fdmArt = m_art.get();
+    m_fdm->Tramvel.conectar(prueba::Bases::duenio(m_ruta));
+    m_fdm->cargue_configuracion();
+    m_fdm->sesion.color_final_ventana = u"16777215"_s;
+    m_art = std::make_unique<TfdmArt>(m_fdm->Tramvel);
 }
 
 void TstEntrada::cleanup()
@@ -130,9 +128,9 @@ void TstEntrada::cleanup()
 
 Tfentrada *TstEntrada::abrir(int punto, int vendedor, bool esperar)
 {
-    fdm->sesion.punto_venta = punto;
-    fdm->sesion.vendedor = vendedor;
-    m_w = new Tfentrada(*fdm, *fdmArt);
+    m_fdm->sesion.punto_venta = punto;
+    m_fdm->sesion.vendedor = vendedor;
+    m_w = new Tfentrada(*m_fdm, *m_art);
     m_w->setAttribute(Qt::WA_DeleteOnClose, false);
     m_w->show();
     if (!esperar)
@@ -194,7 +192,7 @@ void TstEntrada::elegir(QComboBox *selector, const QString &texto)
 
 int TstEntrada::contar(const QString &where)
 {
-    return fdm->Tramvel.valor(u"SELECT COUNT(*) FROM MOVIMIENTO_INVENTARIO WHERE "_s + where)
+    return m_fdm->Tramvel.valor(u"SELECT COUNT(*) FROM MOVIMIENTO_INVENTARIO WHERE "_s + where)
         .toInt();
 }
 
@@ -237,7 +235,7 @@ void TstEntrada::codigos()
     QFETCH(QString, mensaje);
     int id = 1000;
     for (const QString &p : antes)
-        fdm->Tramvel.ejecutar(
+        m_fdm->Tramvel.ejecutar(
             u"INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, MVIN_FECHA, "
             "MVIN_CODIGO, MVIN_ARTICULO, MVIN_ENTRADA) VALUES (?, ?, ?, ?, 'LAV', 'S')"_s,
             {++id, p.toInt(), QDateTime::currentDateTime().addSecs(-100 + id), codigo});
@@ -252,7 +250,7 @@ void TstEntrada::codigos()
         QVERIFY(m_w->LUltimo->text().startsWith(u"Ultimo código:"_s + codigo + u"-"_s));
         QVERIFY(m_w->Cod->text().isEmpty()); // ready for the next unit
         QCOMPARE(
-            fdm->Tramvel
+            m_fdm->Tramvel
                 .valor(u"SELECT MVIN_ARTICULO FROM MOVIMIENTO_INVENTARIO WHERE MVIN_ID < 1000"_s)
                 .toString(),
             codigo.left(codigo.size() - 9));
@@ -268,7 +266,7 @@ void TstEntrada::codigos()
 
 void TstEntrada::documentoEsperaF2()
 {
-    fdm->Tramvel.ejecutar(
+    m_fdm->Tramvel.ejecutar(
         u"INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, MVIN_FECHA, MVIN_CODIGO, "
         "MVIN_ARTICULO, MVIN_ENTRADA) VALUES (5000, 1, CURRENT_TIMESTAMP - 1, 'LAV000000007', 'LAV', 'S')"_s);
     abrir(2);
@@ -281,7 +279,7 @@ void TstEntrada::documentoEsperaF2()
     QTest::keyClicks(m_w->EDoc, u"REM-778"_s);
     QTest::keyClick(m_w->EDoc, Qt::Key_F2);
     QCOMPARE(
-        fdm->Tramvel.valor(u"SELECT MVIN_NRODOC FROM MOVIMIENTO_INVENTARIO WHERE BODC_COD = 2"_s)
+        m_fdm->Tramvel.valor(u"SELECT MVIN_NRODOC FROM MOVIMIENTO_INVENTARIO WHERE BODC_COD = 2"_s)
             .toString(),
         u"REM-778"_s);
     QCOMPARE(m_g.mensajes.size(), 0);
@@ -289,7 +287,7 @@ void TstEntrada::documentoEsperaF2()
 
 void TstEntrada::teclasConModificadores()
 {
-    fdm->Tramvel.ejecutar(
+    m_fdm->Tramvel.ejecutar(
         u"INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, MVIN_FECHA, MVIN_CODIGO, "
         "MVIN_ARTICULO, MVIN_ENTRADA) VALUES (5000, 1, CURRENT_TIMESTAMP - 1, 'LAV000000008', 'LAV', 'S')"_s);
     abrir(2);
@@ -315,7 +313,7 @@ void TstEntrada::operarioHeredado()
     escanear(u"LAV000000101"_s);
     QCOMPARE(m_w->LOper->currentText(), u"Beto"_s);
     escanear(u"LAV000000102"_s);
-    QCOMPARE(fdm->Tramvel.filas(
+    QCOMPARE(m_fdm->Tramvel.filas(
                  u"SELECT MVIN_CODIGO, BDOP_ID FROM MOVIMIENTO_INVENTARIO ORDER BY MVIN_ID"_s),
              (QList<QVariantList>{{u"LAV000000101"_s, 2}, {u"LAV000000102"_s, 2}}));
 }
@@ -362,7 +360,8 @@ void TstEntrada::grabacionRechazadaDejaLaVentanaLista()
     const QDateTime antes = QDateTime::currentDateTime().addMSecs(-1100);
     escanear(u"LAV000000667"_s);
     const QVariantList fila =
-        fdm->Tramvel.filas(u"SELECT MVIN_CODIGO, MVIN_FECHA FROM MOVIMIENTO_INVENTARIO"_s).value(0);
+        m_fdm->Tramvel.filas(u"SELECT MVIN_CODIGO, MVIN_FECHA FROM MOVIMIENTO_INVENTARIO"_s)
+            .value(0);
     QCOMPARE(fila.value(0).toString(), u"LAV000000667"_s); // not appended to the refused one
     QVERIFY2(fila.value(1).toDateTime() >= antes, qPrintable(fila.value(1).toString()));
 }
@@ -379,7 +378,7 @@ void TstEntrada::rafagaDeCincuenta()
     QTest::keyClicks(m_w->Cod, rafaga); // back to back, no pause between codes
     QStringList guardados;
     for (const QVariantList &f :
-         fdm->Tramvel.filas(u"SELECT MVIN_CODIGO FROM MOVIMIENTO_INVENTARIO ORDER BY MVIN_ID"_s))
+         m_fdm->Tramvel.filas(u"SELECT MVIN_CODIGO FROM MOVIMIENTO_INVENTARIO ORDER BY MVIN_ID"_s))
         guardados << f.at(0).toString();
     QCOMPARE(guardados, codigos);
     QCOMPARE(m_g.mensajes.size(), 0);
@@ -406,8 +405,8 @@ protected:
 
 void TstEntrada::otraEstacionSeAdelanta()
 {
-    fdm->sesion.punto_venta = 1;
-    auto *w = new EntradaConCarrera(*fdm, *fdmArt);
+    m_fdm->sesion.punto_venta = 1;
+    auto *w = new EntradaConCarrera(*m_fdm, *m_art);
     m_w = w;
     bd::Conexion otra;
     otra.conectar(prueba::Bases::duenio(m_ruta));
@@ -437,13 +436,13 @@ void TstEntrada::tecleoLentoConElRelojEnMarcha()
     abrir(1);
     teclearDespacio(u"LAV000000401\r"_s, 170);
     QCOMPARE(
-        fdm->Tramvel.valor(u"SELECT LIST(MVIN_CODIGO) FROM MOVIMIENTO_INVENTARIO"_s).toString(),
+        m_fdm->Tramvel.valor(u"SELECT LIST(MVIN_CODIGO) FROM MOVIMIENTO_INVENTARIO"_s).toString(),
         u"LAV000000401"_s);
     QCOMPARE(m_g.mensajes.size(), 0);
     delete m_w;
 
     // A document typed slowly at a point that asks for one is stored whole.
-    fdm->Tramvel.ejecutar(
+    m_fdm->Tramvel.ejecutar(
         u"INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, MVIN_FECHA, MVIN_CODIGO, "
         "MVIN_ARTICULO, MVIN_ENTRADA) VALUES (5000, 1, CURRENT_TIMESTAMP - 1, 'LAV000000402', 'LAV', 'S')"_s);
     abrir(2);
@@ -452,7 +451,7 @@ void TstEntrada::tecleoLentoConElRelojEnMarcha()
     teclearDespacio(u"FACT-2026-0001"_s, 120);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
     QCOMPARE(
-        fdm->Tramvel.filas(
+        m_fdm->Tramvel.filas(
             u"SELECT MVIN_CODIGO, MVIN_NRODOC FROM MOVIMIENTO_INVENTARIO WHERE BODC_COD = 2"_s),
         (QList<QVariantList>{{u"LAV000000402"_s, u"FACT-2026-0001"_s}}));
 }
@@ -488,7 +487,7 @@ void TstEntrada::fallosDelChequeoDevuelvenElFoco()
     QTest::keyClicks(QApplication::focusWidget(), u"BETO00000001\r"_s);
     QTest::keyClicks(QApplication::focusWidget(), u"LAV000000501\r"_s);
     QCOMPARE(m_w->LOper->currentText(), u"Ana"_s);
-    QCOMPARE(fdm->Tramvel.filas(u"SELECT MVIN_CODIGO, BDOP_ID FROM MOVIMIENTO_INVENTARIO"_s),
+    QCOMPARE(m_fdm->Tramvel.filas(u"SELECT MVIN_CODIGO, BDOP_ID FROM MOVIMIENTO_INVENTARIO"_s),
              (QList<QVariantList>{{u"LAV000000501"_s, 1}}));
 }
 
@@ -537,7 +536,7 @@ void TstEntrada::escaneoMientrasHayUnMensaje()
     QCOMPARE(g.textos(), QStringList{u"informacion: Código incorrecto."_s});
     QStringList guardados;
     for (const QVariantList &f :
-         fdm->Tramvel.filas(u"SELECT MVIN_CODIGO FROM MOVIMIENTO_INVENTARIO ORDER BY MVIN_ID"_s))
+         m_fdm->Tramvel.filas(u"SELECT MVIN_CODIGO FROM MOVIMIENTO_INVENTARIO ORDER BY MVIN_ID"_s))
         guardados << f.at(0).toString();
     QCOMPARE(guardados, (QStringList{u"LAV000000601"_s, u"LAV000000602"_s, u"LAV000000603"_s}));
     prepararModulos(m_g);
@@ -557,14 +556,14 @@ void TstEntrada::puntoElegidoSeConserva()
 
 void TstEntrada::focoAlVolverALaVentana()
 {
-    fdm->sesion.punto_venta = 1;
+    m_fdm->sesion.punto_venta = 1;
     QMdiArea area;
     area.resize(900, 700);
     area.show();
     QVERIFY(QTest::qWaitForWindowActive(&area));
     auto *otra = new QLineEdit;
     otra->setObjectName(u"otra"_s);
-    m_w = new Tfentrada(*fdm, *fdmArt);
+    m_w = new Tfentrada(*m_fdm, *m_art);
     QMdiSubWindow *marco = area.addSubWindow(m_w);
     marco->show();
     QMdiSubWindow *marcoOtra = area.addSubWindow(otra);

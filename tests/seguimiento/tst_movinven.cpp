@@ -79,13 +79,11 @@ void TstMovinven::init()
 {
     m_g.limpiar();
     m_fdm = std::make_unique<Tfdm>(m_g);
-    fdm = m_fdm.get();
-    fdm->Tramvel.conectar(prueba::Bases::duenio(m_ruta));
-    fdm->cargue_configuracion();
-    fdm->sesion.es_administrador = true;
-    m_art = std::make_unique<TfdmArt>(fdm->Tramvel);
-    fdmArt = m_art.get();
-    fdm->Tramvel.ejecutar(u"DELETE FROM MOVIMIENTO_INVENTARIO"_s);
+    m_fdm->Tramvel.conectar(prueba::Bases::duenio(m_ruta));
+    m_fdm->cargue_configuracion();
+    m_fdm->sesion.es_administrador = true;
+    m_art = std::make_unique<TfdmArt>(m_fdm->Tramvel);
+    m_fdm->Tramvel.ejecutar(u"DELETE FROM MOVIMIENTO_INVENTARIO"_s);
     const QDateTime hoy = QDate::currentDate().startOfDay();
     const struct
     {
@@ -103,7 +101,7 @@ void TstMovinven::init()
     };
     int id = 0;
     for (const auto &m : movs)
-        fdm->Tramvel.ejecutar(
+        m_fdm->Tramvel.ejecutar(
             u"INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, MVIN_FECHA, MVIN_CODIGO, "
             "MVIN_ARTICULO, MVIN_ENTRADA) VALUES (?, ?, ?, ?, ?, ?)"_s,
             {++id,
@@ -124,8 +122,8 @@ void TstMovinven::cleanup()
 
 Tfmovinven *TstMovinven::abrir(int punto)
 {
-    fdm->sesion.punto_venta = punto;
-    m_w = new Tfmovinven(*fdm);
+    m_fdm->sesion.punto_venta = punto;
+    m_w = new Tfmovinven(*m_fdm);
     m_w->setAttribute(Qt::WA_DeleteOnClose, false);
     m_w->resize(900, 600);
     m_w->show();
@@ -226,7 +224,7 @@ void TstMovinven::calcularDosVecesConservaArticulo()
     QTest::keyClick(QApplication::focusWidget(),
                     Qt::Key_F3); // F3 is not bound: only the button deletes
     QCOMPARE(m_g.mensajes.size(), 0);
-    QCOMPARE(fdm->Tramvel.valor(u"SELECT COUNT(*) FROM MOVIMIENTO_INVENTARIO"_s).toInt(), 6);
+    QCOMPARE(m_fdm->Tramvel.valor(u"SELECT COUNT(*) FROM MOVIMIENTO_INVENTARIO"_s).toInt(), 6);
 }
 
 void TstMovinven::sinBodega()
@@ -268,7 +266,7 @@ void TstMovinven::eliminar()
     clicEnFila(u"LAV000000001"_s, u"N"_s);
     m_g.responder({false, true});
     QTest::mouseClick(m_w->SBEliminar, Qt::LeftButton); // answered No
-    QCOMPARE(fdm->Tramvel.valor(u"SELECT COUNT(*) FROM MOVIMIENTO_INVENTARIO"_s).toInt(), 6);
+    QCOMPARE(m_fdm->Tramvel.valor(u"SELECT COUNT(*) FROM MOVIMIENTO_INVENTARIO"_s).toInt(), 6);
     QTest::mouseClick(m_w->SBEliminar, Qt::LeftButton); // answered Yes
     const QString hora =
         QDate::currentDate().startOfDay().addSecs(60 * 60).toString(u"yyyy/MM/dd HH:mm:ss"_s);
@@ -276,7 +274,7 @@ void TstMovinven::eliminar()
              u"Desea borrar definitivamente el movimiento del código LAV000000001 (salida del "_s +
                  hora + u") ?"_s);
     // Only that movement: same code, time, point and direction.
-    QCOMPARE(fdm->Tramvel.filas(
+    QCOMPARE(m_fdm->Tramvel.filas(
                  u"SELECT BODC_COD, MVIN_ENTRADA FROM MOVIMIENTO_INVENTARIO WHERE MVIN_CODIGO = "
                  "'LAV000000001' ORDER BY MVIN_ID"_s),
              (QList<QVariantList>{{1, u"S"_s}, {2, u"S"_s}}));
@@ -285,10 +283,10 @@ void TstMovinven::eliminar()
     m_g.responder({true});
     QTest::mouseClick(m_w->SBEliminar, Qt::LeftButton);
     QCOMPARE(m_g.textos().last(), u"informacion: El movimiento ya no existe."_s);
-    QCOMPARE(fdm->Tramvel.valor(u"SELECT COUNT(*) FROM MOVIMIENTO_INVENTARIO"_s).toInt(), 5);
+    QCOMPARE(m_fdm->Tramvel.valor(u"SELECT COUNT(*) FROM MOVIMIENTO_INVENTARIO"_s).toInt(), 5);
     // Without option 11 the delete is refused.
-    fdm->sesion.es_administrador = false;
-    fdm->usuario = u"NADIE"_s;
+    m_fdm->sesion.es_administrador = false;
+    m_fdm->usuario = u"NADIE"_s;
     m_g.limpiar();
     QTest::mouseClick(m_w->SBEliminar, Qt::LeftButton);
     QCOMPARE(
@@ -303,7 +301,7 @@ void TstMovinven::refrescoConservaFila()
     QTest::keyClick(m_w->Grilla, Qt::Key_F2);
     clicEnFila(u"LAV000000002"_s);
     // Another station stores a movement meanwhile; the minute refresh shows it and stays.
-    fdm->Tramvel.ejecutar(
+    m_fdm->Tramvel.ejecutar(
         u"INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, MVIN_FECHA, MVIN_CODIGO, "
         "MVIN_ARTICULO, MVIN_ENTRADA) VALUES (99, 1, ?, 'LAV000000009', 'LAV', 'S')"_s,
         {QDate::currentDate().startOfDay().addSecs(60)});
@@ -336,11 +334,11 @@ void TstMovinven::busquedaLargaYRefrescoQueFalla()
 
     // The server goes away: one message, and the refresh waits for the user.
     m_w->Timer1.setInterval(100);
-    fdm->Tramvel.desconectar();
+    m_fdm->Tramvel.desconectar();
     QTest::qWait(800);
     QVERIFY2(m_g.mensajes.size() == 1, qPrintable(m_g.textos().join(u'|')));
     QVERIFY(!m_w->Timer1.isActive());
-    fdm->Tramvel.conectar(prueba::Bases::duenio(m_ruta));
+    m_fdm->Tramvel.conectar(prueba::Bases::duenio(m_ruta));
     m_w->Buscar->clear();
     QTest::keyClick(m_w->Buscar, Qt::Key_F2);
     QCOMPARE(m_w->CMovimiento.filas(), 4);

@@ -1,0 +1,294 @@
+// The command table of the main window: every menu item, large button, Alt accelerator and
+// keyboard shortcut once, with its access check and the window it opens or what the frame
+// does. The menus are built in the order of the table; the buttons and the small
+// accelerator buttons by their positions.
+
+#include "base/nucleo/dm.h"
+#include "programa/acercade.h"
+#include "programa/principal.h"
+#include "seguimiento/ventanas/entrada.h"
+#include "seguimiento/ventanas/movinven.h"
+
+#include <QMdiArea>
+
+using Panel = Tfprincipal::Comando::Panel;
+
+namespace {
+
+/// A menu item that does nothing in this program (yet).
+Tfprincipal::Comando
+inerte(const char *menu, const char *accion, const char *texto, const QKeySequence &atajo = {})
+{
+    const QString nombre = QString::fromLatin1(accion);
+    return {.nombre = nombre,
+            .menu = QString::fromUtf8(menu),
+            .accion = nombre,
+            .texto = QString::fromUtf8(texto),
+            .atajo = atajo};
+}
+
+Tfprincipal::Comando separador(const char *menu)
+{
+    return {.menu = QString::fromUtf8(menu), .texto = QStringLiteral("-")};
+}
+
+QKeySequence tecla(int modificadores, Qt::Key k)
+{
+    return QKeySequence(QKeyCombination(Qt::KeyboardModifiers(modificadores), k));
+}
+
+} // namespace
+
+const QList<Tfprincipal::Comando> &Tfprincipal::comandos()
+{
+    static const QList<Comando> tabla = [] {
+        const int ctrl = Qt::ControlModifier, shift = Qt::ShiftModifier;
+        QList<Comando> t;
+
+        // Archivo
+        t << Comando{.nombre = QStringLiteral("impresora"),
+                     .menu = QStringLiteral("&Archivo"),
+                     .accion = QStringLiteral("impresora"),
+                     .texto = QStringLiteral("&Configurar impresora..."),
+                     .hacer = [](Tfprincipal &p) { p.configurarImpresora(); }};
+        t << inerte("&Archivo", "errores_replicacion", "&Errores de replicación");
+        t << separador("&Archivo");
+        t << Comando{.nombre = QStringLiteral("salir"),
+                     .menu = QStringLiteral("&Archivo"),
+                     .accion = QStringLiteral("salir"),
+                     .texto = QStringLiteral("&Salir"),
+                     .atajo = tecla(ctrl, Qt::Key_S),
+                     .hacer = [](Tfprincipal &p) { p.close(); }};
+
+        // Edición: the edit controls handle these keys themselves; the items stay for the
+        // mouse.
+        const struct
+        {
+            const char *nombre, *texto;
+            Qt::Key k;
+        } edicion[] = {{"copiar", "&Copiar", Qt::Key_C},
+                       {"cortar", "C&ortar", Qt::Key_X},
+                       {"pegar", "&Pegar", Qt::Key_V}};
+        for (const auto &e : edicion) {
+            const QString nombre = QString::fromLatin1(e.nombre);
+            t << Comando{.nombre = nombre,
+                         .menu = QStringLiteral("Edi&ción"),
+                         .accion = nombre,
+                         .texto = QString::fromUtf8(e.texto),
+                         .atajo = tecla(ctrl, e.k),
+                         .atajoDelControl = true,
+                         .hacer = [nombre](Tfprincipal &p) { p.portapapeles(nombre); }};
+        }
+
+        // Documentos
+        t << Comando{.nombre = QStringLiteral("entradas"),
+                     .menu = QStringLiteral("&Documentos/&Entradas"),
+                     .accion = QStringLiteral("registrar_entradas"),
+                     .texto = QStringLiteral("&Registrar entradas"),
+                     .panel = Panel::Izquierda,
+                     .posicion = 0,
+                     .boton = QStringLiteral("BEntradas"),
+                     .textoBoton = QStringLiteral("&Entradas"),
+                     .acelerador = 'e',
+                     .posicionAcelerador = 1,
+                     .opcion = 10,
+                     .ventana = [](Tfprincipal &p) -> QWidget * {
+                         return new Tfentrada(p.m_fdm, p.m_fdmArt);
+                     }};
+        t << inerte("&Documentos/&Entradas",
+                    "busqueda_entradas",
+                    "&Busqueda de entradas",
+                    tecla(shift, Qt::Key_F1));
+        t << Comando{.nombre = QStringLiteral("salidas"),
+                     .menu = QStringLiteral("&Documentos/&Salidas"),
+                     .accion = QStringLiteral("registrar_salidas"),
+                     .texto = QStringLiteral("Registrar &salidas"),
+                     .panel = Panel::Izquierda,
+                     .posicion = 2,
+                     .boton = QStringLiteral("BSalidas"),
+                     .textoBoton = QStringLiteral("&Salidas"),
+                     .acelerador = 's',
+                     .posicionAcelerador = 2,
+                     .opcion = 20};
+        t << inerte(
+            "&Documentos/&Salidas", "buscar_salidas", "&Buscar salidas", tecla(shift, Qt::Key_F2));
+        t << inerte("&Documentos/&Salidas", "distribuir", "Distribuir salida en ensambles");
+        t << Comando{.nombre = QStringLiteral("devoluciones"),
+                     .menu = QStringLiteral("&Documentos/&Traslados"),
+                     .accion = QStringLiteral("realizar_traslados"),
+                     .texto = QStringLiteral("Realizar t&raslados"),
+                     .panel = Panel::Izquierda,
+                     .posicion = 3,
+                     .boton = QStringLiteral("BDevoluciones"),
+                     .textoBoton = QStringLiteral("&Devoluciones"),
+                     .acelerador = 'd',
+                     .posicionAcelerador = 3,
+                     .opcion = 30};
+        t << inerte("&Documentos/&Traslados",
+                    "consultar_traslado",
+                    "Consultar t&raslado",
+                    tecla(shift, Qt::Key_F3));
+        t << Comando{.nombre = QStringLiteral("conteos"),
+                     .menu = QStringLiteral("&Documentos/&Ajustes"),
+                     .accion = QStringLiteral("realizar_ajustes"),
+                     .texto = QStringLiteral("Realizar aj&ustes a mercancia"),
+                     .panel = Panel::Izquierda,
+                     .posicion = 4,
+                     .boton = QStringLiteral("BConteos"),
+                     .textoBoton = QStringLiteral("&Conteos"),
+                     .acelerador = 'c',
+                     .posicionAcelerador = 4,
+                     .opcion = 40};
+        t << inerte(
+            "&Documentos/&Ajustes", "buscar_ajustes", "Buscar &ajustes", tecla(shift, Qt::Key_F4));
+        t << inerte("&Documentos/&Ajustes", "consolidar_ajustes", "Consolidar ajustes");
+        t << inerte("&Documentos/E&nsambles", "ensamblar", "Ensamblar &productos");
+        t << inerte("&Documentos/E&nsambles",
+                    "buscar_ensambles",
+                    "Buscar &ensambles",
+                    tecla(shift, Qt::Key_F5));
+        t << inerte("&Documentos/E&nsambles", "desamblar", "Desamblar &productos");
+        t << inerte("&Documentos/E&nsambles", "buscar_desensambles", "Buscar &desensambles");
+        t << inerte("&Documentos/&Reservas", "hacer_reserva", "&Hacer reserva mercancia");
+        t << inerte("&Documentos/&Reservas",
+                    "busqueda_reservas",
+                    "Busqueda &reservas",
+                    tecla(shift, Qt::Key_F7));
+        t << inerte("&Documentos/&Ordenes", "hacer_orden", "&Hacer orden mercancia");
+        t << inerte(
+            "&Documentos/&Ordenes", "buscar_ordenes", "Buscar &ordenes", tecla(shift, Qt::Key_F8));
+
+        // Artículos
+        t << Comando{.nombre = QStringLiteral("articulos"),
+                     .menu = QStringLiteral("A&rtículos"),
+                     .accion = QStringLiteral("busqueda_articulos"),
+                     .texto = QStringLiteral("&Búsqueda artículos"),
+                     .atajo = tecla(ctrl, Qt::Key_F2),
+                     .panel = Panel::Izquierda,
+                     .posicion = 1,
+                     .boton = QStringLiteral("BArticulos"),
+                     .textoBoton = QStringLiteral("&Artículos"),
+                     .acelerador = 'a',
+                     .posicionAcelerador = 0,
+                     .opcion = 0};
+        t << inerte("A&rtículos", "nuevo_articulo", "&Nuevo artículo", tecla(ctrl, Qt::Key_A));
+        t << inerte("A&rtículos", "ver_movimiento", "&Ver movimiento", tecla(shift, Qt::Key_F9));
+
+        // Informes, Mantenimiento: inert in this program.
+        t << inerte("&Informes", "informe_minimos", "Mínimos y máximos");
+        t << inerte("Mantenimiento", "mantenimiento_bodegas", "&Bodegas");
+
+        // Ventana: the arrangement of the children, enabled only while there are some.
+        const auto hijas = [&t](const char *nombre,
+                                const char *texto,
+                                const char *ayuda,
+                                std::function<void(Tfprincipal &)> hacer) {
+            t << Comando{.nombre = QString::fromLatin1(nombre),
+                         .menu = QStringLiteral("&Ventana"),
+                         .accion = QString::fromLatin1(nombre),
+                         .texto = QString::fromUtf8(texto),
+                         .ayuda = QString::fromUtf8(ayuda),
+                         .conHijas = true,
+                         .hacer = std::move(hacer)};
+        };
+        hijas("organizar", "&Organizar", "", [](Tfprincipal &p) { p.organizarIconos(); });
+        hijas("cerrar", "&Cerrar", "", [](Tfprincipal &p) { p.m_mdi->closeActiveSubWindow(); });
+        hijas("cascada", "C&ascada", "", [](Tfprincipal &p) { p.m_mdi->cascadeSubWindows(); });
+        hijas("horizontal", "Org. &Horizontalmente", "Ordenar Horizontalmente", [](Tfprincipal &p) {
+            p.ordenar(Qt::Horizontal);
+        });
+        hijas("vertical", "Org. &Verticalmente", "Ordenar Verticalmente", [](Tfprincipal &p) {
+            p.ordenar(Qt::Vertical);
+        });
+        hijas("minimizar", "&Minimizar todas", "", [](Tfprincipal &p) { p.minimizarTodas(); });
+        t << separador("&Ventana");
+        t << Comando{.nombre = QStringLiteral("mensaje"),
+                     .menu = QStringLiteral("&Ventana"),
+                     .accion = QStringLiteral("mensaje"),
+                     .texto = QStringLiteral("Mensaje"),
+                     .atajo = tecla(ctrl, Qt::Key_M)};
+
+        // Ayuda
+        t << Comando{.nombre = QStringLiteral("contenido"),
+                     .menu = QStringLiteral("A&yuda"),
+                     .accion = QStringLiteral("contenido"),
+                     .texto = QStringLiteral("&Contenido"),
+                     .deshabilitado = true};
+        t << Comando{.nombre = QStringLiteral("busqueda"),
+                     .menu = QStringLiteral("A&yuda"),
+                     .accion = QStringLiteral("busqueda"),
+                     .texto = QStringLiteral("&Búsqueda"),
+                     .deshabilitado = true};
+        t << inerte("A&yuda", "evento_soporte", "&Evento de soporte");
+        t << inerte("A&yuda", "informe_visita", "&Informe de la visita");
+        t << separador("A&yuda");
+        t << Comando{.nombre = QStringLiteral("acercade"),
+                     .menu = QStringLiteral("A&yuda"),
+                     .accion = QStringLiteral("acercade"),
+                     .texto = QStringLiteral("&Acerca de"),
+                     .hacer = [](Tfprincipal &p) { Tfacercade::mostrar(&p); }};
+
+        // A shortcut without a menu item: reloads the configuration.
+        t << Comando{.nombre = QStringLiteral("recargar"),
+                     .accion = QStringLiteral("recargar"),
+                     .atajo = tecla(ctrl, Qt::Key_F1),
+                     .hacer = [](Tfprincipal &p) { p.recargarConfiguracion(); }};
+
+        // Buttons without a menu item.
+        t << Comando{.nombre = QStringLiteral("movimientos"),
+                     .panel = Panel::Arriba,
+                     .posicion = 0,
+                     .boton = QStringLiteral("BMovimientos"),
+                     .textoBoton = QStringLiteral("Mov. x artículos"),
+                     .ventana = [](Tfprincipal &p) -> QWidget * {
+                         return new Tfmovinven(p.m_fdm, int(p.m_mdi->subWindowList().size()));
+                     }};
+        t << Comando{.nombre = QStringLiteral("inventario"),
+                     .panel = Panel::Arriba,
+                     .posicion = 1,
+                     .boton = QStringLiteral("BInventario"),
+                     .textoBoton = QStringLiteral("Inventario")};
+        t << Comando{.nombre = QStringLiteral("meta"),
+                     .panel = Panel::Arriba,
+                     .posicion = 2,
+                     .boton = QStringLiteral("BMeta"),
+                     .textoBoton = QStringLiteral("Meta operario")};
+        t << Comando{.nombre = QStringLiteral("despachos"),
+                     .panel = Panel::Arriba,
+                     .posicion = 3,
+                     .boton = QStringLiteral("BDespachos"),
+                     .textoBoton = QStringLiteral("Despachos"),
+                     .opcion = 142};
+        t << Comando{.nombre = QStringLiteral("informes"),
+                     .panel = Panel::Izquierda,
+                     .posicion = 5,
+                     .boton = QStringLiteral("BInformes"),
+                     .textoBoton = QStringLiteral(" &Informes"),
+                     .acelerador = 'i',
+                     .posicionAcelerador = 6,
+                     .oculto = true};
+        t << Comando{.nombre = QStringLiteral("bodegas"),
+                     .panel = Panel::Izquierda,
+                     .posicion = 6,
+                     .boton = QStringLiteral("BBodegas"),
+                     .textoBoton = QStringLiteral(" &Bodegas"),
+                     .acelerador = 'm',
+                     .posicionAcelerador = 5,
+                     .soloSinPunto = true};
+        t << Comando{.nombre = QStringLiteral("garantias"),
+                     .panel = Panel::Izquierda,
+                     .posicion = 7,
+                     .boton = QStringLiteral("BGarantias"),
+                     .textoBoton = QStringLiteral("&Garantias yserv. "),
+                     .acelerador = 'g',
+                     .posicionAcelerador = 7};
+        t << Comando{.nombre = QStringLiteral("operarios"),
+                     .panel = Panel::Izquierda,
+                     .posicion = 8,
+                     .boton = QStringLiteral("BOperarios"),
+                     .textoBoton = QStringLiteral(" &Operarios"),
+                     .soloSinPunto = true};
+        return t;
+    }();
+    return tabla;
+}
