@@ -125,7 +125,9 @@ int main(int argc, char *argv[])
                .arg(mv, 0, 'f', 1)
                .arg(mb, 0, 'f', 1)
                .arg(mv / mb, 0, 'f', 2);
-    out << QStringLiteral("filas cargadas: %1 de %2\n").arg(w.CMovimiento.filas()).arg(delMes);
+    out << QStringLiteral("filas cargadas: %1 de %2\n")
+               .arg((*w.findChild<datos::ConjuntoDatos *>(QStringLiteral("CMovimiento"))).filas())
+               .arg(delMes);
     out << QStringLiteral("memoria residente con la ventana abierta: %1 MiB\n")
                .arg(plataforma::memoriaResidente() >> 20);
     QElapsedTimer t;
@@ -133,9 +135,9 @@ int main(int argc, char *argv[])
     w.Timer1Timer();
     out << QStringLiteral("un refresco: %1 ms\n").arg(double(t.nsecsElapsed()) / 1e6, 0, 'f', 1);
     // Scrolling to the end loads every packet: memory then follows the rows read, as it should.
-    w.CMovimiento.traerTodo();
+    (*w.findChild<datos::ConjuntoDatos *>(QStringLiteral("CMovimiento"))).traerTodo();
     out << QStringLiteral("memoria con las %1 filas cargadas: %2 MiB\n")
-               .arg(w.CMovimiento.filas())
+               .arg((*w.findChild<datos::ConjuntoDatos *>(QStringLiteral("CMovimiento"))).filas())
                .arg(plataforma::memoriaResidente() >> 20);
     return 0;
 }

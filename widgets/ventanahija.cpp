@@ -16,6 +16,13 @@ VentanaHija::VentanaHija(QWidget *padre)
 VentanaHija::~VentanaHija()
 {
     desconectarControles();
+    // The controls go before the window's other children (its data sets and the rules
+    // objects that own them): a grid or a box never outlives what it shows.
+    QList<QPointer<QWidget>> controles;
+    for (QWidget *w : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        controles << w;
+    for (const QPointer<QWidget> &w : controles)
+        delete w.data();
 }
 
 void VentanaHija::desconectarControles()

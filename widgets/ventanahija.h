@@ -12,6 +12,10 @@ class QAbstractButton;
 /// the focus whenever the window is shown or activated, closing from inside a handler,
 /// and a destruction that no signal of its own controls can reach.
 ///
+/// Data: a window keeps its data sets in a child object that is no widget (a rules object
+/// of its subsystem); the controls are destroyed before it, so no window orders deletes by
+/// hand.
+///
 /// Keys: the window sees them before its controls. A key bound with asignarTecla() acts
 /// only with neither Shift, Ctrl nor Alt held; with one of them held it does nothing at
 /// all (the control under it does not get it either).

@@ -20,8 +20,6 @@
 namespace {
 
 const QString kTitulo = QStringLiteral("Movimiento Consolidado Mensual");
-/// The search text is bound as a VARCHAR of this length.
-constexpr int kLargoBusqueda = 300;
 
 QString texto(const QDate &d)
 {
@@ -32,14 +30,11 @@ QString texto(const QDate &d)
 
 Tfmovinven::Tfmovinven(Tfdm &dm, int hermanas, QWidget *padre)
     : VentanaHija(padre)
-    , PMovimiento(QStringLiteral("PMovimiento"), this)
-    , PResumen(QStringLiteral("PResumen"), this)
-    , PDashboard(QStringLiteral("PDashboard"), this)
-    , CMovimiento(QStringLiteral("CMovimiento"), this)
-    , CResumen(QStringLiteral("CResumen"), this)
-    , CDashboard(QStringLiteral("CDashboard"), this)
-    , Borrar(&dm.Tramvel, this)
     , m_dm(dm)
+    , m_datos(new seguimiento::MovimientosPunto(dm.Tramvel, this))
+    , CMovimiento(m_datos->CMovimiento)
+    , CResumen(m_datos->CResumen)
+    , CDashboard(m_datos->CDashboard)
     , m_hermanas(hermanas)
 {
     setObjectName(QStringLiteral("fmovinven"));
@@ -58,7 +53,7 @@ Tfmovinven::Tfmovinven(Tfdm &dm, int hermanas, QWidget *padre)
     LBod->setObjectName(QStringLiteral("LBod"));
     Buscar = new QLineEdit(this);
     Buscar->setObjectName(QStringLiteral("Buscar"));
-    Buscar->setMaxLength(kLargoBusqueda);
+    Buscar->setMaxLength(seguimiento::MovimientosPunto::kLargoBusqueda);
     BuscarPor = new QComboBox(this);
     BuscarPor->setObjectName(QStringLiteral("BuscarPor"));
     BuscarPor->addItems({QStringLiteral("Código"), QStringLiteral("Descripción")});
@@ -195,19 +190,9 @@ Tfmovinven::Tfmovinven(Tfdm &dm, int hermanas, QWidget *padre)
     raiz->addWidget(Grilla, 1);
     raiz->addLayout(botones);
 
-    // Data: the composed statement goes to the data set; the summaries to theirs.
-    for (datos::Proveedor *p : {&PMovimiento, &PResumen, &PDashboard}) {
-        p->setConexion(&m_dm.Tramvel);
-        p->setPermitirComandoCliente(true);
-    }
-    CMovimiento.setProveedor(&PMovimiento);
-    CResumen.setProveedor(&PResumen);
-    CDashboard.setProveedor(&PDashboard);
     m_dm.ConfigurarProviders(this);
-
-    for (const QVariantList &f : Borrar.CBorrar.proveedor()->conexion()->filas(QStringLiteral(
-             "SELECT BODC_COD, BODC_NOMBRE FROM BODEGA_CONTROL ORDER BY BODC_NOMBRE")))
-        LBod->addItem(f.at(1).toString(), f.at(0));
+    for (const auto &[codigo, nombre] : m_datos->puntos())
+        LBod->addItem(nombre, codigo);
     LBod->setCurrentIndex(-1);
     if (m_dm.sesion.punto_venta != 0) {
         LBod->setCurrentIndex(LBod->findData(m_dm.sesion.punto_venta));
@@ -239,14 +224,7 @@ Tfmovinven::Tfmovinven(Tfdm &dm, int hermanas, QWidget *padre)
 
 Tfmovinven::~Tfmovinven()
 {
-    // The grids and their models go before the data sets they show (members die first).
     desconectarControles();
-    delete PanelResumen;
-    delete PanelDashboard;
-    delete Grilla;
-    delete m_modelo;
-    delete m_modeloResumen;
-    delete m_modeloDashboard;
 }
 
 QVariant Tfmovinven::bodega() const
@@ -254,29 +232,19 @@ QVariant Tfmovinven::bodega() const
     return LBod->currentIndex() < 0 ? QVariant() : LBod->currentData();
 }
 
-QString Tfmovinven::soloEntradas() const
+seguimiento::FiltroMovimientos Tfmovinven::filtro() const
 {
-    return SoloEntradas->isChecked() ? QStringLiteral("S") : QStringLiteral("N");
+    return {.punto = bodega(),
+            .desde = Desde->date(),
+            .hasta = Hasta->date(),
+            .texto = Buscar->text(),
+            .porDescripcion = BuscarPor->currentIndex() == 1,
+            .soloEntradas = SoloEntradas->isChecked()};
 }
 
 QString Tfmovinven::compone_query(QVariantList &valores) const
 {
-    QString sql = QStringLiteral("SELECT * FROM MOVIMIENTO_CONTROL(?, ?, ?)");
-    valores = {bodega(), texto(Desde->date()), texto(Hasta->date())};
-    QStringList condiciones;
-    if (!Buscar->text().isEmpty()) {
-        const QString campo = BuscarPor->currentIndex() == 1 ? QStringLiteral("DESCRIPCION")
-                                                             : QStringLiteral("CODIGO");
-        condiciones << QStringLiteral("POSITION(UPPER(CAST(? AS VARCHAR(%1))) IN UPPER(%2)) > 0")
-                           .arg(kLargoBusqueda)
-                           .arg(campo);
-        valores << Buscar->text();
-    }
-    if (SoloEntradas->isChecked())
-        condiciones << QStringLiteral("ENTRADA = 'S'");
-    if (!condiciones.isEmpty())
-        sql += QStringLiteral(" WHERE ") + condiciones.join(QStringLiteral(" AND "));
-    return sql;
+    return seguimiento::MovimientosPunto::compone_query(filtro(), valores);
 }
 
 void Tfmovinven::seguirFila(datos::ConjuntoDatos &c, Rejilla *grilla)
@@ -308,10 +276,7 @@ void Tfmovinven::F2Calcula()
         return;
     }
     ckfiltro->setFocus();
-    QVariantList valores;
-    const QString sql = compone_query(valores);
-    CMovimiento.setTextoComando(sql);
-    CMovimiento.setParametros(valores);
+    m_datos->preparar(filtro());
     // Back on the article the user was on.
     reabrir(CMovimiento, Grilla, {QStringLiteral("ARTICULO")});
     // A search of the user's starts the minute refresh again if a failure had stopped it.
@@ -327,11 +292,7 @@ void Tfmovinven::F5Resumen()
         return;
     }
     PanelResumen->setVisible(true);
-    CResumen.cerrar();
-    CResumen.setTextoComando(
-        QStringLiteral("SELECT * FROM MOVIMIENTO_RESUMEN_CONTROL(?, ?, ?, ?)"));
-    CResumen.setParametros({bodega(), texto(Desde->date()), texto(Hasta->date()), soloEntradas()});
-    CResumen.abrir();
+    m_datos->resumir(filtro());
 }
 
 void Tfmovinven::F6Dashboard()
@@ -343,10 +304,7 @@ void Tfmovinven::F6Dashboard()
     }
     PanelDashboard->setVisible(true);
     HastaDashboard->setDate(QDate::currentDate());
-    CDashboard.cerrar();
-    CDashboard.setTextoComando(QStringLiteral("SELECT * FROM MOVIMIENTO_DASHBOARD(?, ?, ?)"));
-    CDashboard.setParametros({bodega(), texto(HastaDashboard->date()), soloEntradas()});
-    CDashboard.abrir();
+    m_datos->tablero(filtro(), HastaDashboard->date());
 }
 
 void Tfmovinven::Actualizar()
@@ -404,11 +362,7 @@ void Tfmovinven::F3Eliminar()
             QStringLiteral(" (") + movimiento + QStringLiteral(") ?")))
         return;
     // The grids are not re-read: the next refresh or calculation shows the deletion.
-    const int borrados = m_dm.Tramvel.ejecutar(
-        QStringLiteral("DELETE FROM MOVIMIENTO_INVENTARIO WHERE MVIN_CODIGO = ? AND "
-                       "MVIN_FECHA = ? AND BODC_COD = ? AND MVIN_ENTRADA = ?"),
-        {codigo, fecha, punto, entrada});
-    if (borrados == 0)
+    if (!m_datos->eliminar({codigo, fecha, punto, entrada}))
         m_dm.interlocutor().informacion(QStringLiteral("El movimiento ya no existe."));
 }
 

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "base/datos/consultalibre.h"
 #include "base/datos/modeloconjunto.h"
-
+#include "seguimiento/reglas/movimientospunto.h"
 #include "widgets/ventanahija.h"
 
 #include <QTimer>
@@ -20,7 +19,8 @@ class Tfdm;
 /// while the window is open; an authorised user may delete a single movement.
 ///
 /// Each grid's current row is its data set's current row: what a key or a button acts on
-/// is the row the user clicked.
+/// is the row the user clicked. The data sets and the statements are those of
+/// `seguimiento::MovimientosPunto`, a child of the window that outlives its controls.
 class Tfmovinven : public VentanaHija
 {
     Q_OBJECT
@@ -32,6 +32,8 @@ public:
     /// The movement statement for the current filters, with its values (composed anew
     /// for every calculation; every typed value is bound).
     QString compone_query(QVariantList &valores) const;
+    /// The filters as they stand.
+    seguimiento::FiltroMovimientos filtro() const;
 
     void F2Calcula();
     void F5Resumen();
@@ -43,9 +45,6 @@ public:
     /// "Esc:Salir": closes the window.
     void salir();
 
-    datos::Proveedor PMovimiento, PResumen, PDashboard;
-    datos::ConjuntoDatos CMovimiento, CResumen, CDashboard;
-    datos::ConsultaLibre Borrar;
     QDateEdit *Desde, *Hasta, *HastaDashboard;
     QComboBox *LBod, *BuscarPor;
     QLineEdit *Buscar;
@@ -61,14 +60,15 @@ protected:
 
 private:
     QVariant bodega() const; ///< BODI: the point chosen, null when none
-    QString soloEntradas() const;
     /// Re-runs a data set and puts its grid back on the row it was on (the first row whose
     /// `campos` hold the values they had).
     static void reabrir(datos::ConjuntoDatos &c, Rejilla *grilla, const QStringList &campos);
     /// The data set follows the row the user is on in its grid.
     static void seguirFila(datos::ConjuntoDatos &c, Rejilla *grilla);
     void dobleClic(int fila);
-    datos::ModeloConjunto *m_modelo, *m_modeloResumen, *m_modeloDashboard;
     Tfdm &m_dm;
+    seguimiento::MovimientosPunto *m_datos;
+    datos::ConjuntoDatos &CMovimiento, &CResumen, &CDashboard;
+    datos::ModeloConjunto *m_modelo, *m_modeloResumen, *m_modeloDashboard;
     int m_hermanas;
 };

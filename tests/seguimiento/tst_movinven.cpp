@@ -42,6 +42,11 @@ private:
     void clicEnFila(const QString &codigo, const QString &entrada = u"S"_s);
     /// The value of a field at the row the user is on.
     QVariant enFilaActual(const QString &campo);
+    /// The window's data sets, found by name as the error path names them.
+    datos::ConjuntoDatos &conjunto(const QString &nombre);
+    datos::ConjuntoDatos &cmovimiento() { return conjunto(u"CMovimiento"_s); }
+    datos::ConjuntoDatos &cresumen() { return conjunto(u"CResumen"_s); }
+    datos::ConjuntoDatos &cdashboard() { return conjunto(u"CDashboard"_s); }
     std::unique_ptr<prueba::Bases> m_bases;
     QString m_ruta;
     prueba::Grabadora m_g;
@@ -49,6 +54,13 @@ private:
     std::unique_ptr<TfdmArt> m_art;
     Tfmovinven *m_w = nullptr;
 };
+
+datos::ConjuntoDatos &TstMovinven::conjunto(const QString &nombre)
+{
+    auto *c = m_w->findChild<datos::ConjuntoDatos *>(nombre);
+    Q_ASSERT(c);
+    return *c;
+}
 
 void TstMovinven::initTestCase()
 {
@@ -137,9 +149,9 @@ Tfmovinven *TstMovinven::abrir(int punto)
 QStringList TstMovinven::codigos()
 {
     QStringList l;
-    const int c = m_w->CMovimiento.indiceCampo(u"CODIGO"_s);
-    for (int i = 0; i < m_w->CMovimiento.filas(); ++i)
-        l << m_w->CMovimiento.valor(i, c).toString();
+    const int c = cmovimiento().indiceCampo(u"CODIGO"_s);
+    for (int i = 0; i < cmovimiento().filas(); ++i)
+        l << cmovimiento().valor(i, c).toString();
     return l;
 }
 
@@ -164,7 +176,7 @@ void TstMovinven::clicEnFila(const QString &codigo, const QString &entrada)
 QVariant TstMovinven::enFilaActual(const QString &campo)
 {
     const int f = m_w->Grilla->filaActual();
-    return f < 0 ? QVariant() : m_w->CMovimiento.valor(f, m_w->CMovimiento.indiceCampo(campo));
+    return f < 0 ? QVariant() : cmovimiento().valor(f, cmovimiento().indiceCampo(campo));
 }
 
 void TstMovinven::consultaCompuesta_data()
@@ -216,11 +228,11 @@ void TstMovinven::calcularDosVecesConservaArticulo()
 {
     abrir();
     QTest::keyClick(m_w->Grilla, Qt::Key_F2);
-    QCOMPARE(m_w->CMovimiento.filas(), 4);
+    QCOMPARE(cmovimiento().filas(), 4);
     clicEnFila(u"NEV000000001"_s);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
     QCOMPARE(enFilaActual(u"ARTICULO"_s).toString(), u"NEV"_s);
-    QCOMPARE(m_w->CMovimiento.valor(u"ARTICULO"_s).toString(), u"NEV"_s);
+    QCOMPARE(cmovimiento().valor(u"ARTICULO"_s).toString(), u"NEV"_s);
     QTest::keyClick(QApplication::focusWidget(),
                     Qt::Key_F3); // F3 is not bound: only the button deletes
     QCOMPARE(m_g.mensajes.size(), 0);
@@ -238,7 +250,7 @@ void TstMovinven::sinBodega()
              (QStringList{u"informacion: Debe seleccionar antes la bodega"_s,
                           u"informacion: Seleccione antes la bodega."_s,
                           u"informacion: Debe seleccionar primero la bodega."_s}));
-    QVERIFY(!m_w->CMovimiento.abierto());
+    QVERIFY(!cmovimiento().abierto());
 }
 
 void TstMovinven::resumenYTablero()
@@ -246,12 +258,12 @@ void TstMovinven::resumenYTablero()
     abrir();
     m_w->SBResumen->click();
     QVERIFY(m_w->PanelResumen->isVisible());
-    QCOMPARE(m_w->CResumen.filas(), 3);
+    QCOMPARE(cresumen().filas(), 3);
     QCOMPARE(m_w->GrillaResumen->textoPie(u"UNIDADES"_s), u"4"_s);
     m_w->SBDashboard->click();
     QVERIFY(m_w->PanelDashboard->isVisible());
-    QCOMPARE(m_w->CDashboard.filas(), 3); // brand row, manufacturer subtotal, total
-    QCOMPARE(m_w->CDashboard.valor(2, m_w->CDashboard.indiceCampo(u"FABRICANTE"_s)).toString(),
+    QCOMPARE(cdashboard().filas(), 3); // brand row, manufacturer subtotal, total
+    QCOMPARE(cdashboard().valor(2, cdashboard().indiceCampo(u"FABRICANTE"_s)).toString(),
              QString());
     // The footer adds the brand rows only: the server's subtotal and total would count twice.
     QCOMPARE(m_w->GrillaDashboard->textoPie(u"UNIDADES"_s), u"4.00"_s);
@@ -307,9 +319,9 @@ void TstMovinven::refrescoConservaFila()
         {QDate::currentDate().startOfDay().addSecs(60)});
     QCOMPARE(m_w->Timer1.interval(), 60000);
     m_w->Timer1.setInterval(100); // a minute, shortened for the test
-    QTRY_COMPARE(m_w->CMovimiento.filas(), 5);
+    QTRY_COMPARE(cmovimiento().filas(), 5);
     QCOMPARE(enFilaActual(u"CODIGO"_s).toString(), u"LAV000000002"_s);
-    QCOMPARE(m_w->CMovimiento.valor(u"CODIGO"_s).toString(), u"LAV000000002"_s);
+    QCOMPARE(cmovimiento().valor(u"CODIGO"_s).toString(), u"LAV000000002"_s);
     QCOMPARE(m_g.mensajes.size(), 0);
 }
 
@@ -319,7 +331,7 @@ void TstMovinven::puntoAsignado()
     QVERIFY(!m_w->LBod->isEnabled());
     QCOMPARE(m_w->LBod->currentText(), u"Calidad"_s);
     m_w->F2Calcula();
-    QCOMPARE(m_w->CMovimiento.filas(), 2);
+    QCOMPARE(cmovimiento().filas(), 2);
 }
 
 void TstMovinven::busquedaLargaYRefrescoQueFalla()
@@ -330,7 +342,7 @@ void TstMovinven::busquedaLargaYRefrescoQueFalla()
     QCOMPARE(m_w->Buscar->text().size(), 300); // what the statement takes
     QTest::keyClick(m_w->Buscar, Qt::Key_F2);
     QCOMPARE(m_g.mensajes.size(), 0);
-    QCOMPARE(m_w->CMovimiento.filas(), 0);
+    QCOMPARE(cmovimiento().filas(), 0);
 
     // The server goes away: one message, and the refresh waits for the user.
     m_w->Timer1.setInterval(100);
@@ -341,7 +353,7 @@ void TstMovinven::busquedaLargaYRefrescoQueFalla()
     m_fdm->Tramvel.conectar(prueba::Bases::duenio(m_ruta));
     m_w->Buscar->clear();
     QTest::keyClick(m_w->Buscar, Qt::Key_F2);
-    QCOMPARE(m_w->CMovimiento.filas(), 4);
+    QCOMPARE(cmovimiento().filas(), 4);
     QVERIFY(m_w->Timer1.isActive());
 }
 

@@ -10,6 +10,7 @@
 #include "instalador/esquema.h"
 #include "instalador/historia.h"
 #include "prueba/entornoprueba.h"
+#include "seguimiento/reglas/movimientospunto.h"
 #include "seguimiento/reglas/reglasruta.h"
 
 #include <QHash>
@@ -320,12 +321,14 @@ void TstRuta::borrar()
     QFETCH(QString, mensaje);
     const QString c = nuevaUnidad();
     QVERIFY(recorrer(m_db, c, historia));
-    // As the movements browser deletes one: by unit, time, point and direction.
+    // As the movements browser deletes one: by unit, time, point and direction; a second
+    // time it is no longer there.
     const Paso p = pasos(historia).at(borrado);
-    QCOMPARE(m_db.ejecutar(u"DELETE FROM MOVIMIENTO_INVENTARIO WHERE MVIN_CODIGO = ? AND "
-                           "MVIN_FECHA = ? AND BODC_COD = ? AND MVIN_ENTRADA = ?"_s,
-                           {c, momento(borrado), p.punto, p.tipo == u'S' ? u"N"_s : u"S"_s}),
-             1);
+    seguimiento::MovimientosPunto movimientos(m_db);
+    const seguimiento::MovimientoGuardado m{
+        c, momento(borrado), p.punto, p.tipo == u'S' ? u"N"_s : u"S"_s};
+    QVERIFY(movimientos.eliminar(m));
+    QVERIFY(!movimientos.eliminar(m));
     QCOMPARE(::estado(m_db, c), estado);
     const QString r = mover(m_db, c, pasos(paso).first(), momento(100));
     if (mensaje.isEmpty())

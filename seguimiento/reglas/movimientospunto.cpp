@@ -1,0 +1,102 @@
+#include "seguimiento/reglas/movimientospunto.h"
+
+#include "base/bd/firebird.h"
+
+namespace seguimiento {
+
+namespace {
+
+QString texto(const QDate &d)
+{
+    return d.toString(QStringLiteral("yyyy/MM/dd"));
+}
+
+QString sn(bool si)
+{
+    return si ? QStringLiteral("S") : QStringLiteral("N");
+}
+
+} // namespace
+
+MovimientosPunto::MovimientosPunto(bd::Conexion &tramvel, QObject *padre)
+    : QObject(padre)
+    , PMovimiento(QStringLiteral("PMovimiento"), this)
+    , PResumen(QStringLiteral("PResumen"), this)
+    , PDashboard(QStringLiteral("PDashboard"), this)
+    , CMovimiento(QStringLiteral("CMovimiento"), this)
+    , CResumen(QStringLiteral("CResumen"), this)
+    , CDashboard(QStringLiteral("CDashboard"), this)
+    , m_db(tramvel)
+{
+    setObjectName(QStringLiteral("movimientosPunto"));
+    for (datos::Proveedor *p : {&PMovimiento, &PResumen, &PDashboard}) {
+        p->setConexion(&tramvel);
+        p->setPermitirComandoCliente(true);
+    }
+    CMovimiento.setProveedor(&PMovimiento);
+    CResumen.setProveedor(&PResumen);
+    CDashboard.setProveedor(&PDashboard);
+    CResumen.setTextoComando(
+        QStringLiteral("SELECT * FROM MOVIMIENTO_RESUMEN_CONTROL(?, ?, ?, ?)"));
+    CDashboard.setTextoComando(QStringLiteral("SELECT * FROM MOVIMIENTO_DASHBOARD(?, ?, ?)"));
+}
+
+QList<std::pair<int, QString>> MovimientosPunto::puntos()
+{
+    QList<std::pair<int, QString>> r;
+    for (const QVariantList &f : m_db.filas(QStringLiteral(
+             "SELECT BODC_COD, BODC_NOMBRE FROM BODEGA_CONTROL ORDER BY BODC_NOMBRE")))
+        r.append({f.at(0).toInt(), f.at(1).toString()});
+    return r;
+}
+
+QString MovimientosPunto::compone_query(const FiltroMovimientos &filtro, QVariantList &valores)
+{
+    QString sql = QStringLiteral("SELECT * FROM MOVIMIENTO_CONTROL(?, ?, ?)");
+    valores = {filtro.punto, texto(filtro.desde), texto(filtro.hasta)};
+    QStringList condiciones;
+    if (!filtro.texto.isEmpty()) {
+        const QString campo =
+            filtro.porDescripcion ? QStringLiteral("DESCRIPCION") : QStringLiteral("CODIGO");
+        condiciones << QStringLiteral("POSITION(UPPER(CAST(? AS VARCHAR(%1))) IN UPPER(%2)) > 0")
+                           .arg(kLargoBusqueda)
+                           .arg(campo);
+        valores << filtro.texto;
+    }
+    if (filtro.soloEntradas)
+        condiciones << QStringLiteral("ENTRADA = 'S'");
+    if (!condiciones.isEmpty())
+        sql += QStringLiteral(" WHERE ") + condiciones.join(QStringLiteral(" AND "));
+    return sql;
+}
+
+void MovimientosPunto::preparar(const FiltroMovimientos &filtro)
+{
+    QVariantList valores;
+    CMovimiento.setTextoComando(compone_query(filtro, valores));
+    CMovimiento.setParametros(valores);
+}
+
+void MovimientosPunto::resumir(const FiltroMovimientos &filtro)
+{
+    CResumen.cerrar();
+    CResumen.setParametros(
+        {filtro.punto, texto(filtro.desde), texto(filtro.hasta), sn(filtro.soloEntradas)});
+    CResumen.abrir();
+}
+
+void MovimientosPunto::tablero(const FiltroMovimientos &filtro, const QDate &hasta)
+{
+    CDashboard.cerrar();
+    CDashboard.setParametros({filtro.punto, texto(hasta), sn(filtro.soloEntradas)});
+    CDashboard.abrir();
+}
+
+bool MovimientosPunto::eliminar(const MovimientoGuardado &m)
+{
+    return m_db.ejecutar(QStringLiteral("DELETE FROM MOVIMIENTO_INVENTARIO WHERE MVIN_CODIGO = ? "
+                                        "AND MVIN_FECHA = ? AND BODC_COD = ? AND MVIN_ENTRADA = ?"),
+                         {m.codigo, m.fecha, m.punto, m.entrada}) > 0;
+}
+
+} // namespace seguimiento
