@@ -41,15 +41,6 @@ MovimientosPunto::MovimientosPunto(bd::Conexion &tramvel, QObject *padre)
     CDashboard.setTextoComando(QStringLiteral("SELECT * FROM MOVIMIENTO_DASHBOARD(?, ?, ?)"));
 }
 
-QList<std::pair<int, QString>> MovimientosPunto::puntos()
-{
-    QList<std::pair<int, QString>> r;
-    for (const QVariantList &f : m_db.filas(QStringLiteral(
-             "SELECT BODC_COD, BODC_NOMBRE FROM BODEGA_CONTROL ORDER BY BODC_NOMBRE")))
-        r.append({f.at(0).toInt(), f.at(1).toString()});
-    return r;
-}
-
 QString MovimientosPunto::compone_query(const FiltroMovimientos &filtro, QVariantList &valores)
 {
     QString sql = QStringLiteral("SELECT * FROM MOVIMIENTO_CONTROL(?, ?, ?)");

@@ -32,8 +32,8 @@ struct MovimientoGuardado
 
 /// The data behind the movements browser, without widgets: the movements of a point, the
 /// summary per article and the dashboard by manufacturer and brand (procedures
-/// MOVIMIENTO_CONTROL, MOVIMIENTO_RESUMEN_CONTROL and MOVIMIENTO_DASHBOARD), the control
-/// points to choose from, and the deletion of one movement. The data sets are its children
+/// MOVIMIENTO_CONTROL, MOVIMIENTO_RESUMEN_CONTROL and MOVIMIENTO_DASHBOARD) and the
+/// deletion of one movement. The data sets are its children
 /// and keep their names, so the core module wires them to the error path.
 class MovimientosPunto : public QObject
 {
@@ -44,8 +44,6 @@ public:
 
     explicit MovimientosPunto(bd::Conexion &tramvel, QObject *padre = nullptr);
 
-    /// The control points by name: code and name.
-    QList<std::pair<int, QString>> puntos();
     /// The movement statement for a filter, with its values (every typed value is bound).
     static QString compone_query(const FiltroMovimientos &filtro, QVariantList &valores);
     /// Sets the movements' statement for the filter; the caller opens it.

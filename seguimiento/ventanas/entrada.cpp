@@ -9,10 +9,6 @@
 
 Tfentrada::Tfentrada(Tfdm &dm, TfdmArt &articulos, QWidget *padre)
     : VentanaEscaneo(dm, articulos, QStringLiteral("Entrada producto"), QSize(462, 275), padre)
-    , PBodega(QStringLiteral("PBodega"), this)
-    , POper(QStringLiteral("POper"), this)
-    , CBodega(QStringLiteral("CBodega"), this)
-    , COper(QStringLiteral("COper"), this)
 {
     setObjectName(QStringLiteral("fentrada"));
     LBod = new QComboBox(Formulario);
@@ -55,22 +51,10 @@ Tfentrada::Tfentrada(Tfdm &dm, TfdmArt &articulos, QWidget *padre)
     this->dm().ConfigurarProviders(this);
     colocar();
     m_ultimoOperario = 0;
-    for (auto [p, c, sql] :
-         {std::tuple{&PBodega, &CBodega, "SELECT * FROM BODEGA_CONTROL ORDER BY BODC_NOMBRE"},
-          std::tuple{&POper, &COper, "SELECT * FROM BODEGA_OPERARIO ORDER BY BDOP_NOMBRE"}}) {
-        p->setConexion(&this->dm().Tramvel);
-        p->setConsulta(QString::fromLatin1(sql));
-        c->setProveedor(p);
-        c->setTamanoPaquete(-1);
-        c->abrir();
-    }
-    for (int i = 0; i < CBodega.filas(); ++i)
-        LBod->addItem(
-            CBodega.valor(i, CBodega.indiceCampo(QStringLiteral("BODC_NOMBRE"))).toString(),
-            CBodega.valor(i, CBodega.indiceCampo(QStringLiteral("BODC_COD"))));
-    for (int i = 0; i < COper.filas(); ++i)
-        LOper->addItem(COper.valor(i, COper.indiceCampo(QStringLiteral("BDOP_NOMBRE"))).toString(),
-                       COper.valor(i, COper.indiceCampo(QStringLiteral("BDOP_ID"))));
+    for (const auto &[codigo, nombre] : seguimiento::puntosDeControl(this->dm().Tramvel))
+        LBod->addItem(nombre, codigo);
+    for (const auto &[id, nombre] : seguimiento::operarios(this->dm().Tramvel))
+        LOper->addItem(nombre, id);
     LBod->setCurrentIndex(-1);
     LOper->setCurrentIndex(-1);
     vincular(LBod, QStringLiteral("BODC_COD"));

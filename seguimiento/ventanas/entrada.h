@@ -12,8 +12,6 @@ class Tfentrada : public VentanaEscaneo
 public:
     Tfentrada(Tfdm &dm, TfdmArt &articulos, QWidget *padre = nullptr);
 
-    datos::Proveedor PBodega, POper;
-    datos::ConjuntoDatos CBodega, COper;
     QComboBox *LBod;  ///< control point (BODC_COD)
     QComboBox *LOper; ///< operator (BDOP_ID)
     QLineEdit *EDoc;  ///< entry document (MVIN_NRODOC)

@@ -2,6 +2,7 @@
 
 #include "base/comun/formatos.h"
 #include "base/nucleo/dm.h"
+#include "seguimiento/reglas/registromovimiento.h"
 #include "widgets/rejilla/rejilla.h"
 
 #include <QCheckBox>
@@ -191,7 +192,7 @@ Tfmovinven::Tfmovinven(Tfdm &dm, int hermanas, QWidget *padre)
     raiz->addLayout(botones);
 
     m_dm.ConfigurarProviders(this);
-    for (const auto &[codigo, nombre] : m_datos->puntos())
+    for (const auto &[codigo, nombre] : seguimiento::puntosDeControl(m_dm.Tramvel))
         LBod->addItem(nombre, codigo);
     LBod->setCurrentIndex(-1);
     if (m_dm.sesion.punto_venta != 0) {

@@ -26,16 +26,14 @@ namespace {
 const QString kCodigo = QStringLiteral("MVIN_CODIGO");
 const QString kArticulo = QStringLiteral("MVIN_ARTICULO");
 const QString kFecha = QStringLiteral("MVIN_FECHA");
-const QString kId = QStringLiteral("MVIN_ID");
 
 } // namespace
 
 VentanaEscaneo::VentanaEscaneo(
     Tfdm &dm, TfdmArt &articulos, const QString &titulo, QSize tamano, QWidget *padre)
     : VentanaHija(padre)
-    , PActivo(QStringLiteral("PActivo"), this)
-    , CActivo(QStringLiteral("CActivo"), this)
-    , Borrar(&dm.Tramvel, this)
+    , m_registro(*new seguimiento::RegistroMovimiento(dm.Tramvel, this))
+    , CActivo(m_registro.CActivo)
     , m_dm(dm)
     , m_articulos(articulos)
     , m_reglas(dm.Tramvel, articulos)
@@ -43,17 +41,10 @@ VentanaEscaneo::VentanaEscaneo(
     setWindowTitle(titulo);
     setFixedSize(tamano);
 
-    PActivo.setConexion(&dm.Tramvel);
-    PActivo.setConsulta(QStringLiteral("SELECT * FROM MOVIMIENTO_INVENTARIO WHERE MVIN_ID = ?"));
-    PActivo.setNombreConsulta(QStringLiteral("TMovimiento"));
-    CActivo.setProveedor(&PActivo);
-    CActivo.setParametros({0});
     CActivo.alCambiarCampo = [this](datos::ConjuntoDatos &, const QString &campo) {
         alCambiar(campo);
     };
-    CActivo.despuesDeInsertar = [this](datos::ConjuntoDatos &c) {
-        c.asignar(kId, 0);
-        c.asignar(kFecha, QDateTime::currentDateTime());
+    m_registro.alNuevo = [this] {
         valoresIniciales();
         Edit1->clear();
     };
@@ -212,9 +203,7 @@ void VentanaEscaneo::refrescarTodo()
 
 void VentanaEscaneo::reiniciarBuffer()
 {
-    CActivo.cerrar();
-    CActivo.abrir();
-    CActivo.insertar();
+    m_registro.nuevo();
     refrescarTodo();
 }
 
@@ -392,10 +381,7 @@ bool VentanaEscaneo::SBGrabarClick()
     bool grabado = false;
     try {
         antesDeGrabar();
-        const QVariant id = Borrar.valor(QStringLiteral("EXECUTE PROCEDURE CAMBIE_ID_MOVINV"));
-        CActivo.asignar(kId, id);
-        CActivo.publicar();
-        grabado = CActivo.aplicarCambios(0) == 0;
+        grabado = m_registro.grabar();
     } catch (const datos::Abortado &) {
         // already reported by the error path
     } catch (const std::exception &e) {
@@ -429,7 +415,7 @@ bool VentanaEscaneo::SBGrabarClick()
 
 void VentanaEscaneo::SBCancelarClick()
 {
-    CActivo.cancelarCambios();
+    m_registro.descartar();
     cerrarVentana();
 }
 

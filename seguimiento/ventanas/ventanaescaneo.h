@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/datos/consultalibre.h"
+#include "seguimiento/reglas/registromovimiento.h"
 #include "seguimiento/reglas/reglasruta.h"
 #include "widgets/ventanahija.h"
 
@@ -29,7 +29,8 @@ class QPushButton;
 /// What a scanner types while a message is up is kept and checked next (CapturaEscaner).
 ///
 /// A window says which movement a scan registers and supplies its own defaults by
-/// overriding the hooks; the check of a code is the tracking rules' (seguimiento::ReglasRuta).
+/// overriding the hooks; the check of a code and the store of a movement are the tracking
+/// rules' (seguimiento::ReglasRuta, seguimiento::RegistroMovimiento).
 class VentanaEscaneo : public VentanaHija
 {
     Q_OBJECT
@@ -42,10 +43,6 @@ public:
                    QWidget *padre = nullptr);
     ~VentanaEscaneo() override;
 
-    // The movement buffer and its provider, over TMovimiento.
-    datos::Proveedor PActivo;
-    datos::ConjuntoDatos CActivo;
-    datos::ConsultaLibre Borrar; ///< PBorrar/CBorrar: one-off look-ups
     QTimer Timer1;
 
     QLineEdit *Cod;          ///< unit code (MVIN_CODIGO)
@@ -95,6 +92,11 @@ protected:
     void mensaje(const QString &texto);
     seguimiento::ReglasRuta &reglas() { return m_reglas; }
     Tfdm &dm() const { return m_dm; }
+
+    /// The movement buffer (a child of the window that outlives its controls) and its
+    /// record, over TMovimiento.
+    seguimiento::RegistroMovimiento &m_registro;
+    datos::ConjuntoDatos &CActivo;
 
     bool teclaEnControl(QObject *control, QKeyEvent *evento) override;
     void showEvent(QShowEvent *evento) override;

@@ -21,6 +21,18 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+/// The movement buffer of a scanning window, found by name as the error path names it.
+datos::ConjuntoDatos &activo(QWidget *w)
+{
+    auto *c = w->findChild<datos::ConjuntoDatos *>(u"CActivo"_s);
+    Q_ASSERT(c);
+    return *c;
+}
+
+} // namespace
+
 class TstEntrada : public QObject
 {
     Q_OBJECT
@@ -354,7 +366,7 @@ void TstEntrada::grabacionRechazadaDejaLaVentanaLista()
     // Refused and reported: the window is ready for the next scan, clock running.
     QVERIFY(m_w->Cod->text().isEmpty());
     QCOMPARE(QApplication::focusWidget(), m_w->Cod);
-    QVERIFY(m_w->CActivo.valor(u"MVIN_CODIGO"_s).isNull());
+    QVERIFY(activo(m_w).valor(u"MVIN_CODIGO"_s).isNull());
     QVERIFY(m_w->Timer1.isActive());
     QTest::qWait(2100);
     const QDateTime antes = QDateTime::currentDateTime().addMSecs(-1100);
@@ -427,7 +439,7 @@ void TstEntrada::otraEstacionSeAdelanta()
     QCOMPARE(contar(u"MVIN_CODIGO = 'LAV000000777'"_s), 1);
     QCOMPARE(m_g.textos(prueba::Grabadora::Tipo::DialogoError),
              QStringList{u"El código LAV000000777 ya tiene una entrada en la bodega."_s});
-    QCOMPARE(w->CActivo.cambiosPendientes(), 1); // kept for correction
+    QCOMPARE(activo(w).cambiosPendientes(), 1); // kept for correction
 }
 
 void TstEntrada::tecleoLentoConElRelojEnMarcha()
