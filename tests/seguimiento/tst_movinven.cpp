@@ -36,7 +36,14 @@ private slots:
     void busquedaLargaYRefrescoQueFalla();
 
 private:
-    Tfmovinven *abrir(int punto = 0);
+    /// Opens the browser for a user bound to `punto`; a user bound to none picks
+    /// "Recepción" unless `elegir` is false.
+    Tfmovinven *abrir(int punto = 0, bool elegir = true);
+    void elegirPunto(const QString &nombre);
+    /// Replaces what a box holds by typing.
+    void teclear(QLineEdit *caja, const QString &texto);
+    /// F2 where the focus is.
+    void calcular();
     QStringList codigos();
     /// Clicks, in the movements grid, the row shown whose code, point and direction are these.
     void clicEnFila(const QString &codigo, const QString &entrada = u"S"_s);
@@ -132,7 +139,7 @@ void TstMovinven::cleanup()
     m_fdm.reset();
 }
 
-Tfmovinven *TstMovinven::abrir(int punto)
+Tfmovinven *TstMovinven::abrir(int punto, bool elegir)
 {
     m_fdm->sesion.punto_venta = punto;
     m_w = new Tfmovinven(*m_fdm);
@@ -141,9 +148,33 @@ Tfmovinven *TstMovinven::abrir(int punto)
     m_w->show();
     m_w->activateWindow();
     [this] { QVERIFY(QTest::qWaitForWindowActive(m_w)); }();
-    if (punto == 0)
-        m_w->LBod->setCurrentIndex(m_w->LBod->findText(u"Recepción"_s));
+    if (punto == 0 && elegir)
+        elegirPunto(u"Recepción"_s);
     return m_w;
+}
+
+void TstMovinven::elegirPunto(const QString &nombre)
+{
+    // As a user picks it with the keyboard: the selector takes the first name typed (after
+    // a pause, or the letters would join the last ones typed there).
+    m_w->LBod->setFocus();
+    QTest::qWait(QApplication::keyboardInputInterval() + 50);
+    QTest::keyClicks(m_w->LBod, nombre.left(4));
+    QCOMPARE(m_w->LBod->currentText(), nombre);
+}
+
+void TstMovinven::teclear(QLineEdit *caja, const QString &texto)
+{
+    QTest::mouseClick(caja, Qt::LeftButton);
+    QTest::keyClick(caja, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(caja, Qt::Key_Delete);
+    QTest::keyClicks(caja, texto);
+    QCOMPARE(caja->text(), texto);
+}
+
+void TstMovinven::calcular()
+{
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
 }
 
 QStringList TstMovinven::codigos()
@@ -198,8 +229,10 @@ void TstMovinven::consultaCompuesta()
     QFETCH(QString, buscar);
     QFETCH(bool, soloEntradas);
     abrir();
-    m_w->Buscar->setText(buscar);
-    m_w->SoloEntradas->setChecked(soloEntradas);
+    teclear(m_w->Buscar, buscar);
+    if (soloEntradas)
+        QTest::mouseClick(m_w->SoloEntradas, Qt::LeftButton);
+    QCOMPARE(m_w->SoloEntradas->isChecked(), soloEntradas);
     QVariantList valores;
     const QString sql = m_w->compone_query(valores);
     QFETCH(QString, where);
@@ -212,15 +245,17 @@ void TstMovinven::consultaCompuesta()
 void TstMovinven::buscarSinMayusculas()
 {
     abrir();
-    m_w->Buscar->setText(u"ABC"_s);
-    m_w->F2Calcula();
+    teclear(m_w->Buscar, u"ABC"_s);
+    calcular();
     QCOMPARE(codigos(), QStringList{u"abc000000001"_s});
-    m_w->Buscar->setText(u"licuadora abc"_s);
-    m_w->BuscarPor->setCurrentIndex(1);
-    m_w->F2Calcula();
+    teclear(m_w->Buscar, u"licuadora abc"_s);
+    m_w->BuscarPor->setFocus();
+    QTest::keyClicks(m_w->BuscarPor, u"D"_s);
+    QCOMPARE(m_w->BuscarPor->currentText(), u"Descripción"_s);
+    calcular();
     QCOMPARE(codigos(), QStringList{u"abc000000001"_s});
-    m_w->Buscar->setText(u"%"_s); // a wildcard in the text is just a character
-    m_w->F2Calcula();
+    teclear(m_w->Buscar, u"%"_s); // a wildcard in the text is just a character
+    calcular();
     QCOMPARE(codigos(), QStringList{});
 }
 
@@ -241,11 +276,11 @@ void TstMovinven::calcularDosVecesConservaArticulo()
 
 void TstMovinven::sinBodega()
 {
-    abrir();
-    m_w->LBod->setCurrentIndex(-1);
-    m_w->F2Calcula();
-    m_w->F5Resumen();
-    m_w->F6Dashboard();
+    abrir(0, false);
+    QCOMPARE(m_w->LBod->currentIndex(), -1);
+    calcular();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
     QCOMPARE(m_g.textos(),
              (QStringList{u"informacion: Debe seleccionar antes la bodega"_s,
                           u"informacion: Seleccione antes la bodega."_s,
@@ -272,7 +307,7 @@ void TstMovinven::resumenYTablero()
 void TstMovinven::eliminar()
 {
     abrir();
-    m_w->LBod->setCurrentIndex(m_w->LBod->findText(u"Calidad"_s));
+    elegirPunto(u"Calidad"_s);
     QTest::keyClick(m_w->Grilla, Qt::Key_F2);
     // The exit, not the entry above it, is what the user clicks.
     clicEnFila(u"LAV000000001"_s, u"N"_s);
@@ -330,7 +365,7 @@ void TstMovinven::puntoAsignado()
     abrir(2);
     QVERIFY(!m_w->LBod->isEnabled());
     QCOMPARE(m_w->LBod->currentText(), u"Calidad"_s);
-    m_w->F2Calcula();
+    calcular();
     QCOMPARE(cmovimiento().filas(), 2);
 }
 
