@@ -193,7 +193,8 @@ int main(int argc, char *argv[])
                .arg(qint64(1e9 / nsConf))
                .arg(nsConf, 0, 'f', 0)
                .arg(nsConf / nsHash, 0, 'f', 2);
-    out << (largo < 0 ? "" : "") << Qt::flush;
+    // Prints nothing, but depends on the lengths, so that the lookups are not optimized away.
+    out << (largo < 0 ? "?" : "") << Qt::flush;
     qt.close();
     return 0;
 }

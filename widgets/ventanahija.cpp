@@ -45,7 +45,7 @@ void VentanaHija::asignarTecla(int tecla, QAbstractButton *boton)
 
 void VentanaHija::asignarTecla(int tecla, std::function<void()> accion)
 {
-    m_teclas.insert(tecla, std::move(accion));
+    m_teclas.emplace(tecla, std::move(accion));
 }
 
 void VentanaHija::vigilar(QObject *objeto)

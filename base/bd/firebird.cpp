@@ -52,11 +52,8 @@ int tamanoDato(const XSQLVAR &v)
     case SQL_SHORT:
         return 2;
     case SQL_LONG:
-        return 4;
     case SQL_FLOAT:
-        return 4;
     case SQL_TYPE_DATE:
-        return 4;
     case SQL_TYPE_TIME:
         return 4;
     case SQL_BOOLEAN:
@@ -589,7 +586,7 @@ void Sentencia::ejecutar(Transaccion &t, const QVariantList &valores)
         d->ligar(i, valores.at(i));
 
     const bool procedimiento = d->tipo == isc_info_sql_stmt_exec_procedure && d->salida->sqld > 0;
-    const int r =
+    const ISC_STATUS r =
         procedimiento
             ? isc_dsql_execute2(estado, &d->tr, &d->stmt, 1, n ? d->entrada : nullptr, d->salida)
             : isc_dsql_execute(estado, &d->tr, &d->stmt, 1, n ? d->entrada : nullptr);

@@ -621,8 +621,9 @@ void TstErrores::transicionesAvisos_data()
     };
     // Duration "2": warnings last 2000 ms, reminders 200 ms.
     for (const auto &[desde, nombre] : estados) {
-        const auto fila = [&](const char *evento) -> QTestData & {
-            return QTest::addRow("%s / %s", nombre, evento);
+        // Captures a copy: clang 14 (clang-tidy's) cannot capture a structured binding.
+        const auto fila = [&, nombreEstado = nombre](const char *evento) -> QTestData & {
+            return QTest::addRow("%s / %s", nombreEstado, evento);
         };
         const bool reposo = desde == Estado::Reposo;
         fila("mostrar_mensaje") << desde << Evento::MostrarMensaje

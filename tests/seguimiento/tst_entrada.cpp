@@ -93,6 +93,7 @@ void TstEntrada::initTestCase()
         "INSERT INTO BODEGA_CONTROL VALUES (1, '01', 1, 'Recepción', 'S', 'S', 'N', 'S', 'N', 'N')",
         "INSERT INTO BODEGA_CONTROL VALUES (2, '01', 2, 'Calidad', 'N', 'S', 'S', 'S', 'S', 'N')",
         "INSERT INTO BODEGA_CONTROL VALUES (3, '01', 3, 'Terminado', 'N', 'S', 'S', 'S', 'N', 'N')",
+        // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one statement, wrapped
         "INSERT INTO BODEGA_CONTROL VALUES (4, '01', 4, 'Sin entradas', 'N', 'N', 'S', 'S', 'N', "
         "'N')",
         "INSERT INTO BODEGA_OPERARIO (BDOP_ID, BDOP_NOMBRE, BODC_COD) VALUES (1, 'Ana', 1)",
