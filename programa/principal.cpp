@@ -97,7 +97,7 @@ Tfprincipal::~Tfprincipal()
 
 void Tfprincipal::sustituirVentana(const QString &comando, Fabrica fabrica)
 {
-    m_sustitutas.insert(comando, std::move(fabrica));
+    m_sustitutas.emplace(comando, std::move(fabrica));
 }
 
 QString Tfprincipal::paginaWeb()
