@@ -7,6 +7,7 @@
 #include "base/errores/avisos.h"
 #include "base/errores/manejoerrores.h"
 #include "base/nucleo/configuracion.h"
+#include "base/nucleo/documentos.h"
 
 #include <QObject>
 
@@ -76,6 +77,39 @@ public:
     /// edits, posts and deletes to the error path.
     void ConfigurarProviders(QObject *duenio);
 
+    // --- document numbering (registry in documentos.h) ---------------------------------
+    /// Prefix followed by number of the document `id` of a type; empty when there is none.
+    QString num_documento(int tipo, int id);
+    /// Fills two fields of `datos` with the prefix and number of the document `id`; below
+    /// type 11 both are emptied; with no such document both keep their values.
+    void numero_documento(int tipo,
+                          int id,
+                          datos::ConjuntoDatos &datos,
+                          const QString &campo_prefijo,
+                          const QString &campo_numero);
+    /// Whether a document of the type with that prefix and number exists (true for an
+    /// empty number); the identifier found is kept as the type's last found one.
+    bool existe_numero(int tipo, const QString &prefijo, const QString &numero);
+    /// Validates the number typed in `campo` of `datos`; true means "go on". A proposed
+    /// number taken meanwhile moves on to the next free one without asking; a typed number
+    /// that is taken asks whether to open that document.
+    bool valide_numero(int tipo,
+                       const QString &prefijo,
+                       datos::ConjuntoDatos &datos,
+                       const QString &campo,
+                       const QString &numero_sugerido);
+    /// Makes sure the default prefix "0000" of the type exists and is active.
+    void registre_prefijo(int tipo);
+    /// Short name of the type; empty when it does not exist.
+    QString nombre_tipo(int tipo);
+    /// The identifier existe_numero found last for a type (shared by the pairs of types one
+    /// module keeps together); empty when none.
+    QString ultimo_encontrado(int tipo) const;
+    static QString complete_numero(const QString &texto);
+    static QString complete_numero_n(const QString &texto, int ancho);
+    static QString complete_cadena(const QString &texto, int ancho);
+    static QString complete_cadena_r(const QString &texto, int ancho);
+
     // --- error path and notices ----------------------------------------------------------
     errores::ManejoErrores &manejo() { return *m_manejo; }
     errores::Avisos &avisos() { return *m_avisos; }
@@ -89,7 +123,10 @@ public:
     void mensaje_FE(const QString &mensaje) { m_manejo->mensaje_FE(mensaje); }
 
 private:
+    /// The registry row of a type an operation serves; throws for any other type.
+    const nucleo::TipoDocumento &tipoQueSirve(int tipo, int operacion, const char *nombre);
     Interlocutor &m_interlocutor;
+    QHash<int, QString> m_encontrados; // last found identifiers, by variableEncontrado()
     nucleo::Configuracion m_configuracion;
     std::unique_ptr<errores::Avisos> m_avisos;
     std::unique_ptr<errores::ManejoErrores> m_manejo;

@@ -1,6 +1,7 @@
 // The core data module: the configuration store, field names, and the wiring of a window's
 // data sets to the error path, against a real company database.
 
+#include "base/datos/proveedor.h"
 #include "base/nucleo/dm.h"
 #include "base/plataforma/ajustesinstalacion.h"
 #include "prueba/entornoprueba.h"
@@ -33,6 +34,11 @@ private slots:
     void ubicaciondb_data();
     void ubicaciondb();
     void sinDirectorio();
+    void completar_data();
+    void completar();
+    void numeracion();
+    void validarNumero();
+    void prefijoYNombreDeTipo();
 
 private:
     QTemporaryDir m_tmp;
@@ -299,6 +305,179 @@ void TstNucleo::sinDirectorio()
     QFile registro(QDir(actual.path()).filePath(u"ERRORES.TXT"_s));
     QVERIFY(registro.open(QIODevice::ReadOnly));
     QVERIFY(registro.readAll().endsWith(",ADMIN,prueba\r\n"));
+}
+
+void TstNucleo::completar_data()
+{
+    QTest::addColumn<QString>("operacion");
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<int>("ancho");
+    QTest::addColumn<QString>("resultado");
+    QTest::newRow("numero corto") << "numero"
+                                  << "45" << 0 << "000045";
+    QTest::newRow("numero vacio") << "numero"
+                                  << "" << 0 << "000000";
+    QTest::newRow("numero de 6 sin cambio") << "numero"
+                                            << "1234567" << 0 << "1234567";
+    QTest::newRow("numero_n") << "numero_n"
+                              << "99" << 8 << "00000099";
+    QTest::newRow("numero_n nunca corta") << "numero_n"
+                                          << "123456789" << 8 << "123456789";
+    QTest::newRow("cadena") << "cadena"
+                            << "ABC" << 5 << "ABC  ";
+    QTest::newRow("cadena corta") << "cadena"
+                                  << "ABCDEFG" << 5 << "ABCDE";
+    QTest::newRow("cadena_r") << "cadena_r"
+                              << "ABC" << 5 << "  ABC";
+    QTest::newRow("cadena_r corta") << "cadena_r"
+                                    << "ABCDEFG" << 5 << "ABCDE";
+}
+
+void TstNucleo::completar()
+{
+    QFETCH(QString, operacion);
+    QFETCH(QString, texto);
+    QFETCH(int, ancho);
+    const QString r = operacion == u"numero"_s     ? Tfdm::complete_numero(texto)
+                      : operacion == u"numero_n"_s ? Tfdm::complete_numero_n(texto, ancho)
+                      : operacion == u"cadena"_s   ? Tfdm::complete_cadena(texto, ancho)
+                                                   : Tfdm::complete_cadena_r(texto, ancho);
+    QTEST(r, "resultado");
+}
+
+namespace {
+
+/// A one-record data set with a prefix and a number field, as a document window has.
+struct Documento
+{
+    Documento(bd::Conexion &db, const QString &sql)
+        : p(u"PDocumento"_s, nullptr)
+        , c(u"CDocumento"_s, nullptr)
+    {
+        p.setConexion(&db);
+        p.setConsulta(sql);
+        c.setProveedor(&p);
+        c.abrir();
+        c.insertar();
+    }
+    datos::Proveedor p;
+    datos::ConjuntoDatos c;
+};
+
+} // namespace
+
+void TstNucleo::numeracion()
+{
+    bd::Conexion &db = m_fdm->Tramvel;
+    db.ejecutar(u"INSERT INTO REMISIONES_VENTA (REVT_ID, PREF_PRE, REVT_NUMERO, REVT_FECHA) "
+                "VALUES (7001, '0000', '000123', CURRENT_DATE)"_s);
+    db.ejecutar(u"INSERT INTO ENTRADAS (ENTR_ID, PREF_PRE, ENTR_NUMERO) VALUES (7002, 'A1', "
+                "'000077')"_s);
+    db.ejecutar(u"INSERT INTO ENTRADAS (ENTR_ID, PREF_PRE, ENTR_NUMERO) VALUES (7003, 'A1', "
+                "'1234567')"_s);
+    db.ejecutar(u"INSERT INTO CARGA_REMESA (CGRM_ID, CGRM_PREF, CGRM_NUMERO, TIDO_COD) VALUES "
+                "(7004, '0000', '000005', 87)"_s);
+    db.ejecutar(u"INSERT INTO CONTRATOS_COLEGIOS (CNCL_ID, CNCL_NUMERO) VALUES (7005, '000009')"_s);
+    db.ejecutar(u"INSERT INTO FACTURAS (FACT_ID, PREF_PRE, FACT_NUMERO) VALUES (7006, 'FE', "
+                "'00000042')"_s);
+    db.ejecutar(u"INSERT INTO ENTREGA_DOCUMENTOS (ENDO_IDDOC, TIDO_COD) VALUES (7006, 31)"_s);
+
+    // Prefix joined to number, no separator; nothing for an unknown id.
+    QCOMPARE(m_fdm->num_documento(32, 7001), u"0000000123"_s);
+    QCOMPARE(m_fdm->num_documento(32, 1), QString());
+    QCOMPARE(m_fdm->num_documento(11, 7002), u"A1000077"_s);
+
+    // The number is completed to six digits, a longer one is used as it is; the id found is
+    // kept (shared by the pair of types one module keeps together).
+    QVERIFY(m_fdm->existe_numero(11, u"A1"_s, u"77"_s));
+    QCOMPARE(m_fdm->ultimo_encontrado(11), u"7002"_s);
+    QVERIFY(m_fdm->existe_numero(11, u"A1"_s, u"1234567"_s));
+    QVERIFY(!m_fdm->existe_numero(11, u"B2"_s, u"77"_s));
+    QCOMPARE(m_fdm->ultimo_encontrado(11), QString());
+    QVERIFY(m_fdm->existe_numero(11, u"B2"_s, QString())); // an empty number "exists"
+    QVERIFY(m_fdm->existe_numero(32, u"0000"_s, u"123"_s));
+    QCOMPARE(m_fdm->ultimo_encontrado(22), u"7001"_s);
+    // A table shared by two types: the rows of the type only.
+    QVERIFY(m_fdm->existe_numero(87, u"0000"_s, u"5"_s));
+    QVERIFY(!m_fdm->existe_numero(85, u"0000"_s, u"5"_s));
+    // Types 181 and 182 compare the number only.
+    QVERIFY(m_fdm->existe_numero(181, u"ZZZZ"_s, u"9"_s));
+
+    // Two fields of the caller's data set; below type 11 both emptied without a query.
+    Documento d(db, u"SELECT PREF_PRE, ENTR_NUMERO FROM ENTRADAS WHERE ENTR_ID = -1"_s);
+    m_fdm->numero_documento(30, 7006, d.c, u"PREF_PRE"_s, u"ENTR_NUMERO"_s);
+    QCOMPARE(d.c.valor(u"PREF_PRE"_s).toString(), u"FE"_s);
+    QCOMPARE(d.c.valor(u"ENTR_NUMERO"_s).toString(), u"00000042"_s);
+    m_fdm->numero_documento(11, 99999, d.c, u"PREF_PRE"_s, u"ENTR_NUMERO"_s);
+    QCOMPARE(d.c.valor(u"ENTR_NUMERO"_s).toString(), u"00000042"_s); // no row: kept
+    m_fdm->numero_documento(10, 7002, d.c, u"PREF_PRE"_s, u"ENTR_NUMERO"_s);
+    QCOMPARE(d.c.valor(u"PREF_PRE"_s).toString(), QString());
+    QCOMPARE(d.c.valor(u"ENTR_NUMERO"_s).toString(), QString());
+
+    // A type an operation does not serve raises, for the error path.
+    QVERIFY_THROWS_EXCEPTION(FalloTipificado, m_fdm->num_documento(10, 1));
+    QVERIFY_THROWS_EXCEPTION(FalloTipificado, m_fdm->existe_numero(30, u"0000"_s, u"1"_s));
+    QVERIFY_THROWS_EXCEPTION(FalloTipificado, m_fdm->existe_numero(999, u"0000"_s, u"1"_s));
+}
+
+void TstNucleo::validarNumero()
+{
+    bd::Conexion &db = m_fdm->Tramvel;
+    for (const char *sql :
+         {"INSERT INTO FACTURAS (FACT_ID, PREF_PRE, FACT_NUMERO) VALUES (8001, 'F1', '00000099')",
+          "INSERT INTO FACTURAS (FACT_ID, PREF_PRE, FACT_NUMERO) VALUES (8002, 'F1', '00000101')",
+          "INSERT INTO ENTRADAS (ENTR_ID, PREF_PRE, ENTR_NUMERO) VALUES (8003, 'E1', '000099')",
+          "INSERT INTO ENTRADAS (ENTR_ID, PREF_PRE, ENTR_NUMERO) VALUES (8004, 'E1', '000100')"})
+        db.ejecutar(QString::fromLatin1(sql));
+
+    // An invoice's proposed number taken by another user meanwhile: the next free one, in
+    // eight digits, without a question.
+    Documento f(db, u"SELECT PREF_PRE, FACT_NUMERO FROM FACTURAS WHERE FACT_ID = -1"_s);
+    f.c.asignar(u"FACT_NUMERO"_s, u"00000099"_s);
+    QVERIFY(m_fdm->valide_numero(31, u"F1"_s, f.c, u"FACT_NUMERO"_s, u"00000099"_s));
+    QCOMPARE(f.c.valor(u"FACT_NUMERO"_s).toString(), u"00000100"_s);
+    // An entry: six digits, past every taken one.
+    Documento e(db, u"SELECT PREF_PRE, ENTR_NUMERO FROM ENTRADAS WHERE ENTR_ID = -1"_s);
+    e.c.asignar(u"ENTR_NUMERO"_s, u"000099"_s);
+    QVERIFY(m_fdm->valide_numero(11, u"E1"_s, e.c, u"ENTR_NUMERO"_s, u"000099"_s));
+    QCOMPARE(e.c.valor(u"ENTR_NUMERO"_s).toString(), u"000101"_s);
+    QCOMPARE(m_g.mensajes.size(), 0);
+
+    // A taken number the user typed: asked; Yes goes on with the document found, No stops.
+    e.c.asignar(u"ENTR_NUMERO"_s, u"100"_s);
+    m_g.responder({true, false});
+    QVERIFY(m_fdm->valide_numero(11, u"E1"_s, e.c, u"ENTR_NUMERO"_s, u"000101"_s));
+    QCOMPARE(m_fdm->ultimo_encontrado(11), u"8004"_s);
+    QVERIFY(!m_fdm->valide_numero(11, u"E1"_s, e.c, u"ENTR_NUMERO"_s, u"000101"_s));
+    QCOMPARE(m_fdm->ultimo_encontrado(11), QString());
+    QCOMPARE(m_g.textos(prueba::Grabadora::Tipo::Pregunta),
+             QStringList(2, u"Documento 100 previamente registrado. Consultar?"_s));
+    // A free number, or none: go on.
+    e.c.asignar(u"ENTR_NUMERO"_s, u"555"_s);
+    QVERIFY(m_fdm->valide_numero(11, u"E1"_s, e.c, u"ENTR_NUMERO"_s, u"000101"_s));
+    e.c.asignar(u"ENTR_NUMERO"_s, QString());
+    QVERIFY(m_fdm->valide_numero(11, u"E1"_s, e.c, u"ENTR_NUMERO"_s, u"000101"_s));
+    // A proposed number that is no number cannot be advanced.
+    e.c.asignar(u"ENTR_NUMERO"_s, u"X99"_s);
+    db.ejecutar(
+        u"INSERT INTO ENTRADAS (ENTR_ID, PREF_PRE, ENTR_NUMERO) VALUES (8005, 'E1', '000X99')"_s);
+    QVERIFY_THROWS_EXCEPTION(FalloTipificado,
+                             m_fdm->valide_numero(11, u"E1"_s, e.c, u"ENTR_NUMERO"_s, u"X99"_s));
+}
+
+void TstNucleo::prefijoYNombreDeTipo()
+{
+    bd::Conexion &db = m_fdm->Tramvel;
+    const QString activo = u"SELECT PREF_ACTIVO, PREF_AUTO, PREF_ACTUAL, PREF_IVAINC FROM "
+                           "PREFIJOS WHERE TIDO_COD = 12 AND PREF_PRE = '0000'"_s;
+    m_fdm->registre_prefijo(12);
+    QCOMPARE(db.filas(activo), (QList<QVariantList>{{u"S"_s, u"N"_s, u"000001"_s, u"N"_s}}));
+    db.ejecutar(u"UPDATE PREFIJOS SET PREF_ACTIVO = 'N' WHERE TIDO_COD = 12"_s);
+    m_fdm->registre_prefijo(12);
+    QCOMPARE(db.filas(activo).size(), 1);
+    QCOMPARE(db.filas(activo).first().first().toString(), u"S"_s);
+    QCOMPARE(m_fdm->nombre_tipo(32), u"REVT"_s);
+    QCOMPARE(m_fdm->nombre_tipo(12345), QString());
 }
 
 QTEST_GUILESS_MAIN(TstNucleo)
