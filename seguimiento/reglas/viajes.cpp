@@ -1,0 +1,168 @@
+#include "seguimiento/reglas/viajes.h"
+
+#include "base/bd/firebird.h"
+
+#include <QDate>
+
+using namespace Qt::StringLiterals;
+
+namespace seguimiento {
+
+ViajesDespacho::ViajesDespacho(bd::Conexion &tramvel, QObject *padre)
+    : QObject(padre)
+    , TViajes(u"TViajes"_s, this)
+    , PAbiertos(u"PAbiertos"_s, this)
+    , PRemisiones(u"PRemisiones"_s, this)
+    , CViajes(u"CViajes"_s, this)
+    , CAbiertos(u"CAbiertos"_s, this)
+    , CRemisiones(u"CRemisiones"_s, this)
+    , m_db(tramvel)
+{
+    setObjectName(u"viajesDespacho"_s);
+    TViajes.setConexion(&tramvel);
+    TViajes.setConsulta(u"SELECT * FROM VIAJES_DESPACHO WHERE VIDE_ID = ?"_s);
+    CViajes.setProveedor(&TViajes);
+    PAbiertos.setConexion(&tramvel);
+    PAbiertos.setConsulta(
+        u"SELECT * FROM VIAJES_DESPACHO WHERE VIDE_ABIERTO = 'S' ORDER BY VIDE_ID DESC"_s);
+    CAbiertos.setProveedor(&PAbiertos);
+    PRemisiones.setConexion(&tramvel);
+    PRemisiones.setConsulta(u"SELECT * FROM VIAJES_DESPACHO_REMISIONES WHERE VIDE_ID = ? "
+                            "ORDER BY VIDR_ITEM"_s);
+    CRemisiones.setProveedor(&PRemisiones);
+}
+
+void ViajesDespacho::nuevo()
+{
+    const QVariant id = m_db.valor(u"EXECUTE PROCEDURE CAMBIE_ID_VIAJED"_s);
+    CViajes.cerrar();
+    CViajes.setParametros({id});
+    CViajes.abrir();
+    CViajes.insertar();
+    CViajes.asignar(u"VIDE_ID"_s, id);
+    CViajes.asignar(u"VIDE_FECHA"_s, QDate::currentDate());
+    CViajes.asignar(u"VIDE_ABIERTO"_s, u"S"_s);
+    CViajes.asignar(u"VIDE_VIAJE"_s, 1);
+    CViajes.asignar(u"VIDE_REMISIONES"_s, QString());
+}
+
+void ViajesDespacho::editar(int id)
+{
+    CViajes.cerrar();
+    CViajes.setParametros({id});
+    CViajes.abrir();
+    if (CViajes.filas() > 0)
+        CViajes.editar();
+}
+
+QString ViajesDespacho::revisar() const
+{
+    const QString vehiculo = CViajes.valor(u"VIDE_VEHICULO"_s).toString();
+    if (vehiculo.isEmpty())
+        return u"Seleccione el vehículo del viaje."_s;
+    if (vehiculo.size() > kLargoVehiculo)
+        return u"El código del vehículo %1 tiene más de %2 caracteres y no cabe en el viaje."_s
+            .arg(vehiculo)
+            .arg(kLargoVehiculo);
+    return {};
+}
+
+bool ViajesDespacho::grabar()
+{
+    if (CViajes.estado() == datos::ConjuntoDatos::Estado::Insertando ||
+        CViajes.estado() == datos::ConjuntoDatos::Estado::Editando)
+        CViajes.publicar();
+    try {
+        return CViajes.aplicarCambios(0) == 0;
+    } catch (const datos::Abortado &) {
+        return false; // already reported
+    }
+}
+
+void ViajesDespacho::descartar()
+{
+    if (CViajes.abierto()) {
+        CViajes.cancelar();
+        CViajes.cancelarCambios();
+    }
+    CViajes.cerrar();
+}
+
+QString ViajesDespacho::textoRemisiones(int id)
+{
+    QString texto;
+    for (const QVariantList &f :
+         m_db.filas(u"SELECT R.PREF_PRE || R.REVT_NUMERO FROM VIAJES_DESPACHO_REMISIONES VR "
+                    "JOIN REMISIONES_VENTA R ON R.REVT_ID = VR.VIDR_IDREM WHERE VR.VIDE_ID = ? "
+                    "ORDER BY VR.VIDR_ITEM"_s,
+                    {id})) {
+        if (!texto.isEmpty())
+            texto += u',';
+        texto += f.value(0).toString();
+    }
+    return texto.left(kLargoRemisiones);
+}
+
+void ViajesDespacho::reconstruirRemisiones()
+{
+    CViajes.asignar(u"VIDE_REMISIONES"_s, textoRemisiones(CViajes.valor(u"VIDE_ID"_s).toInt()));
+}
+
+QString ViajesDespacho::articuloConDiferencia(int id)
+{
+    const QList<QVariantList> filas =
+        m_db.filas(u"SELECT ARTICULO, DIFEREN FROM VALIDE_VIAJE(?) WHERE DIFEREN <> 0"_s, {id});
+    return filas.isEmpty() ? QString() : filas.first().value(0).toString();
+}
+
+bool ViajesDespacho::cerrar()
+{
+    reconstruirRemisiones();
+    CViajes.asignar(u"VIDE_ABIERTO"_s, u"N"_s);
+    return grabar();
+}
+
+int ViajesDespacho::numeroViaje(int id)
+{
+    return m_db.valor(u"SELECT VIDE_VIAJE FROM VIAJES_DESPACHO WHERE VIDE_ID = ?"_s, {id}).toInt();
+}
+
+void ViajesDespacho::agregarRemisiones(int id, const QList<int> &remisiones)
+{
+    if (remisiones.isEmpty())
+        return;
+    bd::Transaccion t(m_db);
+    bd::Sentencia maximo(m_db,
+                         u"SELECT COALESCE(MAX(VIDR_ITEM), 0) + 1 FROM "
+                         "VIAJES_DESPACHO_REMISIONES WHERE VIDE_ID = ?"_s);
+    maximo.ejecutar(t, {id});
+    const int primero = maximo.siguiente() ? maximo.valor(0).toInt() : 1;
+    maximo.cerrar();
+    bd::Sentencia insertar(m_db,
+                           u"INSERT INTO VIAJES_DESPACHO_REMISIONES (VIDE_ID, VIDR_ITEM, "
+                           "VIDR_IDREM) VALUES (?, ?, ?)"_s);
+    for (int i = 0; i < remisiones.size(); ++i)
+        insertar.ejecutar(t, {id, primero + i, remisiones.at(i)});
+    t.confirmar();
+}
+
+QList<std::pair<QString, QString>> ViajesDespacho::vehiculos()
+{
+    QList<std::pair<QString, QString>> r;
+    for (const QVariantList &f :
+         m_db.filas(u"SELECT VEHI_COD, VEHI_DESCRIPCION FROM VEHICULOS ORDER BY VEHI_COD"_s))
+        r.append({f.value(0).toString(), f.value(1).toString()});
+    return r;
+}
+
+QList<std::pair<QString, QString>> ViajesDespacho::conductores()
+{
+    QList<std::pair<QString, QString>> r;
+    for (const QVariantList &f :
+         m_db.filas(u"select terc_nit, terc_nom from terceros where terc_conductor = 'S' and "
+                    "terc_estado = 'S'"_s))
+        r.append({f.value(0).toString(), f.value(1).toString()});
+    return r;
+}
+
+} // namespace seguimiento

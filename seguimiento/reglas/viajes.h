@@ -1,0 +1,71 @@
+#pragma once
+
+#include "base/datos/conjuntodatos.h"
+#include "base/datos/proveedor.h"
+
+#include <QObject>
+
+namespace bd {
+class Conexion;
+}
+
+namespace seguimiento {
+
+/// The dispatch trips of a vehicle point, without widgets: a trip (vehicle, driver, date,
+/// number within the day) is opened, takes the exits scanned while it is current and the
+/// sales remissions it delivers, and closes only when what left matches what was
+/// remissioned (procedure VALIDE_VIAJE). A closed trip (VIDE_ABIERTO 'N') leaves the open
+/// list and takes nothing more; the server refuses it too.
+class ViajesDespacho : public QObject
+{
+    Q_OBJECT
+public:
+    /// Longest vehicle code a trip and a movement can hold.
+    static constexpr int kLargoVehiculo = 8;
+    /// The remission list text of a trip is cut at this length.
+    static constexpr int kLargoRemisiones = 300;
+
+    explicit ViajesDespacho(bd::Conexion &tramvel, QObject *padre = nullptr);
+
+    /// A new trip in CViajes: its id drawn from the server (CAMBIE_ID_VIAJED), today, open,
+    /// number 1 of the day, no remissions.
+    void nuevo();
+    /// Opens the trip `id` in CViajes for editing.
+    void editar(int id);
+    /// Why the trip in CViajes cannot be stored as it is; empty when it can.
+    QString revisar() const;
+    /// Stores the trip in CViajes (no error tolerated); false when the store was refused
+    /// (reported by the error path) and the changes stay pending.
+    bool grabar();
+    /// Drops the trip's pending changes and closes it.
+    void descartar();
+
+    /// The trip's remission numbers (prefix joined to number), comma-separated, cut at 300.
+    QString textoRemisiones(int id);
+    /// Puts textoRemisiones() into the trip in CViajes.
+    void reconstruirRemisiones();
+    /// The first article whose dispatched units differ from its remissioned ones; empty
+    /// when the trip matches.
+    QString articuloConDiferencia(int id);
+    /// Closes the trip in CViajes: its remission text and VIDE_ABIERTO 'N' stored together;
+    /// false when the store was refused.
+    bool cerrar();
+    /// The trip's number within its day (VIDE_VIAJE); 0 when there is no such trip.
+    int numeroViaje(int id);
+    /// Adds remissions to a trip after its highest item, in one transaction.
+    void agregarRemisiones(int id, const QList<int> &remisiones);
+
+    /// Vehicles (code, description) and drivers (tax id, name) to choose from.
+    QList<std::pair<QString, QString>> vehiculos();
+    QList<std::pair<QString, QString>> conductores();
+
+    datos::Proveedor TViajes, PAbiertos, PRemisiones;
+    datos::ConjuntoDatos CViajes;     ///< the trip being opened or closed
+    datos::ConjuntoDatos CAbiertos;   ///< the open trips, newest first
+    datos::ConjuntoDatos CRemisiones; ///< the remission lines of a trip
+
+private:
+    bd::Conexion &m_db;
+};
+
+} // namespace seguimiento

@@ -1,0 +1,153 @@
+// Dispatch trips without any window: opening, remissions after the highest item, the list
+// text, the check of what left against what was remissioned, closing, and a closed trip
+// refusing more exits and remissions at the server.
+
+#include "base/bd/errorbd.h"
+#include "prueba/entornoprueba.h"
+#include "seguimiento/reglas/viajes.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+class TstViajes : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void viajeCompleto();
+    void vehiculoLargo();
+
+private:
+    /// Stores the exit of a unit from point 2 on a trip, after its entries at 1 and 2.
+    void salida(const QString &codigo, int viaje);
+    std::unique_ptr<prueba::Bases> m_bases;
+    bd::Conexion m_db;
+    int m_minuto = 0;
+};
+
+void TstViajes::initTestCase()
+{
+    m_bases = std::make_unique<prueba::Bases>();
+    m_db.conectar(prueba::Bases::duenio(m_bases->compania()));
+    for (const char *sql : {
+             "INSERT INTO BODEGA (BODE_COD, BODE_NOMBRE) VALUES ('01', 'Principal')",
+             "INSERT INTO BODEGA_CONTROL (BODC_COD, BODE_COD, BODC_ORDEN, BODC_NOMBRE, "
+             "BODC_ENTRADA, BODE_SALIDA) VALUES (1, '01', 1, 'Recepción', 'S', 'N')",
+             "INSERT INTO BODEGA_CONTROL (BODC_COD, BODE_COD, BODC_ORDEN, BODC_NOMBRE, "
+             "BODC_ENTRADA, BODE_SALIDA, BODC_VEHICULO) VALUES (2, '01', 2, 'Despacho', 'S', "
+             "'S', 'S')",
+             "INSERT INTO ARTICULO (ARTI_COD, ARTI_DES) VALUES ('LAV', 'Lavadora')",
+             "INSERT INTO ARTICULO (ARTI_COD, ARTI_DES) VALUES ('NEV', 'Nevera')",
+             "INSERT INTO VEHICULOS (VEHI_COD, VEHI_DESCRIPCION, VEHI_CAPACIDAD) VALUES "
+             "('CAM1', 'Camión 1', 40)",
+             "INSERT INTO VEHICULOS (VEHI_COD, VEHI_DESCRIPCION) VALUES ('CAMION1234', 'Largo')",
+             "INSERT INTO TERCEROS (TERC_NIT, TERC_NOM, TERC_CONDUCTOR) VALUES ('900', "
+             "'Conductor Uno', 'S')",
+             "INSERT INTO TERCEROS (TERC_NIT, TERC_NOM) VALUES ('800', 'Cliente')",
+         })
+        m_db.ejecutar(QString::fromUtf8(sql));
+    // Five remissions of one unit of LAV each, and one of NEV.
+    for (int i = 1; i <= 6; ++i) {
+        m_db.ejecutar(u"INSERT INTO REMISIONES_VENTA (REVT_ID, PREF_PRE, REVT_NUMERO, "
+                      "REVT_FECHA, TERC_NIT) VALUES (?, '0000', ?, CURRENT_DATE, '800')"_s,
+                      {i, u"%1"_s.arg(i, 6, 10, QLatin1Char('0'))});
+        m_db.ejecutar(u"INSERT INTO REMISIONES_VENTA_DETALLE (REVT_ID, RVDE_ITEM, ARTI_COD, "
+                      "RVDE_CANT) VALUES (?, 1, ?, 1)"_s,
+                      {i, i == 6 ? u"NEV"_s : u"LAV"_s});
+    }
+}
+
+void TstViajes::salida(const QString &codigo, int viaje)
+{
+    const QString sql = u"INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, MVIN_FECHA, "
+                        "MVIN_CODIGO, MVIN_ARTICULO, MVIN_ENTRADA, MVIN_VIAJE) VALUES "
+                        "(NEXT VALUE FOR GEN_MVIN_ID, ?, ?, ?, ?, ?, ?)"_s;
+    const QDateTime t = QDateTime(QDate(2026, 3, 2), QTime(8, 0));
+    m_db.ejecutar(sql, {1, t.addSecs(60 * ++m_minuto), codigo, codigo.left(3), u"S"_s, 0});
+    m_db.ejecutar(sql, {2, t.addSecs(60 * ++m_minuto), codigo, codigo.left(3), u"S"_s, 0});
+    m_db.ejecutar(sql, {2, t.addSecs(60 * ++m_minuto), codigo, codigo.left(3), u"N"_s, viaje});
+}
+
+void TstViajes::viajeCompleto()
+{
+    seguimiento::ViajesDespacho v(m_db);
+    QCOMPARE(v.conductores(), (QList<std::pair<QString, QString>>{{u"900"_s, u"Conductor Uno"_s}}));
+    v.nuevo();
+    const int id = v.CViajes.valor(u"VIDE_ID"_s).toInt();
+    QVERIFY(id > 0);
+    QCOMPARE(v.CViajes.valor(u"VIDE_VIAJE"_s).toInt(), 1);
+    QCOMPARE(v.CViajes.valor(u"VIDE_ABIERTO"_s).toString(), u"S"_s);
+    QCOMPARE(v.CViajes.valor(u"VIDE_FECHA"_s).toDate(), QDate::currentDate());
+    QCOMPARE(v.revisar(), u"Seleccione el vehículo del viaje."_s);
+    v.CViajes.asignar(u"VIDE_VEHICULO"_s, u"CAM1"_s);
+    v.CViajes.asignar(u"VIDE_CONDUCTOR"_s, u"900"_s);
+    QCOMPARE(v.revisar(), QString());
+    QVERIFY(v.grabar());
+    v.CAbiertos.abrir();
+    QCOMPARE(v.CAbiertos.valor(u"VIDE_ID"_s).toInt(), id);
+    QCOMPARE(v.numeroViaje(id), 1);
+
+    // Two exits of LAV on the trip; remissions 1 and 2, then 3, 4 and 5 after them.
+    salida(u"LAV000000001"_s, id);
+    salida(u"LAV000000002"_s, id);
+    v.agregarRemisiones(id, {1, 2});
+    v.agregarRemisiones(id, {3, 4, 5});
+    QCOMPARE(m_db.filas(u"SELECT VIDR_ITEM, VIDR_IDREM FROM VIAJES_DESPACHO_REMISIONES WHERE "
+                        "VIDE_ID = ? ORDER BY VIDR_ITEM"_s,
+                        {id}),
+             (QList<QVariantList>{{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}}));
+    QCOMPARE(v.textoRemisiones(id), u"0000000001,0000000002,0000000003,0000000004,0000000005"_s);
+
+    // Five remissioned, two dispatched: the close is refused naming the article.
+    QCOMPARE(v.articuloConDiferencia(id), u"LAV"_s);
+    m_db.ejecutar(u"DELETE FROM VIAJES_DESPACHO_REMISIONES WHERE VIDE_ID = ? AND VIDR_ITEM > 2"_s,
+                  {id});
+    QCOMPARE(v.articuloConDiferencia(id), QString());
+
+    v.editar(id);
+    QVERIFY(v.cerrar());
+    QCOMPARE(m_db.filas(u"SELECT VIDE_ABIERTO, VIDE_REMISIONES FROM VIAJES_DESPACHO WHERE "
+                        "VIDE_ID = ?"_s,
+                        {id}),
+             (QList<QVariantList>{{u"N"_s, u"0000000001,0000000002"_s}}));
+    v.CAbiertos.cerrar();
+    v.CAbiertos.abrir();
+    QCOMPARE(v.CAbiertos.filas(), 0);
+
+    // Closed: the server takes no further exit or remission on it.
+    try {
+        salida(u"LAV000000003"_s, id);
+        QFAIL("una salida en un viaje cerrado");
+    } catch (const bd::ErrorBD &e) {
+        QCOMPARE(e.tipo(), ClaseFallo::ReglaDelServidor);
+        QCOMPARE(e.textoBD(), u"El viaje %1 está cerrado: no admite más salidas."_s.arg(id));
+    }
+    QVERIFY_THROWS_EXCEPTION(bd::ErrorBD, v.agregarRemisiones(id, {6}));
+    // Trip ids past the 16-bit range are stored on exits.
+    m_db.ejecutar(u"INSERT INTO VIAJES_DESPACHO (VIDE_ID, VIDE_VEHICULO, VIDE_VIAJE) VALUES "
+                  "(40000, 'CAM1', 2)"_s);
+    salida(u"LAV000000004"_s, 40000);
+    QCOMPARE(m_db.valor(u"SELECT COUNT(*) FROM MOVIMIENTO_INVENTARIO WHERE MVIN_VIAJE = 40000"_s)
+                 .toInt(),
+             1);
+}
+
+void TstViajes::vehiculoLargo()
+{
+    // A vehicle code that does not fit the trip is refused before the store, by name.
+    seguimiento::ViajesDespacho v(m_db);
+    v.nuevo();
+    v.CViajes.asignar(u"VIDE_VEHICULO"_s, u"CAMION1234"_s);
+    QCOMPARE(v.revisar(),
+             u"El código del vehículo CAMION1234 tiene más de 8 caracteres y no cabe en el "
+             "viaje."_s);
+    v.descartar();
+    QCOMPARE(
+        m_db.valor(u"SELECT COUNT(*) FROM VIAJES_DESPACHO WHERE VIDE_VEHICULO LIKE 'CAMION%'"_s)
+            .toInt(),
+        0);
+}
+
+QTEST_GUILESS_MAIN(TstViajes)
+#include "tst_viajes.moc"
