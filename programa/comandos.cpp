@@ -8,6 +8,7 @@
 #include "programa/principal.h"
 #include "seguimiento/ventanas/entrada.h"
 #include "seguimiento/ventanas/movinven.h"
+#include "seguimiento/ventanas/salida.h"
 
 #include <QMdiArea>
 
@@ -109,7 +110,10 @@ const QList<Tfprincipal::Comando> &Tfprincipal::comandos()
                      .textoBoton = QStringLiteral("&Salidas"),
                      .acelerador = 's',
                      .posicionAcelerador = 2,
-                     .opcion = 20};
+                     .opcion = 20,
+                     .ventana = [](Tfprincipal &p) -> QWidget * {
+                         return new Tfsalida(p.m_fdm, p.m_fdmArt);
+                     }};
         t << inerte(
             "&Documentos/&Salidas", "buscar_salidas", "&Buscar salidas", tecla(shift, Qt::Key_F2));
         t << inerte("&Documentos/&Salidas", "distribuir", "Distribuir salida en ensambles");

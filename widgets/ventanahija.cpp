@@ -6,6 +6,11 @@
 #include <QMdiSubWindow>
 #include <QTimer>
 
+namespace {
+/// Property of a panel whose keys are its own.
+const char *const kTeclasPropias = "teclasPropias";
+} // namespace
+
 VentanaHija::VentanaHija(QWidget *padre)
     : QWidget(padre)
 {
@@ -48,11 +53,29 @@ void VentanaHija::asignarTecla(int tecla, std::function<void()> accion)
     m_teclas.emplace(tecla, std::move(accion));
 }
 
+QWidget *VentanaHija::crearPanel(const QString &nombre,
+                                 const QString &titulo,
+                                 QSize tamano,
+                                 bool teclasPropias)
+{
+    auto *p = new QWidget(this, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    p->setObjectName(nombre);
+    p->setWindowTitle(titulo);
+    p->resize(tamano);
+    p->setProperty(kTeclasPropias, teclasPropias);
+    if (teclasPropias)
+        p->removeEventFilter(this); // put there when it was added to the window
+    p->setVisible(false);
+    return p;
+}
+
 void VentanaHija::vigilar(QObject *objeto)
 {
+    if (objeto->property(kTeclasPropias).toBool())
+        return;
     objeto->installEventFilter(this);
-    for (QObject *hijo : objeto->findChildren<QObject *>())
-        hijo->installEventFilter(this);
+    for (QObject *hijo : objeto->children())
+        vigilar(hijo);
 }
 
 void VentanaHija::showEvent(QShowEvent *evento)
@@ -102,12 +125,16 @@ bool VentanaHija::eventFilter(QObject *objeto, QEvent *evento)
 {
     if (evento->type() == QEvent::ChildAdded) {
         // Controls added after the window was shown see the keys too.
-        if (QObject *hijo = static_cast<QChildEvent *>(evento)->child())
+        if (QObject *hijo = static_cast<QChildEvent *>(evento)->child();
+            hijo && !objeto->property(kTeclasPropias).toBool())
             vigilar(hijo);
         return false;
     }
     if (evento->type() != QEvent::KeyPress)
         return QWidget::eventFilter(objeto, evento);
+    for (QObject *o = objeto; o && o != this; o = o->parent())
+        if (o->property(kTeclasPropias).toBool())
+            return QWidget::eventFilter(objeto, evento); // a panel with keys of its own
     auto *k = static_cast<QKeyEvent *>(evento);
     if (auto it = m_teclas.constFind(k->key()); it != m_teclas.constEnd()) {
         if (!(k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)))

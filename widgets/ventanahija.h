@@ -33,6 +33,12 @@ protected:
     /// Binds a key to a button: the key clicks it.
     void asignarTecla(int tecla, QAbstractButton *boton);
     void asignarTecla(int tecla, std::function<void()> accion);
+    /// A floating panel of the window (a tool window it owns, hidden until shown). With
+    /// `teclasPropias` the window's keys do not act inside it: its own buttons and keys do.
+    QWidget *crearPanel(const QString &nombre,
+                        const QString &titulo,
+                        QSize tamano,
+                        bool teclasPropias = false);
     /// The control that takes the focus when the window is shown or activated.
     void setControlInicial(QWidget *control) { m_inicial = control; }
     /// A key pressed in one of the window's controls that no bound key took; true when the

@@ -166,12 +166,7 @@ Tfmovinven::Tfmovinven(Tfdm &dm, int hermanas, QWidget *padre)
 
     // The two panels float over the window: movable, resizable, with their close button.
     auto panel = [this](const QString &nombre, const QString &titulo) {
-        auto *p = new QWidget(this, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-        p->setObjectName(nombre);
-        p->setWindowTitle(titulo);
-        p->resize(620, 380);
-        p->setVisible(false);
-        return p;
+        return crearPanel(nombre, titulo, {620, 380});
     };
     PanelResumen = panel(QStringLiteral("PanelResumen"), QStringLiteral("Resumen x codigo"));
     (new QVBoxLayout(PanelResumen))->addWidget(GrillaResumen);

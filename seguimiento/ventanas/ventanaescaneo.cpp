@@ -354,6 +354,10 @@ void VentanaEscaneo::validarCodigo()
         rechazar(r.mensaje);
         return;
     }
+    if (const QString motivo = rechazoAlAceptar(); !motivo.isEmpty()) {
+        rechazar(motivo);
+        return;
+    }
     if (grabarAlAceptar())
         SBGrabarClick();
     else

@@ -68,6 +68,9 @@ protected:
     virtual int sufijo() const { return 9; }
     /// The movement a scan registers at this window.
     virtual seguimiento::Movimiento movimiento() const = 0;
+    /// Why a code the route accepts may still not be stored at this window now; empty
+    /// when it may.
+    virtual QString rechazoAlAceptar() const { return {}; }
     /// Whether an accepted code is saved at once.
     virtual bool grabarAlAceptar() const { return true; }
     /// Defaults of each new record (after MVIN_ID and MVIN_FECHA are set).

@@ -5,6 +5,7 @@
 #include "base/nucleo/dm.h"
 #include "prueba/entornoprueba.h"
 #include "prueba/grabadora.h"
+#include "prueba/interaccion.h"
 #include "seguimiento/reglas/dmctrin.h"
 #include "seguimiento/ventanas/entrada.h"
 #include "widgets/interlocutorwidgets.h"
@@ -62,14 +63,9 @@ private slots:
 private:
     Tfentrada *abrir(int punto, int vendedor = 0, bool esperar = true);
     void escanear(const QString &codigo);
-    /// Types text into a widget key by key; characters without a key of their own (€, 中,
-    /// an emoji) arrive as a keyboard with an input method sends them.
-    static void teclear(QWidget *w, const QString &texto);
     /// Types as a person or a slow scanner does: one key at a time into whatever has the
     /// focus, with the event loop (and so the window's clock) running in between.
     void teclearDespacio(const QString &texto, int msEntreTeclas);
-    /// Picks an entry of a selector with the mouse: opens its list and clicks the entry.
-    void elegir(QComboBox *selector, const QString &texto);
     void prepararModulos(Interlocutor &interlocutor);
     int contar(const QString &where = u"1 = 1"_s);
     std::unique_ptr<prueba::Bases> m_bases;
@@ -154,23 +150,10 @@ Tfentrada *TstEntrada::abrir(int punto, int vendedor, bool esperar)
     return m_w;
 }
 
-void TstEntrada::teclear(QWidget *w, const QString &texto)
-{
-    for (char32_t c : texto.toUcs4()) {
-        if (c == U'\r')
-            QTest::keyClick(w, Qt::Key_Return);
-        else if (c < 0x7f)
-            QTest::keyClick(w, char(c));
-        else
-            QTest::sendKeyEvent(
-                QTest::Click, w, Qt::Key_unknown, QString::fromUcs4(&c, 1), Qt::NoModifier);
-    }
-}
-
 void TstEntrada::escanear(const QString &codigo)
 {
     // A scanner types like a keyboard and ends with Enter.
-    teclear(m_w->Cod, codigo);
+    prueba::teclear(m_w->Cod, codigo);
     QTest::keyClick(m_w->Cod, Qt::Key_Return);
 }
 
@@ -185,22 +168,6 @@ void TstEntrada::teclearDespacio(const QString &texto, int msEntreTeclas)
             QTest::keyClick(foco, c.toLatin1());
         QTest::qWait(msEntreTeclas);
     }
-}
-
-void TstEntrada::elegir(QComboBox *selector, const QString &texto)
-{
-    const int i = selector->findText(texto);
-    QVERIFY2(i >= 0, qPrintable(texto));
-    QTest::mouseClick(selector, Qt::LeftButton);
-    QAbstractItemView *lista = selector->view();
-    QTRY_VERIFY(lista->isVisible());
-    // A list takes no click in the first moments after it opened (that would be the
-    // release of the click that opened it).
-    QTest::qWait(QApplication::doubleClickInterval() + 50);
-    const QRect r = lista->visualRect(selector->model()->index(i, 0));
-    QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, r.center());
-    QTRY_VERIFY(!lista->isVisible());
-    QCOMPARE(selector->currentText(), texto);
 }
 
 int TstEntrada::contar(const QString &where)
@@ -321,7 +288,7 @@ void TstEntrada::operarioHeredado()
     QVERIFY(m_w->LOper->isVisible());
     QCOMPARE(m_w->LOper->currentText(), u"Ana"_s);
     // Beto takes over; the next records keep him.
-    elegir(m_w->LOper, u"Beto"_s);
+    prueba::elegir(m_w->LOper, u"Beto"_s);
     m_w->Cod->setFocus();
     escanear(u"LAV000000101"_s);
     QCOMPARE(m_w->LOper->currentText(), u"Beto"_s);
@@ -340,7 +307,7 @@ void TstEntrada::sinPuntoAsignado()
                        static_cast<QWidget *>(m_w->LOper)})
         QVERIFY(w->isVisible());
     QVERIFY(m_w->LBod->isEnabled());
-    elegir(m_w->LBod, u"Terminado"_s);
+    prueba::elegir(m_w->LBod, u"Terminado"_s);
     QVERIFY(!m_w->EDoc->isVisible());
     QVERIFY(!m_w->LOper->isVisible());
     QCOMPARE(m_w->orden(), 3);
@@ -488,7 +455,7 @@ void TstEntrada::fallosDelChequeoDevuelvenElFoco()
     QFETCH(QString, tecleado);
     QFETCH(QString, mensaje);
     abrir(1, 1); // the operator selector shows, preset to Ana
-    teclear(QApplication::focusWidget(), tecleado);
+    prueba::teclear(QApplication::focusWidget(), tecleado);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QVERIFY2(m_g.mensajes.size() == (mensaje.isEmpty() ? 0 : 1),
              qPrintable(m_g.textos().join(u'|')));
@@ -536,7 +503,7 @@ void TstEntrada::escaneoMientrasHayUnMensaje()
     };
     QTimer::singleShot(200, this, [teclado] {
         QVERIFY(teclado());
-        teclear(teclado(), u"LAV000000601\rLAV000000602\rLAV0000"_s);
+        prueba::teclear(teclado(), u"LAV000000601\rLAV000000602\rLAV0000"_s);
         QTimer::singleShot(200, [teclado] { QTest::keyClick(teclado(), Qt::Key_Return); });
     });
     escanear(u"LAV0001"_s);
@@ -558,7 +525,7 @@ void TstEntrada::escaneoMientrasHayUnMensaje()
 void TstEntrada::puntoElegidoSeConserva()
 {
     abrir(0, 1);
-    elegir(m_w->LBod, u"Recepción"_s);
+    prueba::elegir(m_w->LBod, u"Recepción"_s);
     m_w->Cod->setFocus();
     escanear(u"LAV000000701"_s);
     escanear(u"LAV000000702"_s);

@@ -1,0 +1,396 @@
+#include "seguimiento/ventanas/salida.h"
+
+#include "base/datos/modeloconjunto.h"
+#include "base/nucleo/dm.h"
+#include "widgets/rejilla/rejilla.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kPunto = u"BODC_COD"_s;
+const QString kVehiculo = u"MVIN_VEHICULO"_s;
+const QString kViaje = u"MVIN_VIAJE"_s;
+
+QPushButton *boton(const QString &nombre, const QString &texto, QWidget *padre)
+{
+    auto *b = new QPushButton(texto, padre);
+    b->setObjectName(nombre);
+    b->setFocusPolicy(Qt::NoFocus); // mouse only
+    return b;
+}
+
+QLineEdit *lectura(const QString &nombre, QWidget *padre)
+{
+    auto *e = new QLineEdit(padre);
+    e->setObjectName(nombre);
+    e->setReadOnly(true);
+    e->setFocusPolicy(Qt::NoFocus);
+    return e;
+}
+
+} // namespace
+
+Tfsalida::Tfsalida(Tfdm &dm, TfdmArt &articulos, QWidget *padre)
+    : VentanaEscaneo(dm, articulos, u"Salida producto"_s, QSize(462, 305), padre)
+    , m_viajes(*new seguimiento::ViajesDespacho(dm.Tramvel, this))
+{
+    setObjectName(u"fsalida"_s);
+    LBod = new QComboBox(Formulario);
+    LBod->setObjectName(u"LBod"_s);
+    EVeh = lectura(u"EVeh"_s, Formulario);
+    EViaje = lectura(u"EViaje"_s, Formulario);
+    LVeh = new QLabel(u"Vehículo salida:"_s, Formulario);
+    LViaje = new QLabel(u"Viaje:"_s, Formulario);
+    SBAbrirViaje = boton(u"SBAbrirViaje"_s, u"F5:Abrir Viaje"_s, Formulario);
+    SBCerrarViaje = boton(u"SBCerrarViaje"_s, u"F6:Cerrar Viaje"_s, Formulario);
+    SBViajes = boton(u"SBViajes"_s, u"Viajes abiertos"_s, Formulario);
+    Cod->setMaxLength(50);
+
+    auto *g = new QGridLayout(Formulario);
+    g->addWidget(new QLabel(u"Bodega:"_s, Formulario), 0, 0);
+    g->addWidget(LBod, 0, 1, 1, 2);
+    g->addWidget(new QLabel(u"Fecha:"_s, Formulario), 1, 0);
+    g->addWidget(Fecha, 1, 1);
+    g->addWidget(new QLabel(u"Código:"_s, Formulario), 2, 0);
+    g->addWidget(Cod, 2, 1, 1, 2);
+    g->addWidget(new QLabel(u"Artículo:"_s, Formulario), 3, 0);
+    g->addWidget(Articulo, 3, 1);
+    g->addWidget(Edit1, 3, 2);
+    g->addWidget(LVeh, 4, 0);
+    g->addWidget(EVeh, 4, 1);
+    g->addWidget(LViaje, 5, 0);
+    g->addWidget(EViaje, 5, 1);
+    auto *viajes = new QHBoxLayout;
+    for (QPushButton *b : {SBAbrirViaje, SBCerrarViaje, SBViajes})
+        viajes->addWidget(b);
+    g->addLayout(viajes, 6, 0, 1, 3);
+    setTabOrder(Cod, LBod);
+
+    // "Nuevo viaje"
+    PanelNuevo = crearPanel(u"PanelNuevo"_s, u"Nuevo viaje"_s, {360, 200}, true);
+    LVehiculo = new QComboBox(PanelNuevo);
+    LVehiculo->setObjectName(u"LVehiculo"_s);
+    LConductor = new QComboBox(PanelNuevo);
+    LConductor->setObjectName(u"LConductor"_s);
+    FechaViaje = new QDateEdit(PanelNuevo);
+    FechaViaje->setObjectName(u"FechaViaje"_s);
+    FechaViaje->setDisplayFormat(u"yyyy/MM/dd"_s);
+    ViajeHoy = new QComboBox(PanelNuevo);
+    ViajeHoy->setObjectName(u"ViajeHoy"_s);
+    for (int i = 1; i <= 5; ++i)
+        ViajeHoy->addItem(QString::number(i), i);
+    SBGrabarViaje = boton(u"SBGrabarViaje"_s, u"F2:Grabar"_s, PanelNuevo);
+    SBCancelarViaje = boton(u"SBCancelarViaje"_s, u"Esc:Cancelar"_s, PanelNuevo);
+    auto *n = new QGridLayout(PanelNuevo);
+    n->addWidget(new QLabel(u"Vehículo:"_s, PanelNuevo), 0, 0);
+    n->addWidget(LVehiculo, 0, 1);
+    n->addWidget(new QLabel(u"Conductor:"_s, PanelNuevo), 1, 0);
+    n->addWidget(LConductor, 1, 1);
+    n->addWidget(new QLabel(u"Fecha:"_s, PanelNuevo), 2, 0);
+    n->addWidget(FechaViaje, 2, 1);
+    n->addWidget(new QLabel(u"Viaje hoy::"_s, PanelNuevo), 3, 0);
+    n->addWidget(ViajeHoy, 3, 1);
+    n->addWidget(SBGrabarViaje, 4, 0);
+    n->addWidget(SBCancelarViaje, 4, 1);
+
+    // "Viajes abiertos"
+    PanelAbiertos = crearPanel(u"PanelAbiertos"_s, u"Viajes abiertos"_s, {520, 300}, true);
+    GrillaViajes = new Rejilla(PanelAbiertos);
+    GrillaViajes->setObjectName(u"GrillaViajes"_s);
+    auto *modelo = new datos::ModeloConjunto(&m_viajes.CAbiertos, this);
+    for (auto [campo, titulo] : {std::pair{"VIDE_ID", "ID"},
+                                 {"VIDE_VEHICULO", "Vehículo"},
+                                 {"VIDE_VIAJE", "Viaje"},
+                                 {"VIDE_FECHA", "Fecha"},
+                                 {"VIDE_CONDUCTOR", "Conductor"}})
+        modelo->setTitulo(QString::fromLatin1(campo), QString::fromUtf8(titulo));
+    GrillaViajes->setModelo(modelo);
+    GrillaViajes->setSoloLectura(true);
+    (new QVBoxLayout(PanelAbiertos))->addWidget(GrillaViajes);
+
+    // "Cerrar viaje"
+    PanelCerrar = crearPanel(u"PanelCerrar"_s, u"Cerrar viaje"_s, {420, 200}, true);
+    ECVehiculo = lectura(u"ECVehiculo"_s, PanelCerrar);
+    ECConductor = lectura(u"ECConductor"_s, PanelCerrar);
+    ERemisiones = lectura(u"ERemisiones"_s, PanelCerrar);
+    SBCerrar = boton(u"SBCerrar"_s, u"F2:Cerrar"_s, PanelCerrar);
+    SBCancelarCierre = boton(u"SBCancelarCierre"_s, u"Esc:Cancelar"_s, PanelCerrar);
+    auto *c = new QGridLayout(PanelCerrar);
+    c->addWidget(new QLabel(u"Vehículo:"_s, PanelCerrar), 0, 0);
+    c->addWidget(ECVehiculo, 0, 1);
+    c->addWidget(new QLabel(u"Conductor:"_s, PanelCerrar), 1, 0);
+    c->addWidget(ECConductor, 1, 1);
+    c->addWidget(new QLabel(u"Remisiones:"_s, PanelCerrar), 2, 0);
+    c->addWidget(ERemisiones, 2, 1);
+    c->addWidget(SBCerrar, 3, 0);
+    c->addWidget(SBCancelarCierre, 3, 1);
+
+    connect(SBAbrirViaje, &QPushButton::clicked, this, &Tfsalida::abrirViaje);
+    connect(SBGrabarViaje, &QPushButton::clicked, this, &Tfsalida::grabarViaje);
+    connect(SBCancelarViaje, &QPushButton::clicked, this, &Tfsalida::cancelarViaje);
+    connect(SBViajes, &QPushButton::clicked, this, &Tfsalida::verAbiertos);
+    connect(GrillaViajes, &Rejilla::dobleClic, this, &Tfsalida::tomarViaje);
+    connect(SBCerrarViaje, &QPushButton::clicked, this, &Tfsalida::cerrarViaje);
+    connect(SBCerrar, &QPushButton::clicked, this, &Tfsalida::confirmarCierre);
+    connect(SBCancelarCierre, &QPushButton::clicked, this, &Tfsalida::cancelarCierre);
+
+    // Opening: providers wired first, then the lists, then the buffer.
+    this->dm().ConfigurarProviders(this);
+    colocar();
+    for (const auto &[codigo, nombre] : seguimiento::puntosDeControl(this->dm().Tramvel))
+        LBod->addItem(nombre, codigo);
+    LBod->setCurrentIndex(-1);
+    vincular(LBod, kPunto);
+    vincular(EVeh, kVehiculo);
+    for (QWidget *w : {static_cast<QWidget *>(LVeh),
+                       static_cast<QWidget *>(EVeh),
+                       static_cast<QWidget *>(LViaje),
+                       static_cast<QWidget *>(EViaje),
+                       static_cast<QWidget *>(SBAbrirViaje),
+                       static_cast<QWidget *>(SBCerrarViaje),
+                       static_cast<QWidget *>(SBViajes)})
+        w->setVisible(false);
+
+    m_punto = this->dm().sesion.punto_venta;
+    reiniciarBuffer();
+    if (m_punto != 0 && !aplicarPunto(m_punto)) {
+        mensaje(u"La bodega asignada al usuario no permite registrar salidas."_s);
+        m_cerrando = true;
+        cerrarVentana();
+    }
+    Timer1.start();
+}
+
+Tfsalida::~Tfsalida()
+{
+    desconectarControles();
+}
+
+bool Tfsalida::aplicarPunto(int punto)
+{
+    const seguimiento::PuntoControl p = reglas().punto(punto);
+    m_orden = p.orden;
+    m_vehiculo = p.vehiculo;
+    for (QWidget *w : {static_cast<QWidget *>(LVeh),
+                       static_cast<QWidget *>(EVeh),
+                       static_cast<QWidget *>(LViaje),
+                       static_cast<QWidget *>(EViaje),
+                       static_cast<QWidget *>(SBAbrirViaje),
+                       static_cast<QWidget *>(SBCerrarViaje),
+                       static_cast<QWidget *>(SBViajes)})
+        w->setVisible(m_vehiculo);
+    return p.salidas;
+}
+
+void Tfsalida::campoCambiado(const QString &campo)
+{
+    if (campo != kPunto || m_cerrando)
+        return;
+    const QVariant v = CActivo.valor(campo);
+    if (v.isNull() || v.toInt() == 0)
+        return;
+    if (aplicarPunto(v.toInt())) {
+        m_punto = v.toInt();
+    } else {
+        mensaje(u"La bodega asignada "_s + v.toString() + u" no permite registrar salidas."_s);
+        m_cerrando = true;
+        cerrarVentana();
+    }
+}
+
+void Tfsalida::valoresIniciales()
+{
+    if (m_punto != 0)
+        CActivo.asignar(kPunto, m_punto);
+    if (this->dm().sesion.punto_venta != 0)
+        LBod->setEnabled(false);
+    CActivo.asignar(u"MVIN_ENTRADA"_s, u"N"_s);
+    if (!m_vehiculoViaje.isEmpty())
+        CActivo.asignar(kVehiculo, m_vehiculoViaje);
+    if (m_viaje != 0)
+        CActivo.asignar(kViaje, m_viaje);
+    mostrarNumeroViaje();
+}
+
+void Tfsalida::antesDeGrabar()
+{
+    const QVariant p = CActivo.valor(kPunto);
+    if (!p.isNull())
+        m_punto = p.toInt();
+}
+
+QString Tfsalida::rechazoAlAceptar() const
+{
+    if (m_vehiculo && CActivo.valor(kVehiculo).toString().isEmpty())
+        return u"Debe iniciar antes el viaje"_s;
+    return {};
+}
+
+void Tfsalida::mostrarNumeroViaje()
+{
+    EViaje->setText(m_viaje == 0 ? QString() : QString::number(m_viajes.numeroViaje(m_viaje)));
+}
+
+void Tfsalida::ponerViaje(int id, const QString &vehiculo)
+{
+    m_viaje = id;
+    m_vehiculoViaje = vehiculo;
+    CActivo.asignar(kVehiculo, vehiculo.isEmpty() ? QVariant() : QVariant(vehiculo));
+    CActivo.asignar(kViaje, id);
+    mostrarNumeroViaje();
+}
+
+void Tfsalida::llenarListas()
+{
+    LVehiculo->clear();
+    for (const auto &[codigo, descripcion] : m_viajes.vehiculos())
+        LVehiculo->addItem(codigo, codigo);
+    LVehiculo->setCurrentIndex(-1);
+    LConductor->clear();
+    for (const auto &[nit, nombre] : m_viajes.conductores())
+        LConductor->addItem(nombre, nit);
+    LConductor->setCurrentIndex(-1);
+}
+
+void Tfsalida::abrirViaje()
+{
+    try {
+        const QString vehiculo = CActivo.valor(kVehiculo).toString();
+        if (!vehiculo.isEmpty()) {
+            mensaje(u"Cierre antes el viaje actual ("_s + CActivo.valor(kViaje).toString() +
+                    u") del vehículo "_s + vehiculo);
+            return;
+        }
+        llenarListas();
+        m_viajes.nuevo();
+        FechaViaje->setDate(m_viajes.CViajes.valor(u"VIDE_FECHA"_s).toDate());
+        ViajeHoy->setCurrentIndex(0);
+        PanelNuevo->show();
+        PanelNuevo->activateWindow();
+    } catch (const std::exception &e) {
+        dm().ENoManejada(e);
+    }
+}
+
+void Tfsalida::grabarViaje()
+{
+    try {
+        auto &v = m_viajes.CViajes;
+        v.asignar(u"VIDE_VEHICULO"_s, LVehiculo->currentData());
+        v.asignar(u"VIDE_CONDUCTOR"_s, LConductor->currentData());
+        v.asignar(u"VIDE_FECHA"_s, FechaViaje->date());
+        v.asignar(u"VIDE_VIAJE"_s, ViajeHoy->currentData());
+        if (const QString motivo = m_viajes.revisar(); !motivo.isEmpty()) {
+            mensaje(motivo);
+            return;
+        }
+        if (!m_viajes.grabar()) {
+            mensaje(u"Error grabando el viaje, revise los datos para volver a intentarlo"_s);
+            return;
+        }
+        const int id = v.valor(u"VIDE_ID"_s).toInt();
+        const QString vehiculo = v.valor(u"VIDE_VEHICULO"_s).toString();
+        v.cerrar();
+        PanelNuevo->hide();
+        ponerViaje(id, vehiculo);
+    } catch (const std::exception &e) {
+        dm().ENoManejada(e);
+    }
+    Cod->setFocus();
+}
+
+void Tfsalida::cancelarViaje()
+{
+    PanelNuevo->hide();
+    m_viajes.descartar();
+    Cod->setFocus();
+}
+
+void Tfsalida::verAbiertos()
+{
+    try {
+        m_viajes.CAbiertos.cerrar();
+        m_viajes.CAbiertos.abrir();
+        GrillaViajes->setColumnas({u"VIDE_ID"_s,
+                                   u"VIDE_VEHICULO"_s,
+                                   u"VIDE_VIAJE"_s,
+                                   u"VIDE_FECHA"_s,
+                                   u"VIDE_CONDUCTOR"_s});
+        PanelAbiertos->show();
+        PanelAbiertos->activateWindow();
+    } catch (const std::exception &e) {
+        dm().ENoManejada(e);
+    }
+}
+
+void Tfsalida::tomarViaje(int fila)
+{
+    auto &c = m_viajes.CAbiertos;
+    if (fila < 0 || fila >= c.filas())
+        return;
+    try {
+        ponerViaje(c.valor(fila, c.indiceCampo(u"VIDE_ID"_s)).toInt(),
+                   c.valor(fila, c.indiceCampo(u"VIDE_VEHICULO"_s)).toString());
+    } catch (const std::exception &e) {
+        dm().ENoManejada(e);
+    }
+    PanelAbiertos->hide();
+    Cod->setFocus();
+}
+
+void Tfsalida::cerrarViaje()
+{
+    try {
+        if (CActivo.valor(kVehiculo).toString().isEmpty()) {
+            mensaje(u"No hay un viaje iniciado."_s);
+            return;
+        }
+        m_viajes.editar(CActivo.valor(kViaje).toInt());
+        m_viajes.reconstruirRemisiones();
+        const auto &v = m_viajes.CViajes;
+        ECVehiculo->setText(v.valor(u"VIDE_VEHICULO"_s).toString());
+        ECConductor->setText(v.valor(u"VIDE_CONDUCTOR"_s).toString());
+        ERemisiones->setText(v.valor(u"VIDE_REMISIONES"_s).toString());
+        PanelCerrar->show();
+        PanelCerrar->activateWindow();
+    } catch (const std::exception &e) {
+        dm().ENoManejada(e);
+    }
+}
+
+void Tfsalida::confirmarCierre()
+{
+    try {
+        const QString articulo = m_viajes.articuloConDiferencia(m_viaje);
+        if (!articulo.isEmpty()) {
+            mensaje(u"El artículo "_s + articulo +
+                    u" tiene diferencia entre lo despachado y lo remisionado,"_s);
+            return;
+        }
+        if (!m_viajes.cerrar()) {
+            mensaje(u"Error actualizando el viaje, revise los datos para volver a intentarlo"_s);
+            return;
+        }
+        m_viajes.CViajes.cerrar();
+        PanelCerrar->hide();
+        ponerViaje(0, QString());
+    } catch (const std::exception &e) {
+        dm().ENoManejada(e);
+    }
+    Cod->setFocus();
+}
+
+void Tfsalida::cancelarCierre()
+{
+    m_viajes.descartar();
+    PanelCerrar->hide();
+    Cod->setFocus();
+}

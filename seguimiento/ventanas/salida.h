@@ -1,0 +1,75 @@
+#pragma once
+
+#include "seguimiento/reglas/viajes.h"
+#include "seguimiento/ventanas/ventanaescaneo.h"
+
+class QDateEdit;
+class Rejilla;
+
+/// "Salida producto": an operator registers the units that leave a control point. A unit
+/// leaves a point after an entry there, or straight after leaving the point before it, and
+/// leaves each point once. At points that dispatch by vehicle every exit belongs to the
+/// current dispatch trip, which the window opens, picks from the open trips and closes when
+/// what left matches its remissions (seguimiento::ViajesDespacho). The trip buttons act on
+/// mouse clicks only; the trip panels are windows of their own (the exit window's F2 and
+/// Esc do not act in them).
+class Tfsalida : public VentanaEscaneo
+{
+    Q_OBJECT
+public:
+    Tfsalida(Tfdm &dm, TfdmArt &articulos, QWidget *padre = nullptr);
+    ~Tfsalida() override;
+
+    int orden() const { return m_orden; }
+    int viajeActual() const { return m_viaje; }
+
+protected:
+    int largoMinimo() const override { return 10; }
+    seguimiento::Movimiento movimiento() const override { return seguimiento::Movimiento::Salida; }
+    QString rechazoAlAceptar() const override;
+    void valoresIniciales() override;
+    void campoCambiado(const QString &campo) override;
+    void antesDeGrabar() override;
+
+private:
+    /// Reads the point's flags and shows the trip controls when it dispatches by vehicle;
+    /// false when it takes no exits.
+    bool aplicarPunto(int punto);
+    void abrirViaje();
+    void grabarViaje();
+    void cancelarViaje();
+    void verAbiertos();
+    void tomarViaje(int fila);
+    void cerrarViaje();
+    void confirmarCierre();
+    void cancelarCierre();
+    /// The current trip, or none (0): every new exit record carries it.
+    void ponerViaje(int id, const QString &vehiculo);
+    void mostrarNumeroViaje();
+    void llenarListas();
+
+    seguimiento::ViajesDespacho &m_viajes;
+    QComboBox *LBod;
+    QLabel *LVeh, *LViaje;
+    QLineEdit *EVeh, *EViaje;
+    QPushButton *SBAbrirViaje, *SBCerrarViaje, *SBViajes;
+    // "Nuevo viaje"
+    QWidget *PanelNuevo;
+    QComboBox *LVehiculo, *LConductor, *ViajeHoy;
+    QDateEdit *FechaViaje;
+    QPushButton *SBGrabarViaje, *SBCancelarViaje;
+    // "Viajes abiertos"
+    QWidget *PanelAbiertos;
+    Rejilla *GrillaViajes;
+    // "Cerrar viaje"
+    QWidget *PanelCerrar;
+    QLineEdit *ECVehiculo, *ECConductor, *ERemisiones;
+    QPushButton *SBCerrar, *SBCancelarCierre;
+
+    int m_orden = 0;
+    bool m_vehiculo = false;
+    int m_punto = 0; ///< the current point: the assigned one, then the point of the last save
+    int m_viaje = 0;
+    QString m_vehiculoViaje;
+    bool m_cerrando = false;
+};

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+class QComboBox;
+class QWidget;
+
+namespace prueba {
+
+/// Types a text into a widget key by key, as a keyboard or a scanner does ("\r" is Enter;
+/// characters outside ASCII arrive as text).
+void teclear(QWidget *w, const QString &texto);
+/// Picks an item of a selector with the mouse: opens its list and clicks the item.
+void elegir(QComboBox *selector, const QString &texto);
+
+} // namespace prueba

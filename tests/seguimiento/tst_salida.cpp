@@ -1,0 +1,305 @@
+// The exit window, driven as an operator drives it: codes scanned into the real window,
+// trip buttons and panels clicked, against a real company database.
+
+#include "articulos/reglas/dmart.h"
+#include "base/nucleo/dm.h"
+#include "prueba/entornoprueba.h"
+#include "prueba/grabadora.h"
+#include "prueba/interaccion.h"
+#include "seguimiento/reglas/viajes.h"
+#include "seguimiento/ventanas/salida.h"
+#include "widgets/rejilla/rejilla.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+class TstSalida : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void ruta_data();
+    void ruta();
+    void viajeCompleto();
+    void viajeAbierto();
+
+private:
+    Tfsalida *abrir(int punto);
+    template<typename T> T *control(const QString &nombre)
+    {
+        auto *c = m_w->findChild<T *>(nombre);
+        Q_ASSERT(c);
+        return c;
+    }
+    void escanear(const QString &codigo);
+    void clic(const QString &boton);
+    /// Stores a unit's movements beforehand: "E2" an entry at 2, "S9" an exit from 9.
+    void historia(const QString &codigo, const QString &pasos);
+    int contar(const QString &where);
+    std::unique_ptr<prueba::Bases> m_bases;
+    QString m_ruta;
+    prueba::Grabadora m_g;
+    std::unique_ptr<Tfdm> m_fdm;
+    std::unique_ptr<TfdmArt> m_art;
+    Tfsalida *m_w = nullptr;
+    int m_minuto = 0;
+};
+
+void TstSalida::initTestCase()
+{
+    m_bases = std::make_unique<prueba::Bases>();
+    prueba::instalarEn(m_bases->carpeta());
+    m_ruta = m_bases->compania();
+    bd::Conexion db;
+    db.conectar(prueba::Bases::duenio(m_ruta));
+    const QString punto = u"INSERT INTO BODEGA_CONTROL (BODC_COD, BODE_COD, BODC_ORDEN, "
+                          "BODC_NOMBRE, BODC_ENTRADA, BODE_SALIDA, BODC_VEHICULO) VALUES "
+                          "(?, '01', ?, ?, 'S', ?, ?)"_s;
+    db.ejecutar(u"INSERT INTO BODEGA (BODE_COD, BODE_NOMBRE) VALUES ('01', 'Principal')"_s);
+    // Codes 9 and 10 must compare as numbers.
+    db.ejecutar(punto, {1, 1, u"Recepción"_s, u"S"_s, u"N"_s});
+    db.ejecutar(punto, {2, 2, u"Calidad"_s, u"S"_s, u"N"_s});
+    db.ejecutar(punto, {9, 3, u"Terminado"_s, u"S"_s, u"N"_s});
+    db.ejecutar(punto, {10, 4, u"Despacho"_s, u"S"_s, u"S"_s});
+    for (const char *sql : {
+             "INSERT INTO ARTICULO (ARTI_COD, ARTI_DES) VALUES ('LAV', 'Lavadora')",
+             "INSERT INTO VEHICULOS (VEHI_COD, VEHI_DESCRIPCION) VALUES ('CAM1', 'Camión 1')",
+             "INSERT INTO TERCEROS (TERC_NIT, TERC_NOM, TERC_CONDUCTOR) VALUES ('900', 'Conductor "
+             "Uno', 'S')",
+         })
+        db.ejecutar(QString::fromUtf8(sql));
+    for (int i = 1; i <= 2; ++i) {
+        db.ejecutar(u"INSERT INTO REMISIONES_VENTA (REVT_ID, PREF_PRE, REVT_NUMERO, REVT_FECHA) "
+                    "VALUES (?, '0000', ?, CURRENT_DATE)"_s,
+                    {i, u"%1"_s.arg(i, 6, 10, QLatin1Char('0'))});
+        db.ejecutar(u"INSERT INTO REMISIONES_VENTA_DETALLE (REVT_ID, RVDE_ITEM, ARTI_COD, "
+                    "RVDE_CANT) VALUES (?, 1, 'LAV', 1)"_s,
+                    {i});
+    }
+}
+
+void TstSalida::init()
+{
+    m_g.limpiar();
+    m_fdm = std::make_unique<Tfdm>(m_g);
+    m_fdm->Tramvel.conectar(prueba::Bases::duenio(m_ruta));
+    m_fdm->cargue_configuracion();
+    m_fdm->sesion.color_final_ventana = u"16777215"_s;
+    m_art = std::make_unique<TfdmArt>(m_fdm->Tramvel);
+}
+
+void TstSalida::cleanup()
+{
+    delete m_w;
+    m_w = nullptr;
+    m_art.reset();
+    m_fdm.reset();
+}
+
+Tfsalida *TstSalida::abrir(int punto)
+{
+    m_fdm->sesion.punto_venta = punto;
+    m_w = new Tfsalida(*m_fdm, *m_art);
+    m_w->setAttribute(Qt::WA_DeleteOnClose, false);
+    m_w->show();
+    m_w->activateWindow();
+    [&] { QVERIFY(QTest::qWaitForWindowActive(m_w)); }();
+    return m_w;
+}
+
+void TstSalida::escanear(const QString &codigo)
+{
+    QLineEdit *cod = control<QLineEdit>(u"Cod"_s);
+    cod->setFocus();
+    prueba::teclear(cod, codigo + u"\r"_s);
+}
+
+void TstSalida::clic(const QString &boton)
+{
+    QTest::mouseClick(control<QPushButton>(boton), Qt::LeftButton);
+}
+
+void TstSalida::historia(const QString &codigo, const QString &pasos)
+{
+    for (const QString &p : pasos.split(u' ', Qt::SkipEmptyParts))
+        m_fdm->Tramvel.ejecutar(
+            u"INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, MVIN_FECHA, MVIN_CODIGO, "
+            "MVIN_ARTICULO, MVIN_ENTRADA) VALUES (NEXT VALUE FOR GEN_MVIN_ID, ?, ?, ?, 'LAV', "
+            "?)"_s,
+            {p.mid(1).toInt(),
+             QDateTime(QDate(2026, 3, 2), QTime(8, 0)).addSecs(60 * ++m_minuto),
+             codigo,
+             p.at(0) == u'E' ? u"S"_s : u"N"_s});
+}
+
+int TstSalida::contar(const QString &where)
+{
+    return m_fdm->Tramvel.valor(u"SELECT COUNT(*) FROM MOVIMIENTO_INVENTARIO WHERE "_s + where)
+        .toInt();
+}
+
+void TstSalida::ruta_data()
+{
+    QTest::addColumn<int>("punto");
+    QTest::addColumn<QString>("antes");
+    QTest::addColumn<QString>("mensaje"); // %1 the code; empty: stored
+    QTest::newRow("punto de orden 1")
+        << 1 << u"E1"_s << u"No hay una bodega previa en donde dejar el código %1"_s;
+    QTest::newRow("entrada en el punto") << 2 << u"E1 E2"_s << QString();
+    QTest::newRow("sin entrada ni salida previa")
+        << 2 << u"E1"_s
+        << u"El código %1 no tiene una entrada en la bodega 2 o una salida en la bodega 1"_s;
+    QTest::newRow("salida del punto anterior") << 9 << u"E1 E2 S2"_s << QString();
+    QTest::newRow("ya salio") << 9 << u"E1 E2 S2 S9"_s << u"El código %1 ya salió de la bodega 9"_s;
+    QTest::newRow("10 es mayor que 9")
+        << 9 << u"E1 E2 S2 S9 S10"_s << u"El código %1 ya salió de la bodega 9"_s;
+    QTest::newRow("codigo corto") << 2 << QString() << u"CORTO"_s;
+}
+
+void TstSalida::ruta()
+{
+    QFETCH(int, punto);
+    QFETCH(QString, antes);
+    QFETCH(QString, mensaje);
+    static int unidad = 0;
+    const QString codigo = u"LAV%1"_s.arg(++unidad, 9, 10, QLatin1Char('0'));
+    historia(codigo, antes);
+    abrir(punto);
+    const int previos = contar(u"1 = 1"_s);
+    if (mensaje == u"CORTO"_s) {
+        escanear(u"LAV123"_s); // under ten characters
+        QCOMPARE(contar(u"1 = 1"_s), previos);
+        QCOMPARE(m_g.mensajes.size(), 1);
+    } else {
+        escanear(codigo);
+        if (mensaje.isEmpty()) {
+            QCOMPARE(m_g.textos(), QStringList());
+            QCOMPARE(
+                contar(u"MVIN_CODIGO = '%1' AND BODC_COD = %2 AND MVIN_ENTRADA = 'N'"_s.arg(codigo)
+                           .arg(punto)),
+                1);
+        } else {
+            QCOMPARE(m_g.textos(), QStringList{u"informacion: "_s + mensaje.arg(codigo)});
+            QCOMPARE(contar(u"1 = 1"_s), previos);
+        }
+    }
+    // Ready for the next scan.
+    QVERIFY(control<QLineEdit>(u"Cod"_s)->text().isEmpty());
+    QCOMPARE(QApplication::focusWidget(), control<QLineEdit>(u"Cod"_s));
+}
+
+void TstSalida::viajeCompleto()
+{
+    historia(u"LAV900000001"_s, u"E1 E2 S2 S9"_s);
+    historia(u"LAV900000002"_s, u"E1 E2 S2 S9"_s);
+    historia(u"LAV900000003"_s, u"E1 E2 S2 S9"_s);
+    abrir(10);
+    QVERIFY(control<QPushButton>(u"SBAbrirViaje"_s)->isVisible());
+    // At a vehicle point a unit waits for a trip.
+    escanear(u"LAV900000001"_s);
+    QCOMPARE(m_g.textos(), QStringList{u"informacion: Debe iniciar antes el viaje"_s});
+    QCOMPARE(contar(u"MVIN_CODIGO = 'LAV900000001'"_s), 4);
+
+    // "F5:Abrir Viaje": the panel, a vehicle and a driver, "F2:Grabar".
+    m_g.limpiar();
+    clic(u"SBAbrirViaje"_s);
+    QWidget *nuevo = control<QWidget>(u"PanelNuevo"_s);
+    QTRY_VERIFY(nuevo->isVisible());
+    prueba::elegir(control<QComboBox>(u"LVehiculo"_s), u"CAM1"_s);
+    prueba::elegir(control<QComboBox>(u"LConductor"_s), u"Conductor Uno"_s);
+    clic(u"SBGrabarViaje"_s);
+    QTRY_VERIFY(!nuevo->isVisible());
+    QCOMPARE(control<QLineEdit>(u"EVeh"_s)->text(), u"CAM1"_s);
+    QCOMPARE(control<QLineEdit>(u"EViaje"_s)->text(), u"1"_s);
+    const int viaje = m_w->viajeActual();
+    QVERIFY(viaje > 0);
+
+    // The exits carry the trip and its vehicle.
+    escanear(u"LAV900000001"_s);
+    QCOMPARE(m_g.textos(), QStringList());
+    QCOMPARE(contar(u"MVIN_CODIGO = 'LAV900000001' AND BODC_COD = 10 AND MVIN_VIAJE = %1 AND "
+                    "MVIN_VEHICULO = 'CAM1'"_s.arg(viaje)),
+             1);
+    // A second trip while this one is current.
+    clic(u"SBAbrirViaje"_s);
+    QCOMPARE(m_g.textos(),
+             QStringList{
+                 u"informacion: Cierre antes el viaje actual (%1) del vehículo CAM1"_s.arg(viaje)});
+    QVERIFY(!nuevo->isVisible());
+
+    // Two remissions on the trip, one unit dispatched: the close is refused.
+    seguimiento::ViajesDespacho(m_fdm->Tramvel).agregarRemisiones(viaje, {1, 2});
+    m_g.limpiar();
+    clic(u"SBCerrarViaje"_s);
+    QWidget *cerrar = control<QWidget>(u"PanelCerrar"_s);
+    QTRY_VERIFY(cerrar->isVisible());
+    QCOMPARE(control<QLineEdit>(u"ERemisiones"_s)->text(), u"0000000001,0000000002"_s);
+    clic(u"SBCerrar"_s);
+    QCOMPARE(m_g.textos(),
+             QStringList{u"informacion: El artículo LAV tiene diferencia entre lo despachado "
+                         "y lo remisionado,"_s});
+    QVERIFY(cerrar->isVisible());
+    clic(u"SBCancelarCierre"_s);
+    QTRY_VERIFY(!cerrar->isVisible());
+
+    // The second unit matches the remissions: the trip closes and leaves the open list.
+    m_g.limpiar();
+    escanear(u"LAV900000002"_s);
+    QCOMPARE(contar(u"MVIN_VIAJE = %1"_s.arg(viaje)), 2);
+    clic(u"SBCerrarViaje"_s);
+    QTRY_VERIFY(cerrar->isVisible());
+    clic(u"SBCerrar"_s);
+    QTRY_VERIFY(!cerrar->isVisible());
+    QCOMPARE(m_g.textos(), QStringList());
+    QCOMPARE(m_fdm->Tramvel.filas(u"SELECT VIDE_ABIERTO, VIDE_REMISIONES FROM VIAJES_DESPACHO "
+                                  "WHERE VIDE_ID = ?"_s,
+                                  {viaje}),
+             (QList<QVariantList>{{u"N"_s, u"0000000001,0000000002"_s}}));
+    QCOMPARE(control<QLineEdit>(u"EViaje"_s)->text(), QString());
+    QCOMPARE(m_w->viajeActual(), 0);
+    // No trip now: the next unit waits for one.
+    escanear(u"LAV900000003"_s);
+    QCOMPARE(m_g.textos(), QStringList{u"informacion: Debe iniciar antes el viaje"_s});
+    m_g.limpiar();
+    clic(u"SBCerrarViaje"_s);
+    QCOMPARE(m_g.textos(), QStringList{u"informacion: No hay un viaje iniciado."_s});
+}
+
+void TstSalida::viajeAbierto()
+{
+    historia(u"LAV800000001"_s, u"E1 E2 S2 S9"_s);
+    m_fdm->Tramvel.ejecutar(u"INSERT INTO VIAJES_DESPACHO (VIDE_ID, VIDE_VEHICULO, VIDE_VIAJE, "
+                            "VIDE_FECHA, VIDE_ABIERTO) VALUES (50001, 'CAM1', 3, CURRENT_DATE, "
+                            "'S')"_s);
+    abrir(10);
+    clic(u"SBViajes"_s);
+    QWidget *panel = control<QWidget>(u"PanelAbiertos"_s);
+    QTRY_VERIFY(panel->isVisible());
+    auto *grilla = control<Rejilla>(u"GrillaViajes"_s);
+    QTableView *vista = grilla->vista();
+    QTRY_VERIFY(QTest::qWaitForWindowExposed(panel));
+    QModelIndex primera = grilla->proxy()->index(0, 0);
+    QVERIFY(primera.isValid());
+    // A double click as the system delivers it: press and release, then the second press
+    // as a double click.
+    const QPoint centro = vista->visualRect(primera).center();
+    QTest::mouseClick(vista->viewport(), Qt::LeftButton, {}, centro);
+    QTest::mouseDClick(vista->viewport(), Qt::LeftButton, {}, centro);
+    QTRY_VERIFY(!panel->isVisible());
+    QCOMPARE(m_w->viajeActual(), 50001);
+    QCOMPARE(control<QLineEdit>(u"EViaje"_s)->text(), u"3"_s);
+    escanear(u"LAV800000001"_s);
+    QCOMPARE(m_g.textos(), QStringList());
+    QCOMPARE(contar(u"MVIN_VIAJE = 50001"_s), 1);
+}
+
+QTEST_MAIN(TstSalida)
+#include "tst_salida.moc"
