@@ -15,7 +15,6 @@ namespace instalador {
 namespace {
 
 constexpr int kFilasPorTransaccion = 10000;
-constexpr int kMaxViaje = 32767; // MVIN_VIAJE is a smallint
 const char *const kMotivos[] = {"Empaque dañado", "Error de despacho", "Revisión de calidad"};
 
 struct Punto
@@ -216,7 +215,9 @@ ResultadoHistoria generarHistoria(bd::Conexion &db, const ParametrosHistoria &p)
     r.unidades = qint64(articuloDeUnidad.size());
 
     // Trips and their remissions: every trip but the newest is closed with a remission
-    // that matches what it dispatched; the newest stays open, one unit short.
+    // that matches what it dispatched; the newest stays open, one unit short. A closed trip
+    // takes no exits nor remissions, so trips are stored open and closed once their exits
+    // are in, as the exit window does.
     if (!viajes.empty()) {
         if (clientes.isEmpty())
             throw std::invalid_argument("Hay viajes de despacho y ningún cliente en TERCEROS.");
@@ -258,15 +259,13 @@ ResultadoHistoria generarHistoria(bd::Conexion &db, const ParametrosHistoria &p)
             id.ejecutar(t);
             id.siguiente();
             v.id = id.valor(0).toInt();
-            if (v.id > kMaxViaje)
-                throw std::invalid_argument("Los identificadores de viaje superan 32767.");
             ++revtId;
             const QString numero = QString::number(++numeroRemision).rightJustified(6, u'0');
             viaje.ejecutar(t,
                            {v.id,
                             vehiculos.at(v.vehiculo),
                             v.fecha,
-                            abierto ? QStringLiteral("S") : QStringLiteral("N"),
+                            QStringLiteral("S"),
                             conductores.isEmpty()
                                 ? nulo()
                                 : QVariant(conductores.at(azar.bounded(int(conductores.size())))),
@@ -331,6 +330,15 @@ ResultadoHistoria generarHistoria(bd::Conexion &db, const ParametrosHistoria &p)
                  m.devolucion ? QVariant(QString::fromUtf8(kMotivos[m.unidad % 3])) : nulo(),
                  m.viaje >= 0 ? QVariant(viajes[size_t(m.viaje)].id) : enteroNulo()});
         }
+        t.confirmar();
+    }
+    if (!viajes.empty()) {
+        bd::Transaccion t(db);
+        bd::Sentencia cerrar(
+            db, QStringLiteral("UPDATE VIAJES_DESPACHO SET VIDE_ABIERTO = 'N' WHERE VIDE_ID = ?"));
+        for (size_t k = 0; k < viajes.size(); ++k)
+            if (!(p.dejarViajeAbierto && k + 1 == viajes.size()))
+                cerrar.ejecutar(t, {viajes[k].id});
         t.confirmar();
     }
     r.movimientos = total;
