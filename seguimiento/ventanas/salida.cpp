@@ -150,13 +150,8 @@ Tfsalida::Tfsalida(Tfdm &dm, TfdmArt &articulos, QWidget *padre)
     LBod->setCurrentIndex(-1);
     vincular(LBod, kPunto);
     vincular(EVeh, kVehiculo);
-    for (QWidget *w : {static_cast<QWidget *>(LVeh),
-                       static_cast<QWidget *>(EVeh),
-                       static_cast<QWidget *>(LViaje),
-                       static_cast<QWidget *>(EViaje),
-                       static_cast<QWidget *>(SBAbrirViaje),
-                       static_cast<QWidget *>(SBCerrarViaje),
-                       static_cast<QWidget *>(SBViajes)})
+    m_controlesViaje = {LVeh, EVeh, LViaje, EViaje, SBAbrirViaje, SBCerrarViaje, SBViajes};
+    for (QWidget *w : std::as_const(m_controlesViaje))
         w->setVisible(false);
 
     m_punto = this->dm().sesion.punto_venta;
@@ -179,13 +174,7 @@ bool Tfsalida::aplicarPunto(int punto)
     const seguimiento::PuntoControl p = reglas().punto(punto);
     m_orden = p.orden;
     m_vehiculo = p.vehiculo;
-    for (QWidget *w : {static_cast<QWidget *>(LVeh),
-                       static_cast<QWidget *>(EVeh),
-                       static_cast<QWidget *>(LViaje),
-                       static_cast<QWidget *>(EViaje),
-                       static_cast<QWidget *>(SBAbrirViaje),
-                       static_cast<QWidget *>(SBCerrarViaje),
-                       static_cast<QWidget *>(SBViajes)})
+    for (QWidget *w : std::as_const(m_controlesViaje))
         w->setVisible(m_vehiculo);
     return p.salidas;
 }

@@ -53,6 +53,7 @@ private:
     QLabel *LVeh, *LViaje;
     QLineEdit *EVeh, *EViaje;
     QPushButton *SBAbrirViaje, *SBCerrarViaje, *SBViajes;
+    QList<QWidget *> m_controlesViaje; ///< shown only at points that dispatch by vehicle
     // "Nuevo viaje"
     QWidget *PanelNuevo;
     QComboBox *LVehiculo, *LConductor, *ViajeHoy;
