@@ -27,6 +27,22 @@ QPushButton *boton(const QString &nombre, const QString &texto, QWidget *padre)
     return b;
 }
 
+/// A panel's form: a caption beside each control, then its two buttons.
+void formulario(QWidget *panel,
+                std::initializer_list<std::pair<const char *, QWidget *>> filas,
+                QPushButton *aceptar,
+                QPushButton *cancelar)
+{
+    auto *g = new QGridLayout(panel);
+    int i = 0;
+    for (const auto &[titulo, control] : filas) {
+        g->addWidget(new QLabel(QString::fromUtf8(titulo), panel), i, 0);
+        g->addWidget(control, i++, 1);
+    }
+    g->addWidget(aceptar, i, 0);
+    g->addWidget(cancelar, i, 1);
+}
+
 QLineEdit *lectura(const QString &nombre, QWidget *padre)
 {
     auto *e = new QLineEdit(padre);
@@ -89,17 +105,13 @@ Tfsalida::Tfsalida(Tfdm &dm, TfdmArt &articulos, QWidget *padre)
         ViajeHoy->addItem(QString::number(i), i);
     SBGrabarViaje = boton(u"SBGrabarViaje"_s, u"F2:Grabar"_s, PanelNuevo);
     SBCancelarViaje = boton(u"SBCancelarViaje"_s, u"Esc:Cancelar"_s, PanelNuevo);
-    auto *n = new QGridLayout(PanelNuevo);
-    n->addWidget(new QLabel(u"Vehículo:"_s, PanelNuevo), 0, 0);
-    n->addWidget(LVehiculo, 0, 1);
-    n->addWidget(new QLabel(u"Conductor:"_s, PanelNuevo), 1, 0);
-    n->addWidget(LConductor, 1, 1);
-    n->addWidget(new QLabel(u"Fecha:"_s, PanelNuevo), 2, 0);
-    n->addWidget(FechaViaje, 2, 1);
-    n->addWidget(new QLabel(u"Viaje hoy::"_s, PanelNuevo), 3, 0);
-    n->addWidget(ViajeHoy, 3, 1);
-    n->addWidget(SBGrabarViaje, 4, 0);
-    n->addWidget(SBCancelarViaje, 4, 1);
+    formulario(PanelNuevo,
+               {{"Vehículo:", LVehiculo},
+                {"Conductor:", LConductor},
+                {"Fecha:", FechaViaje},
+                {"Viaje hoy::", ViajeHoy}},
+               SBGrabarViaje,
+               SBCancelarViaje);
 
     // "Viajes abiertos"
     PanelAbiertos = crearPanel(u"PanelAbiertos"_s, u"Viajes abiertos"_s, {520, 300}, true);
@@ -123,15 +135,11 @@ Tfsalida::Tfsalida(Tfdm &dm, TfdmArt &articulos, QWidget *padre)
     ERemisiones = lectura(u"ERemisiones"_s, PanelCerrar);
     SBCerrar = boton(u"SBCerrar"_s, u"F2:Cerrar"_s, PanelCerrar);
     SBCancelarCierre = boton(u"SBCancelarCierre"_s, u"Esc:Cancelar"_s, PanelCerrar);
-    auto *c = new QGridLayout(PanelCerrar);
-    c->addWidget(new QLabel(u"Vehículo:"_s, PanelCerrar), 0, 0);
-    c->addWidget(ECVehiculo, 0, 1);
-    c->addWidget(new QLabel(u"Conductor:"_s, PanelCerrar), 1, 0);
-    c->addWidget(ECConductor, 1, 1);
-    c->addWidget(new QLabel(u"Remisiones:"_s, PanelCerrar), 2, 0);
-    c->addWidget(ERemisiones, 2, 1);
-    c->addWidget(SBCerrar, 3, 0);
-    c->addWidget(SBCancelarCierre, 3, 1);
+    formulario(
+        PanelCerrar,
+        {{"Vehículo:", ECVehiculo}, {"Conductor:", ECConductor}, {"Remisiones:", ERemisiones}},
+        SBCerrar,
+        SBCancelarCierre);
 
     connect(SBAbrirViaje, &QPushButton::clicked, this, &Tfsalida::abrirViaje);
     connect(SBGrabarViaje, &QPushButton::clicked, this, &Tfsalida::grabarViaje);
@@ -225,12 +233,13 @@ QString Tfsalida::rechazoAlAceptar() const
 
 void Tfsalida::mostrarNumeroViaje()
 {
-    EViaje->setText(m_viaje == 0 ? QString() : QString::number(m_viajes.numeroViaje(m_viaje)));
+    EViaje->setText(m_numeroViaje == 0 ? QString() : QString::number(m_numeroViaje));
 }
 
 void Tfsalida::ponerViaje(int id, const QString &vehiculo)
 {
     m_viaje = id;
+    m_numeroViaje = id == 0 ? 0 : m_viajes.numeroViaje(id); // read once, not per scan
     m_vehiculoViaje = vehiculo;
     CActivo.asignar(kVehiculo, vehiculo.isEmpty() ? QVariant() : QVariant(vehiculo));
     CActivo.asignar(kViaje, id);

@@ -71,6 +71,7 @@ private:
     bool m_vehiculo = false;
     int m_punto = 0; ///< the current point: the assigned one, then the point of the last save
     int m_viaje = 0;
+    int m_numeroViaje = 0; ///< VIDE_VIAJE of the current trip
     QString m_vehiculoViaje;
     bool m_cerrando = false;
 };
