@@ -392,9 +392,9 @@ void TstNucleo::numeracion()
     QVERIFY(m_fdm->existe_numero(11, u"A1"_s, u"77"_s));
     QCOMPARE(m_fdm->ultimo_encontrado(11), u"7002"_s);
     QVERIFY(m_fdm->existe_numero(11, u"A1"_s, u"1234567"_s));
-    QVERIFY(!m_fdm->existe_numero(11, u"B2"_s, u"77"_s));
+    QVERIFY(!m_fdm->existe_numero(11, u"Z9"_s, u"77"_s));
     QCOMPARE(m_fdm->ultimo_encontrado(11), QString());
-    QVERIFY(m_fdm->existe_numero(11, u"B2"_s, QString())); // an empty number "exists"
+    QVERIFY(m_fdm->existe_numero(11, u"Z9"_s, QString())); // an empty number "exists"
     QVERIFY(m_fdm->existe_numero(32, u"0000"_s, u"123"_s));
     QCOMPARE(m_fdm->ultimo_encontrado(22), u"7001"_s);
     // A table shared by two types: the rows of the type only.
