@@ -112,7 +112,7 @@ const QList<Tfprincipal::Comando> &Tfprincipal::comandos()
                      .posicionAcelerador = 2,
                      .opcion = 20,
                      .ventana = [](Tfprincipal &p) -> QWidget * {
-                         return new Tfsalida(p.m_fdm, p.m_fdmArt);
+                         return new Tfsalida(p.m_fdm, p.m_fdmArt, p.m_dmctrinv);
                      }};
         t << inerte(
             "&Documentos/&Salidas", "buscar_salidas", "&Buscar salidas", tecla(shift, Qt::Key_F2));

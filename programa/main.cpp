@@ -59,8 +59,9 @@ int main(int argc, char *argv[])
     std::optional<QString> claveEntorno;
     if (qEnvironmentVariableIsSet("ISC_PASSWORD"))
         claveEntorno = qEnvironmentVariable("ISC_PASSWORD");
+    Tdmctrinv dmctrinv(fdm.Tramvel);
     fprincipal = new Tfprincipal(
-        fdm, fdmArt, parametrosDeInicio(app.arguments().mid(1), entrada, claveEntorno));
+        fdm, fdmArt, dmctrinv, parametrosDeInicio(app.arguments().mid(1), entrada, claveEntorno));
     fprincipal->setAttribute(Qt::WA_DeleteOnClose);
     interlocutor.setVentana(fprincipal);
     interlocutor.setBarraEstado(fprincipal->Estado);
@@ -73,7 +74,6 @@ int main(int argc, char *argv[])
     Tfdmimport fdmimport;
     Tfdmcxp fdmcxp;
     Tfdmcrm fdmcrm;
-    Tdmctrinv dmctrinv(fdm.Tramvel);
 
     // For the start-up benchmark: leave as soon as the main window is ready.
     if (qEnvironmentVariableIsSet("INVENTARIO_SALIR_AL_ESTAR_LISTO"))

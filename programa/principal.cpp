@@ -55,10 +55,15 @@ QPixmap imagen(const QColor &color, const QString &texto, QSize tam)
 
 } // namespace
 
-Tfprincipal::Tfprincipal(Tfdm &fdm, TfdmArt &fdmArt, const QStringList &parametros, QWidget *padre)
+Tfprincipal::Tfprincipal(Tfdm &fdm,
+                         TfdmArt &fdmArt,
+                         Tdmctrinv &dmctrinv,
+                         const QStringList &parametros,
+                         QWidget *padre)
     : QMainWindow(padre)
     , m_fdm(fdm)
     , m_fdmArt(fdmArt)
+    , m_dmctrinv(dmctrinv)
     , m_parametros(parametros)
     , m_impresora(std::make_unique<QPrinter>(QPrinter::HighResolution))
 {

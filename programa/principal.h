@@ -10,6 +10,7 @@
 class PanelDegradado;
 class Tfdm;
 class TfdmArt;
+class Tdmctrinv;
 class QLabel;
 class QLineEdit;
 class QMdiArea;
@@ -63,11 +64,12 @@ public:
     /// The command table, in menu order.
     static const QList<Comando> &comandos();
 
-    /// `fdm` and `fdmArt`: the core and article data modules the set-up connects and the
-    /// windows work with. `parametros`: the command line without the program (location,
+    /// `fdm`, `fdmArt` and `dmctrinv`: the core, article and inventory-control data modules
+    /// the set-up connects and the windows work with. `parametros`: the command line without the program (location,
     /// user, password, company).
     Tfprincipal(Tfdm &fdm,
                 TfdmArt &fdmArt,
+                Tdmctrinv &dmctrinv,
                 const QStringList &parametros,
                 QWidget *padre = nullptr);
     ~Tfprincipal() override;
@@ -130,6 +132,7 @@ private:
 
     Tfdm &m_fdm;
     TfdmArt &m_fdmArt;
+    Tdmctrinv &m_dmctrinv;
     QStringList m_parametros;
     QMdiArea *m_mdi;
     QHash<QString, Fabrica> m_sustitutas;

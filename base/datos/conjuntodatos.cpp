@@ -234,6 +234,8 @@ int ConjuntoDatos::traerPaquete()
         r->actual.reserve(columnas + calculados);
         for (int i = 0; i < calculados; ++i)
             r->actual.append(QVariant(metaTipo(m_calculados[size_t(i)].tipo)));
+        if (calculados > 0 && alCalcularCampos)
+            alCalcularCampos(*this, r->actual);
         r->original = r->actual;
         nuevas.push_back(std::move(r));
     }

@@ -77,6 +77,9 @@ public:
     std::function<void(ConjuntoDatos &)> despuesDeTraer;
     std::function<void(ConjuntoDatos &)> despuesDeInsertar;
     std::function<void(ConjuntoDatos &, QString campo)> alCambiarCampo;
+    /// Fills the calculated fields of a row as it is fetched: `fila` holds the row's values
+    /// in field order (indiceCampo()), the calculated ones last.
+    std::function<void(const ConjuntoDatos &, QVariantList &fila)> alCalcularCampos;
     ManejadorCliente alErrorEditar;
     ManejadorCliente alErrorPublicar;
     ManejadorCliente alErrorBorrar;

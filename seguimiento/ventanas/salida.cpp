@@ -2,14 +2,21 @@
 
 #include "base/datos/modeloconjunto.h"
 #include "base/nucleo/dm.h"
+#include "seguimiento/reglas/dmctrin.h"
+#include "seguimiento/ventanas/buscremi.h"
+#include "seguimiento/ventanas/valviaje.h"
 #include "widgets/rejilla/rejilla.h"
 
 #include <QComboBox>
+#include <QCloseEvent>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -18,6 +25,9 @@ namespace {
 const QString kPunto = u"BODC_COD"_s;
 const QString kVehiculo = u"MVIN_VEHICULO"_s;
 const QString kViaje = u"MVIN_VIAJE"_s;
+const QString kNumRem = u"NumRem"_s;
+/// Type of a sales remission among the document types.
+constexpr int kRemisionVenta = 32;
 
 QPushButton *boton(const QString &nombre, const QString &texto, QWidget *padre)
 {
@@ -27,11 +37,10 @@ QPushButton *boton(const QString &nombre, const QString &texto, QWidget *padre)
     return b;
 }
 
-/// A panel's form: a caption beside each control, then its two buttons.
+/// A panel's form: a caption beside each control, then its buttons.
 void formulario(QWidget *panel,
                 std::initializer_list<std::pair<const char *, QWidget *>> filas,
-                QPushButton *aceptar,
-                QPushButton *cancelar)
+                std::initializer_list<QPushButton *> botones)
 {
     auto *g = new QGridLayout(panel);
     int i = 0;
@@ -39,8 +48,10 @@ void formulario(QWidget *panel,
         g->addWidget(new QLabel(QString::fromUtf8(titulo), panel), i, 0);
         g->addWidget(control, i++, 1);
     }
-    g->addWidget(aceptar, i, 0);
-    g->addWidget(cancelar, i, 1);
+    auto *fila = new QHBoxLayout;
+    for (QPushButton *b : botones)
+        fila->addWidget(b);
+    g->addLayout(fila, i, 0, 1, 2);
 }
 
 QLineEdit *lectura(const QString &nombre, QWidget *padre)
@@ -54,8 +65,9 @@ QLineEdit *lectura(const QString &nombre, QWidget *padre)
 
 } // namespace
 
-Tfsalida::Tfsalida(Tfdm &dm, TfdmArt &articulos, QWidget *padre)
+Tfsalida::Tfsalida(Tfdm &dm, TfdmArt &articulos, Tdmctrinv &ctrinv, QWidget *padre)
     : VentanaEscaneo(dm, articulos, u"Salida producto"_s, QSize(462, 305), padre)
+    , m_ctrinv(ctrinv)
     , m_viajes(*new seguimiento::ViajesDespacho(dm.Tramvel, this))
 {
     setObjectName(u"fsalida"_s);
@@ -110,8 +122,7 @@ Tfsalida::Tfsalida(Tfdm &dm, TfdmArt &articulos, QWidget *padre)
                 {"Conductor:", LConductor},
                 {"Fecha:", FechaViaje},
                 {"Viaje hoy::", ViajeHoy}},
-               SBGrabarViaje,
-               SBCancelarViaje);
+               {SBGrabarViaje, SBCancelarViaje});
 
     // "Viajes abiertos"
     PanelAbiertos = crearPanel(u"PanelAbiertos"_s, u"Viajes abiertos"_s, {520, 300}, true);
@@ -129,17 +140,75 @@ Tfsalida::Tfsalida(Tfdm &dm, TfdmArt &articulos, QWidget *padre)
     (new QVBoxLayout(PanelAbiertos))->addWidget(GrillaViajes);
 
     // "Cerrar viaje"
-    PanelCerrar = crearPanel(u"PanelCerrar"_s, u"Cerrar viaje"_s, {420, 200}, true);
+    PanelCerrar = crearPanel(u"PanelCerrar"_s, u"Cerrar viaje"_s, {520, 200}, true);
     ECVehiculo = lectura(u"ECVehiculo"_s, PanelCerrar);
     ECConductor = lectura(u"ECConductor"_s, PanelCerrar);
     ERemisiones = lectura(u"ERemisiones"_s, PanelCerrar);
+    SBBuscarRemisiones = boton(u"SBBuscarRemisiones"_s, u"Buscar remisiones"_s, PanelCerrar);
+    SBRemisiones = boton(u"SBRemisiones"_s, u" F8: Remisiones"_s, PanelCerrar);
+    SBValidar = boton(u"SBValidar"_s, u" F5: Validar"_s, PanelCerrar);
     SBCerrar = boton(u"SBCerrar"_s, u"F2:Cerrar"_s, PanelCerrar);
     SBCancelarCierre = boton(u"SBCancelarCierre"_s, u"Esc:Cancelar"_s, PanelCerrar);
     formulario(
         PanelCerrar,
         {{"Vehículo:", ECVehiculo}, {"Conductor:", ECConductor}, {"Remisiones:", ERemisiones}},
-        SBCerrar,
-        SBCancelarCierre);
+        {SBBuscarRemisiones, SBRemisiones, SBValidar, SBCerrar, SBCancelarCierre});
+
+    // "Remisiones seleccionadas": the trip's remissions, with their printed numbers.
+    PanelRemisiones =
+        crearPanel(u"PanelRemisiones"_s, u"Remisiones seleccionadas"_s, {360, 260}, true);
+    auto &remisiones = m_viajes.CRemisiones;
+    datos::DefCampo numero;
+    numero.nombre = kNumRem;
+    numero.tamano = 12;
+    remisiones.agregarCampoCalculado(numero);
+    remisiones.alCalcularCampos = [this](const datos::ConjuntoDatos &c, QVariantList &fila) {
+        fila[c.indiceCampo(kNumRem)] = this->dm().num_documento(
+            kRemisionVenta, fila.value(c.indiceCampo(u"VIDR_IDREM"_s)).toInt());
+    };
+    GrillaRemisiones = new Rejilla(PanelRemisiones);
+    GrillaRemisiones->setObjectName(u"GrillaRemisiones"_s);
+    auto *modeloRemisiones = new datos::ModeloConjunto(&remisiones, this);
+    modeloRemisiones->setTitulo(u"VIDR_IDREM"_s, u"Id"_s);
+    GrillaRemisiones->setModelo(modeloRemisiones);
+    GrillaRemisiones->setSoloLectura(true);
+    GrillaRemisiones->setColumnas({u"VIDR_IDREM"_s, kNumRem});
+    connect(GrillaRemisiones, &Rejilla::filaActualCambiada, &remisiones, [&remisiones](int f) {
+        if (remisiones.abierto() && f >= 0 && f < remisiones.filas() && f != remisiones.fila())
+            remisiones.irA(f);
+    });
+    NavPrimero = boton(u"NavPrimero"_s, u"|<"_s, PanelRemisiones);
+    NavAnterior = boton(u"NavAnterior"_s, u"<"_s, PanelRemisiones);
+    NavSiguiente = boton(u"NavSiguiente"_s, u">"_s, PanelRemisiones);
+    NavUltimo = boton(u"NavUltimo"_s, u">|"_s, PanelRemisiones);
+    NavEliminar = boton(u"NavEliminar"_s, u"Eliminar"_s, PanelRemisiones);
+    NavRefrescar = boton(u"NavRefrescar"_s, u"Refrescar"_s, PanelRemisiones);
+    auto *navegador = new QHBoxLayout;
+    for (QPushButton *b :
+         {NavPrimero, NavAnterior, NavSiguiente, NavUltimo, NavEliminar, NavRefrescar})
+        navegador->addWidget(b);
+    auto *lr = new QVBoxLayout(PanelRemisiones);
+    lr->addLayout(navegador);
+    lr->addWidget(GrillaRemisiones);
+    PanelRemisiones->installEventFilter(this);
+    auto mover = [this](int (*destino)(int actual, int filas)) {
+        const auto &c = m_viajes.CRemisiones;
+        if (c.abierto() && c.filas() > 0)
+            GrillaRemisiones->irAFila(
+                std::clamp(destino(GrillaRemisiones->filaActual(), c.filas()), 0, c.filas() - 1));
+    };
+    connect(NavPrimero, &QPushButton::clicked, this, [mover] { mover([](int, int) { return 0; }); });
+    connect(NavAnterior, &QPushButton::clicked, this, [mover] {
+        mover([](int a, int) { return a - 1; });
+    });
+    connect(NavSiguiente, &QPushButton::clicked, this, [mover] {
+        mover([](int a, int) { return a + 1; });
+    });
+    connect(NavUltimo, &QPushButton::clicked, this, [mover] {
+        mover([](int, int n) { return n - 1; });
+    });
+    connect(NavEliminar, &QPushButton::clicked, this, &Tfsalida::quitarRemision);
+    connect(NavRefrescar, &QPushButton::clicked, this, &Tfsalida::refrescarRemisiones);
 
     connect(SBAbrirViaje, &QPushButton::clicked, this, &Tfsalida::abrirViaje);
     connect(SBGrabarViaje, &QPushButton::clicked, this, &Tfsalida::grabarViaje);
@@ -149,6 +218,9 @@ Tfsalida::Tfsalida(Tfdm &dm, TfdmArt &articulos, QWidget *padre)
     connect(SBCerrarViaje, &QPushButton::clicked, this, &Tfsalida::cerrarViaje);
     connect(SBCerrar, &QPushButton::clicked, this, &Tfsalida::confirmarCierre);
     connect(SBCancelarCierre, &QPushButton::clicked, this, &Tfsalida::cancelarCierre);
+    connect(SBBuscarRemisiones, &QPushButton::clicked, this, &Tfsalida::buscarRemisiones);
+    connect(SBRemisiones, &QPushButton::clicked, this, &Tfsalida::verRemisiones);
+    connect(SBValidar, &QPushButton::clicked, this, &Tfsalida::validarViaje);
 
     // Opening: providers wired first, then the lists, then the buffer.
     this->dm().ConfigurarProviders(this);
@@ -356,7 +428,7 @@ void Tfsalida::cerrarViaje()
         const auto &v = m_viajes.CViajes;
         ECVehiculo->setText(v.valor(u"VIDE_VEHICULO"_s).toString());
         ECConductor->setText(v.valor(u"VIDE_CONDUCTOR"_s).toString());
-        ERemisiones->setText(v.valor(u"VIDE_REMISIONES"_s).toString());
+        mostrarRemisiones();
         PanelCerrar->show();
         PanelCerrar->activateWindow();
     } catch (const std::exception &e) {
@@ -391,4 +463,104 @@ void Tfsalida::cancelarCierre()
     m_viajes.descartar();
     PanelCerrar->hide();
     Cod->setFocus();
+}
+
+void Tfsalida::mostrarRemisiones()
+{
+    ERemisiones->setText(m_viajes.CViajes.valor(u"VIDE_REMISIONES"_s).toString());
+}
+
+void Tfsalida::buscarRemisiones()
+{
+    m_ctrinv.viaje_pendiente = m_viajes.CViajes.valor(u"VIDE_ID"_s).toInt();
+    auto *d = new Tfbuscremi(dm(), m_ctrinv, this);
+    connect(d, &Tfbuscremi::aceptada, this, [this] {
+        try {
+            m_viajes.reconstruirRemisiones();
+            mostrarRemisiones();
+        } catch (const std::exception &e) {
+            dm().ENoManejada(e);
+        }
+    });
+    d->show();
+}
+
+void Tfsalida::validarViaje()
+{
+    m_ctrinv.viaje_pendiente = CActivo.valor(kViaje).toInt();
+    (new Tfvalviaje(dm(), m_ctrinv, this))->show();
+}
+
+void Tfsalida::verRemisiones()
+{
+    try {
+        auto &c = m_viajes.CRemisiones;
+        c.cerrar();
+        c.setParametros({m_viaje});
+        c.abrir();
+        PanelRemisiones->show();
+        PanelRemisiones->activateWindow();
+    } catch (const std::exception &e) {
+        dm().ENoManejada(e);
+    }
+}
+
+void Tfsalida::quitarRemision()
+{
+    auto &c = m_viajes.CRemisiones;
+    const int fila = GrillaRemisiones->filaActual();
+    if (!c.abierto() || fila < 0 || fila >= c.filas())
+        return;
+    try {
+        c.irA(fila);
+        if (dm().interlocutor().pregunta(u"Desea quitar la remisión "_s +
+                                         c.valor(kNumRem).toString() + u" del viaje ?"_s))
+            c.borrar();
+    } catch (const std::exception &e) {
+        dm().ENoManejada(e);
+    }
+}
+
+void Tfsalida::refrescarRemisiones()
+{
+    auto &c = m_viajes.CRemisiones;
+    try {
+        // What was deleted is stored first: a refresh never brings a deleted line back.
+        if (c.abierto() && c.hayCambios() && c.aplicarCambios(0) != 0)
+            return;
+        verRemisiones();
+    } catch (const datos::Abortado &) {
+    } catch (const std::exception &e) {
+        dm().ENoManejada(e);
+    }
+}
+
+void Tfsalida::remisionesCerradas()
+{
+    auto &c = m_viajes.CRemisiones;
+    try {
+        if (c.abierto() && c.hayCambios())
+            c.aplicarCambios(0);
+        c.cerrar();
+        auto &v = m_viajes.CViajes;
+        if (v.abierto() && v.filas() > 0) {
+            if (v.estado() == datos::ConjuntoDatos::Estado::Navegando)
+                v.editar();
+            m_viajes.reconstruirRemisiones();
+            mostrarRemisiones();
+        }
+    } catch (const datos::Abortado &) {
+    } catch (const std::exception &e) {
+        dm().ENoManejada(e);
+    }
+}
+
+bool Tfsalida::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (objeto == PanelRemisiones) {
+        if (evento->type() == QEvent::Close)
+            remisionesCerradas();
+        return false;
+    }
+    return VentanaEscaneo::eventFilter(objeto, evento);
 }

@@ -5,6 +5,7 @@
 
 class QDateEdit;
 class Rejilla;
+class Tdmctrinv;
 
 /// "Salida producto": an operator registers the units that leave a control point. A unit
 /// leaves a point after an entry there, or straight after leaving the point before it, and
@@ -17,7 +18,8 @@ class Tfsalida : public VentanaEscaneo
 {
     Q_OBJECT
 public:
-    Tfsalida(Tfdm &dm, TfdmArt &articulos, QWidget *padre = nullptr);
+    /// `ctrinv`: where the window hands its trip to the remission search and the trip check.
+    Tfsalida(Tfdm &dm, TfdmArt &articulos, Tdmctrinv &ctrinv, QWidget *padre = nullptr);
     ~Tfsalida() override;
 
     int orden() const { return m_orden; }
@@ -43,11 +45,22 @@ private:
     void cerrarViaje();
     void confirmarCierre();
     void cancelarCierre();
+    void buscarRemisiones();
+    void validarViaje();
+    void verRemisiones();
+    /// "Remisiones seleccionadas" closed: its deletions stored, the trip's text rebuilt.
+    void remisionesCerradas();
+    void quitarRemision();
+    void refrescarRemisiones();
+    void mostrarRemisiones();
     /// The current trip, or none (0): every new exit record carries it.
     void ponerViaje(int id, const QString &vehiculo);
     void mostrarNumeroViaje();
     void llenarListas();
 
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
+
+    Tdmctrinv &m_ctrinv;
     seguimiento::ViajesDespacho &m_viajes;
     QComboBox *LBod;
     QLabel *LVeh, *LViaje;
@@ -65,7 +78,12 @@ private:
     // "Cerrar viaje"
     QWidget *PanelCerrar;
     QLineEdit *ECVehiculo, *ECConductor, *ERemisiones;
-    QPushButton *SBCerrar, *SBCancelarCierre;
+    QPushButton *SBCerrar, *SBCancelarCierre, *SBBuscarRemisiones, *SBRemisiones, *SBValidar;
+    // "Remisiones seleccionadas"
+    QWidget *PanelRemisiones;
+    Rejilla *GrillaRemisiones;
+    QPushButton *NavPrimero, *NavAnterior, *NavSiguiente, *NavUltimo, *NavEliminar,
+        *NavRefrescar;
 
     int m_orden = 0;
     bool m_vehiculo = false;

@@ -195,7 +195,7 @@ void TstShell::cleanup()
 
 std::unique_ptr<Tfprincipal> TstShell::firmar(const QStringList &parametros)
 {
-    auto w = std::make_unique<Tfprincipal>(*m_fdm, *m_art, parametros);
+    auto w = std::make_unique<Tfprincipal>(*m_fdm, *m_art, *m_ctr, parametros);
     for (auto it = m_ventanas.cbegin(); it != m_ventanas.cend(); ++it)
         w->sustituirVentana(it.key(), it.value());
     w->terminar = [this] { ++m_terminado; };

@@ -6,6 +6,7 @@
 #include "prueba/entornoprueba.h"
 #include "prueba/grabadora.h"
 #include "prueba/interaccion.h"
+#include "seguimiento/reglas/dmctrin.h"
 #include "seguimiento/reglas/viajes.h"
 #include "seguimiento/ventanas/salida.h"
 #include "widgets/rejilla/rejilla.h"
@@ -49,6 +50,7 @@ private:
     prueba::Grabadora m_g;
     std::unique_ptr<Tfdm> m_fdm;
     std::unique_ptr<TfdmArt> m_art;
+    std::unique_ptr<Tdmctrinv> m_ctr;
     Tfsalida *m_w = nullptr;
     int m_minuto = 0;
 };
@@ -94,12 +96,14 @@ void TstSalida::init()
     m_fdm->cargue_configuracion();
     m_fdm->sesion.color_final_ventana = u"16777215"_s;
     m_art = std::make_unique<TfdmArt>(m_fdm->Tramvel);
+    m_ctr = std::make_unique<Tdmctrinv>(m_fdm->Tramvel);
 }
 
 void TstSalida::cleanup()
 {
     delete m_w;
     m_w = nullptr;
+    m_ctr.reset();
     m_art.reset();
     m_fdm.reset();
 }
@@ -107,7 +111,7 @@ void TstSalida::cleanup()
 Tfsalida *TstSalida::abrir(int punto)
 {
     m_fdm->sesion.punto_venta = punto;
-    m_w = new Tfsalida(*m_fdm, *m_art);
+    m_w = new Tfsalida(*m_fdm, *m_art, *m_ctr);
     m_w->setAttribute(Qt::WA_DeleteOnClose, false);
     m_w->show();
     m_w->activateWindow();
