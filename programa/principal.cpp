@@ -55,11 +55,8 @@ QPixmap imagen(const QColor &color, const QString &texto, QSize tam)
 
 } // namespace
 
-Tfprincipal::Tfprincipal(Tfdm &fdm,
-                         TfdmArt &fdmArt,
-                         Tdmctrinv &dmctrinv,
-                         const QStringList &parametros,
-                         QWidget *padre)
+Tfprincipal::Tfprincipal(
+    Tfdm &fdm, TfdmArt &fdmArt, Tdmctrinv &dmctrinv, const QStringList &parametros, QWidget *padre)
     : QMainWindow(padre)
     , m_fdm(fdm)
     , m_fdmArt(fdmArt)

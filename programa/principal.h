@@ -65,8 +65,8 @@ public:
     static const QList<Comando> &comandos();
 
     /// `fdm`, `fdmArt` and `dmctrinv`: the core, article and inventory-control data modules
-    /// the set-up connects and the windows work with. `parametros`: the command line without the program (location,
-    /// user, password, company).
+    /// the set-up connects and the windows work with. `parametros`: the command line without the
+    /// program (location, user, password, company).
     Tfprincipal(Tfdm &fdm,
                 TfdmArt &fdmArt,
                 Tdmctrinv &dmctrinv,

@@ -133,8 +133,10 @@ bool VentanaHija::eventFilter(QObject *objeto, QEvent *evento)
     if (evento->type() != QEvent::KeyPress)
         return QWidget::eventFilter(objeto, evento);
     for (QObject *o = objeto; o && o != this; o = o->parent())
-        if (o->property(kTeclasPropias).toBool())
-            return QWidget::eventFilter(objeto, evento); // a panel with keys of its own
+        if (o->property(kTeclasPropias).toBool() || qobject_cast<VentanaHija *>(o))
+            // A panel with keys of its own, or a window of its own (a dialog the window
+            // opened) that handles its keys itself.
+            return QWidget::eventFilter(objeto, evento);
     auto *k = static_cast<QKeyEvent *>(evento);
     if (auto it = m_teclas.constFind(k->key()); it != m_teclas.constEnd()) {
         if (!(k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)))

@@ -27,8 +27,7 @@ ConsultasViaje::ConsultasViaje(bd::Conexion &tramvel, QObject *padre)
     , CCodigosViaje(u"CCodigosViaje"_s, this)
 {
     setObjectName(u"consultasViaje"_s);
-    for (datos::Proveedor *p :
-         {&PRemisionesSin, &PDetalleRemision, &PValoresViaje, &PCodigosViaje})
+    for (datos::Proveedor *p : {&PRemisionesSin, &PDetalleRemision, &PValoresViaje, &PCodigosViaje})
         p->setConexion(&tramvel);
     PRemisionesSin.setPermitirComandoCliente(true);
     PDetalleRemision.setConsulta(u"SELECT RVDE_ITEM, ARTI_COD, RVDE_DESC, RVDE_CANT, RVDE_UNIDAD "

@@ -50,22 +50,22 @@ Tfbuscremi::Tfbuscremi(Tfdm &dm, Tdmctrinv &ctrinv, QWidget *padre)
     SBSelVarios = boton(u"SBSelVarios"_s, u"Sel. varios"_s);
 
     Grilla = nuevaRejilla(u"Grilla"_s,
-                     m_datos->CRemisionesSin,
-                     {{"PREF", "Prefijo"},
-                      {"NUMERO", "Número"},
-                      {"FECHA", "Fecha"},
-                      {"CLIENTE", "Cliente"},
-                      {"ITEMS", "Items"}},
-                     this);
+                          m_datos->CRemisionesSin,
+                          {{"PREF", "Prefijo"},
+                           {"NUMERO", "Número"},
+                           {"FECHA", "Fecha"},
+                           {"CLIENTE", "Cliente"},
+                           {"ITEMS", "Items"}},
+                          this);
     Grilla->setSeleccionMultiple(true);
     GrillaDetalle = nuevaRejilla(u"GrillaDetalle"_s,
-                            m_datos->CDetalleRemision,
-                            {{"RVDE_ITEM", "Item"},
-                             {"ARTI_COD", "Artículo"},
-                             {"RVDE_DESC", "Descripción"},
-                             {"RVDE_CANT", "Cant."},
-                             {"RVDE_UNIDAD", "Unidad"}},
-                            this);
+                                 m_datos->CDetalleRemision,
+                                 {{"RVDE_ITEM", "Item"},
+                                  {"ARTI_COD", "Artículo"},
+                                  {"RVDE_DESC", "Descripción"},
+                                  {"RVDE_CANT", "Cant."},
+                                  {"RVDE_UNIDAD", "Unidad"}},
+                                 this);
     panelDetalle(u"PanelDetalle"_s, u"Detalle remision"_s, GrillaDetalle);
 
     auto *filtros = new QHBoxLayout;

@@ -40,10 +40,11 @@ QPushButton *DialogoViaje::boton(const QString &nombre, const QString &texto)
     return b;
 }
 
-Rejilla *DialogoViaje::nuevaRejilla(const QString &nombre,
-                              datos::ConjuntoDatos &c,
-                              std::initializer_list<std::pair<const char *, const char *>> columnas,
-                              QWidget *padre)
+Rejilla *
+DialogoViaje::nuevaRejilla(const QString &nombre,
+                           datos::ConjuntoDatos &c,
+                           std::initializer_list<std::pair<const char *, const char *>> columnas,
+                           QWidget *padre)
 {
     auto *r = new Rejilla(padre);
     r->setObjectName(nombre);
@@ -162,4 +163,11 @@ void DialogoViaje::showEvent(QShowEvent *evento)
         const QRect marco = p->window()->frameGeometry();
         move(marco.center() - QPoint(width() / 2, height() / 2));
     }
+}
+
+void DialogoViaje::abrir()
+{
+    show();
+    raise();
+    activateWindow();
 }

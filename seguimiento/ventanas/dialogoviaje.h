@@ -23,6 +23,8 @@ class DialogoViaje : public VentanaHija
 {
     Q_OBJECT
 public:
+    /// Shows the dialog, modal and active.
+    void abrir();
     /// The trip the exit window handed over in `viaje_pendiente`.
     int viaje() const { return m_viaje; }
 
@@ -31,17 +33,14 @@ public:
     QPushButton *SBDetalle, *SBSalir;
 
 protected:
-    DialogoViaje(Tfdm &dm,
-                 int viaje,
-                 const QString &titulo,
-                 const QString &textoDetalle,
-                 QWidget *padre);
+    DialogoViaje(
+        Tfdm &dm, int viaje, const QString &titulo, const QString &textoDetalle, QWidget *padre);
 
     /// A read-only grid over `c` with these titles (field, title), shown in this order.
     Rejilla *nuevaRejilla(const QString &nombre,
-                     datos::ConjuntoDatos &c,
-                     std::initializer_list<std::pair<const char *, const char *>> columnas,
-                     QWidget *padre);
+                          datos::ConjuntoDatos &c,
+                          std::initializer_list<std::pair<const char *, const char *>> columnas,
+                          QWidget *padre);
     /// The floating detail panel with its grid.
     QWidget *panelDetalle(const QString &nombre, const QString &titulo, Rejilla *grilla);
     /// Lays out the filters' row, the main grid and the buttons' row.

@@ -7,8 +7,8 @@
 #include "seguimiento/ventanas/valviaje.h"
 #include "widgets/rejilla/rejilla.h"
 
-#include <QComboBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QLabel>
@@ -197,7 +197,8 @@ Tfsalida::Tfsalida(Tfdm &dm, TfdmArt &articulos, Tdmctrinv &ctrinv, QWidget *pad
             GrillaRemisiones->irAFila(
                 std::clamp(destino(GrillaRemisiones->filaActual(), c.filas()), 0, c.filas() - 1));
     };
-    connect(NavPrimero, &QPushButton::clicked, this, [mover] { mover([](int, int) { return 0; }); });
+    connect(
+        NavPrimero, &QPushButton::clicked, this, [mover] { mover([](int, int) { return 0; }); });
     connect(NavAnterior, &QPushButton::clicked, this, [mover] {
         mover([](int a, int) { return a - 1; });
     });
@@ -374,14 +375,14 @@ void Tfsalida::grabarViaje()
     } catch (const std::exception &e) {
         dm().ENoManejada(e);
     }
-    Cod->setFocus();
+    volverAlCodigo();
 }
 
 void Tfsalida::cancelarViaje()
 {
     PanelNuevo->hide();
     m_viajes.descartar();
-    Cod->setFocus();
+    volverAlCodigo();
 }
 
 void Tfsalida::verAbiertos()
@@ -413,7 +414,7 @@ void Tfsalida::tomarViaje(int fila)
         dm().ENoManejada(e);
     }
     PanelAbiertos->hide();
-    Cod->setFocus();
+    volverAlCodigo();
 }
 
 void Tfsalida::cerrarViaje()
@@ -455,13 +456,20 @@ void Tfsalida::confirmarCierre()
     } catch (const std::exception &e) {
         dm().ENoManejada(e);
     }
-    Cod->setFocus();
+    volverAlCodigo();
 }
 
 void Tfsalida::cancelarCierre()
 {
     m_viajes.descartar();
     PanelCerrar->hide();
+    volverAlCodigo();
+}
+
+void Tfsalida::volverAlCodigo()
+{
+    // A panel that hid handed the activation to no one in particular.
+    activateWindow();
     Cod->setFocus();
 }
 
@@ -482,13 +490,13 @@ void Tfsalida::buscarRemisiones()
             dm().ENoManejada(e);
         }
     });
-    d->show();
+    d->abrir();
 }
 
 void Tfsalida::validarViaje()
 {
     m_ctrinv.viaje_pendiente = CActivo.valor(kViaje).toInt();
-    (new Tfvalviaje(dm(), m_ctrinv, this))->show();
+    (new Tfvalviaje(dm(), m_ctrinv, this))->abrir();
 }
 
 void Tfsalida::verRemisiones()

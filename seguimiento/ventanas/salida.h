@@ -53,6 +53,8 @@ private:
     void quitarRemision();
     void refrescarRemisiones();
     void mostrarRemisiones();
+    /// Back to the unit code box once a panel is done.
+    void volverAlCodigo();
     /// The current trip, or none (0): every new exit record carries it.
     void ponerViaje(int id, const QString &vehiculo);
     void mostrarNumeroViaje();
@@ -82,8 +84,7 @@ private:
     // "Remisiones seleccionadas"
     QWidget *PanelRemisiones;
     Rejilla *GrillaRemisiones;
-    QPushButton *NavPrimero, *NavAnterior, *NavSiguiente, *NavUltimo, *NavEliminar,
-        *NavRefrescar;
+    QPushButton *NavPrimero, *NavAnterior, *NavSiguiente, *NavUltimo, *NavEliminar, *NavRefrescar;
 
     int m_orden = 0;
     bool m_vehiculo = false;

@@ -13,8 +13,7 @@
 using namespace Qt::StringLiterals;
 
 Tfvalviaje::Tfvalviaje(Tfdm &dm, Tdmctrinv &ctrinv, QWidget *padre)
-    : DialogoViaje(
-          dm, ctrinv.viaje_pendiente, u"Validación viaje"_s, u"F4:Modificar"_s, padre)
+    : DialogoViaje(dm, ctrinv.viaje_pendiente, u"Validación viaje"_s, u"F4:Modificar"_s, padre)
     , m_datos(new seguimiento::ConsultasViaje(dm.Tramvel, this))
 {
     setObjectName(u"fvalviaje"_s);
@@ -69,9 +68,9 @@ void Tfvalviaje::listar()
     m_datos->validarViaje(viaje());
     const bool hay = c.filas() > 0;
     LVehiculo->setText(hay ? c.valor(u"VEHI"_s).toString() : QString());
-    LCapTotal->setText(hay ? rejilla::formatoNumero(c.valor(u"CAPTOTAL"_s).value<Dinero>(),
-                                                    u"#,##0.00"_s)
-                           : QString());
+    LCapTotal->setText(
+        hay ? rejilla::formatoNumero(c.valor(u"CAPTOTAL"_s).value<Dinero>(), u"#,##0.00"_s)
+            : QString());
 }
 
 bool Tfvalviaje::llenarDetalle(int fila)

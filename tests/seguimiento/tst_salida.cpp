@@ -8,12 +8,18 @@
 #include "prueba/interaccion.h"
 #include "seguimiento/reglas/dmctrin.h"
 #include "seguimiento/reglas/viajes.h"
+#include "seguimiento/ventanas/buscremi.h"
 #include "seguimiento/ventanas/salida.h"
+#include "seguimiento/ventanas/valviaje.h"
 #include "widgets/rejilla/rejilla.h"
 
 #include <QAbstractItemView>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -31,6 +37,8 @@ private slots:
     void ruta();
     void viajeCompleto();
     void viajeAbierto();
+    void remisionesDelViaje();
+    void validacionDelViaje();
 
 private:
     Tfsalida *abrir(int punto);
@@ -42,6 +50,25 @@ private:
     }
     void escanear(const QString &codigo);
     void clic(const QString &boton);
+    /// Clicks a row of a grid (a row as shown), with the keys held that the user holds.
+    static void clicFila(Rejilla *grilla, int fila, Qt::KeyboardModifiers teclas = {});
+    static void dobleClicFila(Rejilla *grilla, int fila);
+    /// Makes trip `id` current the way a user does: the open trips' list, a double click.
+    void tomarViaje(int id);
+    /// A dialog the window opened, once it is shown.
+    template<typename T> T *dialogo()
+    {
+        T *d = nullptr;
+        [&] { QTRY_VERIFY((d = m_w->findChild<T *>()) && d->isVisible()); }();
+        return d;
+    }
+    /// A field of the rows of a window's data set, in the order its grid shows them.
+    QVariantList columna(Rejilla *grilla, const QString &conjunto, const QString &campo);
+    /// A remission of today (`dias` back) with one line per article (code, quantity).
+    void remision(int id,
+                  const QString &cliente,
+                  int dias,
+                  const QList<std::pair<const char *, int>> &lineas);
     /// Stores a unit's movements beforehand: "E2" an entry at 2, "S9" an exit from 9.
     void historia(const QString &codigo, const QString &pasos);
     int contar(const QString &where);
@@ -78,6 +105,13 @@ void TstSalida::initTestCase()
              "Uno', 'S')",
          })
         db.ejecutar(QString::fromUtf8(sql));
+    db.ejecutar(u"INSERT INTO ARTICULO (ARTI_COD, ARTI_DES, ARTI_ANCHO, ARTI_LARGO, ARTI_ALTO) "
+                "VALUES ('NEV', 'Nevera', 70, 70, 180)"_s);
+    db.ejecutar(u"UPDATE ARTICULO SET ARTI_ANCHO = 60, ARTI_LARGO = 60, ARTI_ALTO = 85 WHERE "
+                "ARTI_COD = 'LAV'"_s);
+    for (const char *cliente : {"FERRETERIA EL TORNILLO", "ALMACEN BETA", "DISTRIBUIDORA SUR"})
+        db.ejecutar(u"INSERT INTO TERCEROS (TERC_NIT, TERC_NOM) VALUES (?, ?)"_s,
+                    {QString::fromLatin1(cliente).left(5), QString::fromLatin1(cliente)});
     for (int i = 1; i <= 2; ++i) {
         db.ejecutar(u"INSERT INTO REMISIONES_VENTA (REVT_ID, PREF_PRE, REVT_NUMERO, REVT_FECHA) "
                     "VALUES (?, '0000', ?, CURRENT_DATE)"_s,
@@ -86,6 +120,24 @@ void TstSalida::initTestCase()
                     "RVDE_CANT) VALUES (?, 1, 'LAV', 1)"_s,
                     {i});
     }
+}
+
+void TstSalida::remision(int id,
+                         const QString &cliente,
+                         int dias,
+                         const QList<std::pair<const char *, int>> &lineas)
+{
+    m_fdm->Tramvel.ejecutar(u"INSERT INTO REMISIONES_VENTA (REVT_ID, PREF_PRE, REVT_NUMERO, "
+                            "REVT_FECHA, TERC_NIT) VALUES (?, 'RM', ?, ?, ?)"_s,
+                            {id,
+                             u"%1"_s.arg(id, 8, 10, QLatin1Char('0')),
+                             QDate::currentDate().addDays(-dias),
+                             cliente.isEmpty() ? QVariant() : QVariant(cliente.left(5))});
+    int item = 0;
+    for (const auto &[articulo, cantidad] : lineas)
+        m_fdm->Tramvel.ejecutar(u"INSERT INTO REMISIONES_VENTA_DETALLE (REVT_ID, RVDE_ITEM, "
+                                "ARTI_COD, RVDE_CANT) VALUES (?, ?, ?, ?)"_s,
+                                {id, ++item, QString::fromLatin1(articulo), cantidad});
 }
 
 void TstSalida::init()
@@ -129,6 +181,50 @@ void TstSalida::escanear(const QString &codigo)
 void TstSalida::clic(const QString &boton)
 {
     QTest::mouseClick(control<QPushButton>(boton), Qt::LeftButton);
+}
+
+void TstSalida::clicFila(Rejilla *grilla, int fila, Qt::KeyboardModifiers teclas)
+{
+    QTableView *vista = grilla->vista();
+    const QModelIndex i = grilla->proxy()->index(fila, grilla->columnasVisibles().value(0));
+    QVERIFY(i.isValid());
+    QTest::mouseClick(vista->viewport(), Qt::LeftButton, teclas, vista->visualRect(i).center());
+}
+
+void TstSalida::dobleClicFila(Rejilla *grilla, int fila)
+{
+    // As the system delivers it: press and release, then the second press as a double click.
+    QTableView *vista = grilla->vista();
+    const QPoint centro =
+        vista->visualRect(grilla->proxy()->index(fila, grilla->columnasVisibles().value(0)))
+            .center();
+    QTest::mouseClick(vista->viewport(), Qt::LeftButton, {}, centro);
+    QTest::mouseDClick(vista->viewport(), Qt::LeftButton, {}, centro);
+}
+
+void TstSalida::tomarViaje(int id)
+{
+    clic(u"SBViajes"_s);
+    QWidget *panel = control<QWidget>(u"PanelAbiertos"_s);
+    QTRY_VERIFY(panel->isVisible());
+    QVERIFY(QTest::qWaitForWindowExposed(panel));
+    auto *grilla = control<Rejilla>(u"GrillaViajes"_s);
+    const int fila = columna(grilla, u"CAbiertos"_s, u"VIDE_ID"_s).indexOf(id);
+    QVERIFY(fila >= 0);
+    dobleClicFila(grilla, fila);
+    QTRY_VERIFY(!panel->isVisible());
+    QCOMPARE(m_w->viajeActual(), id);
+}
+
+QVariantList TstSalida::columna(Rejilla *grilla, const QString &conjunto, const QString &campo)
+{
+    auto *c = m_w->findChild<datos::ConjuntoDatos *>(conjunto);
+    Q_ASSERT(c);
+    QVariantList r;
+    for (int f = 0; f < grilla->proxy()->rowCount(); ++f)
+        r << c->valor(grilla->proxy()->mapToSource(grilla->proxy()->index(f, 0)).row(),
+                      c->indiceCampo(campo));
+    return r;
 }
 
 void TstSalida::historia(const QString &codigo, const QString &pasos)
@@ -284,25 +380,160 @@ void TstSalida::viajeAbierto()
                             "VIDE_FECHA, VIDE_ABIERTO) VALUES (50001, 'CAM1', 3, CURRENT_DATE, "
                             "'S')"_s);
     abrir(10);
-    clic(u"SBViajes"_s);
-    QWidget *panel = control<QWidget>(u"PanelAbiertos"_s);
-    QTRY_VERIFY(panel->isVisible());
-    auto *grilla = control<Rejilla>(u"GrillaViajes"_s);
-    QTableView *vista = grilla->vista();
-    QTRY_VERIFY(QTest::qWaitForWindowExposed(panel));
-    QModelIndex primera = grilla->proxy()->index(0, 0);
-    QVERIFY(primera.isValid());
-    // A double click as the system delivers it: press and release, then the second press
-    // as a double click.
-    const QPoint centro = vista->visualRect(primera).center();
-    QTest::mouseClick(vista->viewport(), Qt::LeftButton, {}, centro);
-    QTest::mouseDClick(vista->viewport(), Qt::LeftButton, {}, centro);
-    QTRY_VERIFY(!panel->isVisible());
-    QCOMPARE(m_w->viajeActual(), 50001);
+    tomarViaje(50001);
     QCOMPARE(control<QLineEdit>(u"EViaje"_s)->text(), u"3"_s);
     escanear(u"LAV800000001"_s);
     QCOMPARE(m_g.textos(), QStringList());
     QCOMPARE(contar(u"MVIN_VIAJE = 50001"_s), 1);
+}
+
+void TstSalida::remisionesDelViaje()
+{
+    // A trip that already carries two remissions (items 1 and 2); four of the last month
+    // still wait for a trip, one is older.
+    remision(16, {}, 0, {{"LAV", 1}});
+    remision(17, {}, 0, {{"LAV", 1}});
+    remision(11, u"FERRETERIA EL TORNILLO"_s, 3, {{"LAV", 1}});
+    remision(12, u"FERRETERIA EL TORNILLO"_s, 2, {{"LAV", 2}, {"NEV", 1}});
+    remision(13, u"ALMACEN BETA"_s, 1, {{"NEV", 1}});
+    remision(14, u"DISTRIBUIDORA SUR"_s, 0, {{"LAV", 1}});
+    remision(15, u"ALMACEN BETA"_s, 40, {{"LAV", 1}});
+    m_fdm->Tramvel.ejecutar(u"INSERT INTO VIAJES_DESPACHO (VIDE_ID, VIDE_VEHICULO, VIDE_VIAJE, "
+                            "VIDE_FECHA, VIDE_ABIERTO) VALUES (60001, 'CAM1', 1, CURRENT_DATE, "
+                            "'S')"_s);
+    seguimiento::ViajesDespacho(m_fdm->Tramvel).agregarRemisiones(60001, {16, 17});
+    abrir(10);
+    tomarViaje(60001);
+    clic(u"SBCerrarViaje"_s);
+    QTRY_VERIFY(control<QWidget>(u"PanelCerrar"_s)->isVisible());
+    QCOMPARE(control<QLineEdit>(u"ERemisiones"_s)->text(), u"RM00000016,RM00000017"_s);
+
+    clic(u"SBBuscarRemisiones"_s);
+    QPointer<Tfbuscremi> d = dialogo<Tfbuscremi>();
+    QCOMPARE(QApplication::activeModalWidget(), d.data());
+    QCOMPARE(m_ctr->viaje_pendiente, 0); // taken
+    QCOMPARE(d->Desde->date(), QDate::currentDate().addDays(-30));
+    auto ids = [&] {
+        QVariantList r;
+        for (const QVariant &v : columna(d->Grilla, u"CRemisionesSin"_s, u"IDREM"_s))
+            if (v.toInt() > 10)
+                r << v; // those of the earlier tests aside
+        return r;
+    };
+    QCOMPARE(ids(), (QVariantList{14, 13, 12, 11}));
+    // A client typed in lower case finds the one stored in upper case; an empty text
+    // lists the two dates again.
+    d->Buscar->setFocus();
+    prueba::teclear(d->Buscar, u"beta"_s);
+    QTest::mouseClick(d->SBBuscar, Qt::LeftButton);
+    QCOMPARE(ids(), QVariantList{13});
+    QTest::keyClick(d->Buscar, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(d->Buscar, Qt::Key_Backspace);
+    prueba::teclear(d->Buscar, u"\r"_s);
+    QCOMPARE(ids(), (QVariantList{14, 13, 12, 11}));
+
+    // F4 on a row: its lines.
+    clicFila(d->Grilla, 2);
+    QTest::keyClick(d->Grilla->vista(), Qt::Key_F4);
+    QWidget *detalle = d->findChild<QWidget *>(u"PanelDetalle"_s);
+    QTRY_VERIFY(detalle->isVisible());
+    QCOMPARE(columna(d->GrillaDetalle, u"CDetalleRemision"_s, u"ARTI_COD"_s),
+             (QVariantList{u"LAV"_s, u"NEV"_s}));
+    detalle->close();
+
+    // Three rows selected: items 3, 4 and 5 of the trip, the dialog closes, the trip's
+    // remission text is rebuilt.
+    clicFila(d->Grilla, 0);
+    clicFila(d->Grilla, 1, Qt::ControlModifier);
+    clicFila(d->Grilla, 2, Qt::ControlModifier);
+    QTest::mouseClick(d->SBSelVarios, Qt::LeftButton);
+    QTRY_VERIFY(d.isNull());
+    QCOMPARE(m_fdm->Tramvel.filas(u"SELECT VIDR_ITEM, VIDR_IDREM FROM VIAJES_DESPACHO_REMISIONES "
+                                  "WHERE VIDE_ID = 60001 ORDER BY VIDR_ITEM"_s),
+             (QList<QVariantList>{{1, 16}, {2, 17}, {3, 14}, {4, 13}, {5, 12}}));
+    QCOMPARE(control<QLineEdit>(u"ERemisiones"_s)->text(),
+             u"RM00000016,RM00000017,RM00000014,RM00000013,RM00000012"_s);
+
+    // Nothing selected in an empty list: nothing happens.
+    clic(u"SBBuscarRemisiones"_s);
+    d = dialogo<Tfbuscremi>();
+    prueba::teclear(d->Buscar, u"no existe\r"_s);
+    QCOMPARE(d->Grilla->proxy()->rowCount(), 0);
+    QTest::mouseClick(d->SBSelVarios, Qt::LeftButton);
+    QVERIFY(d->isVisible());
+    QTest::keyClick(d->Grilla->vista(), Qt::Key_Escape);
+    QTRY_VERIFY(d.isNull());
+
+    // " F8: Remisiones": one line taken off; closing the list stores it and rebuilds the text.
+    clic(u"SBRemisiones"_s);
+    QWidget *lista = control<QWidget>(u"PanelRemisiones"_s);
+    QTRY_VERIFY(lista->isVisible());
+    auto *grilla = control<Rejilla>(u"GrillaRemisiones"_s);
+    QCOMPARE(columna(grilla, u"CRemisiones"_s, u"NumRem"_s).value(1), u"RM00000017"_s);
+    clicFila(grilla, 1);
+    clic(u"NavEliminar"_s);
+    QCOMPARE(m_g.textos(),
+             QStringList{u"pregunta: Desea quitar la remisión RM00000017 del viaje ?"_s});
+    lista->close();
+    QCOMPARE(m_fdm->Tramvel.filas(u"SELECT VIDR_IDREM FROM VIAJES_DESPACHO_REMISIONES WHERE "
+                                  "VIDE_ID = 60001 ORDER BY VIDR_ITEM"_s),
+             (QList<QVariantList>{{16}, {14}, {13}, {12}}));
+    QCOMPARE(control<QLineEdit>(u"ERemisiones"_s)->text(),
+             u"RM00000016,RM00000014,RM00000013,RM00000012"_s);
+    clic(u"SBCancelarCierre"_s);
+}
+
+void TstSalida::validacionDelViaje()
+{
+    // Two washers left on the trip, its remission asks for one washer and two fridges.
+    remision(18, {}, 0, {{"LAV", 1}, {"NEV", 2}});
+    m_fdm->Tramvel.ejecutar(u"INSERT INTO VIAJES_DESPACHO (VIDE_ID, VIDE_VEHICULO, VIDE_VIAJE, "
+                            "VIDE_FECHA, VIDE_ABIERTO) VALUES (60002, 'CAM1', 2, CURRENT_DATE, "
+                            "'S')"_s);
+    m_fdm->Tramvel.ejecutar(u"UPDATE VEHICULOS SET VEHI_CAPACIDAD = 30 WHERE VEHI_COD = 'CAM1'"_s);
+    seguimiento::ViajesDespacho(m_fdm->Tramvel).agregarRemisiones(60002, {18});
+    historia(u"LAV700000001"_s, u"E1 E2 S2 S9"_s);
+    historia(u"LAV700000002"_s, u"E1 E2 S2 S9"_s);
+    abrir(10);
+    tomarViaje(60002);
+    escanear(u"LAV700000001"_s);
+    escanear(u"LAV700000002"_s);
+    QCOMPARE(m_g.textos(), QStringList());
+    clic(u"SBCerrarViaje"_s);
+    QTRY_VERIFY(control<QWidget>(u"PanelCerrar"_s)->isVisible());
+    clic(u"SBValidar"_s);
+    QPointer<Tfvalviaje> d = dialogo<Tfvalviaje>();
+    QCOMPARE(m_ctr->viaje_pendiente, 60002); // left as it was
+    QCOMPARE(d->LVehiculo->text(), u"CAM1"_s);
+    QCOMPARE(d->LCapTotal->text(), u"30.00"_s);
+    QCOMPARE(columna(d->Grilla, u"CValoresViaje"_s, u"ARTICULO"_s),
+             (QVariantList{u"LAV"_s, u"NEV"_s}));
+    // More left than remissioned: yellow; less: red.
+    const int dif = d->Grilla->columna(u"DIFEREN"_s);
+    QCOMPARE(d->Grilla->colores(d->Grilla->proxy()->index(0, dif)).fondo, QColor(Qt::yellow));
+    QCOMPARE(d->Grilla->colores(d->Grilla->proxy()->index(1, 0)).fondo, QColor(Qt::red));
+    // Two washers of 0.306 m³ (the server keeps two decimals).
+    QCOMPARE(d->Grilla->textoPie(u"VOLUMEN"_s), u".6100"_s);
+
+    // Enter on a row: the unit codes that left on the trip.
+    clicFila(d->Grilla, 0);
+    QTest::keyClick(d->Grilla->vista(), Qt::Key_Return);
+    QWidget *detalle = d->findChild<QWidget *>(u"PanelDetalle"_s);
+    QTRY_VERIFY(detalle->isVisible());
+    QCOMPARE(columna(d->GrillaCodigos, u"CCodigosViaje"_s, u"MVIN_CODIGO"_s),
+             (QVariantList{u"LAV700000001"_s, u"LAV700000002"_s}));
+    detalle->close();
+    // With the filter row shown Enter belongs to it.
+    QTest::mouseClick(d->ckfiltro, Qt::LeftButton);
+    QVERIFY(d->Grilla->filtrosVisibles());
+    clicFila(d->Grilla, 1);
+    QTest::keyClick(d->Grilla->vista(), Qt::Key_Return);
+    QCOMPARE(columna(d->GrillaCodigos, u"CCodigosViaje"_s, u"MVIN_CODIGO"_s).size(), 2);
+    QTest::keyClick(d->Grilla->vista(), Qt::Key_Escape);
+    QTRY_VERIFY(d.isNull());
+    // Esc closed the dialog, not the exit window under it.
+    QVERIFY(m_w->isVisible());
+    clic(u"SBCancelarCierre"_s);
 }
 
 QTEST_MAIN(TstSalida)
