@@ -301,11 +301,18 @@ ResultadoHistoria generarHistoria(bd::Conexion &db, const ParametrosHistoria &p)
     qint64 siguienteId = ultimoId - total + 1;
     // Serial suffixes follow the ids already used, so codes never repeat across runs.
     const qint64 baseSerie = siguienteId;
+    // A schema before version 5 tells a return by its reason alone.
+    const bool conMarca = db.valor(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE "
+                                                  "RDB$RELATION_NAME = 'MOVIMIENTO_INVENTARIO' AND "
+                                                  "RDB$FIELD_NAME = 'MVIN_DEVOLUCION'"))
+                              .toInt() > 0;
     bd::Sentencia insertar(
         db,
         QStringLiteral("INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, BDOP_ID, MVIN_FECHA, "
                        "MVIN_VEHICULO, MVIN_NRODOC, MVIN_CODIGO, MVIN_ARTICULO, MVIN_ENTRADA, "
-                       "MVIN_MOTIVODEV, MVIN_VIAJE) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+                       "MVIN_MOTIVODEV, MVIN_VIAJE%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?%2)")
+            .arg(conMarca ? QStringLiteral(", MVIN_DEVOLUCION") : QString(),
+                 conMarca ? QStringLiteral(", ?") : QString()));
     size_t i = 0;
     while (i < movs.size()) {
         bd::Transaccion t(db);
@@ -314,21 +321,23 @@ ResultadoHistoria generarHistoria(bd::Conexion &db, const ParametrosHistoria &p)
             const Movimiento &m = movs[i];
             const Punto &pt = cadena.at(m.punto);
             const QString &art = articulos.at(articuloDeUnidad[size_t(m.unidad)]);
-            insertar.ejecutar(
-                t,
-                {siguienteId++,
-                 pt.cod,
-                 m.operario ? QVariant(m.operario) : enteroNulo(),
-                 QDateTime::fromMSecsSinceEpoch(m.t),
-                 m.vehiculo >= 0 ? QVariant(vehiculos.at(m.vehiculo)) : nulo(),
-                 m.entrada && pt.documento && !m.devolucion
-                     ? QVariant(QStringLiteral("EN-%1").arg(m.unidad % 9000 + 1000))
-                     : nulo(),
-                 art + QString::number(baseSerie + m.unidad).rightJustified(9, u'0'),
-                 art,
-                 m.entrada ? QStringLiteral("S") : QStringLiteral("N"),
-                 m.devolucion ? QVariant(QString::fromUtf8(kMotivos[m.unidad % 3])) : nulo(),
-                 m.viaje >= 0 ? QVariant(viajes[size_t(m.viaje)].id) : enteroNulo()});
+            QVariantList valores{
+                siguienteId++,
+                pt.cod,
+                m.operario ? QVariant(m.operario) : enteroNulo(),
+                QDateTime::fromMSecsSinceEpoch(m.t),
+                m.vehiculo >= 0 ? QVariant(vehiculos.at(m.vehiculo)) : nulo(),
+                m.entrada && pt.documento && !m.devolucion
+                    ? QVariant(QStringLiteral("EN-%1").arg(m.unidad % 9000 + 1000))
+                    : nulo(),
+                art + QString::number(baseSerie + m.unidad).rightJustified(9, u'0'),
+                art,
+                m.entrada ? QStringLiteral("S") : QStringLiteral("N"),
+                m.devolucion ? QVariant(QString::fromUtf8(kMotivos[m.unidad % 3])) : nulo(),
+                m.viaje >= 0 ? QVariant(viajes[size_t(m.viaje)].id) : enteroNulo()};
+            if (conMarca)
+                valores << (m.devolucion ? QStringLiteral("S") : QStringLiteral("N"));
+            insertar.ejecutar(t, valores);
         }
         t.confirmar();
     }

@@ -6,6 +6,7 @@
 #include "base/nucleo/dm.h"
 #include "programa/acercade.h"
 #include "programa/principal.h"
+#include "seguimiento/ventanas/devolucion.h"
 #include "seguimiento/ventanas/entrada.h"
 #include "seguimiento/ventanas/movinven.h"
 #include "seguimiento/ventanas/salida.h"
@@ -127,7 +128,10 @@ const QList<Tfprincipal::Comando> &Tfprincipal::comandos()
                      .textoBoton = QStringLiteral("&Devoluciones"),
                      .acelerador = 'd',
                      .posicionAcelerador = 3,
-                     .opcion = 30};
+                     .opcion = 30,
+                     .ventana = [](Tfprincipal &p) -> QWidget * {
+                         return new Tfdevolucion(p.m_fdm, p.m_fdmArt, p.m_dmctrinv);
+                     }};
         t << inerte("&Documentos/&Traslados",
                     "consultar_traslado",
                     "Consultar t&raslado",

@@ -22,6 +22,7 @@ QList<QVariantList> ReglasRuta::leer(std::unique_ptr<bd::Sentencia> &sentencia,
         // Another connection (or the same one opened again): handles of the old one are gone.
         m_punto.reset();
         m_rechazo.reset();
+        m_anterior.reset();
         m_generacion = m_db.generacion();
     }
     if (!sentencia)
@@ -57,6 +58,16 @@ PuntoControl ReglasRuta::punto(int codigo)
     p.vehiculo = si(4);
     p.operario = si(5);
     return p;
+}
+
+int ReglasRuta::anterior(int orden)
+{
+    return leer(m_anterior,
+                QStringLiteral("SELECT MIN(BODC_COD) FROM BODEGA_CONTROL WHERE BODC_ORDEN = ?"),
+                {orden - 1})
+        .value(0)
+        .value(0)
+        .toInt();
 }
 
 QString ReglasRuta::rechazo(const QString &codigo, int punto, Movimiento movimiento)

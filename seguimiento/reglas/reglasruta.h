@@ -59,6 +59,9 @@ public:
     ~ReglasRuta();
 
     PuntoControl punto(int codigo);
+    /// The point of the order before `orden` (the first by code when several share it); 0
+    /// when there is none.
+    int anterior(int orden);
     /// Why the unit may not make this movement at the point now; empty when it may.
     QString rechazo(const QString &codigo, int punto, Movimiento movimiento);
     /// The whole check of a scanned code at a point: length, article, route.
@@ -72,7 +75,7 @@ private:
                              const QVariantList &valores);
     bd::Conexion &m_db;
     TfdmArt &m_articulos;
-    std::unique_ptr<bd::Sentencia> m_punto, m_rechazo;
+    std::unique_ptr<bd::Sentencia> m_punto, m_rechazo, m_anterior;
     quint64 m_generacion = 0;
 };
 

@@ -328,14 +328,16 @@ void VentanaEscaneo::revisar(const QString &codigo)
     }
 }
 
+int VentanaEscaneo::puntoDeRuta() const
+{
+    return CActivo.valor(QStringLiteral("BODC_COD")).toInt();
+}
+
 void VentanaEscaneo::validarCodigo()
 {
     const QString codigo = CActivo.valor(kCodigo).toString();
     const seguimiento::Revision r =
-        m_reglas.revisar(codigo,
-                         {largoMinimo(), sufijo()},
-                         CActivo.valor(QStringLiteral("BODC_COD")).toInt(),
-                         movimiento());
+        m_reglas.revisar(codigo, {largoMinimo(), sufijo()}, puntoDeRuta(), movimiento());
     if (r.resultado == seguimiento::Revision::Resultado::Corto) {
         rechazar(r.mensaje);
         return;
@@ -375,6 +377,13 @@ bool VentanaEscaneo::SBGrabarClick()
     for (QWidget *w : std::as_const(m_vinculos))
         if (auto *caja = qobject_cast<QLineEdit *>(w))
             confirmar(caja);
+    if (!puedeGrabar()) {
+        m_esperaGrabar = false;
+        m_grabando = false;
+        Timer1.start();
+        Cod->setFocus();
+        return false;
+    }
     // What the user typed besides the code, kept for the next record if this one is refused.
     QHash<QString, QVariant> tecleado;
     for (auto it = m_vinculos.cbegin(); it != m_vinculos.cend(); ++it) {

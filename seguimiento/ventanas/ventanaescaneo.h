@@ -77,6 +77,11 @@ protected:
     virtual void valoresIniciales() {}
     /// Called when a field of the buffer changes (after the window's own handling).
     virtual void campoCambiado(const QString &campo) { Q_UNUSED(campo); }
+    /// The point whose route a scanned code is checked against (the record's point).
+    virtual int puntoDeRuta() const;
+    /// Whether the record may be stored now; a window that says no has told the user why,
+    /// and the record stays as it is.
+    virtual bool puedeGrabar() { return true; }
     /// Just before the id is drawn in a save.
     virtual void antesDeGrabar() {}
     /// Whether a successful save beeps.

@@ -63,8 +63,8 @@ void mover(bd::Conexion &db,
 {
     db.ejecutar(
         u"INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, BDOP_ID, MVIN_FECHA, "
-        "MVIN_CODIGO, MVIN_ARTICULO, MVIN_ENTRADA, MVIN_VIAJE, MVIN_MOTIVODEV, MVIN_VEHICULO) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
+        "MVIN_CODIGO, MVIN_ARTICULO, MVIN_ENTRADA, MVIN_VIAJE, MVIN_MOTIVODEV, MVIN_VEHICULO, "
+        "MVIN_DEVOLUCION) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
         {++idMov,
          punto,
          operario.isValid() ? operario : QVariant(QMetaType::fromType<int>()),
@@ -74,7 +74,8 @@ void mover(bd::Conexion &db,
          entrada ? u"S"_s : u"N"_s,
          viaje.isValid() ? viaje : QVariant(QMetaType::fromType<int>()),
          motivo.isValid() ? motivo : QVariant(QMetaType::fromType<QString>()),
-         viaje.isValid() ? QVariant(u"TRK01"_s) : QVariant(QMetaType::fromType<QString>())});
+         viaje.isValid() ? QVariant(u"TRK01"_s) : QVariant(QMetaType::fromType<QString>()),
+         motivo.isValid() ? u"S"_s : u"N"_s});
 }
 
 const char *const kFijos[] = {

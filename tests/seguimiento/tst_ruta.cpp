@@ -70,14 +70,16 @@ QString mover(bd::Conexion &db, const QString &codigo, const Paso &p, const QDat
     const bool entrada = p.tipo != u'S';
     try {
         db.ejecutar(u"INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, MVIN_FECHA, "
-                    "MVIN_CODIGO, MVIN_ARTICULO, MVIN_ENTRADA, MVIN_MOTIVODEV) "
-                    "VALUES (NEXT VALUE FOR GEN_MVIN_ID, ?, ?, ?, 'LAV', ?, ?)"_s,
+                    "MVIN_CODIGO, MVIN_ARTICULO, MVIN_ENTRADA, MVIN_MOTIVODEV, "
+                    "MVIN_DEVOLUCION) VALUES (NEXT VALUE FOR GEN_MVIN_ID, ?, ?, ?, 'LAV', ?, ?, "
+                    "?)"_s,
                     {p.punto,
                      t,
                      codigo,
                      entrada ? u"S"_s : u"N"_s,
                      p.tipo == u'D' ? QVariant(u"Empaque dañado"_s)
-                                    : QVariant(QMetaType::fromType<QString>())});
+                                    : QVariant(QMetaType::fromType<QString>()),
+                     p.tipo == u'D' ? u"S"_s : u"N"_s});
         return {};
     } catch (const bd::ErrorBD &e) {
         if (e.codigo() != kIscExcepcion || e.tipo() != ClaseFallo::ReglaDelServidor)

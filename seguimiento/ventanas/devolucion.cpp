@@ -1,0 +1,130 @@
+#include "seguimiento/ventanas/devolucion.h"
+
+#include "base/nucleo/dm.h"
+#include "seguimiento/reglas/dmctrin.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+const QString kPunto = u"BODC_COD"_s;
+const QString kOperario = u"BDOP_ID"_s;
+const QString kSinBodegaPrevia = u"No se puede grabar una devolución sobre esa bodega."_s;
+} // namespace
+
+Tfdevolucion::Tfdevolucion(Tfdm &dm, TfdmArt &articulos, Tdmctrinv &ctrinv, QWidget *padre)
+    : VentanaEscaneo(dm, articulos, u"Devolución producto"_s, QSize(462, 255), padre)
+    , m_ctrinv(ctrinv)
+{
+    setObjectName(u"fdevolucion"_s);
+    auto caja = [this](const QString &nombre, bool lectura) {
+        auto *e = new QLineEdit(Formulario);
+        e->setObjectName(nombre);
+        e->setReadOnly(lectura);
+        if (lectura)
+            e->setFocusPolicy(Qt::NoFocus);
+        return e;
+    };
+    EBod = caja(u"EBod"_s, true);
+    EOper = caja(u"EOper"_s, true);
+    EMotivo = caja(u"EMotivo"_s, false);
+    EMotivo->setMaxLength(60);
+    LNomBod = new QLabel(Formulario);
+    LNomBod->setObjectName(u"LNomBod"_s);
+    LNomOper = new QLabel(Formulario);
+    LNomOper->setObjectName(u"LNomOper"_s);
+    // The operator is the user's: kept, not shown.
+    EOper->setVisible(false);
+    LNomOper->setVisible(false);
+    Cod->setMaxLength(50);
+
+    auto *g = new QGridLayout(Formulario);
+    g->addWidget(new QLabel(u"Bodega:"_s, Formulario), 0, 0);
+    g->addWidget(EBod, 0, 1);
+    g->addWidget(LNomBod, 0, 2);
+    g->addWidget(new QLabel(u"Fecha:"_s, Formulario), 1, 0);
+    g->addWidget(Fecha, 1, 1);
+    g->addWidget(new QLabel(u"Motivo:"_s, Formulario), 2, 0);
+    g->addWidget(EMotivo, 2, 1, 1, 2);
+    g->addWidget(new QLabel(u"Código:"_s, Formulario), 3, 0);
+    g->addWidget(Cod, 3, 1, 1, 2);
+    g->addWidget(new QLabel(u"Artículo:"_s, Formulario), 4, 0);
+    g->addWidget(Articulo, 4, 1);
+    g->addWidget(Edit1, 4, 2);
+    g->addWidget(EOper, 5, 1);
+    g->addWidget(LNomOper, 5, 2);
+    setTabOrder(EMotivo, Cod);
+
+    this->dm().ConfigurarProviders(this);
+    colocar();
+    vincular(EBod, kPunto);
+    vincular(EOper, kOperario);
+    vincular(EMotivo, u"MVIN_MOTIVODEV"_s);
+    const int punto = this->dm().sesion.punto_venta;
+    bool cerrar = false;
+    if (punto != 0) {
+        const seguimiento::PuntoControl p = reglas().punto(punto);
+        m_orden = p.orden;
+        m_anterior = m_orden > 1 ? reglas().anterior(m_orden) : 0;
+        cerrar = !p.salidas;
+    }
+    reiniciarBuffer();
+    if (cerrar) {
+        mensaje(u"La bodega asignada al usuario no permite registrar salidas."_s);
+        cerrarVentana();
+    }
+    Timer1.start();
+}
+
+Tfdevolucion::~Tfdevolucion()
+{
+    desconectarControles();
+}
+
+void Tfdevolucion::valoresIniciales()
+{
+    const Sesion &s = dm().sesion;
+    CActivo.asignar(kPunto, s.punto_venta);
+    if (s.vendedor != 0)
+        CActivo.asignar(kOperario, s.vendedor);
+    CActivo.asignar(u"MVIN_ENTRADA"_s, u"S"_s);
+    CActivo.asignar(u"MVIN_DEVOLUCION"_s, u"S"_s);
+}
+
+void Tfdevolucion::campoCambiado(const QString &campo)
+{
+    if (campo == kPunto)
+        LNomBod->setText(m_ctrinv.nom_bodega(CActivo.valor(kPunto).toInt()));
+    else if (campo == kOperario)
+        LNomOper->setText(m_ctrinv.nom_operario(CActivo.valor(kOperario).toInt()));
+}
+
+QString Tfdevolucion::rechazoAlAceptar() const
+{
+    // Without a point of its own the user has nothing to send back; at the first point
+    // there is nowhere to send it.
+    if (dm().sesion.punto_venta == 0)
+        return u"El código "_s + CActivo.valor(u"MVIN_CODIGO"_s).toString() +
+               u" no existe en la bodega."_s;
+    if (m_anterior == 0)
+        return kSinBodegaPrevia;
+    return {};
+}
+
+bool Tfdevolucion::puedeGrabar()
+{
+    if (m_anterior != 0)
+        return true;
+    mensaje(kSinBodegaPrevia);
+    return false;
+}
+
+void Tfdevolucion::antesDeGrabar()
+{
+    CActivo.asignar(kPunto, m_anterior);
+    CActivo.asignar(u"MVIN_ENTRADA"_s, u"S"_s);
+    CActivo.asignar(u"MVIN_DEVOLUCION"_s, u"S"_s);
+}

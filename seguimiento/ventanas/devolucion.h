@@ -1,0 +1,39 @@
+#pragma once
+
+#include "seguimiento/ventanas/ventanaescaneo.h"
+
+class Tdmctrinv;
+
+/// "Devolución producto": a unit goes back from the user's control point to the point
+/// before it in the chain. The unit's furthest movement must be at the user's point; the
+/// return is stored as an entry at the point before, with the reason typed in "Motivo:"
+/// before the code (each new record starts without one). A return never beeps.
+class Tfdevolucion : public VentanaEscaneo
+{
+    Q_OBJECT
+public:
+    Tfdevolucion(Tfdm &dm, TfdmArt &articulos, Tdmctrinv &ctrinv, QWidget *padre = nullptr);
+    ~Tfdevolucion() override;
+
+    QLineEdit *EBod, *EMotivo, *EOper;
+    QLabel *LNomBod, *LNomOper;
+
+protected:
+    int largoMinimo() const override { return 10; }
+    seguimiento::Movimiento movimiento() const override
+    {
+        return seguimiento::Movimiento::Devolucion;
+    }
+    int puntoDeRuta() const override { return m_anterior; }
+    QString rechazoAlAceptar() const override;
+    bool puedeGrabar() override;
+    void valoresIniciales() override;
+    void campoCambiado(const QString &campo) override;
+    void antesDeGrabar() override;
+    bool pitaAlGrabar() const override { return false; }
+
+private:
+    Tdmctrinv &m_ctrinv;
+    int m_orden = 0;    ///< order of the user's point; 0 without one
+    int m_anterior = 0; ///< the point a return goes to; 0 when there is none
+};

@@ -1,0 +1,217 @@
+// The return window, driven as an operator drives it: a reason typed, then codes scanned
+// into the real window, against a real company database.
+
+#include "articulos/reglas/dmart.h"
+#include "base/nucleo/dm.h"
+#include "prueba/entornoprueba.h"
+#include "prueba/grabadora.h"
+#include "prueba/interaccion.h"
+#include "seguimiento/reglas/dmctrin.h"
+#include "seguimiento/ventanas/devolucion.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+class TstDevolucion : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void devolver_data();
+    void devolver();
+    void rechazoDelServidorConservaElMotivo();
+    void puntoSinSalidas();
+
+private:
+    Tfdevolucion *abrir(int punto);
+    void historia(const QString &codigo, const QString &pasos);
+    int contar(const QString &where);
+    std::unique_ptr<prueba::Bases> m_bases;
+    QString m_ruta;
+    prueba::Grabadora m_g;
+    std::unique_ptr<Tfdm> m_fdm;
+    std::unique_ptr<TfdmArt> m_art;
+    std::unique_ptr<Tdmctrinv> m_ctr;
+    Tfdevolucion *m_w = nullptr;
+    int m_minuto = 0;
+};
+
+void TstDevolucion::initTestCase()
+{
+    m_bases = std::make_unique<prueba::Bases>();
+    prueba::instalarEn(m_bases->carpeta());
+    m_ruta = m_bases->compania();
+    bd::Conexion db;
+    db.conectar(prueba::Bases::duenio(m_ruta));
+    const QString punto =
+        u"INSERT INTO BODEGA_CONTROL (BODC_COD, BODE_COD, BODC_ORDEN, "
+        "BODC_NOMBRE, BODC_ENTRADA, BODE_SALIDA) VALUES (?, '01', ?, ?, 'S', ?)"_s;
+    db.ejecutar(u"INSERT INTO BODEGA (BODE_COD, BODE_NOMBRE) VALUES ('01', 'Principal')"_s);
+    db.ejecutar(punto, {1, 1, u"Recepción"_s, u"S"_s});
+    db.ejecutar(punto, {2, 2, u"Calidad"_s, u"S"_s});
+    db.ejecutar(punto, {9, 3, u"Terminado"_s, u"S"_s});
+    db.ejecutar(punto, {10, 4, u"Despacho"_s, u"S"_s});
+    db.ejecutar(punto, {5, 5, u"Archivo"_s, u"N"_s});
+    db.ejecutar(u"INSERT INTO BODEGA_OPERARIO (BDOP_ID, BDOP_NOMBRE, BODC_COD) VALUES (7, "
+                "'Ana', 9)"_s);
+    db.ejecutar(u"INSERT INTO ARTICULO (ARTI_COD, ARTI_DES) VALUES ('LAV', 'Lavadora')"_s);
+    // The server refuses this one unit whatever the route says.
+    db.ejecutar(u"CREATE EXCEPTION PRUEBA_RECHAZO 'Rechazado por la prueba'"_s);
+    db.ejecutar(u"CREATE TRIGGER PRUEBA_RECHAZO FOR MOVIMIENTO_INVENTARIO BEFORE INSERT "
+                "POSITION 200 AS BEGIN IF (NEW.MVIN_CODIGO = 'LAV000000999' AND "
+                "NEW.MVIN_DEVOLUCION = 'S') THEN EXCEPTION PRUEBA_RECHAZO; END"_s);
+}
+
+void TstDevolucion::init()
+{
+    m_g.limpiar();
+    m_fdm = std::make_unique<Tfdm>(m_g);
+    m_fdm->Tramvel.conectar(prueba::Bases::duenio(m_ruta));
+    m_fdm->cargue_configuracion();
+    m_fdm->sesion.color_final_ventana = u"16777215"_s;
+    m_fdm->sesion.vendedor = 7;
+    m_art = std::make_unique<TfdmArt>(m_fdm->Tramvel);
+    m_ctr = std::make_unique<Tdmctrinv>(m_fdm->Tramvel);
+}
+
+void TstDevolucion::cleanup()
+{
+    delete m_w;
+    m_w = nullptr;
+    m_ctr.reset();
+    m_art.reset();
+    m_fdm.reset();
+}
+
+Tfdevolucion *TstDevolucion::abrir(int punto)
+{
+    m_fdm->sesion.punto_venta = punto;
+    m_w = new Tfdevolucion(*m_fdm, *m_art, *m_ctr);
+    m_w->setAttribute(Qt::WA_DeleteOnClose, false);
+    m_w->show();
+    m_w->activateWindow();
+    [&] { QVERIFY(QTest::qWaitForWindowActive(m_w)); }();
+    return m_w;
+}
+
+void TstDevolucion::historia(const QString &codigo, const QString &pasos)
+{
+    for (const QString &p : pasos.split(u' ', Qt::SkipEmptyParts))
+        m_fdm->Tramvel.ejecutar(
+            u"INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, MVIN_FECHA, MVIN_CODIGO, "
+            "MVIN_ARTICULO, MVIN_ENTRADA) VALUES (NEXT VALUE FOR GEN_MVIN_ID, ?, ?, ?, 'LAV', "
+            "?)"_s,
+            {p.mid(1).toInt(),
+             QDateTime(QDate(2026, 3, 2), QTime(8, 0)).addSecs(60 * ++m_minuto),
+             codigo,
+             p.at(0) == u'E' ? u"S"_s : u"N"_s});
+}
+
+int TstDevolucion::contar(const QString &where)
+{
+    return m_fdm->Tramvel.valor(u"SELECT COUNT(*) FROM MOVIMIENTO_INVENTARIO WHERE "_s + where)
+        .toInt();
+}
+
+void TstDevolucion::devolver_data()
+{
+    QTest::addColumn<int>("punto");
+    QTest::addColumn<QString>("antes");
+    QTest::addColumn<QString>("motivo");
+    QTest::addColumn<QString>("mensaje"); // %1 the code; empty: stored at point 2
+    QTest::newRow("al punto anterior por su orden")
+        << 9 << u"E1 E2 S2 E9"_s << u"Empaque dañado"_s << QString();
+    QTest::newRow("sin motivo sigue siendo devolución")
+        << 9 << u"E1 E2 S2 E9"_s << QString() << QString();
+    QTest::newRow("ya siguió adelante")
+        << 9 << u"E1 E2 S2 E9 S9 E10"_s << u"x"_s << u"El código %1 no existe en la bodega."_s;
+    QTest::newRow("sin movimientos")
+        << 9 << QString() << u"x"_s << u"El código %1 no existe en la bodega."_s;
+    QTest::newRow("primer punto") << 1 << u"E1"_s << u"x"_s
+                                  << u"No se puede grabar una devolución sobre esa bodega."_s;
+    QTest::newRow("usuario sin punto")
+        << 0 << u"E1 E2 S2 E9"_s << u"x"_s << u"El código %1 no existe en la bodega."_s;
+}
+
+void TstDevolucion::devolver()
+{
+    QFETCH(int, punto);
+    QFETCH(QString, antes);
+    QFETCH(QString, motivo);
+    QFETCH(QString, mensaje);
+    static int unidad = 0;
+    const QString codigo = u"LAV%1"_s.arg(++unidad, 9, 10, QLatin1Char('0'));
+    historia(codigo, antes);
+    abrir(punto);
+    QCOMPARE(m_w->LNomBod->text(), punto == 9 ? u"Terminado"_s : m_ctr->nom_bodega(punto));
+    const int previos = contar(u"1 = 1"_s);
+    // The reason first, Enter, then the scanner.
+    m_w->EMotivo->setFocus();
+    prueba::teclear(m_w->EMotivo, motivo + u"\r"_s);
+    QCOMPARE(QApplication::focusWidget(), m_w->Cod);
+    prueba::teclear(m_w->Cod, codigo + u"\r"_s);
+    if (mensaje.isEmpty()) {
+        QCOMPARE(m_g.textos(), QStringList());
+        const QVariantList fila =
+            m_fdm->Tramvel
+                .filas(u"SELECT BODC_COD, MVIN_ENTRADA, BDOP_ID, MVIN_MOTIVODEV, "
+                       "MVIN_DEVOLUCION FROM MOVIMIENTO_INVENTARIO WHERE MVIN_CODIGO = ? "
+                       "ORDER BY MVIN_ID DESC ROWS 1"_s,
+                       {codigo})
+                .value(0);
+        QCOMPARE(fila.size(), 5);
+        QCOMPARE(fila.at(0), QVariant(2));
+        QCOMPARE(fila.at(1), QVariant(u"S"_s));
+        QCOMPARE(fila.at(2), QVariant(7));
+        QCOMPARE(fila.at(3).toString(), motivo);
+        QCOMPARE(fila.at(4), QVariant(u"S"_s));
+        QCOMPARE(m_g.pitidos, 0);
+        QVERIFY(m_w->LUltimo->text().startsWith(u"Ultimo código:"_s + codigo + u"-"_s));
+        // The next unit starts without a reason, at the user's point.
+        QVERIFY(m_w->EMotivo->text().isEmpty());
+        QCOMPARE(m_w->EBod->text(), u"9"_s);
+    } else {
+        QCOMPARE(m_g.textos(), QStringList{u"informacion: "_s + mensaje.arg(codigo)});
+        QCOMPARE(contar(u"1 = 1"_s), previos);
+    }
+    QVERIFY(m_w->Cod->text().isEmpty());
+    QCOMPARE(QApplication::focusWidget(), m_w->Cod);
+}
+
+void TstDevolucion::rechazoDelServidorConservaElMotivo()
+{
+    historia(u"LAV000000999"_s, u"E1 E2 S2 E9"_s);
+    abrir(9);
+    const int previos = contar(u"1 = 1"_s);
+    m_w->EMotivo->setFocus();
+    prueba::teclear(m_w->EMotivo, u"Golpe\r"_s);
+    prueba::teclear(m_w->Cod, u"LAV000000999\r"_s);
+    QCOMPARE(contar(u"1 = 1"_s), previos);
+    QCOMPARE(m_g.mensajes.size(), 1); // the error path's dialog
+    QVERIFY(m_g.ultimo().texto.contains(u"Rechazado por la prueba"_s) ||
+            m_g.ultimo().crudo.contains(u"Rechazado por la prueba"_s));
+    // Nothing says it was registered; the reason waits for the next try.
+    QVERIFY(!m_w->LUltimo->isVisible());
+    QCOMPARE(m_w->EMotivo->text(), u"Golpe"_s);
+    QVERIFY(m_w->Cod->text().isEmpty());
+}
+
+void TstDevolucion::puntoSinSalidas()
+{
+    m_fdm->sesion.punto_venta = 5;
+    m_w = new Tfdevolucion(*m_fdm, *m_art, *m_ctr);
+    m_w->setAttribute(Qt::WA_DeleteOnClose, false);
+    m_w->show();
+    QCOMPARE(
+        m_g.textos(),
+        QStringList{u"informacion: La bodega asignada al usuario no permite registrar salidas."_s});
+    QTRY_VERIFY(!m_w->isVisible());
+}
+
+QTEST_MAIN(TstDevolucion)
+#include "tst_devolucion.moc"
