@@ -147,6 +147,7 @@ private slots:
     void borrar();
     void cambiosDePuntoYCodigo();
     void actualizaVersion1ConMovimientos();
+    void dosEstaciones_data();
     void dosEstaciones();
 
 private:
@@ -414,8 +415,30 @@ void TstRuta::actualizaVersion1ConMovimientos()
     QCOMPARE(descuadres(db), QStringList());
 }
 
+void TstRuta::dosEstaciones_data()
+{
+    // Every unit k has the history historias[k % n] and makes the movement at puntos[k % n].
+    QTest::addColumn<QChar>("movimiento"); // 'E' entry, 'S' exit
+    QTest::addColumn<QStringList>("historias");
+    QTest::addColumn<QList<int>>("puntos");
+    QTest::addColumn<QString>("mensaje"); // the refusal: %1 the unit, %2 the point
+
+    // New units enter point 1 (both stations create the unit's row); units already at 1
+    // enter point 2 (both stations lock the same row).
+    QTest::newRow("entradas") << QChar(u'E') << QStringList{u""_s, u"E1"_s} << QList<int>{1, 2}
+                              << u"El código %1 ya tiene una entrada en la bodega."_s;
+    // Units leave point 9, on the trip of a vehicle point: some after an entry at 9 (and no
+    // exit yet), some straight after leaving 2, the point before.
+    QTest::newRow("salidas") << QChar(u'S') << QStringList{u"E1 E2 E9"_s, u"E1 E2 S2"_s}
+                             << QList<int>{9, 9} << u"El código %1 ya salió de la bodega %2"_s;
+}
+
 void TstRuta::dosEstaciones()
 {
+    QFETCH(QChar, movimiento);
+    QFETCH(QStringList, historias);
+    QFETCH(QList<int>, puntos);
+    QFETCH(QString, mensaje);
     if (!prueba::Servidor::disponible())
         QSKIP("no Firebird server on 127.0.0.1 (scripts/test.sh starts one)");
     const QString ruta = prueba::Servidor::ubicacion() + u".fdb"_s;
@@ -431,18 +454,30 @@ void TstRuta::dosEstaciones()
     db.conectar({ruta, usuario, clave});
     instalador::actualizarEsquema(db, db::esquema(u"compania"_s));
     crearCadena(db);
-    // Half the units are new and enter point 1 (both stations create the unit's row); the
-    // other half are already at 1 and enter point 2 (both stations lock the same row).
+    // Point 9 dispatches by vehicle; its exits go on an open trip, as the exit window
+    // stores them there.
+    constexpr int kViaje = 40001;
+    db.ejecutar(u"UPDATE BODEGA_CONTROL SET BODC_VEHICULO = 'S' WHERE BODC_COD = 9"_s);
+    db.ejecutar(u"INSERT INTO VEHICULOS (VEHI_COD, VEHI_DESCRIPCION) VALUES ('CAM1', 'C')"_s);
+    db.ejecutar(u"INSERT INTO VIAJES_DESPACHO (VIDE_ID, VIDE_VEHICULO, VIDE_VIAJE, VIDE_FECHA, "
+                "VIDE_ABIERTO) VALUES (?, 'CAM1', 1, CURRENT_DATE, 'S')"_s,
+                {kViaje});
+    const bool salida = movimiento == u'S';
     constexpr int kUnidades = 80;
     QStringList unidades;
     QHash<QString, int> punto;
     for (int k = 0; k < kUnidades; ++k) {
         const QString c = u"RUT%1"_s.arg(k, 9, 10, QLatin1Char('0'));
-        punto.insert(c, k % 2 ? 2 : 1);
-        if (k % 2)
-            QCOMPARE(mover(db, c, {u'E', 1}, momento(k)), QString());
-        unidades << c + u':' + QString::number(punto.value(c));
+        QVERIFY(recorrer(db, c, historias.at(k % historias.size())));
+        punto.insert(c, puntos.at(k % puntos.size()));
+        unidades << c + u':' + QString::number(punto.value(c)) +
+                        (salida ? u":N:"_s + QString::number(kViaje) : QString());
     }
+    const QString todos = u"SELECT MVIN_ID, BODC_COD, MVIN_FECHA, MVIN_CODIGO, MVIN_ENTRADA, "
+                          "MVIN_VEHICULO, MVIN_VIAJE FROM MOVIMIENTO_INVENTARIO "
+                          "WHERE MVIN_ID <= ? ORDER BY MVIN_ID"_s;
+    const int ultimo = contar(db, u"SELECT COALESCE(MAX(MVIN_ID), 0) FROM MOVIMIENTO_INVENTARIO"_s);
+    const QList<QVariantList> antes = db.filas(todos, {ultimo});
 
     // Both stations start at the same moment and go through the same units in the same order,
     // each holding its transaction open 20 ms after the insert.
@@ -469,29 +504,37 @@ void TstRuta::dosEstaciones()
         const QString &c = it.key();
         QCOMPARE(it.value().size(), 2);
         const QStringList a = it.value().at(0).split(u'\t'), b = it.value().at(1).split(u'\t');
-        // Exactly one station stored the entry; the other one was told why it could not.
+        // Exactly one station stored the movement; the other one was told why it could not.
         QVERIFY2((a.at(0) == u"OK"_s) != (b.at(0) == u"OK"_s),
                  qPrintable(c + u' ' + it.value().join(u" / "_s)));
         const QStringList &no = a.at(0) == u"NO"_s ? a : b;
         QCOMPARE(no.size(), 4);
         QCOMPARE(no.at(2).toLong(), kIscExcepcion);
-        QVERIFY2(no.at(3).contains(u"El código %1 ya tiene una entrada en la bodega."_s.arg(c)),
-                 qPrintable(no.at(3)));
+        const QString esperado =
+            QString(mensaje).replace(u"%1"_s, c).replace(u"%2"_s, QString::number(punto.value(c)));
+        QVERIFY2(no.at(3).contains(esperado), qPrintable(no.at(3) + u" / "_s + esperado));
         if (no.at(1).toInt() >= 10)
             ++esperas;
-        QCOMPARE(contar(db,
-                        u"SELECT COUNT(*) FROM MOVIMIENTO_INVENTARIO WHERE MVIN_CODIGO = ? "
-                        "AND BODC_COD = ?"_s,
-                        {c, punto.value(c)}),
-                 1);
+        // The one stored is the movement asked for, an exit on the trip and its vehicle.
+        QCOMPARE(db.filas(u"SELECT BODC_COD, MVIN_ENTRADA, MVIN_VEHICULO, MVIN_VIAJE "
+                          "FROM MOVIMIENTO_INVENTARIO WHERE MVIN_CODIGO = ? AND MVIN_ID > ?"_s,
+                          {c, ultimo}),
+                 (QList<QVariantList>{
+                     {punto.value(c),
+                      salida ? u"N"_s : u"S"_s,
+                      salida ? QVariant(u"CAM1"_s) : QVariant(QMetaType::fromType<QString>()),
+                      salida ? QVariant(kViaje) : QVariant(QMetaType::fromType<int>())}}));
     }
     QCOMPARE(resultados.size(), kUnidades);
     // The refusals came also from stores that waited for the other station's transaction,
-    // not only from ones that found its entry already committed.
+    // not only from ones that found its movement already committed.
     QVERIFY2(esperas > 0, "no store met the other station's lock");
     qInfo("%d of %d refusals waited for the other station", esperas, kUnidades);
-    QCOMPARE(contar(db, u"SELECT COUNT(*) FROM MOVIMIENTO_INVENTARIO"_s),
-             kUnidades + kUnidades / 2);
+    // Nothing else changed: the history as it was, one new movement per unit.
+    QCOMPARE(db.filas(todos, {ultimo}), antes);
+    QCOMPARE(
+        contar(db, u"SELECT COUNT(*) FROM MOVIMIENTO_INVENTARIO WHERE MVIN_ID > ?"_s, {ultimo}),
+        kUnidades);
     QCOMPARE(descuadres(db), QStringList());
 }
 
