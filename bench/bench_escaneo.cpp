@@ -13,6 +13,7 @@
 #include "base/nucleo/dm.h"
 #include "prueba/entornoprueba.h"
 #include "prueba/grabadora.h"
+#include "seguimiento/reglas/dmctrin.h"
 #include "seguimiento/ventanas/entrada.h"
 #include "seguimiento/ventanas/salida.h"
 #include "widgets/rejilla/rejilla.h"
@@ -257,7 +258,8 @@ ResultadoSalida medirSalida(const QString &ruta, int escaneos, prueba::Grabadora
     modulo.sesion.punto_venta = 3;
     modulo.sesion.color_final_ventana = QStringLiteral("16777215");
     TfdmArt art(modulo.Tramvel);
-    Tfsalida w(modulo, art);
+    Tdmctrinv ctrinv(modulo.Tramvel);
+    Tfsalida w(modulo, art, ctrinv);
     w.show();
     w.activateWindow();
     if (!QTest::qWaitForWindowActive(&w))
