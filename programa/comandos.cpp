@@ -6,6 +6,7 @@
 #include "base/nucleo/dm.h"
 #include "programa/acercade.h"
 #include "programa/principal.h"
+#include "seguimiento/ventanas/conteo.h"
 #include "seguimiento/ventanas/devolucion.h"
 #include "seguimiento/ventanas/entrada.h"
 #include "seguimiento/ventanas/movinven.h"
@@ -146,7 +147,10 @@ const QList<Tfprincipal::Comando> &Tfprincipal::comandos()
                      .textoBoton = QStringLiteral("&Conteos"),
                      .acelerador = 'c',
                      .posicionAcelerador = 4,
-                     .opcion = 40};
+                     .opcion = 40,
+                     .ventana = [](Tfprincipal &p) -> QWidget * {
+                         return new Tfconteo(p.m_fdm, p.m_fdmArt, p.m_dmctrinv);
+                     }};
         t << inerte(
             "&Documentos/&Ajustes", "buscar_ajustes", "Buscar &ajustes", tecla(shift, Qt::Key_F4));
         t << inerte("&Documentos/&Ajustes", "consolidar_ajustes", "Consolidar ajustes");

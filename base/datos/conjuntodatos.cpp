@@ -410,6 +410,16 @@ void ConjuntoDatos::llamar(const ManejadorCliente &manejador, const std::excepti
 
 void ConjuntoDatos::insertar()
 {
+    insertarEn(-1);
+}
+
+void ConjuntoDatos::agregar()
+{
+    insertarEn(abierto() ? filas() : -1);
+}
+
+void ConjuntoDatos::insertarEn(int posicion)
+{
     if (!abierto())
         throw ErrorConjunto("Dataset not in edit or insert mode");
     if (m_estado == Estado::Editando || m_estado == Estado::Insertando)
@@ -420,7 +430,7 @@ void ConjuntoDatos::insertar()
     for (const DefCampo &c : m_campos)
         r->actual.append(QVariant(metaTipo(c.tipo)));
     r->cambio = Registro::Cambio::Insertado;
-    const int pos = m_actual < 0 ? 0 : m_actual;
+    const int pos = posicion >= 0 ? std::min(posicion, filas()) : m_actual < 0 ? 0 : m_actual;
     emit antesDeAgregarFilas(pos, pos);
     m_filas.insert(m_filas.begin() + pos, std::move(r));
     emit filasAgregadas();

@@ -122,7 +122,10 @@ public:
     void asignarEn(int fila, int columna, const QVariant &valor);
 
     // --- editing -----------------------------------------------------------------------
+    /// A new row before the current one, in insert mode.
     void insertar();
+    /// A new row after the last one, in insert mode.
+    void agregar();
     void editar();
     void publicar();
     void cancelar();
@@ -160,6 +163,7 @@ private:
     void definirCampos(const std::vector<bd::Columna> &columnas, const QStringList &claves);
     QStringList clavesDe(const QString &tabla);
     void moverA(int fila);
+    void insertarEn(int posicion);
     void llamar(const ManejadorCliente &manejador, const std::exception &e);
     void validarPublicacion(const Registro &r, int fila) const;
     void recargarDetalles();

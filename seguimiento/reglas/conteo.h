@@ -1,0 +1,60 @@
+#pragma once
+
+#include "base/datos/conjuntodatos.h"
+#include "base/datos/proveedor.h"
+
+#include <QObject>
+#include <QSet>
+
+namespace bd {
+class Conexion;
+}
+class TfdmArt;
+
+namespace seguimiento {
+
+/// A physical count at a control point, without widgets: a header (point, date, confirmed)
+/// with one line per unit code found, stored together under an id drawn from the server
+/// (CAMBIE_ID_BODCONT), then summarised per article by the server (RESUMEN_CONTEO).
+///
+/// A code is checked as it is added: at least 12 characters, its article (the code without
+/// its last 11 characters) must exist, and a code already in the count is refused. Lines
+/// are numbered 1, 2, 3 ... as they are begun; a refused repeat keeps its number used.
+class ConteoInventario : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int kLargoMinimo = 12;
+    static constexpr int kSufijo = 11;
+
+    ConteoInventario(bd::Conexion &tramvel, TfdmArt &articulos, QObject *padre = nullptr);
+
+    /// A new count at `punto`, today, not confirmed, without lines.
+    void nuevo(int punto);
+    /// Adds a line for a scanned code; empty when added, else why not (the text the
+    /// operator is told).
+    QString agregar(const QString &codigo);
+    int lineas() const { return CConteodet.abierto() ? CConteodet.filas() : 0; }
+    /// Takes a line off the count (its number stays used).
+    void quitar(int fila);
+    void setConfirmado(bool confirmado);
+    /// Stores the header and its lines in one transaction under a new id; the id, or 0
+    /// when the store was refused (reported by the error path; everything stays pending,
+    /// ready to be stored again).
+    int grabar();
+    /// Drops the count and its lines.
+    void descartar();
+    /// Reads the server's summary of a stored count, units per article with descriptions.
+    void resumir(int id);
+
+    datos::Proveedor TConteo, TConteodet, PResumen;
+    datos::ConjuntoDatos CConteo, CConteodet, CResumen;
+
+private:
+    bd::Conexion &m_db;
+    TfdmArt &m_articulos;
+    int m_contador = 0;
+    QSet<QString> m_codigos; ///< codes already in the count: a repeat is found at once
+};
+
+} // namespace seguimiento
