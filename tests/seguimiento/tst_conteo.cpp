@@ -6,6 +6,7 @@
 #include "base/nucleo/dm.h"
 #include "prueba/entornoprueba.h"
 #include "prueba/grabadora.h"
+#include "prueba/puesto.h"
 #include "seguimiento/reglas/dmctrin.h"
 #include "seguimiento/ventanas/conteo.h"
 #include "widgets/rejilla/rejilla.h"
@@ -42,9 +43,7 @@ private:
     std::unique_ptr<prueba::Bases> m_bases;
     QString m_ruta;
     prueba::Grabadora m_g;
-    std::unique_ptr<Tfdm> m_fdm;
-    std::unique_ptr<TfdmArt> m_art;
-    std::unique_ptr<Tdmctrinv> m_ctr;
+    std::unique_ptr<prueba::Puesto> m_p;
     Tfconteo *m_w = nullptr;
 };
 
@@ -72,27 +71,20 @@ void TstConteo::initTestCase()
 void TstConteo::init()
 {
     m_g.limpiar();
-    m_fdm = std::make_unique<Tfdm>(m_g);
-    m_fdm->Tramvel.conectar(prueba::Bases::duenio(m_ruta));
-    m_fdm->cargue_configuracion();
-    m_fdm->sesion.color_final_ventana = u"16777215"_s;
-    m_art = std::make_unique<TfdmArt>(m_fdm->Tramvel);
-    m_ctr = std::make_unique<Tdmctrinv>(m_fdm->Tramvel);
+    m_p = std::make_unique<prueba::Puesto>(m_g, m_ruta);
 }
 
 void TstConteo::cleanup()
 {
     delete m_w;
     m_w = nullptr;
-    m_ctr.reset();
-    m_art.reset();
-    m_fdm.reset();
+    m_p.reset();
 }
 
 Tfconteo *TstConteo::abrir(int operario)
 {
-    m_fdm->sesion.vendedor = operario;
-    m_w = new Tfconteo(*m_fdm, *m_art, *m_ctr);
+    m_p->fdm.sesion.vendedor = operario;
+    m_w = new Tfconteo(m_p->fdm, m_p->art, m_p->ctr);
     m_w->setAttribute(Qt::WA_DeleteOnClose, false);
     m_w->show();
     return m_w;
@@ -134,7 +126,7 @@ QList<QVariantList> TstConteo::lineas()
 
 int TstConteo::contar(const QString &sql)
 {
-    return m_fdm->Tramvel.valor(sql).toInt();
+    return m_p->fdm.Tramvel.valor(sql).toInt();
 }
 
 void TstConteo::conteoCompleto()
@@ -171,13 +163,13 @@ void TstConteo::conteoCompleto()
     QTest::keyClick(m_w->Cod, Qt::Key_F2);
     QTRY_VERIFY(m_w->PanelResumen->isVisible());
     const int id = contar(u"SELECT MAX(BCCN_ID) FROM BODEGA_CONTROL_CONTEO"_s);
-    QCOMPARE(m_fdm->Tramvel.filas(u"SELECT BODC_COD, BCCN_FECHA, BCCN_CONFIRMADO FROM "
-                                  "BODEGA_CONTROL_CONTEO WHERE BCCN_ID = ?"_s,
-                                  {id}),
+    QCOMPARE(m_p->fdm.Tramvel.filas(u"SELECT BODC_COD, BCCN_FECHA, BCCN_CONFIRMADO FROM "
+                                    "BODEGA_CONTROL_CONTEO WHERE BCCN_ID = ?"_s,
+                                    {id}),
              (QList<QVariantList>{{9, QDate::currentDate(), u"S"_s}}));
-    QCOMPARE(m_fdm->Tramvel.filas(u"SELECT BCCD_ITEM, BCCD_CODIGO FROM "
-                                  "BODEGA_CONTROL_CONTEO_DET WHERE BCCN_ID = ? ORDER BY 1"_s,
-                                  {id}),
+    QCOMPARE(m_p->fdm.Tramvel.filas(u"SELECT BCCD_ITEM, BCCD_CODIGO FROM "
+                                    "BODEGA_CONTROL_CONTEO_DET WHERE BCCN_ID = ? ORDER BY 1"_s,
+                                    {id}),
              (QList<QVariantList>{{1, u"L00000000001"_s},
                                   {2, u"LAV00000000001"_s},
                                   {4, u"LAV00000000002"_s},

@@ -6,6 +6,7 @@
 #include "prueba/entornoprueba.h"
 #include "prueba/grabadora.h"
 #include "prueba/interaccion.h"
+#include "prueba/puesto.h"
 #include "seguimiento/reglas/dmctrin.h"
 #include "seguimiento/ventanas/devolucion.h"
 
@@ -29,16 +30,11 @@ private slots:
 
 private:
     Tfdevolucion *abrir(int punto);
-    void historia(const QString &codigo, const QString &pasos);
-    int contar(const QString &where);
     std::unique_ptr<prueba::Bases> m_bases;
     QString m_ruta;
     prueba::Grabadora m_g;
-    std::unique_ptr<Tfdm> m_fdm;
-    std::unique_ptr<TfdmArt> m_art;
-    std::unique_ptr<Tdmctrinv> m_ctr;
+    std::unique_ptr<prueba::Puesto> m_p;
     Tfdevolucion *m_w = nullptr;
-    int m_minuto = 0;
 };
 
 void TstDevolucion::initTestCase()
@@ -70,52 +66,20 @@ void TstDevolucion::initTestCase()
 void TstDevolucion::init()
 {
     m_g.limpiar();
-    m_fdm = std::make_unique<Tfdm>(m_g);
-    m_fdm->Tramvel.conectar(prueba::Bases::duenio(m_ruta));
-    m_fdm->cargue_configuracion();
-    m_fdm->sesion.color_final_ventana = u"16777215"_s;
-    m_fdm->sesion.vendedor = 7;
-    m_art = std::make_unique<TfdmArt>(m_fdm->Tramvel);
-    m_ctr = std::make_unique<Tdmctrinv>(m_fdm->Tramvel);
+    m_p = std::make_unique<prueba::Puesto>(m_g, m_ruta);
+    m_p->fdm.sesion.vendedor = 7;
 }
 
 void TstDevolucion::cleanup()
 {
     delete m_w;
     m_w = nullptr;
-    m_ctr.reset();
-    m_art.reset();
-    m_fdm.reset();
+    m_p.reset();
 }
 
 Tfdevolucion *TstDevolucion::abrir(int punto)
 {
-    m_fdm->sesion.punto_venta = punto;
-    m_w = new Tfdevolucion(*m_fdm, *m_art, *m_ctr);
-    m_w->setAttribute(Qt::WA_DeleteOnClose, false);
-    m_w->show();
-    m_w->activateWindow();
-    [&] { QVERIFY(QTest::qWaitForWindowActive(m_w)); }();
-    return m_w;
-}
-
-void TstDevolucion::historia(const QString &codigo, const QString &pasos)
-{
-    for (const QString &p : pasos.split(u' ', Qt::SkipEmptyParts))
-        m_fdm->Tramvel.ejecutar(
-            u"INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, MVIN_FECHA, MVIN_CODIGO, "
-            "MVIN_ARTICULO, MVIN_ENTRADA) VALUES (NEXT VALUE FOR GEN_MVIN_ID, ?, ?, ?, 'LAV', "
-            "?)"_s,
-            {p.mid(1).toInt(),
-             QDateTime(QDate(2026, 3, 2), QTime(8, 0)).addSecs(60 * ++m_minuto),
-             codigo,
-             p.at(0) == u'E' ? u"S"_s : u"N"_s});
-}
-
-int TstDevolucion::contar(const QString &where)
-{
-    return m_fdm->Tramvel.valor(u"SELECT COUNT(*) FROM MOVIMIENTO_INVENTARIO WHERE "_s + where)
-        .toInt();
+    return m_w = m_p->abrir<Tfdevolucion>(punto);
 }
 
 void TstDevolucion::devolver_data()
@@ -146,10 +110,10 @@ void TstDevolucion::devolver()
     QFETCH(QString, mensaje);
     static int unidad = 0;
     const QString codigo = u"LAV%1"_s.arg(++unidad, 9, 10, QLatin1Char('0'));
-    historia(codigo, antes);
+    m_p->historia(codigo, antes);
     abrir(punto);
-    QCOMPARE(m_w->LNomBod->text(), punto == 9 ? u"Terminado"_s : m_ctr->nom_bodega(punto));
-    const int previos = contar(u"1 = 1"_s);
+    QCOMPARE(m_w->LNomBod->text(), punto == 9 ? u"Terminado"_s : m_p->ctr.nom_bodega(punto));
+    const int previos = m_p->contar(u"1 = 1"_s);
     // The reason first, Enter, then the scanner.
     m_w->EMotivo->setFocus();
     prueba::teclear(m_w->EMotivo, motivo + u"\r"_s);
@@ -158,7 +122,7 @@ void TstDevolucion::devolver()
     if (mensaje.isEmpty()) {
         QCOMPARE(m_g.textos(), QStringList());
         const QVariantList fila =
-            m_fdm->Tramvel
+            m_p->fdm.Tramvel
                 .filas(u"SELECT BODC_COD, MVIN_ENTRADA, BDOP_ID, MVIN_MOTIVODEV, "
                        "MVIN_DEVOLUCION FROM MOVIMIENTO_INVENTARIO WHERE MVIN_CODIGO = ? "
                        "ORDER BY MVIN_ID DESC ROWS 1"_s,
@@ -177,7 +141,7 @@ void TstDevolucion::devolver()
         QCOMPARE(m_w->EBod->text(), u"9"_s);
     } else {
         QCOMPARE(m_g.textos(), QStringList{u"informacion: "_s + mensaje.arg(codigo)});
-        QCOMPARE(contar(u"1 = 1"_s), previos);
+        QCOMPARE(m_p->contar(u"1 = 1"_s), previos);
     }
     QVERIFY(m_w->Cod->text().isEmpty());
     QCOMPARE(QApplication::focusWidget(), m_w->Cod);
@@ -185,13 +149,13 @@ void TstDevolucion::devolver()
 
 void TstDevolucion::rechazoDelServidorConservaElMotivo()
 {
-    historia(u"LAV000000999"_s, u"E1 E2 S2 E9"_s);
+    m_p->historia(u"LAV000000999"_s, u"E1 E2 S2 E9"_s);
     abrir(9);
-    const int previos = contar(u"1 = 1"_s);
+    const int previos = m_p->contar(u"1 = 1"_s);
     m_w->EMotivo->setFocus();
     prueba::teclear(m_w->EMotivo, u"Golpe\r"_s);
     prueba::teclear(m_w->Cod, u"LAV000000999\r"_s);
-    QCOMPARE(contar(u"1 = 1"_s), previos);
+    QCOMPARE(m_p->contar(u"1 = 1"_s), previos);
     QCOMPARE(m_g.mensajes.size(), 1); // the error path's dialog
     QVERIFY(m_g.ultimo().texto.contains(u"Rechazado por la prueba"_s) ||
             m_g.ultimo().crudo.contains(u"Rechazado por la prueba"_s));
@@ -203,8 +167,8 @@ void TstDevolucion::rechazoDelServidorConservaElMotivo()
 
 void TstDevolucion::puntoSinSalidas()
 {
-    m_fdm->sesion.punto_venta = 5;
-    m_w = new Tfdevolucion(*m_fdm, *m_art, *m_ctr);
+    m_p->fdm.sesion.punto_venta = 5;
+    m_w = new Tfdevolucion(m_p->fdm, m_p->art, m_p->ctr);
     m_w->setAttribute(Qt::WA_DeleteOnClose, false);
     m_w->show();
     QCOMPARE(

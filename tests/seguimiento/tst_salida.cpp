@@ -6,6 +6,7 @@
 #include "prueba/entornoprueba.h"
 #include "prueba/grabadora.h"
 #include "prueba/interaccion.h"
+#include "prueba/puesto.h"
 #include "seguimiento/reglas/dmctrin.h"
 #include "seguimiento/reglas/viajes.h"
 #include "seguimiento/ventanas/buscremi.h"
@@ -69,17 +70,11 @@ private:
                   const QString &cliente,
                   int dias,
                   const QList<std::pair<const char *, int>> &lineas);
-    /// Stores a unit's movements beforehand: "E2" an entry at 2, "S9" an exit from 9.
-    void historia(const QString &codigo, const QString &pasos);
-    int contar(const QString &where);
     std::unique_ptr<prueba::Bases> m_bases;
     QString m_ruta;
     prueba::Grabadora m_g;
-    std::unique_ptr<Tfdm> m_fdm;
-    std::unique_ptr<TfdmArt> m_art;
-    std::unique_ptr<Tdmctrinv> m_ctr;
+    std::unique_ptr<prueba::Puesto> m_p;
     Tfsalida *m_w = nullptr;
-    int m_minuto = 0;
 };
 
 void TstSalida::initTestCase()
@@ -127,48 +122,35 @@ void TstSalida::remision(int id,
                          int dias,
                          const QList<std::pair<const char *, int>> &lineas)
 {
-    m_fdm->Tramvel.ejecutar(u"INSERT INTO REMISIONES_VENTA (REVT_ID, PREF_PRE, REVT_NUMERO, "
-                            "REVT_FECHA, TERC_NIT) VALUES (?, 'RM', ?, ?, ?)"_s,
-                            {id,
-                             u"%1"_s.arg(id, 8, 10, QLatin1Char('0')),
-                             QDate::currentDate().addDays(-dias),
-                             cliente.isEmpty() ? QVariant() : QVariant(cliente.left(5))});
+    m_p->fdm.Tramvel.ejecutar(u"INSERT INTO REMISIONES_VENTA (REVT_ID, PREF_PRE, REVT_NUMERO, "
+                              "REVT_FECHA, TERC_NIT) VALUES (?, 'RM', ?, ?, ?)"_s,
+                              {id,
+                               u"%1"_s.arg(id, 8, 10, QLatin1Char('0')),
+                               QDate::currentDate().addDays(-dias),
+                               cliente.isEmpty() ? QVariant() : QVariant(cliente.left(5))});
     int item = 0;
     for (const auto &[articulo, cantidad] : lineas)
-        m_fdm->Tramvel.ejecutar(u"INSERT INTO REMISIONES_VENTA_DETALLE (REVT_ID, RVDE_ITEM, "
-                                "ARTI_COD, RVDE_CANT) VALUES (?, ?, ?, ?)"_s,
-                                {id, ++item, QString::fromLatin1(articulo), cantidad});
+        m_p->fdm.Tramvel.ejecutar(u"INSERT INTO REMISIONES_VENTA_DETALLE (REVT_ID, RVDE_ITEM, "
+                                  "ARTI_COD, RVDE_CANT) VALUES (?, ?, ?, ?)"_s,
+                                  {id, ++item, QString::fromLatin1(articulo), cantidad});
 }
 
 void TstSalida::init()
 {
     m_g.limpiar();
-    m_fdm = std::make_unique<Tfdm>(m_g);
-    m_fdm->Tramvel.conectar(prueba::Bases::duenio(m_ruta));
-    m_fdm->cargue_configuracion();
-    m_fdm->sesion.color_final_ventana = u"16777215"_s;
-    m_art = std::make_unique<TfdmArt>(m_fdm->Tramvel);
-    m_ctr = std::make_unique<Tdmctrinv>(m_fdm->Tramvel);
+    m_p = std::make_unique<prueba::Puesto>(m_g, m_ruta);
 }
 
 void TstSalida::cleanup()
 {
     delete m_w;
     m_w = nullptr;
-    m_ctr.reset();
-    m_art.reset();
-    m_fdm.reset();
+    m_p.reset();
 }
 
 Tfsalida *TstSalida::abrir(int punto)
 {
-    m_fdm->sesion.punto_venta = punto;
-    m_w = new Tfsalida(*m_fdm, *m_art, *m_ctr);
-    m_w->setAttribute(Qt::WA_DeleteOnClose, false);
-    m_w->show();
-    m_w->activateWindow();
-    [&] { QVERIFY(QTest::qWaitForWindowActive(m_w)); }();
-    return m_w;
+    return m_w = m_p->abrir<Tfsalida>(punto);
 }
 
 void TstSalida::escanear(const QString &codigo)
@@ -227,25 +209,6 @@ QVariantList TstSalida::columna(Rejilla *grilla, const QString &conjunto, const 
     return r;
 }
 
-void TstSalida::historia(const QString &codigo, const QString &pasos)
-{
-    for (const QString &p : pasos.split(u' ', Qt::SkipEmptyParts))
-        m_fdm->Tramvel.ejecutar(
-            u"INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, MVIN_FECHA, MVIN_CODIGO, "
-            "MVIN_ARTICULO, MVIN_ENTRADA) VALUES (NEXT VALUE FOR GEN_MVIN_ID, ?, ?, ?, 'LAV', "
-            "?)"_s,
-            {p.mid(1).toInt(),
-             QDateTime(QDate(2026, 3, 2), QTime(8, 0)).addSecs(60 * ++m_minuto),
-             codigo,
-             p.at(0) == u'E' ? u"S"_s : u"N"_s});
-}
-
-int TstSalida::contar(const QString &where)
-{
-    return m_fdm->Tramvel.valor(u"SELECT COUNT(*) FROM MOVIMIENTO_INVENTARIO WHERE "_s + where)
-        .toInt();
-}
-
 void TstSalida::ruta_data()
 {
     QTest::addColumn<int>("punto");
@@ -271,24 +234,24 @@ void TstSalida::ruta()
     QFETCH(QString, mensaje);
     static int unidad = 0;
     const QString codigo = u"LAV%1"_s.arg(++unidad, 9, 10, QLatin1Char('0'));
-    historia(codigo, antes);
+    m_p->historia(codigo, antes);
     abrir(punto);
-    const int previos = contar(u"1 = 1"_s);
+    const int previos = m_p->contar(u"1 = 1"_s);
     if (mensaje == u"CORTO"_s) {
         escanear(u"LAV123"_s); // under ten characters
-        QCOMPARE(contar(u"1 = 1"_s), previos);
+        QCOMPARE(m_p->contar(u"1 = 1"_s), previos);
         QCOMPARE(m_g.mensajes.size(), 1);
     } else {
         escanear(codigo);
         if (mensaje.isEmpty()) {
             QCOMPARE(m_g.textos(), QStringList());
-            QCOMPARE(
-                contar(u"MVIN_CODIGO = '%1' AND BODC_COD = %2 AND MVIN_ENTRADA = 'N'"_s.arg(codigo)
-                           .arg(punto)),
-                1);
+            QCOMPARE(m_p->contar(u"MVIN_CODIGO = '%1' AND BODC_COD = %2 AND MVIN_ENTRADA = 'N'"_s
+                                     .arg(codigo)
+                                     .arg(punto)),
+                     1);
         } else {
             QCOMPARE(m_g.textos(), QStringList{u"informacion: "_s + mensaje.arg(codigo)});
-            QCOMPARE(contar(u"1 = 1"_s), previos);
+            QCOMPARE(m_p->contar(u"1 = 1"_s), previos);
         }
     }
     // Ready for the next scan.
@@ -298,15 +261,15 @@ void TstSalida::ruta()
 
 void TstSalida::viajeCompleto()
 {
-    historia(u"LAV900000001"_s, u"E1 E2 S2 S9"_s);
-    historia(u"LAV900000002"_s, u"E1 E2 S2 S9"_s);
-    historia(u"LAV900000003"_s, u"E1 E2 S2 S9"_s);
+    m_p->historia(u"LAV900000001"_s, u"E1 E2 S2 S9"_s);
+    m_p->historia(u"LAV900000002"_s, u"E1 E2 S2 S9"_s);
+    m_p->historia(u"LAV900000003"_s, u"E1 E2 S2 S9"_s);
     abrir(10);
     QVERIFY(control<QPushButton>(u"SBAbrirViaje"_s)->isVisible());
     // At a vehicle point a unit waits for a trip.
     escanear(u"LAV900000001"_s);
     QCOMPARE(m_g.textos(), QStringList{u"informacion: Debe iniciar antes el viaje"_s});
-    QCOMPARE(contar(u"MVIN_CODIGO = 'LAV900000001'"_s), 4);
+    QCOMPARE(m_p->contar(u"MVIN_CODIGO = 'LAV900000001'"_s), 4);
 
     // "F5:Abrir Viaje": the panel, a vehicle and a driver, "F2:Grabar".
     m_g.limpiar();
@@ -325,8 +288,8 @@ void TstSalida::viajeCompleto()
     // The exits carry the trip and its vehicle.
     escanear(u"LAV900000001"_s);
     QCOMPARE(m_g.textos(), QStringList());
-    QCOMPARE(contar(u"MVIN_CODIGO = 'LAV900000001' AND BODC_COD = 10 AND MVIN_VIAJE = %1 AND "
-                    "MVIN_VEHICULO = 'CAM1'"_s.arg(viaje)),
+    QCOMPARE(m_p->contar(u"MVIN_CODIGO = 'LAV900000001' AND BODC_COD = 10 AND MVIN_VIAJE = %1 AND "
+                         "MVIN_VEHICULO = 'CAM1'"_s.arg(viaje)),
              1);
     // A second trip while this one is current.
     clic(u"SBAbrirViaje"_s);
@@ -336,7 +299,7 @@ void TstSalida::viajeCompleto()
     QVERIFY(!nuevo->isVisible());
 
     // Two remissions on the trip, one unit dispatched: the close is refused.
-    seguimiento::ViajesDespacho(m_fdm->Tramvel).agregarRemisiones(viaje, {1, 2});
+    seguimiento::ViajesDespacho(m_p->fdm.Tramvel).agregarRemisiones(viaje, {1, 2});
     m_g.limpiar();
     clic(u"SBCerrarViaje"_s);
     QWidget *cerrar = control<QWidget>(u"PanelCerrar"_s);
@@ -353,15 +316,15 @@ void TstSalida::viajeCompleto()
     // The second unit matches the remissions: the trip closes and leaves the open list.
     m_g.limpiar();
     escanear(u"LAV900000002"_s);
-    QCOMPARE(contar(u"MVIN_VIAJE = %1"_s.arg(viaje)), 2);
+    QCOMPARE(m_p->contar(u"MVIN_VIAJE = %1"_s.arg(viaje)), 2);
     clic(u"SBCerrarViaje"_s);
     QTRY_VERIFY(cerrar->isVisible());
     clic(u"SBCerrar"_s);
     QTRY_VERIFY(!cerrar->isVisible());
     QCOMPARE(m_g.textos(), QStringList());
-    QCOMPARE(m_fdm->Tramvel.filas(u"SELECT VIDE_ABIERTO, VIDE_REMISIONES FROM VIAJES_DESPACHO "
-                                  "WHERE VIDE_ID = ?"_s,
-                                  {viaje}),
+    QCOMPARE(m_p->fdm.Tramvel.filas(u"SELECT VIDE_ABIERTO, VIDE_REMISIONES FROM VIAJES_DESPACHO "
+                                    "WHERE VIDE_ID = ?"_s,
+                                    {viaje}),
              (QList<QVariantList>{{u"N"_s, u"0000000001,0000000002"_s}}));
     QCOMPARE(control<QLineEdit>(u"EViaje"_s)->text(), QString());
     QCOMPARE(m_w->viajeActual(), 0);
@@ -375,16 +338,16 @@ void TstSalida::viajeCompleto()
 
 void TstSalida::viajeAbierto()
 {
-    historia(u"LAV800000001"_s, u"E1 E2 S2 S9"_s);
-    m_fdm->Tramvel.ejecutar(u"INSERT INTO VIAJES_DESPACHO (VIDE_ID, VIDE_VEHICULO, VIDE_VIAJE, "
-                            "VIDE_FECHA, VIDE_ABIERTO) VALUES (50001, 'CAM1', 3, CURRENT_DATE, "
-                            "'S')"_s);
+    m_p->historia(u"LAV800000001"_s, u"E1 E2 S2 S9"_s);
+    m_p->fdm.Tramvel.ejecutar(u"INSERT INTO VIAJES_DESPACHO (VIDE_ID, VIDE_VEHICULO, VIDE_VIAJE, "
+                              "VIDE_FECHA, VIDE_ABIERTO) VALUES (50001, 'CAM1', 3, CURRENT_DATE, "
+                              "'S')"_s);
     abrir(10);
     tomarViaje(50001);
     QCOMPARE(control<QLineEdit>(u"EViaje"_s)->text(), u"3"_s);
     escanear(u"LAV800000001"_s);
     QCOMPARE(m_g.textos(), QStringList());
-    QCOMPARE(contar(u"MVIN_VIAJE = 50001"_s), 1);
+    QCOMPARE(m_p->contar(u"MVIN_VIAJE = 50001"_s), 1);
 }
 
 void TstSalida::remisionesDelViaje()
@@ -398,10 +361,10 @@ void TstSalida::remisionesDelViaje()
     remision(13, u"ALMACEN BETA"_s, 1, {{"NEV", 1}});
     remision(14, u"DISTRIBUIDORA SUR"_s, 0, {{"LAV", 1}});
     remision(15, u"ALMACEN BETA"_s, 40, {{"LAV", 1}});
-    m_fdm->Tramvel.ejecutar(u"INSERT INTO VIAJES_DESPACHO (VIDE_ID, VIDE_VEHICULO, VIDE_VIAJE, "
-                            "VIDE_FECHA, VIDE_ABIERTO) VALUES (60001, 'CAM1', 1, CURRENT_DATE, "
-                            "'S')"_s);
-    seguimiento::ViajesDespacho(m_fdm->Tramvel).agregarRemisiones(60001, {16, 17});
+    m_p->fdm.Tramvel.ejecutar(u"INSERT INTO VIAJES_DESPACHO (VIDE_ID, VIDE_VEHICULO, VIDE_VIAJE, "
+                              "VIDE_FECHA, VIDE_ABIERTO) VALUES (60001, 'CAM1', 1, CURRENT_DATE, "
+                              "'S')"_s);
+    seguimiento::ViajesDespacho(m_p->fdm.Tramvel).agregarRemisiones(60001, {16, 17});
     abrir(10);
     tomarViaje(60001);
     clic(u"SBCerrarViaje"_s);
@@ -411,7 +374,7 @@ void TstSalida::remisionesDelViaje()
     clic(u"SBBuscarRemisiones"_s);
     QPointer<Tfbuscremi> d = dialogo<Tfbuscremi>();
     QCOMPARE(QApplication::activeModalWidget(), d.data());
-    QCOMPARE(m_ctr->viaje_pendiente, 0); // taken
+    QCOMPARE(m_p->ctr.viaje_pendiente, 0); // taken
     QCOMPARE(d->Desde->date(), QDate::currentDate().addDays(-30));
     auto ids = [&] {
         QVariantList r;
@@ -448,8 +411,8 @@ void TstSalida::remisionesDelViaje()
     clicFila(d->Grilla, 2, Qt::ControlModifier);
     QTest::mouseClick(d->SBSelVarios, Qt::LeftButton);
     QTRY_VERIFY(d.isNull());
-    QCOMPARE(m_fdm->Tramvel.filas(u"SELECT VIDR_ITEM, VIDR_IDREM FROM VIAJES_DESPACHO_REMISIONES "
-                                  "WHERE VIDE_ID = 60001 ORDER BY VIDR_ITEM"_s),
+    QCOMPARE(m_p->fdm.Tramvel.filas(u"SELECT VIDR_ITEM, VIDR_IDREM FROM VIAJES_DESPACHO_REMISIONES "
+                                    "WHERE VIDE_ID = 60001 ORDER BY VIDR_ITEM"_s),
              (QList<QVariantList>{{1, 16}, {2, 17}, {3, 14}, {4, 13}, {5, 12}}));
     QCOMPARE(control<QLineEdit>(u"ERemisiones"_s)->text(),
              u"RM00000016,RM00000017,RM00000014,RM00000013,RM00000012"_s);
@@ -475,8 +438,8 @@ void TstSalida::remisionesDelViaje()
     QCOMPARE(m_g.textos(),
              QStringList{u"pregunta: Desea quitar la remisión RM00000017 del viaje ?"_s});
     lista->close();
-    QCOMPARE(m_fdm->Tramvel.filas(u"SELECT VIDR_IDREM FROM VIAJES_DESPACHO_REMISIONES WHERE "
-                                  "VIDE_ID = 60001 ORDER BY VIDR_ITEM"_s),
+    QCOMPARE(m_p->fdm.Tramvel.filas(u"SELECT VIDR_IDREM FROM VIAJES_DESPACHO_REMISIONES WHERE "
+                                    "VIDE_ID = 60001 ORDER BY VIDR_ITEM"_s),
              (QList<QVariantList>{{16}, {14}, {13}, {12}}));
     QCOMPARE(control<QLineEdit>(u"ERemisiones"_s)->text(),
              u"RM00000016,RM00000014,RM00000013,RM00000012"_s);
@@ -487,13 +450,14 @@ void TstSalida::validacionDelViaje()
 {
     // Two washers left on the trip, its remission asks for one washer and two fridges.
     remision(18, {}, 0, {{"LAV", 1}, {"NEV", 2}});
-    m_fdm->Tramvel.ejecutar(u"INSERT INTO VIAJES_DESPACHO (VIDE_ID, VIDE_VEHICULO, VIDE_VIAJE, "
-                            "VIDE_FECHA, VIDE_ABIERTO) VALUES (60002, 'CAM1', 2, CURRENT_DATE, "
-                            "'S')"_s);
-    m_fdm->Tramvel.ejecutar(u"UPDATE VEHICULOS SET VEHI_CAPACIDAD = 30 WHERE VEHI_COD = 'CAM1'"_s);
-    seguimiento::ViajesDespacho(m_fdm->Tramvel).agregarRemisiones(60002, {18});
-    historia(u"LAV700000001"_s, u"E1 E2 S2 S9"_s);
-    historia(u"LAV700000002"_s, u"E1 E2 S2 S9"_s);
+    m_p->fdm.Tramvel.ejecutar(u"INSERT INTO VIAJES_DESPACHO (VIDE_ID, VIDE_VEHICULO, VIDE_VIAJE, "
+                              "VIDE_FECHA, VIDE_ABIERTO) VALUES (60002, 'CAM1', 2, CURRENT_DATE, "
+                              "'S')"_s);
+    m_p->fdm.Tramvel.ejecutar(
+        u"UPDATE VEHICULOS SET VEHI_CAPACIDAD = 30 WHERE VEHI_COD = 'CAM1'"_s);
+    seguimiento::ViajesDespacho(m_p->fdm.Tramvel).agregarRemisiones(60002, {18});
+    m_p->historia(u"LAV700000001"_s, u"E1 E2 S2 S9"_s);
+    m_p->historia(u"LAV700000002"_s, u"E1 E2 S2 S9"_s);
     abrir(10);
     tomarViaje(60002);
     escanear(u"LAV700000001"_s);
@@ -503,7 +467,7 @@ void TstSalida::validacionDelViaje()
     QTRY_VERIFY(control<QWidget>(u"PanelCerrar"_s)->isVisible());
     clic(u"SBValidar"_s);
     QPointer<Tfvalviaje> d = dialogo<Tfvalviaje>();
-    QCOMPARE(m_ctr->viaje_pendiente, 60002); // left as it was
+    QCOMPARE(m_p->ctr.viaje_pendiente, 60002); // left as it was
     QCOMPARE(d->LVehiculo->text(), u"CAM1"_s);
     QCOMPARE(d->LCapTotal->text(), u"30.00"_s);
     QCOMPARE(columna(d->Grilla, u"CValoresViaje"_s, u"ARTICULO"_s),
