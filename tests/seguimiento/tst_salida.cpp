@@ -191,7 +191,7 @@ void TstSalida::tomarViaje(int id)
     QTRY_VERIFY(panel->isVisible());
     QVERIFY(QTest::qWaitForWindowExposed(panel));
     auto *grilla = control<Rejilla>(u"GrillaViajes"_s);
-    const int fila = columna(grilla, u"CAbiertos"_s, u"VIDE_ID"_s).indexOf(id);
+    const int fila = int(columna(grilla, u"CAbiertos"_s, u"VIDE_ID"_s).indexOf(id));
     QVERIFY(fila >= 0);
     dobleClicFila(grilla, fila);
     QTRY_VERIFY(!panel->isVisible());
