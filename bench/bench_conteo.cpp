@@ -154,7 +154,8 @@ QStringList codigosConteo(int ronda, int lineas)
 {
     QStringList l;
     for (int i = 0; i < lineas; ++i)
-        l << QStringLiteral("LAV%1").arg(qlonglong(ronda) * 1'000'000 + i, 11, 10, QLatin1Char('0'));
+        l << QStringLiteral("LAV%1").arg(
+            qlonglong(ronda) * 1'000'000 + i, 11, 10, QLatin1Char('0'));
     return l;
 }
 
@@ -227,7 +228,9 @@ void ronda(int n,
         m.hastaResumen.push_back(ms(r));
         m.ventana.push_back(guardado);
     };
-    const auto desnudo = [&] { m.base.push_back(base(conteo.Tramvel, codigosConteo(n + 500, lineas))); };
+    const auto desnudo = [&] {
+        m.base.push_back(base(conteo.Tramvel, codigosConteo(n + 500, lineas)));
+    };
     if (n % 2 == 0) {
         guardar();
         desnudo();
@@ -236,17 +239,17 @@ void ronda(int n,
         guardar();
     }
     QObject::disconnect(c);
-    const int id =
-        conteo.Tramvel.valor(QStringLiteral("SELECT MAX(BCCN_ID) FROM BODEGA_CONTROL_CONTEO "
-                                            "WHERE BCCN_ID IN (SELECT BCCN_ID FROM "
-                                            "BODEGA_CONTROL_CONTEO_DET WHERE BCCD_CODIGO = ?)"),
-                             {codigos.front()})
-            .toInt();
+    const int id = conteo.Tramvel
+                       .valor(QStringLiteral("SELECT MAX(BCCN_ID) FROM BODEGA_CONTROL_CONTEO "
+                                             "WHERE BCCN_ID IN (SELECT BCCN_ID FROM "
+                                             "BODEGA_CONTROL_CONTEO_DET WHERE BCCD_CODIGO = ?)"),
+                              {codigos.front()})
+                       .toInt();
     const int guardadas =
         conteo.Tramvel
-            .valor(QStringLiteral(
-                       "SELECT COUNT(*) FROM BODEGA_CONTROL_CONTEO_DET WHERE BCCN_ID = ?"),
-                   {id})
+            .valor(
+                QStringLiteral("SELECT COUNT(*) FROM BODEGA_CONTROL_CONTEO_DET WHERE BCCN_ID = ?"),
+                {id})
             .toInt();
     if (guardado < 0 || guardadas != lineas || !g.mensajes.isEmpty())
         out << "aviso: ronda " << n << ", " << guardadas
@@ -302,6 +305,10 @@ int main(int argc, char *argv[])
                .arg(ventana, 0, 'f', 1)
                .arg(mediana(m.hastaResumen), 0, 'f', 1);
     out << QStringLiteral("  base    mediana %1 ms\n").arg(desnuda, 0, 'f', 1);
+    QStringList porRonda;
+    for (size_t i = 0; i < m.ventana.size(); ++i)
+        porRonda << QString::number(m.ventana[i] / m.base[i], 'f', 2);
+    out << QStringLiteral("  ventana/base por ronda: %1\n").arg(porRonda.join(QLatin1Char(' ')));
     out << QStringLiteral("razón ventana/base = %1 (meta <= 1.5)\n")
                .arg(ventana / desnuda, 0, 'f', 2);
 
