@@ -4,6 +4,7 @@
 
 #include <QHash>
 
+#include <cmath>
 #include <set>
 #include <unordered_map>
 
@@ -21,6 +22,39 @@ QString comillas(const QString &identificador)
 [[noreturn]] void lanzarVacio()
 {
     throw ErrorConjunto("Cannot perform this operation on an empty dataset");
+}
+
+/// Part of the text a row is filed under in the key index. Values that compare equal give
+/// the same text (integers of any width and whole doubles alike, as QVariant compares them
+/// by value); other types give an empty text, and then the values themselves decide.
+QString textoClave(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::QString:
+        return QLatin1Char('s') + v.toString();
+    case QMetaType::Bool:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return QLatin1Char('n') + QString::number(v.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = v.toDouble();
+        if (std::abs(d) < 9e15 && std::trunc(d) == d)
+            return QLatin1Char('n') + QString::number(qint64(d));
+        return {};
+    }
+    default:
+        return {};
+    }
 }
 
 } // namespace
@@ -182,6 +216,7 @@ void ConjuntoDatos::abrir()
     emit antesDeReiniciar();
     m_filas.clear();
     m_borrados.clear();
+    olvidarClaves();
     m_actual = -1;
     m_estado = Estado::Navegando;
     if (!sinFilas) {
@@ -203,6 +238,7 @@ void ConjuntoDatos::cerrar()
     m_cursor.reset();
     m_filas.clear();
     m_borrados.clear();
+    olvidarClaves();
     m_respaldo.reset();
     m_actual = -1;
     m_estado = Estado::Inactivo;
@@ -249,6 +285,7 @@ int ConjuntoDatos::traerPaquete()
         emit antesDeAgregarFilas(primera, primera + n - 1);
         for (auto &r : nuevas)
             m_filas.push_back(std::move(r));
+        olvidarClaves();
         emit filasAgregadas();
         if (m_actual < 0)
             moverA(0);
@@ -464,7 +501,14 @@ void ConjuntoDatos::editar()
     m_estado = Estado::Editando;
 }
 
-void ConjuntoDatos::validarPublicacion(const Registro &r, int fila) const
+void ConjuntoDatos::olvidarClaves()
+{
+    m_clavesAlDia = false;
+    m_porClave.clear();
+    m_claveDe.clear();
+}
+
+void ConjuntoDatos::validarPublicacion(const Registro &r, int fila)
 {
     for (size_t i = 0; i < m_campos.size(); ++i) {
         const DefCampo &c = m_campos[i];
@@ -480,15 +524,41 @@ void ConjuntoDatos::validarPublicacion(const Registro &r, int fila) const
             clave << int(i);
     if (clave.isEmpty())
         return;
-    for (int f = 0; f < filas(); ++f) {
-        if (f == fila)
-            continue;
+    // Looked up in an index of the other rows: a window that adds line after line (a
+    // count of thousands of units) must not compare each new one with all the others.
+    const auto texto = [&clave](const Registro &x) {
+        QString t;
+        for (int i : clave)
+            t += textoClave(x.actual.at(i)) + QChar(0x1F);
+        return t;
+    };
+    if (!m_clavesAlDia) {
+        for (int f = 0; f < filas(); ++f) {
+            if (f == fila)
+                continue;
+            const Registro *x = m_filas[size_t(f)].get();
+            const QString t = texto(*x);
+            m_porClave.insert(t, x);
+            m_claveDe.insert(x, t);
+        }
+        m_clavesAlDia = true;
+    }
+    // The row may still be filed under the key it had before this edit.
+    if (const auto it = m_claveDe.constFind(&r); it != m_claveDe.cend()) {
+        m_porClave.remove(*it, &r);
+        m_claveDe.erase(it);
+    }
+    const QString t = texto(r);
+    const auto [desde, hasta] = m_porClave.equal_range(t);
+    for (auto it = desde; it != hasta; ++it) {
         bool igual = true;
         for (int i : clave)
-            igual = igual && m_filas[size_t(f)]->actual.at(i) == r.actual.at(i);
+            igual = igual && (*it)->actual.at(i) == r.actual.at(i);
         if (igual)
             throw ErrorConjunto("Key violation.", ClaseFallo::ClaveDuplicada);
     }
+    m_porClave.insert(t, &r);
+    m_claveDe.insert(&r, t);
 }
 
 void ConjuntoDatos::publicar()
@@ -514,12 +584,14 @@ void ConjuntoDatos::cancelar()
         m_estado = Estado::Navegando;
         emit antesDeQuitarFila(fila);
         m_filas.erase(m_filas.begin() + fila);
+        olvidarClaves();
         emit filaQuitada();
         m_actual = -2;
         moverA(std::min(fila, filas() - 1));
     } else if (m_estado == Estado::Editando) {
         *m_filas[size_t(m_actual)] = *m_respaldo;
         m_respaldo.reset();
+        olvidarClaves();
         m_estado = Estado::Navegando;
         emit filaCambiada(m_actual);
     }
@@ -555,6 +627,7 @@ void ConjuntoDatos::borrar()
     emit antesDeQuitarFila(fila);
     auto r = std::move(m_filas[size_t(fila)]);
     m_filas.erase(m_filas.begin() + fila);
+    olvidarClaves();
     if (r->cambio != Registro::Cambio::Insertado)
         m_borrados.push_back(std::move(r));
     emit filaQuitada();
@@ -616,6 +689,7 @@ void ConjuntoDatos::cancelarCambios()
     }
     m_borrados.clear();
     m_filas = std::move(quedan);
+    olvidarClaves();
     m_actual = m_filas.empty() ? -1 : 0;
     emit reiniciado();
 }
@@ -745,6 +819,7 @@ bool ConjuntoDatos::aplicarAltas(Aplicacion &a)
     for (Detalle &d : m_detalles) {
         ConjuntoDatos *det = d.conjunto;
         // Lines of a master that got its key only now are stored under that key.
+        det->olvidarClaves();
         for (auto &r : det->m_filas) {
             if (r->cambio == Registro::Cambio::Ninguno)
                 continue;

@@ -165,7 +165,10 @@ private:
     void moverA(int fila);
     void insertarEn(int posicion);
     void llamar(const ManejadorCliente &manejador, const std::exception &e);
-    void validarPublicacion(const Registro &r, int fila) const;
+    void validarPublicacion(const Registro &r, int fila);
+    /// The rows changed other than through the row being posted: the key index is built
+    /// again at the next post.
+    void olvidarClaves();
     void recargarDetalles();
 
     /// State of one aplicarCambios() across the data set and its details.
@@ -201,6 +204,13 @@ private:
     ConjuntoDatos *m_maestro = nullptr;
     QString m_tabla;
     std::set<const Registro *> m_fallidos; // rows whose statement failed in the running save
+    // The primary key index of publicar(): every row by the text of its key (equal keys give
+    // equal texts), except the row being edited or inserted, which may be missing or still
+    // filed under the key it had; m_claveDe is the text each row is filed under. Only the
+    // current row changes without olvidarClaves(), and it is filed again when posted.
+    QMultiHash<QString, const Registro *> m_porClave;
+    QHash<const Registro *, QString> m_claveDe;
+    bool m_clavesAlDia = false;
     QHash<QString, std::shared_ptr<bd::Sentencia>> m_preparadas;
     quint64 m_generacion = 0;
 };

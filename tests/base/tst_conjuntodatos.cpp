@@ -65,6 +65,7 @@ private slots:
     void nulosEnLaCondicion();
     void dineroExacto();
     void erroresDelCliente();
+    void claveTrasEditarYCancelar();
     void maestroDetalle();
     void borrarMaestroConDetalles();
     void consultaLibre();
@@ -272,6 +273,41 @@ void TstConjuntoDatos::erroresDelCliente()
     sin.conjunto.abrir();
     sin.conjunto.insertar();
     QVERIFY_THROWS_EXCEPTION(datos::ErrorConjunto, sin.conjunto.publicar());
+}
+
+void TstConjuntoDatos::claveTrasEditarYCancelar()
+{
+    Par p(m_db, u"SELECT * FROM BODEGA_OPERARIO"_s);
+    p.conjunto.abrir();
+    const auto nuevo = [&p](int id) {
+        p.conjunto.agregar();
+        p.conjunto.asignar(u"BDOP_ID"_s, id);
+        p.conjunto.asignar(u"BDOP_NOMBRE"_s, u"Op %1"_s.arg(id));
+        p.conjunto.asignar(u"BODC_COD"_s, 1);
+        p.conjunto.publicar();
+    };
+    nuevo(1);
+    nuevo(2);
+    // A key edited away is free again, and the new one is taken.
+    p.conjunto.irA(0);
+    p.conjunto.asignar(u"BDOP_ID"_s, 3);
+    p.conjunto.publicar();
+    nuevo(1);
+    QVERIFY_THROWS_EXCEPTION(datos::Abortado, nuevo(3));
+    QCOMPARE(p.errores, QStringList{u"Key violation."_s});
+    p.conjunto.cancelar();
+    // An edit cancelled gives the row its key back.
+    p.conjunto.irA(1);
+    p.conjunto.asignar(u"BDOP_ID"_s, 3);
+    QVERIFY_THROWS_EXCEPTION(datos::Abortado, p.conjunto.publicar());
+    p.conjunto.cancelar();
+    QCOMPARE(p.conjunto.valor(u"BDOP_ID"_s).toInt(), 2);
+    p.errores.clear();
+    QVERIFY_THROWS_EXCEPTION(datos::Abortado, nuevo(2));
+    QCOMPARE(p.errores, QStringList{u"Key violation."_s});
+    p.conjunto.cancelar();
+    nuevo(4);
+    QCOMPARE(p.conjunto.filas(), 4);
 }
 
 void TstConjuntoDatos::maestroDetalle()

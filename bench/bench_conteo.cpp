@@ -1,0 +1,339 @@
+// Counting at a control point in the real count window (offscreen):
+//
+// - Saving: a count of 5,000 lines is typed in (not timed), then F2 is timed until the
+//   header and its lines are stored, against bare prepared inserts of the same header and
+//   lines in one transaction. Rounds alternate window and baseline; medians are compared.
+// - Typing: each code from its first key to its line in the data set after Enter, against
+//   a scan in the entry window (from its first key to stored after Enter) at a point of a
+//   database holding 10,000 movements, in batches taking turns with the count's; and the
+//   codes around line 100 against those around line 5,000 of the same count.
+//
+//   bench_conteo [lineas] [rondas]      (default 5000 5)
+
+#include "articulos/reglas/dmart.h"
+#include "base/datos/conjuntodatos.h"
+#include "base/nucleo/dm.h"
+#include "prueba/entornoprueba.h"
+#include "prueba/grabadora.h"
+#include "seguimiento/reglas/dmctrin.h"
+#include "seguimiento/ventanas/conteo.h"
+#include "seguimiento/ventanas/entrada.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QTest>
+#include <QTextStream>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace {
+
+QTextStream out(stdout);
+
+constexpr int kPunto = 9;    ///< the point the count is taken at
+constexpr int kOperario = 7; ///< the operator assigned to it
+
+double mediana(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+double ms(const QElapsedTimer &r)
+{
+    return double(r.nsecsElapsed()) / 1e6;
+}
+
+/// A company database with the units of bench_escaneo's small history (points 1 and 2,
+/// article LAV, `movimientos` entries over the last year) and point 9 with its operator 7.
+QString preparar(prueba::Bases &bases, int movimientos)
+{
+    const QString ruta = bases.compania();
+    bd::Conexion db;
+    db.conectar(prueba::Bases::duenio(ruta));
+    db.ejecutar(QStringLiteral("INSERT INTO BODEGA (BODE_COD, BODE_NOMBRE) VALUES ('01', 'P')"));
+    db.ejecutar(QStringLiteral("INSERT INTO BODEGA_CONTROL VALUES (1, '01', 1, 'Recepción', 'N', "
+                               "'S', 'N', 'S', 'N', 'N')"));
+    db.ejecutar(QStringLiteral(
+        "INSERT INTO BODEGA_CONTROL VALUES (2, '01', 2, 'Calidad', 'N', 'S', 'S', 'S', 'N', 'N')"));
+    db.ejecutar(QStringLiteral("INSERT INTO BODEGA_CONTROL (BODC_COD, BODE_COD, BODC_ORDEN, "
+                               "BODC_NOMBRE) VALUES (?, '01', 3, 'Terminado')"),
+                {kPunto});
+    db.ejecutar(QStringLiteral("INSERT INTO BODEGA_OPERARIO (BDOP_ID, BDOP_NOMBRE, BODC_COD) "
+                               "VALUES (?, 'Ana', ?)"),
+                {kOperario, kPunto});
+    db.ejecutar(
+        QStringLiteral("INSERT INTO ARTICULO (ARTI_COD, ARTI_DES) VALUES ('LAV', 'Lavadora')"));
+    // Units 0, 1, 2... entered point 1; one in four (remainder 3) went on to point 2.
+    db.ejecutar(
+        QStringLiteral(
+            "EXECUTE BLOCK (N INTEGER = ?) AS DECLARE I INTEGER = 0; DECLARE F INTEGER = 0; BEGIN "
+            "WHILE (F < N) DO BEGIN "
+            "F = F + 1; INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, MVIN_FECHA, "
+            "MVIN_CODIGO, "
+            "MVIN_ARTICULO, MVIN_ENTRADA) VALUES (:F, 1, DATEADD(-(:N - :F) * 30 SECOND TO "
+            "CURRENT_TIMESTAMP), "
+            "'LAV' || LPAD(:I, 9, '0'), 'LAV', 'S'); "
+            "IF (MOD(I, 4) = 3 AND F < N) THEN BEGIN F = F + 1; "
+            "INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, MVIN_FECHA, MVIN_CODIGO, "
+            "MVIN_ARTICULO, MVIN_ENTRADA) VALUES (:F, 2, DATEADD(-(:N - :F) * 30 SECOND TO "
+            "CURRENT_TIMESTAMP), "
+            "'LAV' || LPAD(:I, 9, '0'), 'LAV', 'S'); END "
+            "I = I + 1; END END"),
+        {movimientos});
+    db.ejecutar(QStringLiteral("ALTER SEQUENCE GEN_MVIN_ID RESTART WITH %1").arg(movimientos + 10));
+    return ruta;
+}
+
+std::unique_ptr<Tfdm> modulo(const QString &ruta, prueba::Grabadora &g)
+{
+    auto m = std::make_unique<Tfdm>(g);
+    m->Tramvel.conectar(prueba::Bases::duenio(ruta));
+    m->cargue_configuracion();
+    m->sesion.color_final_ventana = QStringLiteral("16777215");
+    return m;
+}
+
+template<class Ventana> void mostrar(Ventana &w)
+{
+    w.setAttribute(Qt::WA_DeleteOnClose, false);
+    w.show();
+    w.activateWindow();
+    if (!QTest::qWaitForWindowActive(&w))
+        out << "aviso: la ventana " << w.objectName() << " no se activó\n";
+    w.Cod->setFocus();
+}
+
+/// Types one code and Enter into `cod` as a scanner does; the time from the first key to
+/// the end of Enter's work. What the event loop then does (repainting) is timed apart,
+/// in `pintado`.
+double teclear(QLineEdit *cod, const QString &codigo, std::vector<double> *pintado = nullptr)
+{
+    QElapsedTimer r;
+    r.start();
+    QTest::keyClicks(cod, codigo);
+    QTest::keyClick(cod, Qt::Key_Return);
+    const double t = ms(r);
+    r.restart();
+    QCoreApplication::processEvents();
+    if (pintado)
+        pintado->push_back(ms(r));
+    return t;
+}
+
+/// The bare work of a save: the id, then the header and every line with prepared
+/// statements in one transaction.
+double base(bd::Conexion &db, const QStringList &codigos)
+{
+    QElapsedTimer r;
+    r.start();
+    const int id = db.valor(QStringLiteral("EXECUTE PROCEDURE CAMBIE_ID_BODCONT")).toInt();
+    bd::Transaccion t(db);
+    bd::Sentencia cabecera(db,
+                           QStringLiteral("INSERT INTO BODEGA_CONTROL_CONTEO (BCCN_ID, BODC_COD, "
+                                          "BCCN_FECHA, BCCN_CONFIRMADO) VALUES (?, ?, ?, ?)"));
+    bd::Sentencia linea(db,
+                        QStringLiteral("INSERT INTO BODEGA_CONTROL_CONTEO_DET (BCCN_ID, BCCD_ITEM, "
+                                       "BCCD_CODIGO, BCCD_ARTICULO) VALUES (?, ?, ?, ?)"));
+    cabecera.ejecutar(t, {id, kPunto, QDate::currentDate(), QStringLiteral("N")});
+    for (int i = 0; i < codigos.size(); ++i)
+        linea.ejecutar(t, {id, i + 1, codigos.at(i), QStringLiteral("LAV")});
+    t.confirmar();
+    return ms(r);
+}
+
+/// Count codes of a round: LAV and 11 digits.
+QStringList codigosConteo(int ronda, int lineas)
+{
+    QStringList l;
+    for (int i = 0; i < lineas; ++i)
+        l << QStringLiteral("LAV%1").arg(
+            qlonglong(ronda) * 1'000'000 + i, 11, 10, QLatin1Char('0'));
+    return l;
+}
+
+/// The s-th unit the entry window takes to point 2: units with a remainder of 0 or 1 by 4
+/// are at point 1 only.
+QString codigoEntrada(int s)
+{
+    return QStringLiteral("LAV%1").arg(4 * (s / 2) + s % 2, 9, 10, QLatin1Char('0'));
+}
+
+struct Medidas
+{
+    std::vector<double> ventana, base, hastaResumen; ///< saves, one per round
+    std::vector<double> porCodigo;                   ///< every code of every count
+    std::vector<double> cerca100, cercaFin;          ///< codes around line 100 and the last
+    std::vector<double> pintado100, pintadoFin;      ///< the event loop after those codes
+    std::vector<double> entrada;                     ///< scans in the entry window
+};
+
+/// One round: a count typed in batches that take turns with entry scans, saved with F2.
+void ronda(int n,
+           int lineas,
+           Tfdm &conteo,
+           TfdmArt &artConteo,
+           Tdmctrinv &ctrinv,
+           Tfentrada &entrada,
+           int &escaneos,
+           int maxEscaneos,
+           Medidas &m,
+           prueba::Grabadora &g)
+{
+    Tfconteo w(conteo, artConteo, ctrinv);
+    mostrar(w);
+    auto *lineasConteo = w.findChild<datos::ConjuntoDatos *>(QStringLiteral("CConteodet"));
+    auto *resumen = w.findChild<datos::ConjuntoDatos *>(QStringLiteral("CResumen"));
+    const QStringList codigos = codigosConteo(n, lineas);
+    const int tanda = 100, porTanda = 10;
+    const int ventana = 50; // codes either side of a line
+    for (int i = 0; i < lineas; i += tanda) {
+        for (int k = i; k < std::min(lineas, i + tanda); ++k) {
+            std::vector<double> pintado;
+            const double t = teclear(w.Cod, codigos.at(k), &pintado);
+            if (lineasConteo->filas() != k + 1)
+                out << "aviso: el código " << codigos.at(k) << " no hizo su línea\n";
+            m.porCodigo.push_back(t);
+            if (std::abs(k + 1 - 100) <= ventana) {
+                m.cerca100.push_back(t);
+                m.pintado100.push_back(pintado.front());
+            }
+            if (k + 1 > lineas - 2 * ventana) {
+                m.cercaFin.push_back(t);
+                m.pintadoFin.push_back(pintado.front());
+            }
+        }
+        for (int k = 0; k < porTanda && escaneos < maxEscaneos; ++k)
+            m.entrada.push_back(teclear(entrada.Cod, codigoEntrada(escaneos++)));
+    }
+
+    // The save: F2 until the lines are stored (the summary is read right after, when the
+    // summary data set begins to reload), and until F2 is done.
+    QElapsedTimer r;
+    double guardado = -1;
+    const auto c = QObject::connect(resumen, &datos::ConjuntoDatos::antesDeReiniciar, [&] {
+        if (guardado < 0)
+            guardado = ms(r);
+    });
+    const auto guardar = [&] {
+        r.start();
+        QTest::keyClick(w.Cod, Qt::Key_F2);
+        m.hastaResumen.push_back(ms(r));
+        m.ventana.push_back(guardado);
+    };
+    const auto desnudo = [&] {
+        m.base.push_back(base(conteo.Tramvel, codigosConteo(n + 500, lineas)));
+    };
+    if (n % 2 == 0) {
+        guardar();
+        desnudo();
+    } else {
+        desnudo();
+        guardar();
+    }
+    QObject::disconnect(c);
+    const int id = conteo.Tramvel
+                       .valor(QStringLiteral("SELECT MAX(BCCN_ID) FROM BODEGA_CONTROL_CONTEO "
+                                             "WHERE BCCN_ID IN (SELECT BCCN_ID FROM "
+                                             "BODEGA_CONTROL_CONTEO_DET WHERE BCCD_CODIGO = ?)"),
+                              {codigos.front()})
+                       .toInt();
+    const int guardadas =
+        conteo.Tramvel
+            .valor(
+                QStringLiteral("SELECT COUNT(*) FROM BODEGA_CONTROL_CONTEO_DET WHERE BCCN_ID = ?"),
+                {id})
+            .toInt();
+    if (guardado < 0 || guardadas != lineas || !g.mensajes.isEmpty())
+        out << "aviso: ronda " << n << ", " << guardadas
+            << " líneas guardadas, mensajes: " << g.textos().join(QStringLiteral("; ")) << "\n";
+    g.limpiar();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int lineas = std::max(200, argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 5000);
+    const int rondas = std::max(1, argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 5);
+    const int movimientos = 10'000;
+    prueba::Bases bases;
+    prueba::Grabadora g;
+    const QString ruta = preparar(bases, movimientos);
+
+    // Two sessions on the same database: the entry window's at point 2 (no operator, as in
+    // bench_escaneo), the count's with operator 7.
+    auto escaneo = modulo(ruta, g);
+    escaneo->sesion.punto_venta = 2;
+    TfdmArt artEscaneo(escaneo->Tramvel);
+    Tfentrada entrada(*escaneo, artEscaneo);
+    mostrar(entrada);
+    auto conteo = modulo(ruta, g);
+    conteo->sesion.vendedor = kOperario;
+    TfdmArt artConteo(conteo->Tramvel);
+    Tdmctrinv ctrinv(conteo->Tramvel);
+
+    // Units at point 1 only: 2 of every 4 of the history.
+    const int maxEscaneos = movimientos * 4 / 5 / 2;
+    int escaneos = 0;
+    Medidas m;
+    for (int n = 0; n < rondas; ++n)
+        ronda(n, lineas, *conteo, artConteo, ctrinv, entrada, escaneos, maxEscaneos, m, g);
+    const int entradas =
+        escaneo->Tramvel
+            .valor(QStringLiteral("SELECT COUNT(*) FROM MOVIMIENTO_INVENTARIO WHERE MVIN_ID > ?"),
+                   {movimientos})
+            .toInt();
+    if (entradas != escaneos)
+        out << "aviso: " << entradas << " de " << escaneos << " entradas guardadas\n";
+    entrada.close();
+
+    const double ventana = mediana(m.ventana), desnuda = mediana(m.base);
+    out << QStringLiteral("grabación de un conteo de %1 líneas (F2 hasta guardado), %2 rondas:\n")
+               .arg(lineas)
+               .arg(rondas);
+    out << QStringLiteral("  ventana mediana %1 ms (F2 completo, con el resumen: %2 ms)\n")
+               .arg(ventana, 0, 'f', 1)
+               .arg(mediana(m.hastaResumen), 0, 'f', 1);
+    out << QStringLiteral("  base    mediana %1 ms\n").arg(desnuda, 0, 'f', 1);
+    QStringList porRonda;
+    for (size_t i = 0; i < m.ventana.size(); ++i)
+        porRonda << QString::number(m.ventana[i] / m.base[i], 'f', 2);
+    out << QStringLiteral("  ventana/base por ronda: %1\n").arg(porRonda.join(QLatin1Char(' ')));
+    out << QStringLiteral("razón ventana/base = %1 (meta <= 1.5)\n")
+               .arg(ventana / desnuda, 0, 'f', 2);
+
+    const double codigo = mediana(m.porCodigo), escaneado = mediana(m.entrada);
+    const double a = mediana(m.cerca100), b = mediana(m.cercaFin);
+    out << QStringLiteral("tecleo de un código en el conteo (primera tecla hasta la línea), "
+                          "%1 códigos:\n")
+               .arg(m.porCodigo.size());
+    out << QStringLiteral("  conteo  mediana %1 ms\n").arg(codigo, 0, 'f', 3);
+    out << QStringLiteral("  entrada mediana %1 ms (%2 escaneos, %3 movimientos al empezar)\n")
+               .arg(escaneado, 0, 'f', 3)
+               .arg(m.entrada.size())
+               .arg(movimientos);
+    out << QStringLiteral("razón conteo/entrada = %1 (referencia, sin meta)\n")
+               .arg(codigo / escaneado, 0, 'f', 2);
+    out << QStringLiteral("  cerca de la línea 100: mediana %1 ms, cerca de la línea %2: %3 ms\n")
+               .arg(a, 0, 'f', 3)
+               .arg(lineas)
+               .arg(b, 0, 'f', 3);
+    out << QStringLiteral("razón línea %1/línea 100 = %2 (meta <= 1.2)\n")
+               .arg(lineas)
+               .arg(b / a, 0, 'f', 2);
+    out << QStringLiteral("  repintado tras el código (aparte): línea 100 %1 ms, línea %2 %3 ms\n")
+               .arg(mediana(m.pintado100), 0, 'f', 3)
+               .arg(lineas)
+               .arg(mediana(m.pintadoFin), 0, 'f', 3);
+    return 0;
+}
