@@ -96,10 +96,21 @@ void Tfdevolucion::valoresIniciales()
 
 void Tfdevolucion::campoCambiado(const QString &campo)
 {
+    // Every record sets both again: the names are read once per window, not once per scan.
+    auto nombre = [](QHash<int, QString> &nombres, int clave, auto leer) {
+        auto it = nombres.constFind(clave);
+        if (it == nombres.cend())
+            it = nombres.insert(clave, leer(clave));
+        return *it;
+    };
     if (campo == kPunto)
-        LNomBod->setText(m_ctrinv.nom_bodega(CActivo.valor(kPunto).toInt()));
+        LNomBod->setText(nombre(m_puntos, CActivo.valor(kPunto).toInt(), [this](int c) {
+            return m_ctrinv.nom_bodega(c);
+        }));
     else if (campo == kOperario)
-        LNomOper->setText(m_ctrinv.nom_operario(CActivo.valor(kOperario).toInt()));
+        LNomOper->setText(nombre(m_operarios, CActivo.valor(kOperario).toInt(), [this](int c) {
+            return m_ctrinv.nom_operario(c);
+        }));
 }
 
 QString Tfdevolucion::rechazoAlAceptar() const

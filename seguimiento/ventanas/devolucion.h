@@ -2,6 +2,8 @@
 
 #include "seguimiento/ventanas/ventanaescaneo.h"
 
+#include <QHash>
+
 class Tdmctrinv;
 
 /// "Devolución producto": a unit goes back from the user's control point to the point
@@ -34,6 +36,7 @@ protected:
 
 private:
     Tdmctrinv &m_ctrinv;
-    int m_orden = 0;    ///< order of the user's point; 0 without one
-    int m_anterior = 0; ///< the point a return goes to; 0 when there is none
+    int m_orden = 0;                           ///< order of the user's point; 0 without one
+    int m_anterior = 0;                        ///< the point a return goes to; 0 when there is none
+    QHash<int, QString> m_puntos, m_operarios; ///< names shown beside the boxes
 };
