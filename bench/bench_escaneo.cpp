@@ -11,6 +11,7 @@
 
 #include "articulos/reglas/dmart.h"
 #include "base/nucleo/dm.h"
+#include "historia.h"
 #include "prueba/entornoprueba.h"
 #include "prueba/grabadora.h"
 #include "seguimiento/reglas/dmctrin.h"
@@ -49,32 +50,7 @@ QString preparar(prueba::Bases &bases, int movimientos)
     const QString ruta = bases.compania();
     bd::Conexion db;
     db.conectar(prueba::Bases::duenio(ruta));
-    db.ejecutar(QStringLiteral("INSERT INTO BODEGA (BODE_COD, BODE_NOMBRE) VALUES ('01', 'P')"));
-    db.ejecutar(QStringLiteral("INSERT INTO BODEGA_CONTROL VALUES (1, '01', 1, 'Recepción', 'N', "
-                               "'S', 'N', 'S', 'N', 'N')"));
-    db.ejecutar(QStringLiteral(
-        "INSERT INTO BODEGA_CONTROL VALUES (2, '01', 2, 'Calidad', 'N', 'S', 'S', 'S', 'N', 'N')"));
-    db.ejecutar(
-        QStringLiteral("INSERT INTO ARTICULO (ARTI_COD, ARTI_DES) VALUES ('LAV', 'Lavadora')"));
-    // Units that entered point 1, one in four also point 2, over the last year; in time
-    // order, as the route allows.
-    db.ejecutar(
-        QStringLiteral(
-            "EXECUTE BLOCK (N INTEGER = ?) AS DECLARE I INTEGER = 0; DECLARE F INTEGER = 0; BEGIN "
-            "WHILE (F < N) DO BEGIN "
-            "F = F + 1; INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, MVIN_FECHA, "
-            "MVIN_CODIGO, "
-            "MVIN_ARTICULO, MVIN_ENTRADA) VALUES (:F, 1, DATEADD(-(:N - :F) * 30 SECOND TO "
-            "CURRENT_TIMESTAMP), "
-            "'LAV' || LPAD(:I, 9, '0'), 'LAV', 'S'); "
-            "IF (MOD(I, 4) = 3 AND F < N) THEN BEGIN F = F + 1; "
-            "INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, MVIN_FECHA, MVIN_CODIGO, "
-            "MVIN_ARTICULO, MVIN_ENTRADA) VALUES (:F, 2, DATEADD(-(:N - :F) * 30 SECOND TO "
-            "CURRENT_TIMESTAMP), "
-            "'LAV' || LPAD(:I, 9, '0'), 'LAV', 'S'); END "
-            "I = I + 1; END END"),
-        {movimientos});
-    db.ejecutar(QStringLiteral("ALTER SEQUENCE GEN_MVIN_ID RESTART WITH %1").arg(movimientos + 10));
+    historiaDeEscaneo(db, movimientos);
     return ruta;
 }
 
