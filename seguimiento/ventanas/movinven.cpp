@@ -13,8 +13,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -30,13 +28,11 @@ QString texto(const QDate &d)
 } // namespace
 
 Tfmovinven::Tfmovinven(Tfdm &dm, int hermanas, QWidget *padre)
-    : VentanaHija(padre)
-    , m_dm(dm)
+    : VentanaConsulta(dm, hermanas, padre)
     , m_datos(new seguimiento::MovimientosPunto(dm.Tramvel, this))
     , CMovimiento(m_datos->CMovimiento)
     , CResumen(m_datos->CResumen)
     , CDashboard(m_datos->CDashboard)
-    , m_hermanas(hermanas)
 {
     setObjectName(QStringLiteral("fmovinven"));
     setWindowTitle(QStringLiteral("Movimiento de Inventario"));
@@ -97,17 +93,7 @@ Tfmovinven::Tfmovinven(Tfdm &dm, int hermanas, QWidget *padre)
                           datos::ConjuntoDatos &c,
                           datos::ModeloConjunto *&m,
                           const QString &exportar) {
-        auto *r = new Rejilla(this);
-        r->setObjectName(nombre);
-        m = new datos::ModeloConjunto(&c, this);
-        r->setModelo(m);
-        r->setSoloLectura(true);
-        r->setFilasAlternas(true);
-        r->setDuracionBusquedas(m_dm.sesion.duracion_busquedas > 0 ? m_dm.sesion.duracion_busquedas
-                                                                   : 1000);
-        r->setTituloImpresion(kTitulo);
-        r->setNombreExportar(exportar);
-        return r;
+        return nuevaRejilla(nombre, c, m, kTitulo, exportar);
     };
     Grilla = rejilla(QStringLiteral("Grilla"), CMovimiento, m_modelo, QStringLiteral("Inventario"));
     Grilla->setNumerosFila(true);
@@ -202,9 +188,6 @@ Tfmovinven::Tfmovinven(Tfdm &dm, int hermanas, QWidget *padre)
     connect(SBActualizar, &QPushButton::clicked, this, &Tfmovinven::Actualizar);
     connect(SBSalir, &QPushButton::clicked, this, &Tfmovinven::salir);
     connect(ckfiltro, &QCheckBox::toggled, Grilla, &Rejilla::setFiltrosVisibles);
-    seguirFila(CMovimiento, Grilla);
-    seguirFila(CResumen, GrillaResumen);
-    seguirFila(CDashboard, GrillaDashboard);
     asignarTecla(Qt::Key_F2, SBCalcula);
     asignarTecla(Qt::Key_F5, SBResumen);
     asignarTecla(Qt::Key_F6, SBDashboard);
@@ -241,27 +224,6 @@ seguimiento::FiltroMovimientos Tfmovinven::filtro() const
 QString Tfmovinven::compone_query(QVariantList &valores) const
 {
     return seguimiento::MovimientosPunto::compone_query(filtro(), valores);
-}
-
-void Tfmovinven::seguirFila(datos::ConjuntoDatos &c, Rejilla *grilla)
-{
-    connect(grilla, &Rejilla::filaActualCambiada, &c, [&c](int fila) {
-        if (c.abierto() && fila >= 0 && fila < c.filas() && fila != c.fila())
-            c.irA(fila);
-    });
-}
-
-void Tfmovinven::reabrir(datos::ConjuntoDatos &c, Rejilla *grilla, const QStringList &campos)
-{
-    const int fila = grilla->filaActual();
-    QVariantList clave;
-    if (c.abierto() && fila >= 0 && fila < c.filas())
-        for (const QString &campo : campos)
-            clave << c.valor(fila, c.indiceCampo(campo));
-    c.cerrar();
-    c.abrir();
-    if (!clave.isEmpty() && c.localizar(campos, clave))
-        grilla->irAFila(c.fila());
 }
 
 void Tfmovinven::F2Calcula()
@@ -371,23 +333,6 @@ void Tfmovinven::dobleClic(int fila)
     if (fila >= 0)
         m_dm.articulo_seleccionado =
             CMovimiento.valor(fila, CMovimiento.indiceCampo(QStringLiteral("ARTICULO"))).toString();
-}
-
-void Tfmovinven::showEvent(QShowEvent *evento)
-{
-    VentanaHija::showEvent(evento);
-    // Placed by the number of windows already open.
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()); sub && sub->mdiArea()) {
-        const QSize c = sub->mdiArea()->viewport()->size();
-        const int n = m_hermanas;
-        sub->setGeometry(6 * n, 8 * n, c.width() - 6 * n - 130, c.height() - 8 * n - 150);
-    }
-}
-
-void Tfmovinven::salir()
-{
-    QWidget *marco = qobject_cast<QMdiSubWindow *>(parentWidget()) ? parentWidget() : this;
-    marco->close();
 }
 
 void Tfmovinven::closeEvent(QCloseEvent *evento)

@@ -2,7 +2,7 @@
 
 #include "base/datos/modeloconjunto.h"
 #include "seguimiento/reglas/movimientospunto.h"
-#include "widgets/ventanahija.h"
+#include "seguimiento/ventanas/ventanaconsulta.h"
 
 #include <QTimer>
 
@@ -21,7 +21,7 @@ class Tfdm;
 /// Each grid's current row is its data set's current row: what a key or a button acts on
 /// is the row the user clicked. The data sets and the statements are those of
 /// `seguimiento::MovimientosPunto`, a child of the window that outlives its controls.
-class Tfmovinven : public VentanaHija
+class Tfmovinven : public VentanaConsulta
 {
     Q_OBJECT
 public:
@@ -42,8 +42,6 @@ public:
     void F3Eliminar();
     /// The minute refresh: each open grid re-read, and back on the row it was on.
     void Timer1Timer();
-    /// "Esc:Salir": closes the window.
-    void salir();
 
     QDateEdit *Desde, *Hasta, *HastaDashboard;
     QComboBox *LBod, *BuscarPor;
@@ -56,19 +54,11 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *evento) override;
-    void showEvent(QShowEvent *evento) override;
 
 private:
     QVariant bodega() const; ///< BODI: the point chosen, null when none
-    /// Re-runs a data set and puts its grid back on the row it was on (the first row whose
-    /// `campos` hold the values they had).
-    static void reabrir(datos::ConjuntoDatos &c, Rejilla *grilla, const QStringList &campos);
-    /// The data set follows the row the user is on in its grid.
-    static void seguirFila(datos::ConjuntoDatos &c, Rejilla *grilla);
     void dobleClic(int fila);
-    Tfdm &m_dm;
     seguimiento::MovimientosPunto *m_datos;
     datos::ConjuntoDatos &CMovimiento, &CResumen, &CDashboard;
     datos::ModeloConjunto *m_modelo, *m_modeloResumen, *m_modeloDashboard;
-    int m_hermanas;
 };

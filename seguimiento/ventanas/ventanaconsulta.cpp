@@ -1,0 +1,82 @@
+#include "seguimiento/ventanas/ventanaconsulta.h"
+
+#include "base/datos/modeloconjunto.h"
+#include "base/nucleo/dm.h"
+#include "widgets/rejilla/rejilla.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+VentanaConsulta::VentanaConsulta(Tfdm &dm, int hermanas, QWidget *padre)
+    : VentanaHija(padre)
+    , m_dm(dm)
+    , m_hermanas(hermanas)
+{
+}
+
+Rejilla *VentanaConsulta::nuevaRejilla(const QString &nombre,
+                                       datos::ConjuntoDatos &c,
+                                       datos::ModeloConjunto *&modelo,
+                                       const QString &titulo,
+                                       const QString &exportar)
+{
+    auto *r = new Rejilla(this);
+    r->setObjectName(nombre);
+    modelo = new datos::ModeloConjunto(&c, this);
+    r->setModelo(modelo);
+    r->setSoloLectura(true);
+    r->setFilasAlternas(true);
+    r->setDuracionBusquedas(m_dm.sesion.duracion_busquedas > 0 ? m_dm.sesion.duracion_busquedas
+                                                               : 1000);
+    r->setTituloImpresion(titulo);
+    r->setNombreExportar(exportar);
+    seguirFila(c, r);
+    return r;
+}
+
+void VentanaConsulta::seguirFila(datos::ConjuntoDatos &c, Rejilla *grilla)
+{
+    connect(grilla, &Rejilla::filaActualCambiada, &c, [&c](int fila) {
+        if (c.abierto() && fila >= 0 && fila < c.filas() && fila != c.fila())
+            c.irA(fila);
+    });
+}
+
+void VentanaConsulta::reabrir(datos::ConjuntoDatos &c, Rejilla *grilla, const QStringList &campos)
+{
+    const int fila = grilla->filaActual();
+    QVariantList clave;
+    if (c.abierto() && fila >= 0 && fila < c.filas())
+        for (const QString &campo : campos)
+            clave << c.valor(fila, c.indiceCampo(campo));
+    c.cerrar();
+    c.abrir();
+    if (!clave.isEmpty() && c.localizar(campos, clave))
+        grilla->irAFila(c.fila());
+}
+
+void VentanaConsulta::abrirHermana(QWidget *ventana)
+{
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()); sub && sub->mdiArea()) {
+        sub->mdiArea()->addSubWindow(ventana)->show();
+        return;
+    }
+    ventana->show();
+}
+
+void VentanaConsulta::showEvent(QShowEvent *evento)
+{
+    VentanaHija::showEvent(evento);
+    // Placed by the number of windows already open.
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()); sub && sub->mdiArea()) {
+        const QSize c = sub->mdiArea()->viewport()->size();
+        const int n = m_hermanas;
+        sub->setGeometry(6 * n, 8 * n, c.width() - 6 * n - 130, c.height() - 8 * n - 150);
+    }
+}
+
+void VentanaConsulta::salir()
+{
+    QWidget *marco = qobject_cast<QMdiSubWindow *>(parentWidget()) ? parentWidget() : this;
+    marco->close();
+}
