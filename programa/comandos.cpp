@@ -6,6 +6,7 @@
 #include "base/nucleo/dm.h"
 #include "programa/acercade.h"
 #include "programa/principal.h"
+#include "seguimiento/ventanas/consinven.h"
 #include "seguimiento/ventanas/conteo.h"
 #include "seguimiento/ventanas/devolucion.h"
 #include "seguimiento/ventanas/entrada.h"
@@ -259,7 +260,10 @@ const QList<Tfprincipal::Comando> &Tfprincipal::comandos()
                      .panel = Panel::Arriba,
                      .posicion = 1,
                      .boton = QStringLiteral("BInventario"),
-                     .textoBoton = QStringLiteral("Inventario")};
+                     .textoBoton = QStringLiteral("Inventario"),
+                     .ventana = [](Tfprincipal &p) -> QWidget * {
+                         return new Tfconsinven(p.m_fdm, int(p.m_mdi->subWindowList().size()));
+                     }};
         t << Comando{.nombre = QStringLiteral("meta"),
                      .panel = Panel::Arriba,
                      .posicion = 2,

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "seguimiento/reglas/existenciaspunto.h"
+#include "seguimiento/ventanas/ventanaconsulta.h"
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLineEdit;
+class QPushButton;
+
+/// "Consulta de Inventario": units per article at a control point at the end of a cut-off
+/// day ("Corte:"), optionally only the articles whose description holds a text. "F6:Movmto"
+/// opens the units of the article the user is on (Tfconsinvendet).
+class Tfconsinven : public VentanaConsulta
+{
+    Q_OBJECT
+public:
+    Tfconsinven(Tfdm &dm, int hermanas = 0, QWidget *padre = nullptr);
+    ~Tfconsinven() override;
+
+    QDateEdit *Corte;
+    QComboBox *LBod;
+    QLineEdit *Buscar;
+    QCheckBox *ckfiltro;
+    QPushButton *SBCalcula, *SBMovimiento, *SBSalir;
+    Rejilla *Grilla;
+
+protected:
+    void closeEvent(QCloseEvent *evento) override;
+
+private:
+    void F2Calcula();
+    void F6Movimiento();
+    void dobleClic(int fila);
+    QVariant bodega() const;
+    seguimiento::ExistenciasPunto *m_datos;
+    datos::ModeloConjunto *m_modelo = nullptr;
+    int m_hermanas;
+};
+
+/// The units of one article at a control point at the end of a cut-off day. The article and
+/// the point are the ones handed over in the core module (`articulo_seleccionado`,
+/// `bodega_seleccionada`); each time the user comes back to the window the point handed
+/// over is put back and the list read again.
+class Tfconsinvendet : public VentanaConsulta
+{
+    Q_OBJECT
+public:
+    Tfconsinvendet(Tfdm &dm, int hermanas = 0, QWidget *padre = nullptr);
+    ~Tfconsinvendet() override;
+
+    QDateEdit *Corte;
+    QComboBox *LBod;
+    QCheckBox *ckfiltro;
+    QPushButton *SBCalcula, *SBSalir;
+    Rejilla *Grilla;
+
+protected:
+    void activada() override;
+    void closeEvent(QCloseEvent *evento) override;
+
+private:
+    void F2Calcula();
+    seguimiento::ExistenciasPunto *m_datos;
+    datos::ModeloConjunto *m_modelo = nullptr;
+};
