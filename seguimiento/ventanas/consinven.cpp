@@ -234,8 +234,8 @@ void Tfconsinvendet::activada()
 void Tfconsinvendet::F2Calcula()
 {
     ckfiltro->setFocus();
-    const QVariant punto = LBod->currentIndex() < 0 ? QVariant(QMetaType::fromType<int>())
-                                                    : LBod->currentData();
+    const QVariant punto =
+        LBod->currentIndex() < 0 ? QVariant(QMetaType::fromType<int>()) : LBod->currentData();
     try {
         m_datos->prepararDetalle(punto, Corte->date(), m_dm.articulo_seleccionado);
         reabrir(m_datos->CInventarioDet, Grilla, {u"CODIGO"_s});
