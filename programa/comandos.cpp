@@ -6,6 +6,7 @@
 #include "base/nucleo/dm.h"
 #include "programa/acercade.h"
 #include "programa/principal.h"
+#include "seguimiento/ventanas/bodegas.h"
 #include "seguimiento/ventanas/consinven.h"
 #include "seguimiento/ventanas/conteo.h"
 #include "seguimiento/ventanas/devolucion.h"
@@ -290,7 +291,8 @@ const QList<Tfprincipal::Comando> &Tfprincipal::comandos()
                      .textoBoton = QStringLiteral(" &Bodegas"),
                      .acelerador = 'm',
                      .posicionAcelerador = 5,
-                     .soloSinPunto = true};
+                     .soloSinPunto = true,
+                     .ventana = [](Tfprincipal &p) -> QWidget * { return new Tfbodegas(p.m_fdm); }};
         t << Comando{.nombre = QStringLiteral("garantias"),
                      .panel = Panel::Izquierda,
                      .posicion = 7,
@@ -298,12 +300,14 @@ const QList<Tfprincipal::Comando> &Tfprincipal::comandos()
                      .textoBoton = QStringLiteral("&Garantias yserv. "),
                      .acelerador = 'g',
                      .posicionAcelerador = 7};
-        t << Comando{.nombre = QStringLiteral("operarios"),
-                     .panel = Panel::Izquierda,
-                     .posicion = 8,
-                     .boton = QStringLiteral("BOperarios"),
-                     .textoBoton = QStringLiteral(" &Operarios"),
-                     .soloSinPunto = true};
+        t << Comando{
+            .nombre = QStringLiteral("operarios"),
+            .panel = Panel::Izquierda,
+            .posicion = 8,
+            .boton = QStringLiteral("BOperarios"),
+            .textoBoton = QStringLiteral(" &Operarios"),
+            .soloSinPunto = true,
+            .ventana = [](Tfprincipal &p) -> QWidget * { return new Tfoperarios(p.m_fdm); }};
         return t;
     }();
     return tabla;

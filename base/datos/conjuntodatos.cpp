@@ -565,6 +565,10 @@ void ConjuntoDatos::publicar()
 {
     if (m_estado != Estado::Editando && m_estado != Estado::Insertando)
         return;
+    if (antesDePublicar && !antesDePublicar(*this)) {
+        cancelar();
+        return;
+    }
     Registro &r = *m_filas[size_t(m_actual)];
     try {
         validarPublicacion(r, m_actual);

@@ -77,6 +77,9 @@ public:
     std::function<void(ConjuntoDatos &)> despuesDeTraer;
     std::function<void(ConjuntoDatos &)> despuesDeInsertar;
     std::function<void(ConjuntoDatos &, QString campo)> alCambiarCampo;
+    /// Asked before a row is posted; false cancels the row (an insert is dropped, an edit
+    /// undone) and the post ends without an error.
+    std::function<bool(ConjuntoDatos &)> antesDePublicar;
     /// Fills the calculated fields of a row as it is fetched: `fila` holds the row's values
     /// in field order (indiceCampo()), the calculated ones last.
     std::function<void(const ConjuntoDatos &, QVariantList &fila)> alCalcularCampos;

@@ -1,0 +1,42 @@
+#include "seguimiento/reglas/tablamaestra.h"
+
+namespace seguimiento {
+
+TablaMaestra::TablaMaestra(bd::Conexion &tramvel,
+                           const QString &tabla,
+                           const QString &clave,
+                           const QString &proveedor,
+                           const QString &conjunto,
+                           QObject *padre)
+    : QObject(padre)
+    , P(proveedor, this)
+    , C(conjunto, this)
+{
+    P.setConexion(&tramvel);
+    P.setConsulta(QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(tabla, clave));
+    C.setProveedor(&P);
+    C.antesDePublicar = [clave](datos::ConjuntoDatos &c) { return !c.valor(clave).isNull(); };
+}
+
+int TablaMaestra::grabar(int maxErrores)
+{
+    if (C.estado() == datos::ConjuntoDatos::Estado::Editando ||
+        C.estado() == datos::ConjuntoDatos::Estado::Insertando)
+        C.publicar();
+    try {
+        return C.aplicarCambios(maxErrores);
+    } catch (const datos::Abortado &) {
+        return 1; // reported
+    }
+}
+
+void TablaMaestra::descartar()
+{
+    if (C.abierto()) {
+        C.cancelar();
+        C.cancelarCambios();
+    }
+    C.cerrar();
+}
+
+} // namespace seguimiento

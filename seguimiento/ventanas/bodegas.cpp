@@ -1,0 +1,247 @@
+#include "seguimiento/ventanas/bodegas.h"
+
+#include "base/datos/modeloconjunto.h"
+#include "base/nucleo/dm.h"
+#include "seguimiento/reglas/tablamaestra.h"
+#include "widgets/paneldegradado.h"
+#include "widgets/rejilla/rejilla.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QPushButton *boton(QWidget *w, const QString &nombre, const QString &t)
+{
+    auto *b = new QPushButton(t, w);
+    b->setObjectName(nombre);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setAutoDefault(false);
+    return b;
+}
+
+} // namespace
+
+VentanaTabla::VentanaTabla(Tfdm &dm,
+                           const QString &titulo,
+                           QSize tamano,
+                           const QString &tabla,
+                           const QString &clave,
+                           QWidget *padre)
+    : VentanaHija(padre)
+    , m_dm(dm)
+    , m_tabla(new seguimiento::TablaMaestra(
+          dm.Tramvel, tabla, clave, u"P"_s + tabla, u"C"_s + tabla, this))
+    , m_tamano(tamano)
+{
+    setWindowTitle(titulo);
+    resize(tamano);
+    Grilla = new Rejilla(this);
+    Grilla->setObjectName(u"Grilla"_s);
+    m_modelo = new datos::ModeloConjunto(&m_tabla->C, this);
+    Grilla->setModelo(m_modelo);
+    Grilla->setSoloLectura(false);
+    Grilla->setFilasAlternas(true);
+    Grilla->setResaltarCeldaActual(true);
+    NavPrimero = boton(this, u"NavPrimero"_s, u"|<"_s);
+    NavAnterior = boton(this, u"NavAnterior"_s, u"<"_s);
+    NavSiguiente = boton(this, u"NavSiguiente"_s, u">"_s);
+    NavUltimo = boton(this, u"NavUltimo"_s, u">|"_s);
+    NavInsertar = boton(this, u"NavInsertar"_s, u"+"_s);
+    NavBorrar = boton(this, u"NavBorrar"_s, u"-"_s);
+    auto *botonera = new PanelDegradado(this);
+    botonera->setFixedHeight(44);
+    SBGrabar = boton(botonera, u"SBGrabar"_s, u"F2: Grabar"_s);
+    SBSalir = boton(botonera, u"SBSalir"_s, u"Esc:Salir"_s);
+    try {
+        botonera->setColores(QColor(0xf4, 0xf7, 0xfb),
+                             colorDeNumero(m_dm.sesion.color_final_ventana));
+    } catch (const std::exception &) {
+        // no colour configured: the bar keeps its default
+    }
+    auto *navegador = new QHBoxLayout;
+    for (QPushButton *b :
+         {NavPrimero, NavAnterior, NavSiguiente, NavUltimo, NavInsertar, NavBorrar})
+        navegador->addWidget(b);
+    navegador->addStretch();
+    auto *barra = new QHBoxLayout(botonera);
+    barra->addStretch();
+    barra->addWidget(SBGrabar);
+    barra->addWidget(SBSalir);
+    auto *raiz = new QVBoxLayout(this);
+    raiz->addLayout(navegador);
+    raiz->addWidget(Grilla, 1);
+    raiz->addWidget(botonera);
+
+    auto &c = m_tabla->C;
+    connect(Grilla, &Rejilla::filaActualCambiada, &c, [&c](int fila) {
+        if (c.abierto() && fila >= 0 && fila < c.filas() && fila != c.fila())
+            c.irA(fila);
+    });
+    auto ir = [this](int (*destino)(int actual, int filas)) {
+        const auto &t = m_tabla->C;
+        if (t.abierto() && t.filas() > 0)
+            Grilla->irAFila(std::clamp(destino(Grilla->filaActual(), t.filas()), 0, t.filas() - 1));
+    };
+    connect(NavPrimero, &QPushButton::clicked, this, [ir] { ir([](int, int) { return 0; }); });
+    connect(
+        NavAnterior, &QPushButton::clicked, this, [ir] { ir([](int a, int) { return a - 1; }); });
+    connect(
+        NavSiguiente, &QPushButton::clicked, this, [ir] { ir([](int a, int) { return a + 1; }); });
+    connect(NavUltimo, &QPushButton::clicked, this, [ir] { ir([](int, int n) { return n - 1; }); });
+    connect(NavInsertar, &QPushButton::clicked, this, [this] {
+        try {
+            m_tabla->C.agregar();
+            Grilla->irAFila(m_tabla->C.fila());
+            Grilla->setFocus();
+        } catch (const std::exception &e) {
+            m_dm.ENoManejada(e);
+        }
+    });
+    connect(NavBorrar, &QPushButton::clicked, this, [this] {
+        const int fila = Grilla->filaActual();
+        if (fila < 0 || fila >= m_tabla->C.filas())
+            return;
+        try {
+            m_tabla->C.irA(fila);
+            m_tabla->C.borrar();
+        } catch (const std::exception &e) {
+            m_dm.ENoManejada(e);
+        }
+    });
+    connect(SBGrabar, &QPushButton::clicked, this, [this] {
+        if (grabar())
+            cerrarVentana();
+    });
+    connect(SBSalir, &QPushButton::clicked, this, &VentanaTabla::salir);
+    asignarTecla(Qt::Key_F2, SBGrabar);
+    asignarTecla(Qt::Key_Escape, SBSalir);
+    setControlInicial(Grilla);
+
+    m_dm.ConfigurarProviders(this);
+    try {
+        m_tabla->C.abrir();
+    } catch (const std::exception &e) {
+        m_dm.ENoManejada(e);
+    }
+}
+
+void VentanaTabla::salir()
+{
+    try {
+        m_tabla->descartar();
+    } catch (const std::exception &e) {
+        m_dm.ENoManejada(e);
+    }
+    cerrarVentana();
+}
+
+void VentanaTabla::closeEvent(QCloseEvent *evento)
+{
+    try {
+        m_tabla->descartar();
+    } catch (const std::exception &) {
+        // closing anyway
+    }
+    VentanaHija::closeEvent(evento);
+}
+
+void VentanaTabla::showEvent(QShowEvent *evento)
+{
+    VentanaHija::showEvent(evento);
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()); sub && sub->mdiArea()) {
+        const QSize cliente = sub->mdiArea()->viewport()->size();
+        sub->resize(m_tamano);
+        sub->move(int(std::ceil((cliente.width() - m_tamano.width() - 125) / 2.0)),
+                  int(std::ceil((cliente.height() - m_tamano.height() - 140) / 2.0)));
+    }
+}
+
+Tfbodegas::Tfbodegas(Tfdm &dm, QWidget *padre)
+    : VentanaTabla(dm,
+                   u"Puntos de control (Bodegas)"_s,
+                   {739, 350},
+                   u"BODEGA_CONTROL"_s,
+                   u"BODC_COD"_s,
+                   padre)
+{
+    setObjectName(u"fbodegas"_s);
+    for (auto [campo, titulo] : {std::pair{"BODC_COD", "Código"},
+                                 {"BODC_NOMBRE", "Nombre"},
+                                 {"BODC_ORDEN", "Orden"},
+                                 {"BODE_COD", "Bodega"},
+                                 {"BODC_OPERARIO", "Oper"},
+                                 {"BODC_ENTRADA", "ENtrada"},
+                                 {"BODE_SALIDA", "Salida"},
+                                 {"BODC_CONTEO", "Conteo"},
+                                 {"BODC_DOCUMENTO", "Documento"},
+                                 {"BODC_VEHICULO", "Vehículo"}})
+        m_modelo->setTitulo(QString::fromLatin1(campo), QString::fromUtf8(titulo));
+    for (const char *c : {"BODC_OPERARIO",
+                          "BODC_ENTRADA",
+                          "BODE_SALIDA",
+                          "BODC_CONTEO",
+                          "BODC_DOCUMENTO",
+                          "BODC_VEHICULO"})
+        m_modelo->setCasilla(QString::fromLatin1(c));
+    Grilla->setTituloImpresion(u"Puntos de control (Bodegas)"_s);
+    Grilla->setNombreExportar(u"Bodegas"_s);
+    m_tabla->C.despuesDeInsertar = [](datos::ConjuntoDatos &c) {
+        c.asignar(u"BODC_OPERARIO"_s, u"N"_s);
+        c.asignar(u"BODC_ENTRADA"_s, u"S"_s);
+        c.asignar(u"BODC_CONTEO"_s, u"S"_s);
+        c.asignar(u"BODE_SALIDA"_s, u"N"_s);
+    };
+}
+
+Tfbodegas::~Tfbodegas()
+{
+    desconectarControles();
+}
+
+bool Tfbodegas::grabar()
+{
+    if (m_tabla->grabar(-1) != 0)
+        return false; // the rows that failed stay, with the window
+    try {
+        m_tabla->C.cerrar();
+        m_tabla->C.abrir();
+    } catch (const std::exception &e) {
+        m_dm.ENoManejada(e);
+    }
+    return true;
+}
+
+Tfoperarios::Tfoperarios(Tfdm &dm, QWidget *padre)
+    : VentanaTabla(dm, u"Operarios"_s, {615, 319}, u"BODEGA_OPERARIO"_s, u"BDOP_ID"_s, padre)
+{
+    setObjectName(u"foperarios"_s);
+    for (auto [campo, titulo] : {std::pair{"BDOP_ID", "ID"},
+                                 {"BDOP_NOMBRE", "Nombre"},
+                                 {"BODC_COD", "Bodega"},
+                                 {"BDOP_META", "Meta"},
+                                 {"USER_COD", "Usuario"}})
+        m_modelo->setTitulo(QString::fromLatin1(campo), QString::fromUtf8(titulo));
+    Grilla->setTituloImpresion(u"Operarios"_s);
+    Grilla->setNombreExportar(u"Operarios"_s);
+}
+
+Tfoperarios::~Tfoperarios()
+{
+    desconectarControles();
+}
+
+bool Tfoperarios::grabar()
+{
+    return m_tabla->grabar(0) == 0;
+}
