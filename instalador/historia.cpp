@@ -155,14 +155,16 @@ ResultadoHistoria generarHistoria(bd::Conexion &db, const ParametrosHistoria &p)
         throw std::invalid_argument("El periodo de la historia está vacío.");
     const qint64 minuto = 60'000;
 
-    // Units walk a prefix of the route, starting at random moments of the period.
+    // Units walk a prefix of the route, starting at random moments of the period (up to
+    // its end: a walk that would pass it stops there, so the last movements are recent at
+    // any hour of the day).
     std::vector<Movimiento> movs;
     movs.reserve(size_t(p.movimientos));
     std::vector<qint16> articuloDeUnidad;
     while (qint64(movs.size()) < p.movimientos) {
         const qint32 unidad = qint32(articuloDeUnidad.size());
         articuloDeUnidad.push_back(qint16(azar.bounded(int(articulos.size()))));
-        qint64 t = t0 + qint64(azar.generateDouble() * double(t1 - t0) * 0.95);
+        qint64 t = t0 + qint64(azar.generateDouble() * double(t1 - t0));
         const int pasos = 1 + azar.bounded(int(ruta.size()));
         int ultimo = -1;
         for (int i = 0; i < pasos && qint64(movs.size()) < p.movimientos; ++i) {

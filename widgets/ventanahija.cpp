@@ -1,6 +1,7 @@
 #include "widgets/ventanahija.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QChildEvent>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
@@ -107,12 +108,18 @@ bool VentanaHija::event(QEvent *evento)
 void VentanaHija::enfocar()
 {
     // After the frame has given the focus back to whichever control had it last.
-    QTimer::singleShot(0, this, [this] {
-        if (m_inicial && m_inicial->isVisible() && m_inicial->isEnabled())
+    // Focus already inside the control (a grid's cell editor, its filter boxes) stays
+    // where it is: taking it away would end the user's edit.
+    const auto dentro = [this] {
+        const QWidget *f = QApplication::focusWidget();
+        return f && (f == m_inicial || m_inicial->isAncestorOf(f));
+    };
+    QTimer::singleShot(0, this, [this, dentro] {
+        if (m_inicial && m_inicial->isVisible() && m_inicial->isEnabled() && !dentro())
             m_inicial->setFocus(Qt::ActiveWindowFocusReason);
         activada();
     });
-    if (m_inicial && m_inicial->isVisible())
+    if (m_inicial && m_inicial->isVisible() && !dentro())
         m_inicial->setFocus(Qt::ActiveWindowFocusReason);
 }
 

@@ -13,6 +13,7 @@ TablaMaestra::TablaMaestra(bd::Conexion &tramvel,
     , C(conjunto, this)
 {
     P.setConexion(&tramvel);
+    P.setNombreConsulta(u'T' + tabla); // the error path names the table after it
     P.setConsulta(QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(tabla, clave));
     C.setProveedor(&P);
     C.antesDePublicar = [clave](datos::ConjuntoDatos &c) { return !c.valor(clave).isNull(); };

@@ -83,41 +83,32 @@ VentanaTabla::VentanaTabla(Tfdm &dm,
     raiz->addWidget(Grilla, 1);
     raiz->addWidget(botonera);
 
-    auto &c = m_tabla->C;
-    connect(Grilla, &Rejilla::filaActualCambiada, &c, [&c](int fila) {
-        if (c.abierto() && fila >= 0 && fila < c.filas() && fila != c.fila())
-            c.irA(fila);
-    });
-    auto ir = [this](int (*destino)(int actual, int filas)) {
+    connect(Grilla, &Rejilla::filaActualCambiada, this, [this](int fila) { irA(fila, true); });
+    auto paso = [this](int (*destino)(int actual, int filas)) {
         const auto &t = m_tabla->C;
         if (t.abierto() && t.filas() > 0)
-            Grilla->irAFila(std::clamp(destino(Grilla->filaActual(), t.filas()), 0, t.filas() - 1));
+            irA(std::clamp(destino(t.fila(), t.filas()), 0, t.filas() - 1));
     };
-    connect(NavPrimero, &QPushButton::clicked, this, [ir] { ir([](int, int) { return 0; }); });
+    connect(NavPrimero, &QPushButton::clicked, this, [paso] { paso([](int, int) { return 0; }); });
+    connect(NavAnterior, &QPushButton::clicked, this, [paso] {
+        paso([](int a, int) { return a - 1; });
+    });
+    connect(NavSiguiente, &QPushButton::clicked, this, [paso] {
+        paso([](int a, int) { return a + 1; });
+    });
     connect(
-        NavAnterior, &QPushButton::clicked, this, [ir] { ir([](int a, int) { return a - 1; }); });
-    connect(
-        NavSiguiente, &QPushButton::clicked, this, [ir] { ir([](int a, int) { return a + 1; }); });
-    connect(NavUltimo, &QPushButton::clicked, this, [ir] { ir([](int, int n) { return n - 1; }); });
+        NavUltimo, &QPushButton::clicked, this, [paso] { paso([](int, int n) { return n - 1; }); });
     connect(NavInsertar, &QPushButton::clicked, this, [this] {
-        try {
-            m_tabla->C.agregar();
-            Grilla->irAFila(m_tabla->C.fila());
-            Grilla->setFocus();
-        } catch (const std::exception &e) {
-            m_dm.ENoManejada(e);
-        }
+        editar([this] { m_tabla->C.agregar(); });
+        Grilla->setFocus();
     });
     connect(NavBorrar, &QPushButton::clicked, this, [this] {
         const int fila = Grilla->filaActual();
-        if (fila < 0 || fila >= m_tabla->C.filas())
-            return;
-        try {
-            m_tabla->C.irA(fila);
-            m_tabla->C.borrar();
-        } catch (const std::exception &e) {
-            m_dm.ENoManejada(e);
-        }
+        if (fila >= 0 && fila < m_tabla->C.filas())
+            editar([this, fila] {
+                m_tabla->C.irA(fila);
+                m_tabla->C.borrar();
+            });
     });
     connect(SBGrabar, &QPushButton::clicked, this, [this] {
         if (grabar())
@@ -134,6 +125,44 @@ VentanaTabla::VentanaTabla(Tfdm &dm,
     } catch (const std::exception &e) {
         m_dm.ENoManejada(e);
     }
+}
+
+void VentanaTabla::editar(const std::function<void()> &paso, bool desdeLaTabla)
+{
+    try {
+        paso();
+    } catch (const std::exception &e) {
+        // A row that cannot be posted (a key in use, say) was reported and stays current.
+        m_dm.ENoManejada(e);
+    }
+    // The table shows the data set's current row, also when the step did not get there;
+    // when the table itself asked, once its own signal has been handled.
+    auto alinear = [this] {
+        const auto &c = m_tabla->C;
+        if (c.abierto() && c.fila() >= 0 && Grilla->filaActual() != c.fila())
+            Grilla->irAFila(c.fila());
+    };
+    if (desdeLaTabla)
+        QMetaObject::invokeMethod(this, alinear, Qt::QueuedConnection);
+    else
+        alinear();
+}
+
+void VentanaTabla::irA(int fila, bool desdeLaTabla)
+{
+    auto &c = m_tabla->C;
+    if (c.abierto() && fila >= 0 && fila < c.filas() && fila != c.fila())
+        editar([&c, fila] { c.irA(fila); }, desdeLaTabla);
+}
+
+void VentanaTabla::columnas(std::initializer_list<std::pair<const char *, const char *>> titulos)
+{
+    QStringList orden;
+    for (const auto &[campo, titulo] : titulos) {
+        orden << QString::fromLatin1(campo);
+        m_modelo->setTitulo(orden.last(), QString::fromUtf8(titulo));
+    }
+    Grilla->setColumnas(orden);
 }
 
 void VentanaTabla::salir()
@@ -176,24 +205,25 @@ Tfbodegas::Tfbodegas(Tfdm &dm, QWidget *padre)
                    padre)
 {
     setObjectName(u"fbodegas"_s);
-    for (auto [campo, titulo] : {std::pair{"BODC_COD", "Código"},
-                                 {"BODC_NOMBRE", "Nombre"},
-                                 {"BODC_ORDEN", "Orden"},
-                                 {"BODE_COD", "Bodega"},
-                                 {"BODC_OPERARIO", "Oper"},
-                                 {"BODC_ENTRADA", "ENtrada"},
-                                 {"BODE_SALIDA", "Salida"},
-                                 {"BODC_CONTEO", "Conteo"},
-                                 {"BODC_DOCUMENTO", "Documento"},
-                                 {"BODC_VEHICULO", "Vehículo"}})
-        m_modelo->setTitulo(QString::fromLatin1(campo), QString::fromUtf8(titulo));
+    columnas({{"BODC_COD", "Código"},
+              {"BODC_NOMBRE", "Nombre"},
+              {"BODC_ORDEN", "Orden"},
+              {"BODE_COD", "Bodega"},
+              {"BODC_OPERARIO", "Oper"},
+              {"BODC_ENTRADA", "ENtrada"},
+              {"BODE_SALIDA", "Salida"},
+              {"BODC_CONTEO", "Conteo"},
+              {"BODC_DOCUMENTO", "Documento"},
+              {"BODC_VEHICULO", "Vehículo"}});
     for (const char *c : {"BODC_OPERARIO",
                           "BODC_ENTRADA",
                           "BODE_SALIDA",
                           "BODC_CONTEO",
                           "BODC_DOCUMENTO",
-                          "BODC_VEHICULO"})
+                          "BODC_VEHICULO"}) {
         m_modelo->setCasilla(QString::fromLatin1(c));
+        Grilla->setTituloVertical(QString::fromLatin1(c));
+    }
     Grilla->setTituloImpresion(u"Puntos de control (Bodegas)"_s);
     Grilla->setNombreExportar(u"Bodegas"_s);
     m_tabla->C.despuesDeInsertar = [](datos::ConjuntoDatos &c) {
@@ -226,12 +256,11 @@ Tfoperarios::Tfoperarios(Tfdm &dm, QWidget *padre)
     : VentanaTabla(dm, u"Operarios"_s, {615, 319}, u"BODEGA_OPERARIO"_s, u"BDOP_ID"_s, padre)
 {
     setObjectName(u"foperarios"_s);
-    for (auto [campo, titulo] : {std::pair{"BDOP_ID", "ID"},
-                                 {"BDOP_NOMBRE", "Nombre"},
-                                 {"BODC_COD", "Bodega"},
-                                 {"BDOP_META", "Meta"},
-                                 {"USER_COD", "Usuario"}})
-        m_modelo->setTitulo(QString::fromLatin1(campo), QString::fromUtf8(titulo));
+    columnas({{"BDOP_ID", "ID"},
+              {"BDOP_NOMBRE", "Nombre"},
+              {"BODC_COD", "Bodega"},
+              {"BDOP_META", "Meta"},
+              {"USER_COD", "Usuario"}});
     Grilla->setTituloImpresion(u"Operarios"_s);
     Grilla->setNombreExportar(u"Operarios"_s);
 }

@@ -2,6 +2,8 @@
 
 #include "widgets/ventanahija.h"
 
+#include <functional>
+
 class PanelDegradado;
 class QPushButton;
 class Rejilla;
@@ -35,6 +37,8 @@ protected:
 
     /// Stores the pending changes; whether the window may close.
     virtual bool grabar() = 0;
+    /// The fields shown, in this order, with their titles.
+    void columnas(std::initializer_list<std::pair<const char *, const char *>> titulos);
     void closeEvent(QCloseEvent *evento) override;
     void showEvent(QShowEvent *evento) override;
 
@@ -43,6 +47,10 @@ protected:
     datos::ModeloConjunto *m_modelo;
 
 private:
+    /// Runs a step of the navigator or of the grid on the data set, reporting a failure,
+    /// and keeps the table on the data set's current row.
+    void editar(const std::function<void()> &paso, bool desdeLaTabla = false);
+    void irA(int fila, bool desdeLaTabla = false);
     void salir();
     QSize m_tamano;
 };

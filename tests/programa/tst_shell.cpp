@@ -461,7 +461,7 @@ void TstShell::comandos()
 {
     int abiertas = 0;
     const auto sustituir = [&] {
-        for (const char *c : {"entradas", "salidas", "bodegas", "despachos"})
+        for (const char *c : {"entradas", "salidas", "bodegas", "operarios", "despachos"})
             m_ventanas.insert(QString::fromLatin1(c), [&abiertas](Tfprincipal &) {
                 ++abiertas;
                 return new QWidget;
@@ -478,7 +478,9 @@ void TstShell::comandos()
                  QStringList{u"informacion: Acceso no permitido. comuníquese con el "
                              "administrador del sistema."_s});
         m_g.limpiar();
-        w->ejecutar(u"bodegas"_s); // a user bound to a point: no window, no message
+        // A user bound to a point: no window, no message.
+        w->ejecutar(u"bodegas"_s);
+        w->ejecutar(u"operarios"_s);
         QCOMPARE(m_g.mensajes.size(), 0);
         QCOMPARE(abiertas, 2);
     }

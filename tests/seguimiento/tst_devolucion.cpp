@@ -52,7 +52,7 @@ void TstDevolucion::initTestCase()
     db.ejecutar(punto, {2, 2, u"Calidad"_s, u"S"_s});
     db.ejecutar(punto, {9, 3, u"Terminado"_s, u"S"_s});
     db.ejecutar(punto, {10, 4, u"Despacho"_s, u"S"_s});
-    db.ejecutar(punto, {5, 5, u"Archivo"_s, u"N"_s});
+    db.ejecutar(punto, {11, 5, u"Archivo"_s, u"N"_s});
     db.ejecutar(u"INSERT INTO BODEGA_OPERARIO (BDOP_ID, BDOP_NOMBRE, BODC_COD) VALUES (7, "
                 "'Ana', 9)"_s);
     db.ejecutar(u"INSERT INTO ARTICULO (ARTI_COD, ARTI_DES) VALUES ('LAV', 'Lavadora')"_s);
@@ -167,7 +167,7 @@ void TstDevolucion::rechazoDelServidorConservaElMotivo()
 
 void TstDevolucion::puntoSinSalidas()
 {
-    m_p->fdm.sesion.punto_venta = 5;
+    m_p->fdm.sesion.punto_venta = 11;
     m_w = new Tfdevolucion(m_p->fdm, m_p->art, m_p->ctr);
     m_w->setAttribute(Qt::WA_DeleteOnClose, false);
     m_w->show();

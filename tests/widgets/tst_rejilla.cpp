@@ -165,6 +165,7 @@ private slots:
     void colores();
     void agrupacion();
     void casillaEditable();
+    void tituloVertical();
     void copiar();
     void menu_data();
     void menu();
@@ -469,6 +470,31 @@ void TstRejilla::casillaEditable()
     auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
     QVERIFY(editor && v->isAncestorOf(editor));
     QCOMPARE(editor->text(), u"x"_s);
+}
+
+void TstRejilla::tituloVertical()
+{
+    // "Descripción" written upwards: the title row grows to hold it, the check-box column
+    // keeps about its box's width, and the other titles stay as they were.
+    QHeaderView *h = m_rejilla->vista()->horizontalHeader();
+    const int alto = h->height();
+    const int largo = QFontMetrics(h->font()).horizontalAdvance(u"Descripción"_s);
+    m_rejilla->setTituloVertical(u"Entrada"_s);
+    m_rejilla->setTituloVertical(u"Descripción"_s);
+    m_rejilla->setTituloVertical(u"Descripción"_s, false);
+    QTRY_VERIFY(h->height() > alto);
+    QVERIFY(h->height() < largo);
+    // (the last column stretches to the grid's edge; what it asks for is what counts)
+    QVERIFY(h->sectionSizeHint(6) < QFontMetrics(h->font()).horizontalAdvance(u"Entrada"_s));
+    m_rejilla->setTituloVertical(u"Descripción"_s);
+    QTRY_VERIFY(h->height() >= largo);
+    // The title is painted: the section is not left blank.
+    const QImage imagen = h->grab().toImage();
+    const int x = h->sectionViewportPosition(1) + h->sectionSize(1) / 2;
+    bool tinta = false;
+    for (int y = 2; y < imagen.height() - 2 && !tinta; ++y)
+        tinta = imagen.pixelColor(x, y).lightness() < 100;
+    QVERIFY(tinta);
 }
 
 void TstRejilla::copiar()

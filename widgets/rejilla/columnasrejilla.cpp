@@ -89,7 +89,27 @@ void Rejilla::aplicarColumnas()
             h->setSectionHidden(c, true);
     }
     m_aplicando = false;
+    marcarVerticales();
     ajustarAnchos();
+}
+
+void Rejilla::setTituloVertical(const QString &campo, bool vertical)
+{
+    if (vertical)
+        m_verticales.insert(campo.toUpper());
+    else
+        m_verticales.remove(campo.toUpper());
+    marcarVerticales();
+    ajustarAnchos();
+}
+
+void Rejilla::marcarVerticales()
+{
+    QSet<int> secciones;
+    for (const QString &campo : std::as_const(m_verticales))
+        if (const int c = columna(campo); c >= 0)
+            secciones.insert(c);
+    m_encabezado->setVerticales(secciones);
 }
 
 void Rejilla::ajustarAnchos()

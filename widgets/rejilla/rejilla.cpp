@@ -30,6 +30,8 @@ Rejilla::Rejilla(QWidget *padre)
     m_vista->verticalHeader()->setVisible(false);
     m_vista->verticalHeader()->setDefaultSectionSize(m_vista->fontMetrics().height() + 6);
     m_vista->setContextMenuPolicy(Qt::CustomContextMenu);
+    // A window that puts the focus on the grid means its table: arrows and keys go there.
+    setFocusProxy(m_vista);
 
     m_filtros = new rejilla::FilaFiltros(m_vista, this);
     m_filtros->setObjectName(QStringLiteral("filtros"));

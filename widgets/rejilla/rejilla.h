@@ -115,6 +115,9 @@ public:
     void setResaltarCeldaActual(bool resaltar);
     bool resaltarCeldaActual() const { return m_resaltarCelda; }
     void setAgrupacion(const QString &campo);
+    /// Writes a field's title from bottom to top, for narrow columns such as check boxes;
+    /// the title row grows to hold the longest of them.
+    void setTituloVertical(const QString &campo, bool vertical = true);
     void setPintor(Pintor pintor)
     {
         m_pintor = std::move(pintor);
@@ -195,6 +198,7 @@ private:
     void armarMenu();
     void modeloCambiado();
     void aplicarColumnas();
+    void marcarVerticales();
     /// Columns fitted to the rows loaded, up to kAnchoMaximo; widths the window or the
     /// user set are kept.
     void ajustarAnchos();
@@ -212,6 +216,7 @@ private:
     // table's own, so it is applied again after each.
     QStringList m_orden; // fields shown, in order; empty = all
     QSet<QString> m_ocultas;
+    QSet<QString> m_verticales;
     QHash<QString, int> m_anchos;
     bool m_aplicando = false;
     bool m_ajustar = false;

@@ -29,8 +29,26 @@ void EncabezadoRejilla::mousePressEvent(QMouseEvent *evento)
     QHeaderView::mousePressEvent(evento);
 }
 
+void EncabezadoRejilla::setVerticales(const QSet<int> &secciones)
+{
+    if (secciones == m_verticales)
+        return;
+    m_verticales = secciones;
+    // The title row's height and the columns' widths follow the titles' sizes.
+    if (count() > 0)
+        headerDataChanged(Qt::Horizontal, 0, count() - 1);
+    updateGeometry();
+    viewport()->update();
+}
+
 QSize EncabezadoRejilla::sectionSizeFromContents(int seccion) const
 {
+    if (m_verticales.contains(seccion)) {
+        const QFontMetrics fm(font());
+        const QString titulo =
+            model() ? model()->headerData(seccion, orientation()).toString() : QString();
+        return {fm.height() + 8, fm.horizontalAdvance(titulo) + 12};
+    }
     // Room for the sort mark, so that it never covers the title.
     return QHeaderView::sectionSizeFromContents(seccion) + QSize(22, 0);
 }
@@ -38,7 +56,22 @@ QSize EncabezadoRejilla::sectionSizeFromContents(int seccion) const
 void EncabezadoRejilla::paintSection(QPainter *pintor, const QRect &rect, int seccion) const
 {
     pintor->save();
-    QHeaderView::paintSection(pintor, rect, seccion);
+    if (m_verticales.contains(seccion)) {
+        // The section without its title, then the title turned a quarter to the left.
+        QStyleOptionHeader o;
+        initStyleOption(&o);
+        o.rect = rect;
+        o.section = seccion;
+        style()->drawControl(QStyle::CE_HeaderSection, &o, pintor, this);
+        pintor->translate(rect.left(), rect.bottom());
+        pintor->rotate(-90);
+        pintor->setPen(palette().color(QPalette::ButtonText));
+        pintor->drawText(QRect(6, 0, rect.height() - 8, rect.width()),
+                         Qt::AlignLeft | Qt::AlignVCenter,
+                         model()->headerData(seccion, orientation()).toString());
+    } else {
+        QHeaderView::paintSection(pintor, rect, seccion);
+    }
     pintor->restore();
     const auto it = m_marcas.constFind(seccion);
     if (it == m_marcas.cend())

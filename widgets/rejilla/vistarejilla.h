@@ -22,6 +22,8 @@ public:
         int posicion;
     };
     void setMarcas(const QHash<int, Marca> &marcas);
+    /// Sections whose title is written from bottom to top.
+    void setVerticales(const QSet<int> &secciones);
 
 signals:
     void tituloPulsado(int columna, Qt::KeyboardModifiers modificadores);
@@ -34,6 +36,7 @@ protected:
 private:
     Qt::KeyboardModifiers m_modificadores;
     QHash<int, Marca> m_marcas;
+    QSet<int> m_verticales;
 };
 
 /// The table of a grid. Typing in a read-only grid searches the current column: the view
