@@ -135,6 +135,7 @@ private slots:
     void viaje();
     void remisionesSinDespacho();
     void conteoYMensajes();
+    void existenciasTrasCambios(); // last: it changes the history
 
 private:
     std::unique_ptr<prueba::Bases> m_bases;
@@ -384,6 +385,53 @@ void TstProcedimientos::conteoYMensajes()
              (QStringList{u"E|SUPERVISOR|Inventario el viernes|N"_s,
                           u"E|OPERARIO|Listo|N"_s,
                           u"S|OPERARIO|Revise la báscula|N"_s}));
+}
+
+void TstProcedimientos::existenciasTrasCambios()
+{
+    // The stock is read from where each unit is now; it must agree with the stock worked
+    // out from the whole history, at every point and cut-off, also after movements are
+    // deleted, re-dated or given to another unit (as the browser and an administrator do).
+    const QString historia =
+        u"SELECT M.MVIN_CODIGO || ' ' || M.MVIN_FECHA FROM MOVIMIENTO_INVENTARIO M "
+        "WHERE M.BODC_COD = ? AND M.MVIN_FECHA < DATEADD(1 DAY TO CAST(CAST(? AS DATE) AS "
+        "TIMESTAMP)) AND M.MVIN_ENTRADA = 'S' AND NOT EXISTS (SELECT 1 FROM "
+        "MOVIMIENTO_INVENTARIO P WHERE P.MVIN_CODIGO = M.MVIN_CODIGO AND P.MVIN_FECHA < "
+        "DATEADD(1 DAY TO CAST(CAST(? AS DATE) AS TIMESTAMP)) AND (P.MVIN_FECHA > M.MVIN_FECHA "
+        "OR (P.MVIN_FECHA = M.MVIN_FECHA AND P.MVIN_ID > M.MVIN_ID))) ORDER BY 1"_s;
+    const QString existencias = u"SELECT CODIGO || ' ' || FECDOC FROM INVENTARIO_CONTROL_DET(?, "
+                                "?) ORDER BY 1"_s;
+    const auto comparar = [&](const char *paso) {
+        for (int punto = 1; punto <= 3; ++punto)
+            for (QDate d(2026, 2, 28); d <= QDate(2026, 3, 22); d = d.addDays(1)) {
+                const QStringList esperadas = filas(m_db, historia, {punto, d, d});
+                const QStringList leidas = filas(m_db, existencias, {punto, d});
+                if (esperadas != leidas)
+                    QFAIL(qPrintable(
+                        u"%1, punto %2 al %3: %4 en vez de %5"_s.arg(QString::fromLatin1(paso),
+                                                                     QString::number(punto),
+                                                                     d.toString(Qt::ISODate),
+                                                                     leidas.join(u", "_s),
+                                                                     esperadas.join(u", "_s))));
+            }
+    };
+    comparar("historia inicial");
+    m_db.ejecutar(u"DELETE FROM MOVIMIENTO_INVENTARIO WHERE MVIN_CODIGO = 'LAV000000002' AND "
+                  "MVIN_FECHA = '2026-03-06 09:00'"_s);
+    comparar("devolución borrada");
+    m_db.ejecutar(u"UPDATE MOVIMIENTO_INVENTARIO SET MVIN_FECHA = '2026-03-20 08:00' WHERE "
+                  "MVIN_CODIGO = 'EST000000001' AND BODC_COD = 2 AND MVIN_ENTRADA = 'N'"_s);
+    comparar("salida con otra fecha");
+    m_db.ejecutar(u"UPDATE MOVIMIENTO_INVENTARIO SET MVIN_FECHA = '2026-03-15 08:00' WHERE "
+                  "MVIN_CODIGO = 'NEV000000001'"_s);
+    comparar("entrada con otra fecha");
+    m_db.ejecutar(u"UPDATE MOVIMIENTO_INVENTARIO SET MVIN_CODIGO = 'NEV000000001' WHERE "
+                  "MVIN_CODIGO = 'LAV000000001' AND BODC_COD = 3 AND MVIN_ENTRADA = 'N'"_s);
+    comparar("movimiento de otra unidad");
+    // A movement stored later with an earlier date than the unit's latest one.
+    mover(m_db, u"EST000000009"_s, 1, true, u"2026-03-10 07:00"_s);
+    mover(m_db, u"EST000000009"_s, 2, true, u"2026-03-08 07:00"_s);
+    comparar("movimiento con fecha anterior");
 }
 
 QTEST_GUILESS_MAIN(TstProcedimientos)
