@@ -66,8 +66,6 @@ DECLARE VARIABLE P INTEGER;
 DECLARE VARIABLE MAXIMO INTEGER;
 DECLARE VARIABLE SALIDA INTEGER;
 DECLARE VARIABLE MENSAJE VARCHAR(250);
-DECLARE VARIABLE FECHA TIMESTAMP;
-DECLARE VARIABLE ULTIMO INTEGER;
 BEGIN
     IF (NEW.MVIN_DEVOLUCION IS NULL) THEN
         NEW.MVIN_DEVOLUCION = 'N';
@@ -81,21 +79,24 @@ BEGIN
         RETURNING_VALUES :MENSAJE;
     IF (MENSAJE IS NOT NULL) THEN
         EXCEPTION RUTA_UNIDAD MENSAJE;
+    -- One statement: every assignment sees the row as it was, so the latest movement
+    -- on record moves forward only when this one is later.
     UPDATE UNIDAD_RUTA
        SET URUT_MAXIMO = IIF(URUT_MAXIMO >= :P, URUT_MAXIMO, :P),
-           URUT_SALIDA = IIF(NEW.MVIN_ENTRADA = 'S' OR URUT_SALIDA >= :P, URUT_SALIDA, :P)
+           URUT_SALIDA = IIF(NEW.MVIN_ENTRADA = 'S' OR URUT_SALIDA >= :P, URUT_SALIDA, :P),
+           URUT_PUNTO = IIF(URUT_FECHA IS NULL OR NEW.MVIN_FECHA > URUT_FECHA
+                            OR (NEW.MVIN_FECHA = URUT_FECHA AND NEW.MVIN_ID > URUT_ULTIMO),
+                            IIF(NEW.MVIN_ENTRADA = 'S', :P, NULL), URUT_PUNTO),
+           URUT_ARTICULO = IIF(URUT_FECHA IS NULL OR NEW.MVIN_FECHA > URUT_FECHA
+                               OR (NEW.MVIN_FECHA = URUT_FECHA AND NEW.MVIN_ID > URUT_ULTIMO),
+                               NEW.MVIN_ARTICULO, URUT_ARTICULO),
+           URUT_ULTIMO = IIF(URUT_FECHA IS NULL OR NEW.MVIN_FECHA > URUT_FECHA
+                             OR (NEW.MVIN_FECHA = URUT_FECHA AND NEW.MVIN_ID > URUT_ULTIMO),
+                             NEW.MVIN_ID, URUT_ULTIMO),
+           URUT_FECHA = IIF(URUT_FECHA IS NULL OR NEW.MVIN_FECHA > URUT_FECHA
+                            OR (NEW.MVIN_FECHA = URUT_FECHA AND NEW.MVIN_ID > URUT_ULTIMO),
+                            NEW.MVIN_FECHA, URUT_FECHA)
      WHERE MVIN_CODIGO = :C;
-    -- The unit's latest movement, when this one is later than the one on record.
-    SELECT URUT_FECHA, URUT_ULTIMO FROM UNIDAD_RUTA WHERE MVIN_CODIGO = :C
-      INTO :FECHA, :ULTIMO;
-    IF (FECHA IS NULL OR NEW.MVIN_FECHA > FECHA
-        OR (NEW.MVIN_FECHA = FECHA AND NEW.MVIN_ID > ULTIMO)) THEN
-        UPDATE UNIDAD_RUTA
-           SET URUT_PUNTO = IIF(NEW.MVIN_ENTRADA = 'S', :P, NULL),
-               URUT_FECHA = NEW.MVIN_FECHA,
-               URUT_ULTIMO = NEW.MVIN_ID,
-               URUT_ARTICULO = NEW.MVIN_ARTICULO
-         WHERE MVIN_CODIGO = :C;
 END^
 
 -- Moving a movement to another unit, point, direction, date or article recomputes the
