@@ -1,5 +1,7 @@
 #include "programa/principal.h"
 
+#include "mensajes/ventanas/sondeo.h"
+
 #include "base/nucleo/dm.h"
 #include "base/plataforma/ajustesinstalacion.h"
 #include "programa/acercade.h"
@@ -73,6 +75,9 @@ Tfprincipal::Tfprincipal(
         close();
         QCoreApplication::quit();
     };
+    m_sondeo = new mensajes::SondeoMensajes(m_fdm, this);
+    m_sondeo->abrirMensaje = [this] { ejecutar(QStringLiteral("mensaje")); };
+    revisarMensajes = [this] { m_sondeo->sondear(); };
 
     rejilla::prepararImpresora(*m_impresora);
     m_mdi = new QMdiArea(this);

@@ -11,6 +11,9 @@ class PanelDegradado;
 class Tfdm;
 class TfdmArt;
 class Tdmctrinv;
+namespace mensajes {
+class SondeoMensajes;
+}
 class QLabel;
 class QLineEdit;
 class QMdiArea;
@@ -85,6 +88,7 @@ public:
     bool configurado() const { return m_configurado; }
     /// The message check of the first activation and of the poll timer (messaging).
     std::function<void()> revisarMensajes;
+    mensajes::SondeoMensajes *sondeoMensajes() const { return m_sondeo; }
     /// How the program ends when the login is cancelled, the user is unknown or the start
     /// cannot open a session.
     std::function<void()> terminar;
@@ -143,6 +147,7 @@ private:
     QMenu *m_menuVentana = nullptr;
     QList<QAction *> m_listaVentanas; // one per open child, rebuilt as the menu opens
     std::unique_ptr<QPrinter> m_impresora;
+    mensajes::SondeoMensajes *m_sondeo = nullptr;
     bool m_configurado = false;
     bool m_configurando = false;
     bool m_terminando = false; // the set-up ended the program: no activation runs it again

@@ -1,0 +1,148 @@
+#include "mensajes/ventanas/avisos.h"
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace mensajes {
+
+namespace {
+
+QToolButton *
+boton(QWidget *padre, const QString &nombre, const QString &texto, const QString &ayuda)
+{
+    auto *b = new QToolButton(padre);
+    b->setObjectName(nombre);
+    b->setText(texto);
+    b->setToolTip(ayuda);
+    b->setAutoRaise(true);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+} // namespace
+
+VentanaAvisos::VentanaAvisos(QWidget *padre)
+    : QWidget(padre, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("avisos"));
+    setWindowTitle(QStringLiteral("Mensajes"));
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    resize(380, 190);
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, Qt::white);
+    setPalette(p);
+
+    Texto = new QLabel(this);
+    Texto->setObjectName(QStringLiteral("Texto"));
+    Texto->setTextFormat(Qt::RichText);
+    Texto->setWordWrap(true);
+    Texto->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Texto->setMargin(8);
+    Texto->setAutoFillBackground(true);
+    Texto->setCursor(Qt::PointingHandCursor);
+    Texto->installEventFilter(this);
+    Posicion = new QLabel(this);
+    Posicion->setObjectName(QStringLiteral("Posicion"));
+    Anterior =
+        boton(this, QStringLiteral("Anterior"), QStringLiteral("<"), QStringLiteral("Anterior"));
+    Siguiente =
+        boton(this, QStringLiteral("Siguiente"), QStringLiteral(">"), QStringLiteral("Siguiente"));
+    Cerrar = boton(this, QStringLiteral("Cerrar"), QStringLiteral("X"), QStringLiteral("Cerrar"));
+    Contestar = boton(this,
+                      QStringLiteral("Contestar"),
+                      QStringLiteral("Contestar al autor"),
+                      QStringLiteral("Contestar al autor"));
+
+    auto *barra = new QHBoxLayout;
+    barra->addWidget(Anterior);
+    barra->addWidget(Posicion);
+    barra->addWidget(Siguiente);
+    barra->addStretch();
+    barra->addWidget(Contestar);
+    barra->addWidget(Cerrar);
+    auto *raiz = new QVBoxLayout(this);
+    raiz->setContentsMargins(4, 4, 4, 4);
+    raiz->addWidget(Texto, 1);
+    raiz->addLayout(barra);
+
+    connect(Anterior, &QToolButton::clicked, this, [this] { irA(m_indice - 1); });
+    connect(Siguiente, &QToolButton::clicked, this, [this] { irA(m_indice + 1); });
+    connect(Cerrar, &QToolButton::clicked, this, &QWidget::hide);
+    connect(Contestar, &QToolButton::clicked, this, [this] {
+        if (const int id = Aviso::idDeTexto(textoActual()))
+            emit contestar(id);
+    });
+    // Fades in by steps of 2 up to 180 of 255, and stays.
+    m_fundido.setInterval(10);
+    connect(&m_fundido, &QTimer::timeout, this, [this] {
+        m_opacidad = std::min(180, m_opacidad + 2);
+        setWindowOpacity(m_opacidad / 255.0);
+        if (m_opacidad >= 180)
+            m_fundido.stop();
+    });
+}
+
+void VentanaAvisos::mostrar(const QList<Aviso> &avisos)
+{
+    m_avisos = avisos;
+    irA(0);
+    if (!isVisible()) {
+        m_opacidad = 0;
+        setWindowOpacity(0);
+        if (QScreen *pantalla = QGuiApplication::primaryScreen())
+            move(pantalla->availableGeometry().center() - rect().center());
+        show();
+        m_fundido.start();
+    }
+}
+
+QString VentanaAvisos::textoActual() const
+{
+    return m_avisos.isEmpty() ? QString() : m_avisos.at(m_indice).texto();
+}
+
+void VentanaAvisos::irA(int indice)
+{
+    if (m_avisos.isEmpty()) {
+        m_indice = 0;
+        Texto->clear();
+        Posicion->setText(QStringLiteral("0 of 0"));
+        return;
+    }
+    m_indice = std::clamp(indice, 0, int(m_avisos.size()) - 1);
+    const Aviso &a = m_avisos.at(m_indice);
+    Texto->setText(a.texto());
+    QPalette p = Texto->palette();
+    const int color = Aviso::color(a.nivel);
+    p.setColor(QPalette::Window, color < 0 ? QColor(Qt::white) : QColor::fromRgb(QRgb(color)));
+    Texto->setPalette(p);
+    Posicion->setText(QStringLiteral("%1 of %2").arg(m_indice + 1).arg(m_avisos.size()));
+    Anterior->setEnabled(m_indice > 0);
+    Siguiente->setEnabled(m_indice + 1 < m_avisos.size());
+}
+
+bool VentanaAvisos::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (objeto == Texto && evento->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent *>(evento)->button() == Qt::LeftButton) {
+        if (const int id = Aviso::idDeTexto(textoActual()))
+            emit leido(id);
+        return true;
+    }
+    return QWidget::eventFilter(objeto, evento);
+}
+
+void VentanaAvisos::hideEvent(QHideEvent *evento)
+{
+    QWidget::hideEvent(evento);
+    m_fundido.stop();
+    emit cerrada();
+}
+
+} // namespace mensajes

@@ -1,0 +1,208 @@
+// Internal messages: the main window's look for unread messages, the alert window driven
+// with the mouse, and messages to everybody, against a real company database.
+
+#include "base/nucleo/dm.h"
+#include "mensajes/reglas/buzon.h"
+#include "mensajes/ventanas/avisos.h"
+#include "mensajes/ventanas/sondeo.h"
+#include "prueba/entornoprueba.h"
+#include "prueba/grabadora.h"
+
+#include <QLabel>
+#include <QTest>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+
+class TstMensajes : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void sinMensajes();
+    void avisosPorNivel();
+    void contestar();
+    void paraTodos();
+    void sinConexion();
+
+private:
+    /// Stores a message as `autor` would.
+    int enviar(const QString &autor, const QString &destino, const QString &texto, int nivel = 3);
+    QString leido(int id);
+    QColor colorTexto();
+    void sondearComo(const QString &usuario);
+
+    std::unique_ptr<prueba::Bases> m_bases;
+    QString m_ruta;
+    prueba::Grabadora m_g;
+    std::unique_ptr<Tfdm> m_dm;
+    std::unique_ptr<mensajes::SondeoMensajes> m_s;
+};
+
+void TstMensajes::initTestCase()
+{
+    m_bases = std::make_unique<prueba::Bases>();
+    m_ruta = m_bases->compania();
+    bd::Conexion db;
+    db.conectar(prueba::Bases::duenio(m_ruta));
+    for (const char *u : {"ANA", "beto", "ADMIN"})
+        db.ejecutar(u"INSERT INTO USUARIO (USER_COD, USER_NOMBRE) VALUES (?, ?)"_s,
+                    {QString::fromLatin1(u), QString::fromLatin1(u)});
+}
+
+void TstMensajes::init()
+{
+    m_g.limpiar();
+    m_dm = std::make_unique<Tfdm>(m_g);
+    m_dm->Tramvel.conectar(prueba::Bases::duenio(m_ruta));
+    m_dm->Tramvel.ejecutar(u"DELETE FROM MENSAJERIA"_s);
+    m_s = std::make_unique<mensajes::SondeoMensajes>(*m_dm);
+}
+
+void TstMensajes::cleanup()
+{
+    m_s.reset();
+    m_dm.reset();
+}
+
+int TstMensajes::enviar(const QString &autor,
+                        const QString &destino,
+                        const QString &texto,
+                        int nivel)
+{
+    m_dm->Tramvel.ejecutar(u"INSERT INTO MENSAJERIA (MENS_ID, MENS_AUTOR, MENS_MENSAJE, "
+                           "MENS_DESTINO, MENS_NIVEL, MENS_FECHA, MENS_HORA) VALUES (0, ?, ?, ?, "
+                           "?, '2026-12-01', '08:30:00')"_s,
+                           {autor, texto, destino, nivel});
+    return m_dm->Tramvel.valor(u"SELECT MAX(MENS_ID) FROM MENSAJERIA"_s).toInt();
+}
+
+QString TstMensajes::leido(int id)
+{
+    return m_dm->Tramvel.valor(u"SELECT MENS_LEIDO FROM MENSAJERIA WHERE MENS_ID = ?"_s, {id})
+        .toString();
+}
+
+QColor TstMensajes::colorTexto()
+{
+    const QImage i = m_s->ventana()->Texto->grab().toImage();
+    return i.pixelColor(2, 2);
+}
+
+void TstMensajes::sondearComo(const QString &usuario)
+{
+    m_dm->sesion.usuario = usuario;
+    m_s->sondear();
+}
+
+void TstMensajes::sinMensajes()
+{
+    enviar(u"ANA"_s, u"beto"_s, u"Para otro"_s);
+    sondearComo(u"ANA"_s);
+    QVERIFY(!m_s->ventana()->isVisible());
+    QVERIFY(m_s->temporizador()->isActive());
+    QCOMPARE(m_s->temporizador()->interval(), 10000);
+    QCOMPARE(m_g.textos(), QStringList());
+}
+
+void TstMensajes::avisosPorNivel()
+{
+    const int alta = enviar(u"beto"_s, u"ANA"_s, u"Urgente <revise>"_s, 1);
+    const int media = enviar(u"beto"_s, u"ANA"_s, u"Pendiente"_s, 2);
+    const int normal = enviar(u"ADMIN"_s, u"ANA"_s, u"Hola"_s, 3);
+    sondearComo(u"ANA"_s);
+    auto *v = m_s->ventana();
+    QTRY_VERIFY(v->isVisible());
+    QVERIFY(!m_s->temporizador()->isActive());
+    QCOMPARE(v->Posicion->text(), u"1 of 3"_s);
+    QCOMPARE(v->textoActual(),
+             u"%1<br><b>Urgente &lt;revise&gt;<br>De : beto</b><br>Fecha : 2026/12/01-08:30:00"
+             "<br>Haga clic para marcar como leído."_s.arg(alta));
+    QCOMPARE(colorTexto(), QColor(0xFF, 0x80, 0xFF));
+    QTRY_COMPARE(v->windowOpacity(), 180 / 255.0);
+    QTest::mouseClick(v->Siguiente, Qt::LeftButton);
+    QCOMPARE(v->Posicion->text(), u"2 of 3"_s);
+    QCOMPARE(colorTexto(), QColor(0xFF, 0xFF, 0x80));
+    QTest::mouseClick(v->Siguiente, Qt::LeftButton);
+    QCOMPARE(colorTexto(), QColor(0x80, 0xFF, 0xFF));
+    QTest::mouseClick(v->Anterior, Qt::LeftButton);
+    // A click on the text marks that one read and takes the alerts away.
+    QTest::mouseClick(v->Texto, Qt::LeftButton);
+    QTRY_VERIFY(!v->isVisible());
+    QCOMPARE((QStringList{leido(alta), leido(media), leido(normal)}),
+             (QStringList{u"N"_s, u"S"_s, u"N"_s}));
+    // The next look 10 seconds later (the test runs the timer faster): the other two.
+    QVERIFY(m_s->temporizador()->isActive());
+    QCOMPARE(m_s->temporizador()->interval(), 10000);
+    m_s->temporizador()->start(20);
+    QTRY_VERIFY(v->isVisible());
+    QCOMPARE(v->Posicion->text(), u"1 of 2"_s);
+    // Closed without reading: they stay unread and come back.
+    QTest::mouseClick(v->Cerrar, Qt::LeftButton);
+    QTRY_VERIFY(!v->isVisible());
+    QCOMPARE(leido(alta), u"N"_s);
+    QVERIFY(m_s->temporizador()->isActive());
+    QCOMPARE(m_g.textos(), QStringList());
+}
+
+void TstMensajes::contestar()
+{
+    const int id = enviar(u"beto"_s, u"ANA"_s, u"¿Cuántas quedan?"_s);
+    int abiertas = 0;
+    m_s->abrirMensaje = [&] {
+        ++abiertas;
+        QCOMPARE(m_dm->mensaje_respondido, QString::number(id));
+        QCOMPARE(m_dm->autor_respondido, u"beto"_s);
+    };
+    sondearComo(u"ANA"_s);
+    QTRY_VERIFY(m_s->ventana()->isVisible());
+    QTest::mouseClick(m_s->ventana()->Contestar, Qt::LeftButton);
+    QCOMPARE(abiertas, 1);
+    QVERIFY(!m_s->ventana()->isVisible());
+    QCOMPARE(leido(id), u"S"_s);
+}
+
+void TstMensajes::paraTodos()
+{
+    // Stored once, pending for every user but its author; each user reads it for
+    // themselves.
+    const int id = enviar(u"beto"_s, u"Todos"_s, u"Inventario el viernes"_s);
+    QCOMPARE(m_dm->Tramvel.valor(u"SELECT COUNT(*) FROM MENSAJERIA"_s).toInt(), 1);
+    mensajes::Buzon b(m_dm->Tramvel);
+    auto ids = [&](const QString &u) {
+        QList<int> r;
+        for (const mensajes::Aviso &a : b.pendientes(u))
+            r << a.id;
+        return r;
+    };
+    QCOMPARE(ids(u"ANA"_s), QList<int>{id});
+    QCOMPARE(ids(u"ADMIN"_s), QList<int>{id});
+    QCOMPARE(ids(u"beto"_s), QList<int>());
+    sondearComo(u"ANA"_s);
+    QTRY_VERIFY(m_s->ventana()->isVisible());
+    QTest::mouseClick(m_s->ventana()->Texto, Qt::LeftButton);
+    QTRY_VERIFY(!m_s->ventana()->isVisible());
+    QCOMPARE(ids(u"ANA"_s), QList<int>());
+    QCOMPARE(ids(u"ADMIN"_s), QList<int>{id});
+    // A user cannot mark somebody else's message read.
+    const int ajeno = enviar(u"ADMIN"_s, u"beto"_s, u"Privado"_s);
+    b.marcarLeido(ajeno, u"ANA"_s);
+    QCOMPARE(leido(ajeno), u"N"_s);
+    b.marcarLeido(ajeno, u"BETO"_s);
+    QCOMPARE(leido(ajeno), u"S"_s);
+}
+
+void TstMensajes::sinConexion()
+{
+    enviar(u"beto"_s, u"ANA"_s, u"Hola"_s);
+    m_dm->Tramvel.desconectar();
+    sondearComo(u"ANA"_s);
+    QVERIFY(!m_s->ventana()->isVisible());
+    QVERIFY(!m_s->temporizador()->isActive());
+    QCOMPARE(m_g.textos(), QStringList());
+}
+
+QTEST_MAIN(TstMensajes)
+#include "tst_mensajes.moc"
