@@ -4,6 +4,7 @@
 // accelerator buttons by their positions.
 
 #include "base/nucleo/dm.h"
+#include "mensajes/ventanas/mensaje.h"
 #include "programa/acercade.h"
 #include "programa/principal.h"
 #include "seguimiento/ventanas/bodegas.h"
@@ -220,7 +221,8 @@ const QList<Tfprincipal::Comando> &Tfprincipal::comandos()
                      .menu = QStringLiteral("&Ventana"),
                      .accion = QStringLiteral("mensaje"),
                      .texto = QStringLiteral("Mensaje"),
-                     .atajo = tecla(ctrl, Qt::Key_M)};
+                     .atajo = tecla(ctrl, Qt::Key_M),
+                     .ventana = [](Tfprincipal &p) -> QWidget * { return new Tfmensaje(p.m_fdm); }};
 
         // Ayuda
         t << Comando{.nombre = QStringLiteral("contenido"),

@@ -4,9 +4,18 @@
 #include "base/nucleo/dm.h"
 #include "mensajes/reglas/buzon.h"
 #include "mensajes/ventanas/avisos.h"
+#include "mensajes/ventanas/mensaje.h"
 #include "mensajes/ventanas/sondeo.h"
 #include "prueba/entornoprueba.h"
 #include "prueba/grabadora.h"
+#include "prueba/interaccion.h"
+#include "widgets/rejilla/rejilla.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
 
 #include <QLabel>
 #include <QTest>
@@ -26,8 +35,14 @@ private slots:
     void contestar();
     void paraTodos();
     void sinConexion();
+    void mensajeAUnUsuario();
+    void respuestaYLectura();
+    void envioRechazado();
 
 private:
+    Tfmensaje *abrirMensaje(const QString &usuario);
+    void clicFila(Rejilla *g, int fila, const QString &campo, bool doble = false);
+    std::unique_ptr<Tfmensaje> m_w;
     /// Stores a message as `autor` would.
     int enviar(const QString &autor, const QString &destino, const QString &texto, int nivel = 3);
     QString leido(int id);
@@ -35,7 +50,7 @@ private:
     void sondearComo(const QString &usuario);
 
     std::unique_ptr<prueba::Bases> m_bases;
-    QString m_ruta;
+    QString m_ruta, m_general;
     prueba::Grabadora m_g;
     std::unique_ptr<Tfdm> m_dm;
     std::unique_ptr<mensajes::SondeoMensajes> m_s;
@@ -44,12 +59,24 @@ private:
 void TstMensajes::initTestCase()
 {
     m_bases = std::make_unique<prueba::Bases>();
+    prueba::instalarEn(m_bases->carpeta());
     m_ruta = m_bases->compania();
     bd::Conexion db;
     db.conectar(prueba::Bases::duenio(m_ruta));
     for (const char *u : {"ANA", "beto", "ADMIN"})
         db.ejecutar(u"INSERT INTO USUARIO (USER_COD, USER_NOMBRE) VALUES (?, ?)"_s,
                     {QString::fromLatin1(u), QString::fromLatin1(u)});
+    // In the general database: Ana connected today, Beto yesterday, the administrator not.
+    m_general = m_bases->general();
+    bd::Conexion g;
+    g.conectar(prueba::Bases::duenio(m_general));
+    const QDate hoy = QDate::currentDate();
+    for (const auto &[cod, nombre, feccon] :
+         {std::tuple{u"ANA"_s, u"Ana Ruiz"_s, QVariant(hoy)},
+          {u"beto"_s, u"Beto Díaz"_s, QVariant(hoy.addDays(-1))},
+          {u"ADMIN"_s, u"Administrador"_s, QVariant(QMetaType::fromType<QDate>())}})
+        g.ejecutar(u"INSERT INTO USUARIO (USUA_COD, USUA_NOMBRE, FECCON) VALUES (?, ?, ?)"_s,
+                   {cod, nombre, feccon});
 }
 
 void TstMensajes::init()
@@ -57,12 +84,14 @@ void TstMensajes::init()
     m_g.limpiar();
     m_dm = std::make_unique<Tfdm>(m_g);
     m_dm->Tramvel.conectar(prueba::Bases::duenio(m_ruta));
+    m_dm->ConGeneral.conectar(prueba::Bases::duenio(m_general));
     m_dm->Tramvel.ejecutar(u"DELETE FROM MENSAJERIA"_s);
     m_s = std::make_unique<mensajes::SondeoMensajes>(*m_dm);
 }
 
 void TstMensajes::cleanup()
 {
+    m_w.reset();
     m_s.reset();
     m_dm.reset();
 }
@@ -202,6 +231,133 @@ void TstMensajes::sinConexion()
     QVERIFY(!m_s->ventana()->isVisible());
     QVERIFY(!m_s->temporizador()->isActive());
     QCOMPARE(m_g.textos(), QStringList());
+}
+
+Tfmensaje *TstMensajes::abrirMensaje(const QString &usuario)
+{
+    m_dm->sesion.usuario = usuario;
+    m_w = std::make_unique<Tfmensaje>(*m_dm);
+    m_w->setAttribute(Qt::WA_DeleteOnClose, false);
+    m_w->show();
+    m_w->activateWindow();
+    [&] { QVERIFY(QTest::qWaitForWindowActive(m_w.get())); }();
+    return m_w.get();
+}
+
+void TstMensajes::clicFila(Rejilla *g, int fila, const QString &campo, bool doble)
+{
+    QTableView *v = g->vista();
+    const QPoint p = v->visualRect(g->proxy()->index(fila, g->columna(campo))).center();
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, p);
+    if (doble)
+        QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, p);
+}
+
+void TstMensajes::mensajeAUnUsuario()
+{
+    enviar(u"beto"_s, u"ANA"_s, u"¿Llegó el camión?"_s);
+    enviar(u"ANA"_s, u"beto"_s, u"Sí, a las 8"_s);
+    enviar(u"ADMIN"_s, u"ANA"_s, u"Reunión"_s);
+    auto *w = abrirMensaje(u"ANA"_s);
+    QCOMPARE(w->size(), QSize(795, 357));
+    // Who is connected today: Ana yes, Beto (yesterday) and the administrator no.
+    auto *u = w->GUsuarios;
+    QStringList conectados;
+    for (int f = 0; f < u->proxy()->rowCount(); ++f)
+        conectados << u->proxy()->index(f, u->columna(u"USUARIO"_s)).data().toString() +
+                          (u->proxy()->index(f, u->columna(u"Conectado"_s))
+                                       .data(Qt::CheckStateRole) == Qt::Checked
+                               ? u"+"_s
+                               : u"-"_s);
+    QCOMPARE(conectados, (QStringList{u"ADMIN-"_s, u"ANA+"_s, u"beto-"_s}));
+    // Beto picked: only what was exchanged with him.
+    clicFila(u, 2, u"NOMBRE"_s);
+    QCOMPARE(w->usuarioActual(), u"beto"_s);
+    QTRY_COMPARE(w->GHistoria->proxy()->rowCount(), 2);
+    w->EMensaje->setFocus();
+    prueba::teclear(w->EMensaje, u"Gracias"_s);
+    prueba::elegir(w->LPrioridad, u"Alta"_s);
+    QTest::keyClick(w->EMensaje, Qt::Key_F5); // not bound: nothing goes to everybody
+    QTest::keyClick(w->EMensaje, Qt::Key_F2);
+    QTRY_VERIFY(!w->isVisible());
+    QCOMPARE(m_g.textos(), QStringList());
+    QCOMPARE(m_dm->Tramvel
+                 .filas(u"SELECT MENS_DESTINO, MENS_NIVEL, MENS_RESPUESTA FROM MENSAJERIA WHERE "
+                        "MENS_MENSAJE = 'Gracias'"_s)
+                 .value(0),
+             (QVariantList{u"beto"_s, 1, 0}));
+    // "Todos" with the mouse; the users are read again every 15 seconds.
+    w = abrirMensaje(u"ANA"_s);
+    QCOMPARE(w->temporizadorUsuarios()->interval(), 15000);
+    QVERIFY(w->temporizadorUsuarios()->isActive());
+    bd::Conexion g;
+    g.conectar(prueba::Bases::duenio(m_general));
+    g.ejecutar(u"UPDATE USUARIO SET FECCON = CURRENT_DATE WHERE USUA_COD = 'ADMIN'"_s);
+    w->temporizadorUsuarios()->start(20);
+    QTRY_COMPARE(w->GUsuarios->proxy()
+                     ->index(0, w->GUsuarios->columna(u"Conectado"_s))
+                     .data(Qt::CheckStateRole),
+                 QVariant(Qt::Checked));
+    g.ejecutar(u"UPDATE USUARIO SET FECCON = NULL WHERE USUA_COD = 'ADMIN'"_s);
+    prueba::teclear(w->EMensaje, u"Cierre a las 6"_s);
+    QTest::mouseClick(w->SBTodos, Qt::LeftButton);
+    QTRY_VERIFY(!w->isVisible());
+    QCOMPARE(
+        m_dm->Tramvel
+            .valor(u"SELECT MENS_DESTINO FROM MENSAJERIA WHERE MENS_MENSAJE = 'Cierre a las 6'"_s)
+            .toString(),
+        u"Todos"_s);
+}
+
+void TstMensajes::respuestaYLectura()
+{
+    const int id = enviar(u"beto"_s, u"ANA"_s, u"Una pregunta larga sobre el despacho"_s);
+    m_dm->mensaje_respondido = QString::number(id);
+    m_dm->autor_respondido = u"BETO"_s;
+    auto *w = abrirMensaje(u"ANA"_s);
+    QCOMPARE(w->usuarioActual(), u"beto"_s);
+    QCOMPARE(w->respuesta(), id);
+    // The reading box: a first Esc closes it, a second one the window.
+    QTRY_COMPARE(w->GHistoria->proxy()->rowCount(), 1);
+    clicFila(w->GHistoria, 0, u"MENSAJE"_s, true);
+    QTRY_VERIFY(w->PLectura->isVisible());
+    QCOMPARE(w->TLectura->toPlainText(), u"Una pregunta larga sobre el despacho"_s);
+    QTest::keyClick(w->PLectura, Qt::Key_Escape);
+    QTRY_VERIFY(!w->PLectura->isVisible());
+    QVERIFY(w->isVisible());
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QTest::keyClick(w->EMensaje, Qt::Key_Escape);
+    QTRY_VERIFY(!w->isVisible());
+    // Cancelled: the next message window is not an answer any more.
+    QCOMPARE(m_dm->mensaje_respondido, QString());
+    QCOMPARE(m_dm->autor_respondido, QString());
+    w = abrirMensaje(u"ANA"_s);
+    QCOMPARE(w->respuesta(), 0);
+    QCOMPARE(m_dm->Tramvel.valor(u"SELECT COUNT(*) FROM MENSAJERIA"_s).toInt(), 1);
+}
+
+void TstMensajes::envioRechazado()
+{
+    m_dm->Tramvel.ejecutar(u"CREATE OR ALTER EXCEPTION PRUEBA_MENSAJE 'Mensaje rechazado'"_s);
+    m_dm->Tramvel.ejecutar(u"CREATE OR ALTER TRIGGER PRUEBA_MENSAJE_BI FOR MENSAJERIA BEFORE "
+                           "INSERT AS BEGIN IF (NEW.MENS_MENSAJE = 'no') THEN EXCEPTION "
+                           "PRUEBA_MENSAJE; END"_s);
+    auto *w = abrirMensaje(u"ANA"_s);
+    // Without a text: a clear word, nothing stored.
+    clicFila(w->GUsuarios, 2, u"NOMBRE"_s);
+    w->EMensaje->setFocus();
+    QTest::keyClick(w->EMensaje, Qt::Key_F2);
+    QCOMPARE(m_g.textos(), QStringList{u"informacion: Debe escribir el mensaje."_s});
+    prueba::teclear(w->EMensaje, u"no"_s);
+    QTest::keyClick(w->EMensaje, Qt::Key_F2);
+    QTRY_COMPARE(m_g.mensajes.size(), 2);
+    QVERIFY(m_g.ultimo().texto.contains(u"Mensaje rechazado"_s) ||
+            m_g.ultimo().crudo.contains(u"Mensaje rechazado"_s));
+    QVERIFY(w->isVisible());
+    QCOMPARE(w->EMensaje->text(), u"no"_s);
+    QCOMPARE(m_dm->Tramvel.valor(u"SELECT COUNT(*) FROM MENSAJERIA"_s).toInt(), 0);
+    m_dm->Tramvel.ejecutar(u"DROP TRIGGER PRUEBA_MENSAJE_BI"_s);
 }
 
 QTEST_MAIN(TstMensajes)

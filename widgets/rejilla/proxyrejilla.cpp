@@ -141,8 +141,16 @@ int ProxyRejilla::comparar(const QVariant &a, const QVariant &b)
     return 0;
 }
 
+void ProxyRejilla::setFiltroFilas(std::function<bool(int)> filtro)
+{
+    m_filtroFilas = std::move(filtro);
+    invalidateFilter();
+}
+
 bool ProxyRejilla::filterAcceptsRow(int filaFuente, const QModelIndex &padre) const
 {
+    if (m_filtroFilas && !m_filtroFilas(filaFuente))
+        return false;
     for (auto it = m_condiciones.cbegin(); it != m_condiciones.cend(); ++it) {
         const QModelIndex i = sourceModel()->index(filaFuente, it.key(), padre);
         if (!it->cumple(i.data(Qt::EditRole), i.data(Qt::DisplayRole).toString()))

@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QSortFilterProxyModel>
 
+#include <functional>
+
 namespace rejilla {
 
 /// A grid's view of its model: the rows already loaded that pass the filter row's
@@ -40,6 +42,10 @@ public:
     void limpiarCondiciones();
     bool hayCondiciones() const { return !m_condiciones.isEmpty(); }
 
+    /// The window's own filter on the loaded rows (a source row is shown when it answers
+    /// true), on top of the filter row's conditions; none shows every row.
+    void setFiltroFilas(std::function<bool(int filaFuente)> filtro);
+
     void setColumnaGrupo(int columna);
     int columnaGrupo() const { return m_grupo; }
     /// The value that decides a row's group (in the proxy's rows).
@@ -63,6 +69,7 @@ private:
 
     QList<Clave> m_claves;
     QHash<int, CondicionFiltro> m_condiciones;
+    std::function<bool(int)> m_filtroFilas;
     int m_grupo = -1;
     mutable QHash<QString, int> m_primeras; // group value -> first source row, rebuilt lazily
     mutable bool m_primerasValidas = false;
