@@ -51,7 +51,8 @@ QList<Aviso> Buzon::pendientes(const QString &usuario)
                 "UNION ALL "
                 "SELECT M.MENS_ID, M.MENS_AUTOR, M.MENS_MENSAJE, M.MENS_NIVEL, M.MENS_FECHA, "
                 "M.MENS_HORA FROM MENSAJERIA_PENDIENTE P JOIN MENSAJERIA M ON M.MENS_ID = "
-                "P.MENS_ID WHERE P.USER_COD = UPPER(CAST(? AS VARCHAR(10)))"));
+                "P.MENS_ID WHERE P.USER_COD = UPPER(CAST(? AS VARCHAR(10))) "
+                "ORDER BY 1"));
     QList<Aviso> r;
     bd::Transaccion t(m_db, bd::Transaccion::Modo::Lectura);
     m_pendientes->ejecutar(t, {usuario, usuario});

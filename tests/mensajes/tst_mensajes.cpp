@@ -1,7 +1,10 @@
 // Internal messages: the main window's look for unread messages, the alert window driven
 // with the mouse, and messages to everybody, against a real company database.
 
+#include "base/bd/creacion.h"
 #include "base/nucleo/dm.h"
+#include "db/guiones.h"
+#include "instalador/esquema.h"
 #include "mensajes/reglas/buzon.h"
 #include "mensajes/ventanas/avisos.h"
 #include "mensajes/ventanas/mensaje.h"
@@ -14,7 +17,9 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QTableView>
 
 #include <QLabel>
@@ -38,6 +43,7 @@ private slots:
     void mensajeAUnUsuario();
     void respuestaYLectura();
     void envioRechazado();
+    void dosUsuariosEnElServidor();
 
 private:
     Tfmensaje *abrirMensaje(const QString &usuario);
@@ -358,6 +364,72 @@ void TstMensajes::envioRechazado()
     QCOMPARE(w->EMensaje->text(), u"no"_s);
     QCOMPARE(m_dm->Tramvel.valor(u"SELECT COUNT(*) FROM MENSAJERIA"_s).toInt(), 0);
     m_dm->Tramvel.ejecutar(u"DROP TRIGGER PRUEBA_MENSAJE_BI"_s);
+}
+
+void TstMensajes::dosUsuariosEnElServidor()
+{
+    if (!prueba::Servidor::disponible())
+        QSKIP("no Firebird server on 127.0.0.1 (scripts/test.sh starts one)");
+    const QString ruta = prueba::Servidor::ubicacion() + u".fdb"_s;
+    const QString duenio = prueba::Servidor::usuario(), clave = prueba::Servidor::clave();
+    bd::crearBaseDatos(ruta, duenio, clave);
+    // Two logins of the server's own, unique to this run; gone with the database.
+    const QString sufijo = QString::number(QRandomGenerator::global()->bounded(100000, 999999));
+    const QString ana = u"ANA"_s + sufijo, beto = u"BETO"_s + sufijo;
+    bd::Conexion db;
+    db.conectar({ruta, duenio, clave});
+    struct Limpiar
+    {
+        bd::Conexion &db;
+        QString ruta, duenio, clave;
+        QStringList usuarios;
+        ~Limpiar()
+        {
+            for (const QString &u : usuarios)
+                try {
+                    db.ejecutar(u"DROP USER "_s + u + u" USING PLUGIN Srp"_s);
+                } catch (const std::exception &) {
+                    // never created
+                }
+            db.desconectar();
+            bd::eliminarBaseDatos(ruta, duenio, clave);
+        }
+    } limpiar{db, ruta, duenio, clave, {ana, beto}};
+    instalador::actualizarEsquema(db, db::esquema(u"compania"_s));
+    for (const QString &u : {ana, beto}) {
+        db.ejecutar(u"CREATE USER "_s + u + u" PASSWORD 'clave1' USING PLUGIN Srp"_s);
+        db.ejecutar(u"INSERT INTO USUARIO (USER_COD, USER_NOMBRE) VALUES (?, ?)"_s, {u, u});
+    }
+    db.ejecutar(u"INSERT INTO MENSAJERIA (MENS_ID, MENS_AUTOR, MENS_MENSAJE, MENS_DESTINO) "
+                "VALUES (0, 'ADMIN', 'Inventario el viernes', 'Todos')"_s);
+    const auto correr = [&](const QString &usuario, const QStringList &acciones) {
+        QProcess p;
+        p.start(QStringLiteral(USUARIO_EXE), QStringList{ruta, usuario, u"clave1"_s} + acciones);
+        if (!p.waitForFinished(30'000) || p.exitCode() != 0)
+            return QStringList{u"fallo: "_s + QString::fromUtf8(p.readAllStandardError())};
+        return QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    };
+    // Ana sees the broadcast, reads it, and writes to Beto.
+    QCOMPARE(correr(ana,
+                    {u"pendientes"_s,
+                     u"leer:Inventario el viernes"_s,
+                     u"enviar:%1:¿Cuántas lavadoras?"_s.arg(beto),
+                     u"pendientes"_s}),
+             QStringList{u"ADMIN\tInventario el viernes"_s});
+    // Beto still sees the broadcast, and Ana's message signed by the server; he answers.
+    QCOMPARE(correr(beto, {u"pendientes"_s, u"contestar:¿Cuántas lavadoras?:Doce"_s}),
+             (QStringList{u"ADMIN\tInventario el viernes"_s, ana + u"\t¿Cuántas lavadoras?"_s}));
+    QCOMPARE(correr(ana, {u"pendientes"_s}), QStringList{beto + u"\tDoce"_s});
+    QCOMPARE(correr(beto, {u"pendientes"_s}), QStringList{u"ADMIN\tInventario el viernes"_s});
+    // The answer names the message it answers; the question is read.
+    QCOMPARE(db.filas(u"SELECT Q.MENS_AUTOR, Q.MENS_LEIDO, R.MENS_AUTOR, R.MENS_DESTINO FROM "
+                      "MENSAJERIA R JOIN MENSAJERIA Q ON Q.MENS_ID = R.MENS_RESPUESTA"_s),
+             (QList<QVariantList>{{ana, u"S"_s, beto, ana}}));
+    // A user cannot mark somebody else's message read, even naming it by its id.
+    const QString doce =
+        db.valor(u"SELECT MENS_ID FROM MENSAJERIA WHERE MENS_MENSAJE = 'Doce'"_s).toString();
+    QCOMPARE(correr(beto, {u"leerId:"_s + doce}), QStringList());
+    QCOMPARE(correr(ana, {u"pendientes"_s}), QStringList{beto + u"\tDoce"_s});
 }
 
 QTEST_MAIN(TstMensajes)
