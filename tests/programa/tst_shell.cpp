@@ -6,6 +6,8 @@
 #include "base/nucleo/dm.h"
 #include "base/plataforma/ajustesinstalacion.h"
 #include "instalador/instalacion.h"
+#include "mensajes/ventanas/avisos.h"
+#include "mensajes/ventanas/sondeo.h"
 #include "programa/acercade.h"
 #include "programa/ctrlacceso.h"
 #include "programa/parametros.h"
@@ -38,6 +40,7 @@
 #include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #ifdef Q_OS_UNIX
 #include <csignal>
@@ -129,6 +132,7 @@ private slots:
     void inicioFallido();
     void loginFallidoVuelveAlDialogo();
     void menuVentana();
+    void mensajesAlEntrar();
     void impresoraCompartida();
     void claveDelLanzador_data();
     void claveDelLanzador();
@@ -800,6 +804,27 @@ void TstShell::loginFallidoVuelveAlDialogo()
     QCOMPARE(m_g.textos(),
              QStringList{u"dialogoError: No se encontró el archivo o la ruta "_s +
                          bd::rutaCompania(m_inst, u"ZZZ"_s)});
+}
+
+void TstShell::mensajesAlEntrar()
+{
+    // The demo leaves two unread messages for the administrator: the first activation
+    // shows them; Ctrl+M opens the message window.
+    auto w = firmar({m_inst, u"ADMIN"_s, u"x"_s, u"NOR"_s});
+    w->show();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    mensajes::VentanaAvisos *avisos = w->sondeoMensajes()->ventana();
+    QTRY_VERIFY(avisos->isVisible());
+    QCOMPARE(avisos->avisos().size(), 2);
+    QVERIFY(!w->sondeoMensajes()->temporizador()->isActive());
+    QTest::mouseClick(avisos->Cerrar, Qt::LeftButton);
+    QTRY_VERIFY(w->sondeoMensajes()->temporizador()->isActive());
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    QTest::keyClick(w.get(), Qt::Key_M, Qt::ControlModifier);
+    QTRY_COMPARE(w->mdi()->subWindowList().size(), 1);
+    QCOMPARE(w->mdi()->subWindowList().value(0)->widget()->objectName(), u"fmensaje"_s);
+    QCOMPARE(m_g.textos(), QStringList());
 }
 
 void TstShell::menuVentana()
