@@ -90,6 +90,15 @@ PanelDegradado::PanelDegradado(QWidget *padre)
     setAttribute(Qt::WA_StyledBackground, false);
 }
 
+void PanelDegradado::setColorVentana(const QString &colorFinal)
+{
+    try {
+        setColores(QColor(0xf4, 0xf7, 0xfb), colorDeNumero(colorFinal));
+    } catch (const std::exception &) {
+        // no colour configured: the bar keeps its default
+    }
+}
+
 void PanelDegradado::setColores(const QColor &base, const QColor &final)
 {
     if (base.isValid())

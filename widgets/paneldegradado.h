@@ -20,6 +20,10 @@ public:
 
     /// An invalid colour leaves that end as it is.
     void setColores(const QColor &base, const QColor &final);
+    /// The colours of a window's button bar: from the bars' light base to the session's
+    /// window colour (`color_final_ventana`); a colour that cannot be read leaves the bar
+    /// as it is.
+    void setColorVentana(const QString &colorFinal);
     QColor colorBase() const { return m_base; }
     QColor colorFinal() const { return m_final; }
 

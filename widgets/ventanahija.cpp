@@ -5,6 +5,7 @@
 #include <QChildEvent>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QTimer>
 
 namespace {
@@ -52,6 +53,15 @@ void VentanaHija::asignarTecla(int tecla, QAbstractButton *boton)
 void VentanaHija::asignarTecla(int tecla, std::function<void()> accion)
 {
     m_teclas.emplace(tecla, std::move(accion));
+}
+
+QPushButton *VentanaHija::botonDeBarra(QWidget *padre, const QString &nombre, const QString &texto)
+{
+    auto *b = new QPushButton(texto, padre);
+    b->setObjectName(nombre);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setAutoDefault(false);
+    return b;
 }
 
 QWidget *VentanaHija::crearPanel(const QString &nombre,

@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <QWidget>
 
+class QPushButton;
+
 #include <functional>
 
 class QAbstractButton;
@@ -39,6 +41,9 @@ protected:
                         const QString &titulo,
                         QSize tamano,
                         bool teclasPropias = false);
+    /// A button of the window's bar: it never takes the focus (the keys stay with the
+    /// window's controls) and is never a default button.
+    static QPushButton *botonDeBarra(QWidget *padre, const QString &nombre, const QString &texto);
     /// The control that takes the focus when the window is shown or activated.
     void setControlInicial(QWidget *control) { m_inicial = control; }
     /// A key pressed in one of the window's controls that no bound key took; true when the

@@ -21,19 +21,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-QPushButton *boton(QWidget *w, const QString &nombre, const QString &t)
-{
-    auto *b = new QPushButton(t, w);
-    b->setObjectName(nombre);
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setAutoDefault(false);
-    return b;
-}
-
-} // namespace
-
 Tfmensaje::Tfmensaje(Tfdm &dm, QWidget *padre)
     : VentanaHija(padre)
     , m_dm(dm)
@@ -87,14 +74,10 @@ Tfmensaje::Tfmensaje(Tfdm &dm, QWidget *padre)
 
     auto *barra = new PanelDegradado(this);
     barra->setFixedHeight(44);
-    SBEnviar = boton(barra, u"SBEnviar"_s, u"F2:Enviar"_s);
-    SBTodos = boton(barra, u"SBTodos"_s, u"F5:Enviar a todos"_s);
-    SBCancela = boton(barra, u"SBCancela"_s, u"Esc:Cancela"_s);
-    try {
-        barra->setColores(QColor(0xf4, 0xf7, 0xfb), colorDeNumero(m_dm.sesion.color_final_ventana));
-    } catch (const std::exception &) {
-        // no colour configured: the bar keeps its default
-    }
+    SBEnviar = botonDeBarra(barra, u"SBEnviar"_s, u"F2:Enviar"_s);
+    SBTodos = botonDeBarra(barra, u"SBTodos"_s, u"F5:Enviar a todos"_s);
+    SBCancela = botonDeBarra(barra, u"SBCancela"_s, u"Esc:Cancela"_s);
+    barra->setColorVentana(m_dm.sesion.color_final_ventana);
     auto *botones = new QHBoxLayout(barra);
     botones->addStretch();
     for (QPushButton *b : {SBEnviar, SBTodos, SBCancela})

@@ -19,19 +19,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-QPushButton *boton(QWidget *w, const QString &nombre, const QString &t)
-{
-    auto *b = new QPushButton(t, w);
-    b->setObjectName(nombre);
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setAutoDefault(false);
-    return b;
-}
-
-} // namespace
-
 VentanaTabla::VentanaTabla(Tfdm &dm,
                            const QString &titulo,
                            QSize tamano,
@@ -53,22 +40,17 @@ VentanaTabla::VentanaTabla(Tfdm &dm,
     Grilla->setSoloLectura(false);
     Grilla->setFilasAlternas(true);
     Grilla->setResaltarCeldaActual(true);
-    NavPrimero = boton(this, u"NavPrimero"_s, u"|<"_s);
-    NavAnterior = boton(this, u"NavAnterior"_s, u"<"_s);
-    NavSiguiente = boton(this, u"NavSiguiente"_s, u">"_s);
-    NavUltimo = boton(this, u"NavUltimo"_s, u">|"_s);
-    NavInsertar = boton(this, u"NavInsertar"_s, u"+"_s);
-    NavBorrar = boton(this, u"NavBorrar"_s, u"-"_s);
+    NavPrimero = botonDeBarra(this, u"NavPrimero"_s, u"|<"_s);
+    NavAnterior = botonDeBarra(this, u"NavAnterior"_s, u"<"_s);
+    NavSiguiente = botonDeBarra(this, u"NavSiguiente"_s, u">"_s);
+    NavUltimo = botonDeBarra(this, u"NavUltimo"_s, u">|"_s);
+    NavInsertar = botonDeBarra(this, u"NavInsertar"_s, u"+"_s);
+    NavBorrar = botonDeBarra(this, u"NavBorrar"_s, u"-"_s);
     auto *botonera = new PanelDegradado(this);
     botonera->setFixedHeight(44);
-    SBGrabar = boton(botonera, u"SBGrabar"_s, u"F2: Grabar"_s);
-    SBSalir = boton(botonera, u"SBSalir"_s, u"Esc:Salir"_s);
-    try {
-        botonera->setColores(QColor(0xf4, 0xf7, 0xfb),
-                             colorDeNumero(m_dm.sesion.color_final_ventana));
-    } catch (const std::exception &) {
-        // no colour configured: the bar keeps its default
-    }
+    SBGrabar = botonDeBarra(botonera, u"SBGrabar"_s, u"F2: Grabar"_s);
+    SBSalir = botonDeBarra(botonera, u"SBSalir"_s, u"Esc:Salir"_s);
+    botonera->setColorVentana(m_dm.sesion.color_final_ventana);
     auto *navegador = new QHBoxLayout;
     for (QPushButton *b :
          {NavPrimero, NavAnterior, NavSiguiente, NavUltimo, NavInsertar, NavBorrar})

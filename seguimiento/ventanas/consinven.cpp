@@ -50,14 +50,6 @@ Filtros filtros(QWidget *w, Tfdm &dm)
     return f;
 }
 
-QPushButton *boton(QWidget *w, const QString &nombre, const QString &t)
-{
-    auto *b = new QPushButton(t, w);
-    b->setObjectName(nombre);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
-
 /// A double click hands the month of the cut-off date and the article to windows opened
 /// later.
 void entregarPeriodo(Tfdm &dm, const QDate &corte, const QString &articulo)
@@ -90,9 +82,9 @@ Tfconsinven::Tfconsinven(Tfdm &dm, int hermanas, QWidget *padre)
     Buscar = new QLineEdit(this);
     Buscar->setObjectName(u"Buscar"_s);
     Buscar->setMaxLength(seguimiento::ExistenciasPunto::kLargoBusqueda);
-    SBCalcula = boton(this, u"SBCalcula"_s, u"F2:Calcula"_s);
-    SBMovimiento = boton(this, u"SBMovimiento"_s, u"F6:Movmto"_s);
-    SBSalir = boton(this, u"SBSalir"_s, u"Esc:Salir"_s);
+    SBCalcula = botonDeBarra(this, u"SBCalcula"_s, u"F2:Calcula"_s);
+    SBMovimiento = botonDeBarra(this, u"SBMovimiento"_s, u"F6:Movmto"_s);
+    SBSalir = botonDeBarra(this, u"SBSalir"_s, u"Esc:Salir"_s);
     Grilla = nuevaRejilla(u"Grilla"_s, m_datos->CInventario, m_modelo, kTitulo, kExportar);
     m_modelo->setTitulo(u"ARTICULO"_s, u"Artículo"_s);
     m_modelo->setTitulo(u"DESCRIPCION"_s, u"Descripción"_s);
@@ -186,8 +178,8 @@ Tfconsinvendet::Tfconsinvendet(Tfdm &dm, int hermanas, QWidget *padre)
     Corte = f.corte;
     LBod = f.bodega;
     ckfiltro = f.filtro;
-    SBCalcula = boton(this, u"SBCalcula"_s, u"F2:Calcula"_s);
-    SBSalir = boton(this, u"SBSalir"_s, u"Esc:Salir"_s);
+    SBCalcula = botonDeBarra(this, u"SBCalcula"_s, u"F2:Calcula"_s);
+    SBSalir = botonDeBarra(this, u"SBSalir"_s, u"Esc:Salir"_s);
     Grilla = nuevaRejilla(u"Grilla"_s, m_datos->CInventarioDet, m_modelo, kTitulo, kExportar);
     Grilla->setNumerosFila(true);
 

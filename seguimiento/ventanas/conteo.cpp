@@ -77,23 +77,13 @@ Tfconteo::Tfconteo(Tfdm &dm, TfdmArt &articulos, Tdmctrinv &ctrinv, QWidget *pad
 
     Botonera = new PanelDegradado(this);
     Botonera->setFixedHeight(44);
-    SBGrabar = new QPushButton(u"F2:Grabar"_s, Botonera);
-    SBGrabar->setObjectName(u"SBGrabar"_s);
-    SBCancelar = new QPushButton(u"Esc:Cancelar"_s, Botonera);
-    SBCancelar->setObjectName(u"SBCancelar"_s);
+    SBGrabar = botonDeBarra(Botonera, u"SBGrabar"_s, u"F2:Grabar"_s);
+    SBCancelar = botonDeBarra(Botonera, u"SBCancelar"_s, u"Esc:Cancelar"_s);
     auto *barra = new QHBoxLayout(Botonera);
     barra->addStretch();
-    for (QPushButton *b : {SBGrabar, SBCancelar}) {
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setAutoDefault(false);
-        barra->addWidget(b);
-    }
-    try {
-        Botonera->setColores(QColor(0xf4, 0xf7, 0xfb),
-                             colorDeNumero(m_dm.sesion.color_final_ventana));
-    } catch (const std::exception &) {
-        // no colour configured: the bar keeps its default
-    }
+    barra->addWidget(SBGrabar);
+    barra->addWidget(SBCancelar);
+    Botonera->setColorVentana(m_dm.sesion.color_final_ventana);
 
     auto *cabecera = new QGridLayout;
     cabecera->addWidget(new QLabel(u"Operario:"_s, this), 0, 0);

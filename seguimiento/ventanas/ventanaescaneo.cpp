@@ -75,14 +75,9 @@ VentanaEscaneo::VentanaEscaneo(
     Botonera = new PanelDegradado(this);
     Botonera->setObjectName(QStringLiteral("Botonera"));
     Botonera->setFixedHeight(44);
-    SBGrabar = new QPushButton(QStringLiteral("F2:Grabar"), Botonera);
-    SBGrabar->setObjectName(QStringLiteral("SBGrabar"));
-    SBCancelar = new QPushButton(QStringLiteral("Esc:Cancelar"), Botonera);
-    SBCancelar->setObjectName(QStringLiteral("SBCancelar"));
-    for (QPushButton *b : {SBGrabar, SBCancelar}) {
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setAutoDefault(false);
-    }
+    SBGrabar = botonDeBarra(Botonera, QStringLiteral("SBGrabar"), QStringLiteral("F2:Grabar"));
+    SBCancelar =
+        botonDeBarra(Botonera, QStringLiteral("SBCancelar"), QStringLiteral("Esc:Cancelar"));
     auto *barra = new QHBoxLayout(Botonera);
     barra->addStretch();
     barra->addWidget(SBGrabar);
@@ -436,12 +431,7 @@ void VentanaEscaneo::SBCancelarClick()
 
 void VentanaEscaneo::colocar()
 {
-    try {
-        const QColor final = colorDeNumero(m_dm.sesion.color_final_ventana);
-        Botonera->setColores(QColor(0xf4, 0xf7, 0xfb), final);
-    } catch (const std::exception &) {
-        // no colour configured: the bar keeps its default
-    }
+    Botonera->setColorVentana(m_dm.sesion.color_final_ventana);
 }
 
 void VentanaEscaneo::showEvent(QShowEvent *evento)
