@@ -235,8 +235,26 @@ void Instalador::crear(const Opciones &o)
         if (!e.isEmpty())
             throw ErrorInstalacion(e);
         decir(QStringLiteral("Directorio registrado en %1").arg(plataforma::ajustes::ubicacion()));
+        registrarChat(o);
     }
     decir(QStringLiteral("Instalación lista en %1 (bases en %2)").arg(carpeta, ubicacion));
+}
+
+void Instalador::registrarChat(const Opciones &o)
+{
+    QList<QPair<QString, QString>> valores;
+    if (!o.servicioChat.isEmpty())
+        valores.append({QString::fromLatin1(plataforma::ajustes::kServicioChat), o.servicioChat});
+    if (!o.identificadorInstalacion.isEmpty())
+        valores.append({QString::fromLatin1(plataforma::ajustes::kIdentificadorInstalacion),
+                        o.identificadorInstalacion});
+    if (valores.isEmpty())
+        return;
+    const QString e = plataforma::ajustes::escribir(valores);
+    if (!e.isEmpty())
+        throw ErrorInstalacion(e);
+    decir(
+        QStringLiteral("Servicio de chat registrado en %1").arg(plataforma::ajustes::ubicacion()));
 }
 
 void Instalador::actualizar(const Opciones &o)

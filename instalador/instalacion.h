@@ -31,6 +31,9 @@ struct Opciones
     bool registrar = true; ///< write "Directorio" into the system settings
     QString usuario = QStringLiteral("SYSDBA");
     QString clave;
+    /// The support chat's settings, written with "Directorio" when not empty.
+    QString servicioChat;
+    QString identificadorInstalacion;
 };
 
 /// Creates, upgrades and fills installations. Progress goes to `informe`, one line each.
@@ -51,6 +54,9 @@ public:
     QStringList versiones(const Opciones &o);
     /// Adds a generated movement history to a company database.
     ResultadoHistoria historia(const Opciones &o, const ParametrosHistoria &p);
+
+    /// Writes the support chat's settings of `o` (those not empty) into the system settings.
+    void registrarChat(const Opciones &o);
 
     /// The location an installation's conexion.cfg names, or `o.ubicacion` when given.
     static QString ubicacionDe(const Opciones &o);

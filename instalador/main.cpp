@@ -2,6 +2,7 @@
 
 #include "base/bd/errorbd.h"
 #include "instalador/instalacion.h"
+#include "soporte/reglas/servicio.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -24,6 +25,8 @@ const char *const kAyuda = R"(Uso: inventario-instalar <orden> [opciones]
   version      Muestra la versión del esquema de cada base de la instalación.
   historia     Agrega a la base de una compañía un historial generado de movimientos que
                cumple las reglas de la ruta (para pruebas de rendimiento).
+  chat         Registra en la configuración del sistema el servicio del chat de soporte
+               (--servicio-chat, --identificador-instalacion); no pide --carpeta.
 
 Opciones:
   --carpeta DIR         Carpeta de la instalación (obligatoria).
@@ -43,6 +46,12 @@ Opciones:
   --movimientos N       'historia': cuántos movimientos (obligatorio).
   --dias N              'historia': días hacia atrás desde hoy que cubre (por omisión 365).
   --semilla N           'historia': semilla del generador (por omisión 1).
+  --servicio-chat URL   'crear' y 'chat': dirección https:// del asistente de soporte
+                        ("ServicioChat"); el programa le agrega /chatBot/login y
+                        /chatBot/gemini.
+  --identificador-instalacion ID
+                        'crear' y 'chat': identificador de 14 caracteres de la
+                        instalación ("IdentificadorInstalacion").
   -h, --help            Muestra esta ayuda.
 
 La configuración del sistema es el archivo VEXA/Tramvel2026.conf de la primera carpeta de
@@ -81,6 +90,10 @@ int main(int argc, char *argv[])
     const QCommandLineOption movimientos(QStringLiteral("movimientos"), {}, QStringLiteral("N"));
     const QCommandLineOption dias(QStringLiteral("dias"), {}, QStringLiteral("N"));
     const QCommandLineOption semilla(QStringLiteral("semilla"), {}, QStringLiteral("N"));
+    const QCommandLineOption servicioChat(
+        QStringLiteral("servicio-chat"), {}, QStringLiteral("URL"));
+    const QCommandLineOption identificador(
+        QStringLiteral("identificador-instalacion"), {}, QStringLiteral("ID"));
     p.addOptions({help,
                   carpeta,
                   ubicacion,
@@ -93,7 +106,9 @@ int main(int argc, char *argv[])
                   clave,
                   movimientos,
                   dias,
-                  semilla});
+                  semilla,
+                  servicioChat,
+                  identificador});
     p.addPositionalArgument(QStringLiteral("orden"), {});
 
     if (!p.parse(app.arguments()))
@@ -112,10 +127,23 @@ int main(int argc, char *argv[])
     static const QStringList ordenes = {QStringLiteral("crear"),
                                         QStringLiteral("actualizar"),
                                         QStringLiteral("version"),
-                                        QStringLiteral("historia")};
+                                        QStringLiteral("historia"),
+                                        QStringLiteral("chat")};
     if (!ordenes.contains(orden))
         return uso(QStringLiteral("Orden desconocida: %1").arg(orden));
-    if (!p.isSet(carpeta))
+    if (p.isSet(servicioChat))
+        if (const QString e = soporte::servicio::revisarDireccion(p.value(servicioChat));
+            !e.isEmpty())
+            return uso(e);
+    if (p.isSet(identificador))
+        if (const QString e = soporte::servicio::revisarIdentificador(p.value(identificador));
+            !e.isEmpty())
+            return uso(e);
+    const bool chat = orden == QLatin1String("chat");
+    if (chat && !p.isSet(servicioChat) && !p.isSet(identificador))
+        return uso(
+            QStringLiteral("'chat' necesita --servicio-chat o --identificador-instalacion."));
+    if (!chat && !p.isSet(carpeta))
         return uso(QStringLiteral("Falta --carpeta."));
 
     instalador::Opciones o;
@@ -130,10 +158,14 @@ int main(int argc, char *argv[])
     if (p.isSet(usuario))
         o.usuario = p.value(usuario);
     o.clave = p.isSet(clave) ? p.value(clave) : qEnvironmentVariable("ISC_PASSWORD");
+    o.servicioChat = p.value(servicioChat);
+    o.identificadorInstalacion = p.value(identificador);
 
     instalador::Instalador instalador([&out](const QString &linea) { out << linea << Qt::endl; });
     try {
-        if (orden == QLatin1String("crear")) {
+        if (chat) {
+            instalador.registrarChat(o);
+        } else if (orden == QLatin1String("crear")) {
             instalador.crear(o);
         } else if (orden == QLatin1String("actualizar")) {
             instalador.actualizar(o);

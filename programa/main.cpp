@@ -14,6 +14,7 @@
 #include "programa/parametros.h"
 #include "programa/principal.h"
 #include "seguimiento/reglas/dmctrin.h"
+#include "soporte/reglas/servicio.h"
 #include "terceros/reglas/modulos.h"
 #include "widgets/aplicacioninventario.h"
 #include "widgets/interlocutorwidgets.h"
@@ -74,6 +75,15 @@ int main(int argc, char *argv[])
     Tfdmimport fdmimport;
     Tfdmcxp fdmcxp;
     Tfdmcrm fdmcrm;
+
+    // Once signed in, the error dialog offers the support chat when there is a service.
+    QObject::connect(fprincipal, &Tfprincipal::listo, &app, [&interlocutor, &fprincipal] {
+        if (soporte::servicio::configurado())
+            interlocutor.setAbrirChat([&fprincipal](const QString &linea) {
+                if (fprincipal)
+                    fprincipal->abrirChat(linea);
+            });
+    });
 
     // For the start-up benchmark: leave as soon as the main window is ready.
     if (qEnvironmentVariableIsSet("INVENTARIO_SALIR_AL_ESTAR_LISTO"))

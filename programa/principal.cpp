@@ -5,6 +5,7 @@
 #include "base/nucleo/dm.h"
 #include "base/plataforma/ajustesinstalacion.h"
 #include "programa/acercade.h"
+#include "soporte/ventanas/chaterror.h"
 #include "widgets/paneldegradado.h"
 #include "widgets/rejilla/impresionrejilla.h"
 #include "widgets/rejilla/rejilla.h"
@@ -142,6 +143,11 @@ void Tfprincipal::ejecutar(const QString &comando)
         sub->setAttribute(Qt::WA_DeleteOnClose);
         sub->show();
     }
+}
+
+void Tfprincipal::abrirChat(const QString &linea)
+{
+    Tfchaterror::abrirEn(m_mdi, m_fdm, linea);
 }
 
 // --- menus ------------------------------------------------------------------------------

@@ -79,6 +79,8 @@ public:
 
     /// Runs a command of the command table ("entradas", "salidas", "bodegas", ...).
     void ejecutar(const QString &comando);
+    /// The support chat, opened from the error dialog with `linea` added to its question.
+    void abrirChat(const QString &linea);
     /// Puts another window behind a command of this main window (tests).
     void sustituirVentana(const QString &comando, Fabrica fabrica);
 

@@ -1,0 +1,155 @@
+#include "soporte/reglas/peticion.h"
+
+#include "soporte/reglas/protocolo.h"
+
+#include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSslConfiguration>
+#include <QTimer>
+
+namespace soporte {
+
+namespace {
+
+/// The request's headers as the log shows them: one comma-separated text, the bearer
+/// token masked.
+QString textoCabeceras(const QNetworkRequest &peticion)
+{
+    QStringList r;
+    for (const QByteArray &nombre : peticion.rawHeaderList()) {
+        const bool secreta = nombre.compare("Authorization", Qt::CaseInsensitive) == 0;
+        r << QString::fromLatin1(nombre) + QStringLiteral(": ") +
+                 (secreta ? QStringLiteral("***") : QString::fromUtf8(peticion.rawHeader(nombre)));
+    }
+    return r.join(QLatin1Char(','));
+}
+
+bool textual(const QString &tipo)
+{
+    for (const char *t : {"text/", "xml", "json", "java"})
+        if (tipo.contains(QLatin1String(t)))
+            return true;
+    return false;
+}
+
+} // namespace
+
+PeticionChat::PeticionChat(QObject *padre)
+    : QObject(padre)
+    , m_red(new QNetworkAccessManager(this))
+    , m_limite(new QTimer(this))
+{
+    m_limite->setSingleShot(true);
+    connect(m_limite, &QTimer::timeout, this, [this] {
+        abortar(
+            QStringLiteral("El servicio no respondió en %1 segundos.").arg(m_tiempoLimite / 1000));
+    });
+}
+
+PeticionChat::~PeticionChat()
+{
+    if (m_respuesta) {
+        m_respuesta->disconnect(this);
+        m_respuesta->abort();
+    }
+}
+
+void PeticionChat::anotar(const QString &linea)
+{
+    m_eventos += QStringLiteral("\r\n") + linea;
+}
+
+bool PeticionChat::enviar(const QUrl &url, const QByteArray &cuerpo, const QString &token)
+{
+    if (ocupada())
+        return false;
+    m_eventos.clear();
+    m_motivoAborto.clear();
+
+    QNetworkRequest peticion(url);
+    peticion.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/json"));
+    peticion.setRawHeader("Accept", "*.*");
+    peticion.setRawHeader("User-Agent", "Mozilla/4.0");
+    if (!token.isEmpty())
+        peticion.setRawHeader("Authorization", "Bearer " + token.toUtf8());
+    // Accept-Encoding is left to Qt, which then also undoes the compression.
+    peticion.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    peticion.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                          QNetworkRequest::NoLessSafeRedirectPolicy);
+    peticion.setMaximumRedirectsAllowed(kRedirecciones);
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
+    if (!m_raices.isEmpty() && QFileInfo::exists(m_raices))
+        tls.setCaCertificates(QSslCertificate::fromPath(m_raices, QSsl::Pem));
+    peticion.setSslConfiguration(tls);
+
+    anotar(QStringLiteral("Headers:") + textoCabeceras(peticion));
+    m_respuesta = m_red->post(peticion, cuerpo);
+    QNetworkReply *r = m_respuesta;
+    connect(r, &QNetworkReply::redirected, this, [this](const QUrl &destino) {
+        anotar(QStringLiteral("Redirect: ") + destino.toString());
+    });
+    connect(r, &QNetworkReply::sslErrors, this, [this](const QList<QSslError> &errores) {
+        for (const QSslError &e : errores)
+            anotar(QStringLiteral("TLS: ") + e.errorString());
+    });
+    connect(r, &QNetworkReply::downloadProgress, this, [this](qint64 recibidos, qint64 total) {
+        if (recibidos > kTamanoMaximo || total > kTamanoMaximo)
+            abortar(QStringLiteral("La respuesta supera %1 bytes.").arg(kTamanoMaximo));
+    });
+    connect(r, &QNetworkReply::finished, this, &PeticionChat::terminar);
+    m_limite->start(m_tiempoLimite);
+    return true;
+}
+
+void PeticionChat::abortar(const QString &motivo)
+{
+    if (!m_respuesta || !m_motivoAborto.isEmpty())
+        return;
+    m_motivoAborto = motivo;
+    m_respuesta->abort(); // finishes the reply, which calls terminar()
+}
+
+void PeticionChat::terminar()
+{
+    m_limite->stop();
+    QNetworkReply *r = m_respuesta;
+    if (!r)
+        return;
+    m_respuesta = nullptr;
+    r->deleteLater();
+
+    Respuesta resp;
+    const QVariant estado = r->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    // An HTTP status that comes with an error of the connection (too many redirects, a
+    // redirect to plain HTTP) is a failed request, not an answer.
+    const QNetworkReply::NetworkError e = r->error();
+    const bool deLaRespuesta =
+        e == QNetworkReply::NoError || e == QNetworkReply::ProtocolInvalidOperationError ||
+        (e >= QNetworkReply::ContentAccessDenied && e <= QNetworkReply::UnknownContentError) ||
+        (e >= QNetworkReply::InternalServerError && e <= QNetworkReply::UnknownServerError);
+    if (m_motivoAborto.isEmpty() && estado.isValid() && deLaRespuesta) {
+        resp.estado = estado.toInt();
+        resp.razon = r->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+        resp.tipoContenido = r->header(QNetworkRequest::ContentTypeHeader).toString();
+        resp.cuerpo = r->readAll();
+        anotar(QStringLiteral("Request done, StatusCode %1").arg(resp.estado));
+        const QString cuerpo = QString::fromUtf8(ocultarSecretos(resp.cuerpo));
+        if (resp.estado == 401 || textual(resp.tipoContenido))
+            anotar(cuerpo);
+        else
+            anotar(QStringLiteral("<Non-textual content received: %1>").arg(resp.tipoContenido));
+    } else {
+        resp.error = m_motivoAborto.isEmpty() ? r->errorString() : m_motivoAborto;
+        anotar(QStringLiteral("Request failed: Error: %1 - %2 %3")
+                   .arg(resp.error)
+                   .arg(resp.estado)
+                   .arg(resp.razon));
+    }
+    resp.eventos = m_eventos;
+    emit terminada(resp);
+}
+
+} // namespace soporte

@@ -1,0 +1,134 @@
+#include "soporte/reglas/protocolo.h"
+
+#include "base/errores/html.h"
+
+namespace soporte {
+
+namespace {
+
+const QString kMarcaToken = QStringLiteral("\"token\":\"");
+const QString kMarcaTexto = QStringLiteral("\"text\":\"");
+const QString kMarcaFin = QStringLiteral("\"}");
+
+QByteArray miembro(const char *nombre, const QString &valor)
+{
+    return QByteArray("\"") + nombre + "\":\"" + cadenaJson(valor) + '"';
+}
+
+} // namespace
+
+QByteArray cadenaJson(const QString &texto)
+{
+    QByteArray r;
+    const QByteArray utf8 = texto.toUtf8();
+    r.reserve(utf8.size());
+    for (const char c : utf8) {
+        switch (c) {
+        case '"':
+            r += "\\\"";
+            break;
+        case '\\':
+            r += "\\\\";
+            break;
+        case '\b':
+            r += "\\b";
+            break;
+        case '\f':
+            r += "\\f";
+            break;
+        case '\n':
+            r += "\\n";
+            break;
+        case '\r':
+            r += "\\r";
+            break;
+        case '\t':
+            r += "\\t";
+            break;
+        default:
+            if (static_cast<unsigned char>(c) < 0x20)
+                r += QByteArray("\\u00") + QByteArray::number(int(c), 16).rightJustified(2, '0');
+            else
+                r += c;
+        }
+    }
+    return r;
+}
+
+QByteArray cuerpoLogin(const QString &ruta, const QString &usuario, const QString &clave)
+{
+    return "{ " + miembro("ruta", ruta) + ",\r\n" + miembro("user", usuario) + ',' +
+           miembro("password", clave) + " }";
+}
+
+QByteArray cuerpoPregunta(const QString &remitente, const QStringList &lineas)
+{
+    QString mensaje = QStringLiteral("ERRORES:");
+    for (const QString &l : lineas)
+        mensaje += errores::Htmlencode(l);
+    return "{ " + miembro("sender", remitente) + ",\r\n" + miembro("message", mensaje) + '}';
+}
+
+QString tokenDe(const QString &cuerpo)
+{
+    const qsizetype marca = cuerpo.indexOf(kMarcaToken);
+    if (marca < 0)
+        return {};
+    const qsizetype desde = marca + kMarcaToken.size();
+    const qsizetype hasta = cuerpo.indexOf(QLatin1Char('"'), desde);
+    return hasta < 0 ? QString() : cuerpo.mid(desde, hasta - desde);
+}
+
+QStringList textosRespuesta(const QString &cuerpo)
+{
+    QStringList r;
+    qsizetype pos = 0;
+    for (;;) {
+        const qsizetype marca = cuerpo.indexOf(kMarcaTexto, pos);
+        if (marca < 0)
+            break;
+        const qsizetype desde = marca + kMarcaTexto.size();
+        const qsizetype fin = cuerpo.indexOf(kMarcaFin, desde);
+        // A text without its end: no later text can have one either, since no end mark
+        // follows this point.
+        if (fin < 0)
+            break;
+        QString texto = cuerpo.mid(desde, fin - desde);
+        texto.replace(QStringLiteral("\\n"), QStringLiteral("\r\n"));
+        r << texto;
+        pos = fin;
+    }
+    return r;
+}
+
+QByteArray ocultarSecretos(const QByteArray &cuerpo)
+{
+    QByteArray r = cuerpo;
+    for (const QByteArray &marca : {QByteArray("\"token\":\""), QByteArray("\"password\":\"")}) {
+        qsizetype pos = 0;
+        while ((pos = r.indexOf(marca, pos)) >= 0) {
+            const qsizetype desde = pos + marca.size();
+            qsizetype hasta = r.indexOf('"', desde);
+            if (hasta < 0)
+                hasta = r.size();
+            r.replace(desde, hasta - desde, "***");
+            pos = desde + 3;
+        }
+    }
+    return r;
+}
+
+QStringList lineasDe(const QString &texto)
+{
+    if (texto.isEmpty())
+        return {};
+    QStringList r = texto.split(QLatin1Char('\n'));
+    if (r.last().isEmpty())
+        r.removeLast();
+    for (QString &l : r)
+        if (l.endsWith(QLatin1Char('\r')))
+            l.chop(1);
+    return r;
+}
+
+} // namespace soporte
