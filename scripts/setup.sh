@@ -8,7 +8,7 @@ set -euo pipefail
 paquetes=(cmake g++ make qt6-base-dev libqt6sql6-ibase firebird3.0-server-core
   firebird3.0-utils firebird-dev xvfb xauth)
 [[ ${1:-} == --pruebas ]] && paquetes+=(firebird3.0-server libreoffice-calc-nogui poppler-utils clang-format
-  clang-tidy)
+  clang-tidy openssl)
 
 faltan=()
 for p in "${paquetes[@]}"; do

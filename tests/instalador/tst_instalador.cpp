@@ -120,6 +120,7 @@ private slots:
     void agregaCompaniaYActualiza();
     void historia();
     void servidor();
+    void servicioChat();
 
 private:
     QTemporaryDir m_tmp;
@@ -225,6 +226,13 @@ void TstInstalador::rechazos_data()
         << QStringList{u"crear"_s, u"--carpeta"_s, u"/etc/passwd/inv"_s} << 1 << u"/etc/passwd"_s;
     QTest::newRow("carpeta sin instalacion")
         << QStringList{u"actualizar"_s, u"--carpeta"_s, u"@TMP@"_s} << 1 << u"conexion.cfg"_s;
+    QTest::newRow("chat sin https")
+        << QStringList{u"chat"_s, u"--servicio-chat"_s, u"http://soporte.example/api"_s} << 2
+        << u"https://"_s;
+    QTest::newRow("identificador corto")
+        << QStringList{u"chat"_s, u"--identificador-instalacion"_s, u"NOR-1"_s} << 2
+        << u"14 caracteres"_s;
+    QTest::newRow("chat sin ajustes") << QStringList{u"chat"_s} << 2 << u"--servicio-chat"_s;
     QTest::newRow("historia sin numero")
         << QStringList{u"historia"_s, u"--carpeta"_s, u"@TMP@"_s, u"--movimientos"_s, u"abc"_s} << 2
         << u"--movimientos"_s;
@@ -245,7 +253,8 @@ void TstInstalador::rechazos()
 
     const Salida ayuda = instalar({u"--help"_s}, m_xdg);
     QCOMPARE(ayuda.codigo, 0);
-    for (const char *orden : {"crear", "actualizar", "version", "historia", "--reemplazar"})
+    for (const char *orden :
+         {"crear", "actualizar", "version", "historia", "chat", "--servicio-chat", "--reemplazar"})
         QVERIFY(ayuda.texto.contains(QLatin1String(orden)));
 }
 
@@ -362,6 +371,23 @@ void TstInstalador::servidor()
                                  m_xdg);
     QCOMPARE(mala.codigo, 1);
     QVERIFY2(mala.texto.contains(u"user name and password"_s), qPrintable(mala.texto));
+}
+
+void TstInstalador::servicioChat()
+{
+    // Written beside "Directorio" without touching it; the order needs no installation.
+    QTemporaryDir xdg;
+    const Salida s = instalar({u"chat"_s,
+                               u"--servicio-chat"_s,
+                               u"https://soporte.example:8443/api"_s,
+                               u"--identificador-instalacion"_s,
+                               u"NOR-0000000042"_s},
+                              xdg.path());
+    QVERIFY2(s.codigo == 0, qPrintable(s.texto));
+    QSettings ajustes(QDir(xdg.path()).filePath(u"VEXA/Tramvel2026.conf"_s), QSettings::IniFormat);
+    QCOMPARE(ajustes.value(u"ServicioChat"_s).toString(), u"https://soporte.example:8443/api"_s);
+    QCOMPARE(ajustes.value(u"IdentificadorInstalacion"_s).toString(), u"NOR-0000000042"_s);
+    QVERIFY(!ajustes.contains(u"Directorio"_s));
 }
 
 QTEST_GUILESS_MAIN(TstInstalador)
