@@ -3,6 +3,7 @@
 // does. The menus are built in the order of the table; the buttons and the small
 // accelerator buttons by their positions.
 
+#include "articulos/ventanas/buscarticulos.h"
 #include "base/nucleo/dm.h"
 #include "mensajes/ventanas/mensaje.h"
 #include "programa/acercade.h"
@@ -185,7 +186,10 @@ const QList<Tfprincipal::Comando> &Tfprincipal::comandos()
                      .textoBoton = QStringLiteral("&Artículos"),
                      .acelerador = 'a',
                      .posicionAcelerador = 0,
-                     .opcion = 0};
+                     .opcion = 0,
+                     .ventana = [](Tfprincipal &p) -> QWidget * {
+                         return new TFBuscarticulos(p.m_fdm, int(p.m_mdi->subWindowList().size()));
+                     }};
         t << inerte("A&rtículos", "nuevo_articulo", "&Nuevo artículo", tecla(ctrl, Qt::Key_A));
         t << inerte("A&rtículos", "ver_movimiento", "&Ver movimiento", tecla(shift, Qt::Key_F9));
 

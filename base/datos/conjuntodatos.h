@@ -59,6 +59,7 @@ public:
     const QString &textoComando() const { return m_comando; }
     /// Values bound to the statement, in order.
     void setParametros(const QVariantList &valores) { m_parametros = valores; }
+    const QVariantList &parametros() const { return m_parametros; }
     /// Rows per fetch; -1 fetches everything at once.
     void setTamanoPaquete(int filas) { m_paquete = filas; }
     int tamanoPaquete() const { return m_paquete; }

@@ -150,14 +150,7 @@ Dinero Rejilla::suma(int columna) const
         const QModelIndex i = m_proxy->index(f, columna);
         if (m_filasDelPie && !m_filasDelPie(m_proxy->mapToSource(i).row()))
             continue;
-        const QVariant v = i.data(Qt::EditRole);
-        if (v.metaType() == QMetaType::fromType<Dinero>())
-            total += v.value<Dinero>();
-        else if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong)
-            total += Dinero::unidades(v.toLongLong());
-        else if (v.typeId() == QMetaType::Double)
-            total += Dinero::leer(QString::number(v.toDouble(), 'f', Dinero::kDecimales))
-                         .value_or(Dinero());
+        total += rejilla::comoDinero(i.data(Qt::EditRole)).value_or(Dinero());
     }
     return total;
 }

@@ -35,4 +35,15 @@ QString formatoNumero(const Dinero &valor, const QString &patron)
     return r;
 }
 
+std::optional<Dinero> comoDinero(const QVariant &v)
+{
+    if (v.metaType() == QMetaType::fromType<Dinero>())
+        return v.value<Dinero>();
+    if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong)
+        return Dinero::unidades(v.toLongLong());
+    if (v.typeId() == QMetaType::Double)
+        return Dinero::leer(QString::number(v.toDouble(), 'f', Dinero::kDecimales));
+    return std::nullopt;
+}
+
 } // namespace rejilla

@@ -3,6 +3,9 @@
 #include "base/comun/dinero.h"
 
 #include <QString>
+#include <QVariant>
+
+#include <optional>
 
 namespace rejilla {
 
@@ -13,5 +16,8 @@ namespace rejilla {
 /// zero and "#,###.00" shows ".50" for one half. "." and "," are the program's separators
 /// whatever the user's regional settings. An empty pattern gives the plain value.
 QString formatoNumero(const Dinero &valor, const QString &patron);
+
+/// A cell's value as money (money, whole numbers, reals); nothing for other values.
+std::optional<Dinero> comoDinero(const QVariant &valor);
 
 } // namespace rejilla

@@ -1,5 +1,7 @@
 #include "widgets/rejilla/proxyrejilla.h"
 
+#include "widgets/rejilla/formatonumero.h"
+
 #include "base/comun/dinero.h"
 
 #include <QCollator>
@@ -106,6 +108,30 @@ int ProxyRejilla::primeraDelGrupo(int filaFuente) const
         m_primerasValidas = true;
     }
     return m_primeras.value(grupo, filaFuente);
+}
+
+void ProxyRejilla::setFormatos(const QHash<int, QString> &formatos)
+{
+    if (formatos == m_formatos)
+        return;
+    m_formatos = formatos;
+    if (rowCount() > 0 && columnCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
+QVariant ProxyRejilla::data(const QModelIndex &indice, int rol) const
+{
+    if (rol == Qt::DisplayRole && !m_formatos.isEmpty()) {
+        const auto it = m_formatos.constFind(indice.column());
+        if (it != m_formatos.constEnd()) {
+            const QVariant v = QSortFilterProxyModel::data(indice, Qt::EditRole);
+            if (v.isNull())
+                return QString();
+            if (const std::optional<Dinero> d = rejilla::comoDinero(v))
+                return rejilla::formatoNumero(*d, it.value());
+        }
+    }
+    return QSortFilterProxyModel::data(indice, rol);
 }
 
 QVariant ProxyRejilla::headerData(int seccion, Qt::Orientation orientacion, int rol) const

@@ -51,6 +51,10 @@ public:
     /// The value that decides a row's group (in the proxy's rows).
     QString grupo(int fila) const;
 
+    /// Display patterns of numeric columns (rejilla::formatoNumero), by column.
+    void setFormatos(const QHash<int, QString> &formatos);
+    QVariant data(const QModelIndex &indice, int rol) const override;
+
     /// Rows are numbered 1, 2, 3... in the order they are shown.
     QVariant headerData(int seccion, Qt::Orientation orientacion, int rol) const override;
 
@@ -63,6 +67,7 @@ protected:
     bool lessThan(const QModelIndex &izquierda, const QModelIndex &derecha) const override;
 
 private:
+    QHash<int, QString> m_formatos;
     void reordenar();
     int primeraDelGrupo(int filaFuente) const;
     QString grupoFuente(int filaFuente) const;

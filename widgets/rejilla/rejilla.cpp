@@ -141,6 +141,42 @@ void Rejilla::irAFila(int filaModelo)
     m_vista->scrollTo(i);
 }
 
+void Rejilla::moverFila(Paso paso)
+{
+    const int n = m_proxy->rowCount();
+    if (n == 0)
+        return;
+    const int actual = m_vista->currentIndex().row();
+    int fila = 0;
+    switch (paso) {
+    case Paso::Primera:
+        fila = 0;
+        break;
+    case Paso::Anterior:
+        fila = actual - 1;
+        break;
+    case Paso::Siguiente:
+        fila = actual + 1;
+        break;
+    case Paso::Ultima:
+        fila = n - 1;
+        break;
+    }
+    fila = std::clamp(fila, 0, n - 1);
+    irAFila(m_proxy->mapToSource(m_proxy->index(fila, 0)).row());
+}
+
+void Rejilla::irAColumna(const QString &campo)
+{
+    const int c = columna(campo);
+    if (c < 0 || m_proxy->rowCount() == 0)
+        return;
+    const int fila = std::max(m_vista->currentIndex().row(), 0);
+    const QModelIndex i = m_proxy->index(fila, c);
+    m_vista->setCurrentIndex(i);
+    m_vista->scrollTo(i);
+}
+
 QList<int> Rejilla::filasSeleccionadas() const
 {
     QList<int> filas;
@@ -164,10 +200,29 @@ void Rejilla::modeloCambiado()
         m_filtros->ajustarColumnas(n);
     }
     aplicarColumnas();
+    aplicarFormatos();
     if (!m_grupo.isEmpty() && m_proxy->columnaGrupo() != columna(m_grupo))
         m_proxy->setColumnaGrupo(columna(m_grupo));
     marcarOrden();
     recalcularPies();
+}
+
+void Rejilla::setFormato(const QString &campo, const QString &patron)
+{
+    if (patron.isEmpty())
+        m_formatos.remove(campo.toUpper());
+    else
+        m_formatos.insert(campo.toUpper(), patron);
+    aplicarFormatos();
+}
+
+void Rejilla::aplicarFormatos()
+{
+    QHash<int, QString> porColumna;
+    for (auto it = m_formatos.cbegin(); it != m_formatos.cend(); ++it)
+        if (const int c = columna(it.key()); c >= 0)
+            porColumna.insert(c, it.value());
+    m_proxy->setFormatos(porColumna);
 }
 
 void Rejilla::setSoloLectura(bool soloLectura)
@@ -253,6 +308,12 @@ void Rejilla::setAgrupacion(const QString &campo)
 
 void Rejilla::pulsarTitulo(int columna, Qt::KeyboardModifiers modificadores)
 {
+    if (m_ordenServidor) {
+        m_campoOrdenServidor = nombreColumna(columna);
+        m_ordenServidor(m_campoOrdenServidor);
+        marcarOrden();
+        return;
+    }
     QList<Clave> claves = m_proxy->orden();
     const auto it = std::find_if(
         claves.begin(), claves.end(), [columna](const Clave &k) { return k.columna == columna; });
@@ -283,6 +344,12 @@ void Rejilla::setOrden(const QList<Clave> &claves)
 void Rejilla::marcarOrden()
 {
     QHash<int, rejilla::EncabezadoRejilla::Marca> marcas;
+    if (m_ordenServidor) {
+        if (const int c = this->columna(m_campoOrdenServidor); c >= 0)
+            marcas.insert(c, {Qt::AscendingOrder, 1});
+        m_encabezado->setMarcas(marcas);
+        return;
+    }
     const QList<Clave> &claves = m_proxy->orden();
     for (int i = 0; i < claves.size(); ++i)
         marcas.insert(claves[i].columna, {claves[i].orden, i + 1});

@@ -82,6 +82,11 @@ public:
     int filaActual() const;
     /// Makes a model row current (when the filter shows it).
     void irAFila(int filaModelo);
+    /// Moves the current row among the rows shown, as a navigator does.
+    enum class Paso { Primera, Anterior, Siguiente, Ultima };
+    void moverFila(Paso paso);
+    /// Makes a field's column the current one, on the current row.
+    void irAColumna(const QString &campo);
     /// Model rows of the selection, in the order shown.
     QList<int> filasSeleccionadas() const;
 
@@ -129,6 +134,16 @@ public:
     QList<Clave> orden() const { return m_proxy->orden(); }
 
     // --- footers ----------------------------------------------------------------------
+    /// How a numeric field's cells are shown: a pattern of rejilla::formatoNumero()
+    /// ("#,###.00"); an empty pattern shows the plain value again.
+    void setFormato(const QString &campo, const QString &patron);
+    /// A click on a title asks `ordenar` for the rows ordered by that field (the window
+    /// reads them again, the database sorts) instead of sorting the loaded rows; the grid
+    /// then marks the column. Without it (the default) titles sort locally.
+    void setOrdenEnServidor(std::function<void(const QString &campo)> ordenar)
+    {
+        m_ordenServidor = std::move(ordenar);
+    }
     /// The sum of a field's column over the rows shown, in the footer, formatted as
     /// rejilla::formatoNumero() does ("#,###", "#,###.00"...).
     void setPie(const QString &campo, const QString &formato);
@@ -211,7 +226,11 @@ private:
     rejilla::PieRejilla *m_pie;
     QMenu *m_menu;
     QAbstractItemModel *m_modelo = nullptr;
-    QHash<QString, QString> m_pies; // field -> format
+    QHash<QString, QString> m_pies;     // field -> format
+    QHash<QString, QString> m_formatos; // field -> display pattern
+    std::function<void(const QString &)> m_ordenServidor;
+    QString m_campoOrdenServidor;
+    void aplicarFormatos();
     // Column layout by field name: a model reset (a data set opened again) clears the
     // table's own, so it is applied again after each.
     QStringList m_orden; // fields shown, in order; empty = all

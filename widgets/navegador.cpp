@@ -1,0 +1,42 @@
+#include "widgets/navegador.h"
+
+#include "widgets/rejilla/rejilla.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+
+Navegador::Navegador(Rejilla *rejilla, bool conRefrescar, QWidget *padre)
+    : QWidget(padre)
+{
+    setObjectName(QStringLiteral("Navegador"));
+    const auto boton = [this](const char *nombre, const QString &texto) {
+        auto *b = new QPushButton(texto, this);
+        b->setObjectName(QString::fromLatin1(nombre));
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setAutoDefault(false);
+        b->setFixedWidth(32);
+        return b;
+    };
+    NavPrimero = boton("NavPrimero", QStringLiteral("|<"));
+    NavAnterior = boton("NavAnterior", QStringLiteral("<"));
+    NavSiguiente = boton("NavSiguiente", QStringLiteral(">"));
+    NavUltimo = boton("NavUltimo", QStringLiteral(">|"));
+    auto *fila = new QHBoxLayout(this);
+    fila->setContentsMargins(0, 0, 0, 0);
+    fila->setSpacing(1);
+    const std::pair<QPushButton *, Rejilla::Paso> pasos[] = {
+        {NavPrimero, Rejilla::Paso::Primera},
+        {NavAnterior, Rejilla::Paso::Anterior},
+        {NavSiguiente, Rejilla::Paso::Siguiente},
+        {NavUltimo, Rejilla::Paso::Ultima}};
+    for (const auto &[b, paso] : pasos) {
+        fila->addWidget(b);
+        connect(b, &QPushButton::clicked, rejilla, [rejilla, paso] { rejilla->moverFila(paso); });
+    }
+    if (conRefrescar) {
+        NavRefrescar = boton("NavRefrescar", QStringLiteral("↻"));
+        fila->addWidget(NavRefrescar);
+        connect(NavRefrescar, &QPushButton::clicked, this, &Navegador::refrescar);
+    }
+    fila->addStretch();
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QWidget>
+
+class QPushButton;
+class Rejilla;
+
+/// The moving buttons over a grid's rows: first ("|<"), previous ("<"), next (">"), last
+/// (">|") and, when asked for, refresh ("↻", which emits `refrescar`). A read-only browser
+/// offers nothing else: no insert, delete or post on rows that are never stored.
+class Navegador : public QWidget
+{
+    Q_OBJECT
+public:
+    Navegador(Rejilla *rejilla, bool conRefrescar, QWidget *padre = nullptr);
+
+    QPushButton *NavPrimero, *NavAnterior, *NavSiguiente, *NavUltimo;
+    QPushButton *NavRefrescar = nullptr;
+
+signals:
+    void refrescar();
+};
