@@ -51,6 +51,22 @@ void prepararCarpeta(const QString &carpeta)
             QStringLiteral("No se puede escribir en la carpeta %1.").arg(carpeta));
 }
 
+/// The install folder's own files that the program reads and an administrator may edit:
+/// written when missing, never over the administrator's copy.
+void instalarArchivos(const QString &carpeta)
+{
+    const QString destino =
+        QDir(carpeta).filePath(QStringLiteral("Inventario/Reportes/seriales.mds"));
+    if (QFileInfo::exists(destino))
+        return;
+    QFile origen(QStringLiteral(":/instalacion/seriales.mds"));
+    if (!origen.open(QIODevice::ReadOnly) || !QDir().mkpath(QFileInfo(destino).path()))
+        throw ErrorInstalacion(QStringLiteral("No se pudo crear %1.").arg(destino));
+    const QString error = plataforma::escribirArchivo(destino, origen.readAll());
+    if (!error.isEmpty())
+        throw ErrorInstalacion(error);
+}
+
 QString leerConexion(const QString &carpeta)
 {
     QFile f(QDir(carpeta).filePath(kArchivoConexion));
@@ -228,6 +244,7 @@ void Instalador::crear(const Opciones &o)
     if (!error.isEmpty())
         throw ErrorInstalacion(error);
     anotarServidor(carpeta, ubicacion);
+    instalarArchivos(carpeta);
     if (o.registrar) {
         const QString e =
             plataforma::ajustes::escribir({{QString::fromLatin1(plataforma::ajustes::kDirectorio),
@@ -280,6 +297,7 @@ void Instalador::actualizar(const Opciones &o)
         conectar(empresa, ruta, o);
         informar(ruta, actualizarEsquema(empresa, db::esquema(QStringLiteral("compania"))));
     }
+    instalarArchivos(carpetaAbsoluta(o.carpeta));
 }
 
 QStringList Instalador::versiones(const Opciones &o)

@@ -1,11 +1,14 @@
 #include "widgets/navegador.h"
 
-#include "widgets/rejilla/rejilla.h"
-
 #include <QHBoxLayout>
 #include <QPushButton>
 
 Navegador::Navegador(Rejilla *rejilla, bool conRefrescar, QWidget *padre)
+    : Navegador([rejilla](Rejilla::Paso paso) { rejilla->moverFila(paso); }, conRefrescar, padre)
+{
+}
+
+Navegador::Navegador(std::function<void(Rejilla::Paso)> mover, bool conRefrescar, QWidget *padre)
     : QWidget(padre)
 {
     setObjectName(QStringLiteral("Navegador"));
@@ -31,7 +34,7 @@ Navegador::Navegador(Rejilla *rejilla, bool conRefrescar, QWidget *padre)
         {NavUltimo, Rejilla::Paso::Ultima}};
     for (const auto &[b, paso] : pasos) {
         fila->addWidget(b);
-        connect(b, &QPushButton::clicked, rejilla, [rejilla, paso] { rejilla->moverFila(paso); });
+        connect(b, &QPushButton::clicked, this, [mover, paso] { mover(paso); });
     }
     if (conRefrescar) {
         NavRefrescar = boton("NavRefrescar", QStringLiteral("↻"));

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "widgets/rejilla/rejilla.h"
+
 #include <QWidget>
 
+#include <functional>
+
 class QPushButton;
-class Rejilla;
 
 /// The moving buttons over a grid's rows: first ("|<"), previous ("<"), next (">"), last
 /// (">|") and, when asked for, refresh ("↻", which emits `refrescar`). A read-only browser
@@ -12,7 +15,12 @@ class Navegador : public QWidget
 {
     Q_OBJECT
 public:
+    /// Over a grid's rows, in the order shown.
     Navegador(Rejilla *rejilla, bool conRefrescar, QWidget *padre = nullptr);
+    /// Over whatever `mover` moves.
+    Navegador(std::function<void(Rejilla::Paso)> mover,
+              bool conRefrescar,
+              QWidget *padre = nullptr);
 
     QPushButton *NavPrimero, *NavAnterior, *NavSiguiente, *NavUltimo;
     QPushButton *NavRefrescar = nullptr;

@@ -1,5 +1,7 @@
 #include "articulos/ventanas/buscarticulos.h"
 
+#include "articulos/ventanas/codigosbarrart.h"
+
 #include "base/datos/modeloconjunto.h"
 #include "base/nucleo/dm.h"
 #include "widgets/navegador.h"
@@ -28,14 +30,10 @@ const QString kAccesoNegado =
 
 } // namespace
 
-TFBuscarticulos::TFBuscarticulos(Tfdm &dm,
-                                 int hermanas,
-                                 std::function<void()> abrirSeriales,
-                                 QWidget *padre)
+TFBuscarticulos::TFBuscarticulos(Tfdm &dm, int hermanas, QWidget *padre)
     : VentanaHija(padre)
     , m_dm(dm)
     , m_datos(new articulos::BusquedaArticulos(dm.Tramvel, this))
-    , m_abrirSeriales(std::move(abrirSeriales))
     , m_alEscribir(new QTimer(this))
     , m_hermanas(hermanas)
 {
@@ -343,9 +341,16 @@ void TFBuscarticulos::actualizar()
 
 void TFBuscarticulos::barras()
 {
+    // A window per article: it keeps the article it was opened for.
     m_dm.articulo_barras = codigoActual();
-    if (m_abrirSeriales)
-        m_abrirSeriales();
+    auto *seriales = new Tfcodigosbarrart(m_dm);
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()); sub && sub->mdiArea()) {
+        QMdiSubWindow *marco = sub->mdiArea()->addSubWindow(seriales);
+        marco->setAttribute(Qt::WA_DeleteOnClose);
+        marco->show();
+        return;
+    }
+    seriales->show();
 }
 
 void TFBuscarticulos::existencia()

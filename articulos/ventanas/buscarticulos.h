@@ -27,11 +27,7 @@ class TFBuscarticulos : public VentanaHija
     Q_OBJECT
 public:
     /// `hermanas`: how many windows the main window already holds (they size and place it).
-    /// `abrirSeriales` opens the serials window of the article left in `articulo_barras`.
-    TFBuscarticulos(Tfdm &dm,
-                    int hermanas,
-                    std::function<void()> abrirSeriales = {},
-                    QWidget *padre = nullptr);
+    TFBuscarticulos(Tfdm &dm, int hermanas, QWidget *padre = nullptr);
     ~TFBuscarticulos() override;
 
     /// Builds the statement of a search ordered by `orden` (empty: the default) and
@@ -73,7 +69,6 @@ private:
     Tfdm &m_dm;
     articulos::BusquedaArticulos *m_datos;
     datos::ModeloConjunto *m_modelo;
-    std::function<void()> m_abrirSeriales;
     QTimer *m_alEscribir;
     int m_hermanas;
     bool m_soloConsulta = false;
