@@ -3,11 +3,19 @@
 
 #include "articulos/reglas/busqueda.h"
 #include "articulos/ventanas/buscarticulos.h"
+#include "articulos/ventanas/codigosbarrart.h"
 #include "base/nucleo/dm.h"
 #include "prueba/entornoprueba.h"
 #include "prueba/grabadora.h"
 #include "prueba/interaccion.h"
+#include "widgets/navegador.h"
+#include "widgets/pivote/tabladinamica.h"
 #include "widgets/rejilla/rejilla.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
 
 #include <QHeaderView>
 #include <QLineEdit>
@@ -18,6 +26,19 @@
 
 using namespace Qt::StringLiterals;
 using Tipo = prueba::Grabadora::Tipo;
+
+namespace {
+
+void mover(bd::Conexion &db, const QString &codigo, int punto, int dia)
+{
+    static int id = 0;
+    ++id;
+    db.ejecutar(u"INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, MVIN_FECHA, MVIN_CODIGO, "
+                "MVIN_ARTICULO, MVIN_ENTRADA) VALUES (?, ?, ?, ?, 'TOR14', 'S')"_s,
+                {id, punto, QDateTime(QDate(2026, 3, dia), QTime(8, 0)).addSecs(id), codigo});
+}
+
+} // namespace
 
 class TstBuscarticulos : public QObject
 {
@@ -35,6 +56,10 @@ private slots:
     void seleccionar();
     void soloConsulta();
     void derechos();
+    void disposicion_data();
+    void disposicion();
+    void seriales();
+    void sinDisposicion();
 
 private:
     /// The window for `usuario`, shown and active, its focus settled.
@@ -42,6 +67,15 @@ private:
     QStringList codigos() const;
     QString celda(const QString &codigo, const QString &campo) const;
     void clicTitulo(const QString &campo);
+    /// F7 on the row of `codigo`: the serials window it opens.
+    Tfcodigosbarrart *seriales(const QString &codigo);
+    /// The pivot's cells, row by row, "|"-separated.
+    static QStringList pivote(Tfcodigosbarrart *s);
+    void ponerDisposicion();
+    QString archivoDisposicion() const
+    {
+        return Tfcodigosbarrart::archivoDisposicion(m_bases->carpeta());
+    }
 
     std::unique_ptr<prueba::Bases> m_bases;
     QString m_ruta;
@@ -79,19 +113,14 @@ void TstBuscarticulos::initTestCase()
                 "UNAR_FACTOR_CANT) VALUES ('TOR14', 'CAJA', 2, 100)"_s);
     db.ejecutar(u"INSERT INTO UNIDADES_ARTICULO (ARTI_COD, UNAR_UNIDAD, UNAR_ORDEN) VALUES "
                 "('TOR14', 'UND', 1)"_s);
-    // Three units of TOR14 at point 1.
+    // Three units of TOR14 entered at point 1 on March 1st; two of them went on to point 2
+    // on March 2nd.
     prueba::movimientosDePrueba(db, 0);
-    int id = 0;
-    const auto mover = [&](const QString &codigo, const char *entrada) {
-        db.ejecutar(u"INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, MVIN_FECHA, "
-                    "MVIN_CODIGO, MVIN_ARTICULO, MVIN_ENTRADA) VALUES (?, 1, ?, ?, 'TOR14', ?)"_s,
-                    {++id,
-                     QDateTime(QDate(2026, 3, 1), QTime(8, 0)).addSecs(60 * id),
-                     codigo,
-                     QString::fromLatin1(entrada)});
-    };
-    for (const char *c : {"T1", "T2", "T3"})
-        mover(QString::fromLatin1(c), "S");
+    db.ejecutar(u"INSERT INTO BODEGA_CONTROL (BODC_COD, BODE_COD, BODC_ORDEN, BODC_NOMBRE) "
+                "VALUES (2, '01', 2, 'Despacho')"_s);
+    for (const auto &[codigo, punto, dia] :
+         {std::tuple{"T1", 1, 1}, {"T2", 1, 1}, {"T3", 1, 1}, {"T1", 2, 2}, {"T2", 2, 2}})
+        mover(db, QString::fromLatin1(codigo), punto, dia);
     // ANA may search and see taxes, BETO only search, CARLOS nothing.
     for (const char *u : {"ANA", "BETO", "CARLOS"})
         db.ejecutar(u"INSERT INTO USUARIO (USER_COD) VALUES (?)"_s, {QString::fromLatin1(u)});
@@ -328,6 +357,149 @@ void TstBuscarticulos::derechos()
     QTRY_VERIFY(!m_w->isVisible());
     QCOMPARE(m_g.textos(Tipo::Informacion).size(), 1);
     QCOMPARE(m_w->busquedas(), 0);
+}
+
+void TstBuscarticulos::ponerDisposicion()
+{
+    // The layout the installation tool puts in every install folder.
+    QDir().mkpath(QFileInfo(archivoDisposicion()).path());
+    QFile::remove(archivoDisposicion());
+    QVERIFY(QFile::copy(u":/instalacion/seriales.mds"_s, archivoDisposicion()));
+}
+
+Tfcodigosbarrart *TstBuscarticulos::seriales(const QString &codigo)
+{
+    const QStringList cs = codigos();
+    const QModelIndex i = m_w->Grilla->proxy()->index(int(cs.indexOf(codigo)), 0);
+    QTableView *v = m_w->Grilla->vista();
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(i).center());
+    const auto abiertas = QApplication::topLevelWidgets();
+    QTest::keyClick(v, Qt::Key_F7);
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *s = qobject_cast<Tfcodigosbarrart *>(w); s && !abiertas.contains(w)) {
+            s->setAttribute(Qt::WA_DeleteOnClose, false);
+            [&] { QVERIFY(QTest::qWaitForWindowExposed(s)); }();
+            return s;
+        }
+    return nullptr;
+}
+
+QStringList TstBuscarticulos::pivote(Tfcodigosbarrart *s)
+{
+    const QAbstractItemModel *m = s->Pivote->tabla()->model();
+    QStringList r, titulos;
+    for (int c = 0; c < m->columnCount(); ++c)
+        titulos << m->headerData(c, Qt::Horizontal).toString();
+    r << titulos.join(u'|');
+    for (int f = 0; f < m->rowCount(); ++f) {
+        QStringList fila;
+        for (int c = 0; c < m->columnCount(); ++c)
+            fila << m->index(f, c).data().toString();
+        r << fila.join(u'|');
+    }
+    return r;
+}
+
+void TstBuscarticulos::disposicion_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("sin dos puntos") << u"titulo: x\nfilas BODNOM"_s << u"Línea 2"_s;
+    QTest::newRow("clave desconocida") << u"colores: rojo"_s << u"colores"_s;
+    QTest::newRow("campo dos veces") << u"filas: FECHA\ncolumnas: FECHA"_s << u"dos lugares"_s;
+    QTest::newRow("campo ajeno") << u"filas: PRECIO"_s << u"PRECIO"_s;
+}
+
+void TstBuscarticulos::disposicion()
+{
+    QFETCH(QString, texto);
+    QFETCH(QString, error);
+    try {
+        pivote::Disposicion::deTexto(texto.replace(u"\\n"_s, u"\n"_s))
+            .validar({u"SERIAL"_s, u"BODCOD"_s, u"BODNOM"_s, u"FECHA"_s});
+        QFAIL("no falló");
+    } catch (const std::runtime_error &e) {
+        QVERIFY2(QString::fromUtf8(e.what()).contains(error), e.what());
+    }
+}
+
+void TstBuscarticulos::seriales()
+{
+    ponerDisposicion();
+    abrir(u"ANA"_s);
+    Tfcodigosbarrart *s = seriales(u"TOR14"_s);
+    QVERIFY(s);
+    QCOMPARE(s->articulo(), u"TOR14"_s);
+    QCOMPARE(m_dm->articulo_barras, QString());
+    QCOMPARE(s->size(), QSize(980, 480));
+    QCOMPARE(pivote(s),
+             (QStringList{u"BODCOD|BODNOM|2026/03/01|2026/03/02|Total"_s,
+                          u"1|Recepción|3||3"_s,
+                          u"2|Despacho||2|2"_s,
+                          u"Total||3|2|5"_s}));
+    // Read-only: the navigator only moves, and shows the cell of the row it is on.
+    QVERIFY(!s->findChild<QWidget *>(u"NavInsertar"_s));
+    QVERIFY(!s->findChild<QWidget *>(u"NavBorrar"_s));
+    // Rows by unit and date: T1 at 1, T1 at 2, T2 at 1, T2 at 2, T3 at 1.
+    const auto celda = [s] {
+        const QModelIndex i = s->Pivote->tabla()->currentIndex();
+        return std::pair{i.row(), i.column()};
+    };
+    QTest::mouseClick(s->Nav->NavPrimero, Qt::LeftButton);
+    QTest::mouseClick(s->Nav->NavSiguiente, Qt::LeftButton);
+    QCOMPARE(celda(), std::pair(1, 3));
+    QTest::mouseClick(s->Nav->NavUltimo, Qt::LeftButton);
+    QCOMPARE(celda(), std::pair(0, 2));
+    // One unit on the page selector.
+    prueba::elegir(s->Pivote->selectorPagina(u"SERIAL"_s), u"T3"_s);
+    QCOMPARE(
+        pivote(s),
+        (QStringList{u"BODCOD|BODNOM|2026/03/01|Total"_s, u"1|Recepción|1|1"_s, u"Total||1|1"_s}));
+
+    // Coming back to the window reads the rows again.
+    bd::Conexion db;
+    db.conectar(prueba::Bases::duenio(m_ruta));
+    mover(db, u"T3"_s, 2, 3);
+    m_w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_w));
+    s->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(s));
+    // The page keeps the unit the user chose.
+    QTRY_COMPARE(pivote(s),
+                 (QStringList{u"BODCOD|BODNOM|2026/03/01|2026/03/03|Total"_s,
+                              u"1|Recepción|1||1"_s,
+                              u"2|Despacho||1|1"_s,
+                              u"Total||1|1|2"_s}));
+    prueba::elegir(s->Pivote->selectorPagina(u"SERIAL"_s), u"(Todos)"_s);
+    QCOMPARE(pivote(s).value(0), u"BODCOD|BODNOM|2026/03/01|2026/03/02|2026/03/03|Total"_s);
+    QCOMPARE(pivote(s).last(), u"Total||3|2|1|6"_s);
+    db.ejecutar(u"DELETE FROM MOVIMIENTO_INVENTARIO WHERE MVIN_FECHA >= '2026-03-03'"_s);
+
+    // Another article, another window; without units its pivot is empty and says nothing.
+    m_w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_w));
+    Tfcodigosbarrart *otra = seriales(u"ARA01"_s);
+    QVERIFY(otra && otra != s);
+    QCOMPARE(otra->articulo(), u"ARA01"_s);
+    QCOMPARE(pivote(otra), (QStringList{u"BODCOD|BODNOM|Total"_s, u"Total||0"_s}));
+    QCOMPARE(s->articulo(), u"TOR14"_s);
+    QVERIFY(m_g.textos().isEmpty());
+    delete otra;
+    delete s;
+}
+
+void TstBuscarticulos::sinDisposicion()
+{
+    ponerDisposicion();
+    abrir(u"ANA"_s);
+    Tfcodigosbarrart *s = seriales(u"TOR14"_s);
+    QVERIFY(s);
+    QVERIFY(QFile::remove(archivoDisposicion()));
+    QTest::keyClick(s->Pivote->tabla(), Qt::Key_F2);
+    QCOMPARE(m_g.textos(Tipo::DialogoError).size(), 1);
+    QVERIFY2(m_g.ultimo().crudo.contains(u"seriales.mds"_s), qPrintable(m_g.ultimo().crudo));
+    QCOMPARE(s->Pivote->tabla()->model()->rowCount(), 0);
+    delete s;
 }
 
 QTEST_MAIN(TstBuscarticulos)

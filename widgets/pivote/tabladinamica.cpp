@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QSignalBlocker>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -56,19 +57,37 @@ void TablaDinamica::cargar(const QStringList &campos,
                            const pivote::Disposicion &disposicion)
 {
     disposicion.validar(campos);
+    const bool mismasPaginas =
+        !m_selectores.isEmpty() && disposicion.paginas == m_disposicion.paginas;
     m_campos = campos;
     m_filas = filas;
     m_disposicion = disposicion;
     m_titulo->setText(disposicion.titulo);
-    // The page selectors are made again: the fields or their values may have changed.
-    for (QComboBox *c : std::as_const(m_selectores))
-        delete c;
-    m_selectores.clear();
+    m_cubo = pivote::Cubo::calcular(campos, filas, disposicion, {});
+    if (mismasPaginas) {
+        // Read again: each page keeps the value the user chose while it is still there.
+        for (auto it = m_selectores.cbegin(); it != m_selectores.cend(); ++it) {
+            QComboBox *selector = it.value();
+            const QString elegido = selector->currentText();
+            const QSignalBlocker quieto(selector);
+            selector->clear();
+            selector->addItem(kTodos);
+            selector->addItems(m_cubo.valoresPagina.value(it.key()));
+            selector->setCurrentIndex(std::max(0, selector->findText(elegido)));
+        }
+        calcular();
+        return;
+    }
+    // Other page fields: new selectors, on the layout's choice. The old ones go later, as
+    // one of them may be the control whose popup has just closed.
     while (QLayoutItem *i = m_paginas->takeAt(0)) {
-        delete i->widget();
+        if (QWidget *w = i->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
         delete i;
     }
-    m_cubo = pivote::Cubo::calcular(campos, filas, disposicion, {});
+    m_selectores.clear();
     for (const QString &p : disposicion.paginas) {
         m_paginas->addWidget(new QLabel(p + QLatin1Char(':'), this));
         auto *selector = new QComboBox(this);
