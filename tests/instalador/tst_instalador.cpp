@@ -153,6 +153,9 @@ void TstInstalador::demo()
     QCOMPARE(leerArchivo(QDir(m_demo).filePath(u"SERVIDORES.cfg"_s)), m_demo.toUtf8() + "\r\n");
     QSettings ajustes(QDir(m_xdg).filePath(u"VEXA/Tramvel2026.conf"_s), QSettings::IniFormat);
     QCOMPARE(ajustes.value(u"Directorio"_s).toString(), m_demo);
+    // The layout of the serials pivot, which an administrator may edit.
+    QVERIFY(leerArchivo(QDir(m_demo).filePath(u"Inventario/Reportes/seriales.mds"_s))
+                .contains("filas: BODCOD, BODNOM"));
 
     // Connected as a demo user, not as the owner: the grants let it work.
     bd::Conexion &g = m_g, &c = m_c;
