@@ -32,9 +32,10 @@ Navegador::Navegador(std::function<void(Rejilla::Paso)> mover, bool conRefrescar
         {NavAnterior, Rejilla::Paso::Anterior},
         {NavSiguiente, Rejilla::Paso::Siguiente},
         {NavUltimo, Rejilla::Paso::Ultima}};
-    for (const auto &[b, paso] : pasos) {
-        fila->addWidget(b);
-        connect(b, &QPushButton::clicked, this, [mover, paso] { mover(paso); });
+    for (const auto &par : pasos) {
+        const Rejilla::Paso paso = par.second;
+        fila->addWidget(par.first);
+        connect(par.first, &QPushButton::clicked, this, [mover, paso] { mover(paso); });
     }
     if (conRefrescar) {
         NavRefrescar = boton("NavRefrescar", QStringLiteral("↻"));
