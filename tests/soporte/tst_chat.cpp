@@ -10,6 +10,7 @@
 #include "servicioprueba.h"
 #include "soporte/reglas/protocolo.h"
 #include "soporte/reglas/registrochat.h"
+#include "soporte/reglas/servicio.h"
 #include "soporte/ventanas/chaterror.h"
 #include "widgets/interlocutorwidgets.h"
 #include "widgets/menserror.h"
@@ -66,6 +67,7 @@ private slots:
     void redirecciones_data();
     void redirecciones();
     void respuestaLenta();
+    void sinRespuesta();
     void registroNoEscribible();
     void desdeElDialogoDeError();
 
@@ -462,6 +464,31 @@ void TstChat::respuestaLenta()
     QCOMPARE(m_servicio->recibidas.size(), 3);
     QTest::keyClick(w->DBMemo2, Qt::Key_Escape);
     QTRY_VERIFY(!viva);
+}
+
+void TstChat::sinRespuesta()
+{
+    // A service that never answers: the request ends at its time limit as a failure.
+    m_servicio->responder = [](const prueba::PeticionRecibida &) {
+        RespuestaPrueba r = json("{}");
+        r.retener = true;
+        return r;
+    };
+    soporte::PeticionChat p;
+    p.setArchivoRaices(QDir(m_bases->carpeta()).filePath(u"RootCaCertsBundle.pem"_s));
+    p.setTiempoLimite(1000);
+    std::optional<soporte::Respuesta> r;
+    connect(
+        &p, &soporte::PeticionChat::terminada, this, [&](const soporte::Respuesta &x) { r = x; });
+    QVERIFY(p.enviar(soporte::servicio::url(m_servicio->url(), soporte::kRutaLogin), "{}"));
+    QVERIFY(!p.enviar(soporte::servicio::url(m_servicio->url(), soporte::kRutaLogin), "{}"));
+    QTRY_VERIFY_WITH_TIMEOUT(r.has_value(), 10000);
+    QCOMPARE(r->estado, 0);
+    QCOMPARE(r->error, u"El servicio no respondió en 1 segundos."_s);
+    QVERIFY(r->eventos.endsWith(u"\r\nRequest failed: Error: El servicio no respondió en 1 "
+                                "segundos. - 0 "_s));
+    QVERIFY(!p.ocupada());
+    m_servicio->soltar();
 }
 
 void TstChat::registroNoEscribible()
