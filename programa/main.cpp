@@ -54,7 +54,7 @@ int main(int argc, char *argv[])
     // They go in the reverse order when main returns, the main window first.
     Tfdm fdm(interlocutor);
     app.setManejador([&fdm](const std::exception &e) { fdm.ENoManejada(e); });
-    TfdmArt fdmArt(fdm.Tramvel);
+    TfdmArt fdmArt(fdm);
     QFile entrada;
     entrada.open(stdin, QIODevice::ReadOnly);
     std::optional<QString> claveEntorno;

@@ -1,26 +1,84 @@
 #pragma once
 
 #include "base/bd/firebird.h"
+#include "base/datos/camposalida.h"
 #include "base/datos/consultalibre.h"
 
+#include <QDate>
 #include <QObject>
 
-/// The article-rules data module. This program calls one of its operations, the article
-/// description; it also owns the connection used to look up stock in another company.
+class Tfdm;
+
+/// The article-rules data module. It holds no article state: each operation answers one
+/// question about an article code with short read-only queries through its own data sets,
+/// closed again before it returns, and gives the answer as a result, an out-parameter or by
+/// writing into fields of the caller's current row (datos::CampoSalida).
+///
+/// Built on the core module (session, settings, notices, the shared values) it offers every
+/// rule; built on a bare connection it offers only the article description, which is all
+/// the scanning windows ask of it.
 class TfdmArt : public QObject
 {
     Q_OBJECT
 public:
-    /// `tramvel` is the core module's company connection.
+    explicit TfdmArt(Tfdm &fdm, QObject *padre = nullptr);
+    /// The description only (desc_articulo): no session, no settings, no notices.
     explicit TfdmArt(bd::Conexion &tramvel, QObject *padre = nullptr);
 
     /// Stock look-ups in another company (connected at sign-in when configured).
     bd::Conexion Compania2;
 
+    /// After a successful validation: false when the article's ARTI_DECIMALES is "N".
+    bool permite_decimales = true;
+
     /// The description of the article whose code is exactly `codigo`; empty when the code
     /// is empty (no query then), unknown, or its description is NULL. Shows nothing.
     void desc_articulo(const QString &codigo, QString &descripcion);
 
+    // --- identification and validation ----------------------------------------------------
+    using Campo = datos::CampoSalida;
+    /// Resolves a typed code (own code or barcode) into its article: writes the article's
+    /// code, and its description and default unit into those fields when they are empty;
+    /// true when the article is under lot control. "Código no encontrado" when there is no
+    /// such article; the no-unit message when it has no unit (except the reserved ".t").
+    bool valide_articulo(const QString &codigo, Campo &cod, Campo &des, Campo &uni);
+    /// As valide_articulo, also through the references of supplier `segundo` (any supplier
+    /// when empty).
+    bool valide_articulo_cmp(
+        const QString &segundo, const QString &codigo, Campo &cod, Campo &des, Campo &uni);
+    /// As valide_articulo_cmp, with its notices in the status bar instead of boxes.
+    bool valide_articulo_cotcmp(
+        const QString &segundo, const QString &codigo, Campo &cod, Campo &des, Campo &uni);
+    /// For the point of sale: no unit check, a self-closing error box when not found.
+    bool valide_articulo_pos(const QString &codigo, Campo &cod, Campo &des, Campo &uni);
+    bool existe_articulo(const QString &codigo);
+    /// The article's state letter for this module and branch ("A" active, "I" inactive...).
+    QString estado_articulo(const QString &codigo, QString &estado);
+    QString descorta_articulo(const QString &codigo, QString &texto);
+    bool descvar_articulo(const QString &codigo);
+    QString ingtercero_articulo(const QString &codigo, QString &texto);
+    QString barras_articulo(const QString &codigo, QString &texto);
+    QString stand_articulo(const QString &codigo, const QString &bodega, QString &texto);
+    QString control_existe_articulo(const QString &codigo, QString &texto);
+    /// Shows the article's alert valid on `fecha`, if any, in the status bar.
+    void mostrar_alerta_articulo(const QString &codigo, const QDate &fecha);
+    bool grupo_bodega(const QString &codigo, const QString &bodega);
+    bool bodega_lote(const QString &bodega);
+    bool tiene_movimiento(const QString &codigo);
+
 private:
+    /// Which member of the validation family runs, and how it speaks.
+    enum class Variante { Normal, Cmp, Cotcmp, Pos };
+    bool validar(Variante v,
+                 const QString &segundo,
+                 const QString &codigo,
+                 Campo &cod,
+                 Campo &des,
+                 Campo &uni);
+    Tfdm &fdm() const;
+
+    Tfdm *m_fdm = nullptr;
     datos::ConsultaLibre m_articulo; // CArticulo
+    datos::ConsultaLibre m_valarticulo, m_decart, m_alerta, m_ref, m_stand, m_bodlote, m_movarti,
+        m_valbodgrp;
 };

@@ -1,7 +1,10 @@
-// The article description the scanning windows show.
+// The article rules: the description the scanning windows show, the validation of a
+// typed code, the article's state and the simple look-ups, on a real company database.
 
 #include "articulos/reglas/dmart.h"
+#include "base/nucleo/dm.h"
 #include "prueba/entornoprueba.h"
+#include "prueba/grabadora.h"
 
 #include <QTest>
 
@@ -15,22 +18,88 @@ private slots:
     void descripcion_data();
     void descripcion();
     void codigoVacioNoConsulta();
+    void validar_data();
+    void validar();
+    void decimales();
+    void estado_data();
+    void estado();
+    void alertas();
+    void consultas();
 
 private:
+    /// The core and article modules of a session in `modulo`.
+    void sesion(const QString &modulo = u"INVENTARIO"_s, int agencia = 0);
+    void configurar(const QString &propiedad, const QString &valor);
+
     std::unique_ptr<prueba::Bases> m_bases;
+    QString m_ruta;
     bd::Conexion m_db;
+    prueba::Grabadora m_g;
+    std::unique_ptr<Tfdm> m_dm;
+    std::unique_ptr<TfdmArt> m_art;
 };
 
 void TstArticulos::initTestCase()
 {
     m_bases = std::make_unique<prueba::Bases>();
-    m_db.conectar(prueba::Bases::duenio(m_bases->compania()));
+    m_ruta = m_bases->compania();
+    m_db.conectar(prueba::Bases::duenio(m_ruta));
     m_db.ejecutar(u"INSERT INTO ARTICULO (ARTI_COD, ARTI_DES) VALUES ('LAV', 'Lavadora 18 kg')"_s);
     m_db.ejecutar(
         u"INSERT INTO ARTICULO (ARTI_COD, ARTI_DES) VALUES ('NEV', 'Nevera de dos puertas')"_s);
     m_db.ejecutar(u"INSERT INTO ARTICULO (ARTI_COD, ARTI_DES) VALUES ('SIN', NULL)"_s);
     m_db.ejecutar(
         u"INSERT INTO ARTICULO (ARTI_COD, ARTI_DES) VALUES ('ESTUFA4P', 'Estufa a gas, 4 puestos')"_s);
+
+    // What the validation and look-ups read.
+    const auto ins = [this](const char *sql) { m_db.ejecutar(QString::fromUtf8(sql)); };
+    ins("INSERT INTO ARTICULO (ARTI_COD, ARTI_DES, ARTI_DESCORTA, ARTI_DESVAR, ARTI_TERCERO, "
+        "ESAR_COD, ARTI_DECIMALES, ARTI_EXIST, GRUP_COD, SUBG_COD) VALUES ('TOR14', 'Tornillo "
+        "1/4', 'Torn.', 'S', 'S', 'A', 'N', 'S', NULL, NULL)");
+    ins("INSERT INTO ARTICULO (ARTI_COD, ARTI_DES, ESAR_COD, ARTI_EXIST, ARTI_DECIMALES) VALUES "
+        "('TOR38', 'Tornillo 3/8', 'K', 'L', 'S')");
+    ins("INSERT INTO ARTICULO (ARTI_COD, ARTI_DES, ESAR_COD) VALUES ('SINU', 'Sin unidad', 'I')");
+    ins("INSERT INTO ARTICULO (ARTI_COD, ARTI_DES) VALUES ('.t', 'Texto libre')");
+    ins("INSERT INTO UNIDADES_ARTICULO (ARTI_COD, UNAR_UNIDAD, UNAR_ORDEN, UNAR_VENTAS) VALUES "
+        "('TOR14', 'UND', 1, 'N')");
+    ins("INSERT INTO UNIDADES_ARTICULO (ARTI_COD, UNAR_UNIDAD, UNAR_ORDEN, UNAR_FACTOR_CANT) "
+        "VALUES ('TOR14', 'CAJA', 2, 100)");
+    ins("INSERT INTO UNIDADES_ARTICULO (ARTI_COD, UNAR_UNIDAD, UNAR_ORDEN) VALUES "
+        "('TOR38', 'UND', 1)");
+    ins("INSERT INTO BARRAS_ARTICULO (COBA_COD, ARTI_COD) VALUES ('7701234000014', 'TOR14')");
+    ins("INSERT INTO TERCEROS (TERC_NIT, TERC_NOM, TERC_PROV) VALUES ('900', 'Aceros', 'S')");
+    ins("INSERT INTO TERCEROS (TERC_NIT, TERC_NOM, TERC_PROV) VALUES ('800', 'Otros', 'S')");
+    ins("INSERT INTO REFERENCIAS_PROVEEDOR (TERC_NIT, REPR_REFERENCIA, ARTI_COD) VALUES "
+        "('900', 'REF-9', 'TOR38')");
+    ins("INSERT INTO SUCURSALES (SUCU_ID, SUCU_NOMBRE) VALUES (5, 'Norte')");
+    ins("INSERT INTO ARTICULOS_SUCURSAL (ARTI_COD, SUCU_ID) VALUES ('TOR14', 5)");
+    ins("INSERT INTO BODEGA (BODE_COD, BODE_NOMBRE, BODE_LOTES) VALUES ('01', 'Principal', 'S')");
+    ins("INSERT INTO BODEGA (BODE_COD, BODE_NOMBRE) VALUES ('02', 'Otra')");
+    ins("INSERT INTO GRUPO (GRUP_COD, GRUP_NOMBRE) VALUES ('01', 'Ferretería')");
+    ins("UPDATE ARTICULO SET GRUP_COD = '01' WHERE ARTI_COD = 'TOR14'");
+    ins("INSERT INTO BODEGA_GRUPOS (BODE_COD, BODG_ITEM, BODG_GRUPO, BODG_SUBG) VALUES ('01', 1, "
+        "'01', NULL)");
+    ins("INSERT INTO STANDS (ARTI_COD, STAND_BODEGA, STAND_COD) VALUES ('TOR14', '01', 'A-3')");
+    ins("INSERT INTO MOVIMIENTO_ARTICULO (ARTI_COD, MVAR_CONS, BODE_COD) VALUES ('TOR38', 5, "
+        "'01')");
+}
+
+void TstArticulos::sesion(const QString &modulo, int agencia)
+{
+    m_art.reset();
+    m_g.limpiar();
+    m_dm = std::make_unique<Tfdm>(m_g);
+    m_dm->Tramvel.conectar(prueba::Bases::duenio(m_ruta));
+    m_dm->cargue_configuracion();
+    m_dm->sesion.modulo = modulo;
+    m_dm->sesion.agencia = agencia;
+    m_art = std::make_unique<TfdmArt>(*m_dm);
+}
+
+void TstArticulos::configurar(const QString &propiedad, const QString &valor)
+{
+    m_db.ejecutar(u"UPDATE CONFIGURACION SET CONF_VALOR = ? WHERE CONF_PROPIEDAD = ?"_s,
+                  {valor, propiedad});
 }
 
 void TstArticulos::descripcion_data()
@@ -76,6 +145,217 @@ void TstArticulos::codigoVacioNoConsulta()
     art.desc_articulo(QString(), d);
     QVERIFY(d.isEmpty());
     QVERIFY_THROWS_EXCEPTION(std::exception, art.desc_articulo(u"LAV"_s, d));
+}
+
+using Tipo = prueba::Grabadora::Tipo;
+
+void TstArticulos::validar_data()
+{
+    QTest::addColumn<QString>("variante");
+    QTest::addColumn<QString>("segundo");
+    QTest::addColumn<QString>("codigo");
+    QTest::addColumn<QStringList>("antes"); // code, description, unit in the caller's row
+    QTest::addColumn<bool>("lote");
+    QTest::addColumn<QStringList>("despues");
+    QTest::addColumn<QStringList>("avisos"); // boxes, then status-bar texts
+
+    const QStringList vacios{{}, {}, {}};
+    QTest::newRow("codigo propio")
+        << u"normal"_s << QString() << u"TOR14"_s << vacios << false
+        << QStringList{u"TOR14"_s, u"Tornillo 1/4"_s, u"UND"_s} << QStringList();
+    QTest::newRow("barras") << u"normal"_s << QString() << u"7701234000014"_s << vacios << false
+                            << QStringList{u"TOR14"_s, u"Tornillo 1/4"_s, u"UND"_s}
+                            << QStringList();
+    QTest::newRow("campos ya escritos")
+        << u"normal"_s << QString() << u"TOR14"_s << QStringList{u"x"_s, u"Mío"_s, u"CAJA"_s}
+        << false << QStringList{u"TOR14"_s, u"Mío"_s, u"CAJA"_s} << QStringList();
+    QTest::newRow("lote") << u"normal"_s << QString() << u"TOR38"_s << vacios << true
+                          << QStringList{u"TOR38"_s, u"Tornillo 3/8"_s, u"UND"_s} << QStringList();
+    QTest::newRow("no existe") << u"normal"_s << QString() << u"XYZ"_s
+                               << QStringList{u"XYZ"_s, u"d"_s, u"u"_s} << false
+                               << QStringList{QString(), u"d"_s, u"u"_s}
+                               << QStringList{u"informacion: Código no encontrado"_s};
+    QTest::newRow("sin unidad")
+        << u"normal"_s << QString() << u"SINU"_s << QStringList{{}, {}, u"KG"_s} << false
+        << QStringList{u"SINU"_s, u"Sin unidad"_s, u"KG"_s}
+        << QStringList{u"informacion: No se encontró una unidad válida para el arrículo SINU"_s};
+    QTest::newRow("codigo reservado")
+        << u"normal"_s << QString() << u".t"_s << vacios << false
+        << QStringList{u".t"_s, u"Texto libre"_s, QString()} << QStringList();
+    QTest::newRow("referencia no vale sin proveedor en la normal")
+        << u"normal"_s << QString() << u"REF-9"_s << vacios << false << vacios
+        << QStringList{u"informacion: Código no encontrado"_s};
+    QTest::newRow("referencia del proveedor")
+        << u"cmp"_s << u"900"_s << u"REF-9"_s << vacios << true
+        << QStringList{u"TOR38"_s, u"Tornillo 3/8"_s, u"UND"_s} << QStringList();
+    QTest::newRow("referencia de cualquier proveedor")
+        << u"cmp"_s << QString() << u"REF-9"_s << vacios << true
+        << QStringList{u"TOR38"_s, u"Tornillo 3/8"_s, u"UND"_s} << QStringList();
+    QTest::newRow("referencia de otro proveedor")
+        << u"cmp"_s << u"800"_s << u"REF-9"_s << vacios << false << vacios
+        << QStringList{u"informacion: Código no encontrado"_s};
+    QTest::newRow("cotcmp no existe")
+        << u"cotcmp"_s << QString() << u"XYZ"_s << vacios << false << vacios
+        << QStringList{u"barra: Advertencia: El artículo XYZ no existe."_s};
+    QTest::newRow("cotcmp sin unidad")
+        << u"cotcmp"_s << QString() << u"SINU"_s << vacios << false
+        << QStringList{u"SINU"_s, u"Sin unidad"_s, QString()}
+        << QStringList{u"barra: Advertencia: No se encontró una unidad válida para el artículo "
+                       "SINU"_s};
+    QTest::newRow("pos no existe")
+        << u"pos"_s << QString() << u"XYZ"_s << vacios << false << vacios
+        << QStringList{u"errorTemporal: Código XYZ no encontrado. Presione ESC para continuar."_s};
+    QTest::newRow("pos sin unidad")
+        << u"pos"_s << QString() << u"SINU"_s << vacios << false
+        << QStringList{u"SINU"_s, u"Sin unidad"_s, QString()} << QStringList();
+    QTest::newRow("vacio") << u"normal"_s << QString() << QString()
+                           << QStringList{u"a"_s, u"b"_s, u"c"_s} << false
+                           << QStringList{u"a"_s, u"b"_s, u"c"_s} << QStringList();
+    QTest::newRow("mas largo que un codigo")
+        << u"normal"_s << QString() << u"CODIGO-DE-VEINTE-LETRAS"_s << vacios << false << vacios
+        << QStringList{u"informacion: Código no encontrado"_s};
+}
+
+void TstArticulos::validar()
+{
+    QFETCH(QString, variante);
+    QFETCH(QString, segundo);
+    QFETCH(QString, codigo);
+    QFETCH(QStringList, antes);
+    QFETCH(bool, lote);
+    QFETCH(QStringList, despues);
+    QFETCH(QStringList, avisos);
+    sesion();
+    m_dm->articulo_seleccionado = u"ANTERIOR"_s;
+    QString cod = antes[0], des = antes[1], uni = antes[2];
+    datos::CampoTexto c(cod), d(des), u(uni);
+    bool r = false;
+    if (variante == u"normal"_s)
+        r = m_art->valide_articulo(codigo, c, d, u);
+    else if (variante == u"cmp"_s)
+        r = m_art->valide_articulo_cmp(segundo, codigo, c, d, u);
+    else if (variante == u"cotcmp"_s)
+        r = m_art->valide_articulo_cotcmp(segundo, codigo, c, d, u);
+    else
+        r = m_art->valide_articulo_pos(codigo, c, d, u);
+    QCOMPARE(r, lote);
+    QCOMPARE((QStringList{cod, des, uni}), despues);
+    QStringList vistos = m_g.textos();
+    for (const auto &b : m_g.historiaBarra)
+        if (!b.texto.isEmpty())
+            vistos << u"barra: "_s + b.texto;
+    QCOMPARE(vistos, avisos);
+    // Only a code that is not found clears the article chosen in the search.
+    QCOMPARE(m_dm->articulo_seleccionado.isEmpty(), despues[0].isEmpty() && !codigo.isEmpty());
+}
+
+void TstArticulos::decimales()
+{
+    sesion();
+    QString cod, des, uni;
+    datos::CampoTexto c(cod), d(des), u(uni);
+    m_art->valide_articulo(u"TOR14"_s, c, d, u);
+    QVERIFY(!m_art->permite_decimales);
+    cod.clear();
+    m_art->valide_articulo(u"TOR38"_s, c, d, u);
+    QVERIFY(m_art->permite_decimales);
+    // A failed validation leaves the flag as the last successful one set it.
+    m_art->valide_articulo(u"TOR14"_s, c, d, u);
+    m_art->valide_articulo(u"XYZ"_s, c, d, u);
+    QVERIFY(!m_art->permite_decimales);
+}
+
+void TstArticulos::estado_data()
+{
+    QTest::addColumn<QString>("codigo");
+    QTest::addColumn<QString>("modulo");
+    QTest::addColumn<bool>("porSucursal");
+    QTest::addColumn<bool>("conAgencia");
+    QTest::addColumn<QString>("estado");
+    QTest::newRow("vacio") << QString() << u"INVENTARIO"_s << false << false << u"A"_s;
+    QTest::newRow("K es activo") << u"TOR38"_s << u"INVENTARIO"_s << false << false << u"A"_s;
+    QTest::newRow("K en compras") << u"TOR38"_s << u"COMPRAS"_s << false << false << u"K"_s;
+    QTest::newRow("inactivo") << u"SINU"_s << u"INVENTARIO"_s << false << false << u"I"_s;
+    QTest::newRow("no existe") << u"XYZ"_s << u"INVENTARIO"_s << false << false << QString();
+    QTest::newRow("sucursal sin fila") << u"TOR38"_s << u"INVENTARIO"_s << true << true << u"I"_s;
+    QTest::newRow("sucursal con fila") << u"TOR14"_s << u"INVENTARIO"_s << true << true << u"A"_s;
+    QTest::newRow("sin sucursal") << u"TOR38"_s << u"INVENTARIO"_s << true << false << u"A"_s;
+}
+
+void TstArticulos::estado()
+{
+    QFETCH(QString, codigo);
+    QFETCH(QString, modulo);
+    QFETCH(bool, porSucursal);
+    QFETCH(bool, conAgencia);
+    QFETCH(QString, estado);
+    configurar(u"ACTIVAR ARTICULOS POR SUCURSAL"_s, porSucursal ? u"SI"_s : u"NO"_s);
+    const int agencia = conAgencia ? 5 : 0;
+    sesion(modulo, agencia);
+    QString e = u"?"_s;
+    QCOMPARE(m_art->estado_articulo(codigo, e), estado);
+    QCOMPARE(e, estado);
+    configurar(u"ACTIVAR ARTICULOS POR SUCURSAL"_s, u"NO"_s);
+}
+
+void TstArticulos::alertas()
+{
+    const QDate hoy = QDate::currentDate();
+    m_db.ejecutar(u"INSERT INTO ARTICULO_ALERTAS (ARAL_ID, ARTI_COD, ARAL_MENSAJE, ARAL_FECHAINI, "
+                  "ARAL_FECHAFIN) VALUES (1, 'TOR14', 'Vencida', ?, ?)"_s,
+                  {hoy.addDays(-9), hoy.addDays(-1)});
+    m_db.ejecutar(u"INSERT INTO ARTICULO_ALERTAS (ARAL_ID, ARTI_COD, ARAL_MENSAJE, ARAL_FECHAINI, "
+                  "ARAL_FECHAFIN) VALUES (2, 'TOR14', 'Sin fin', ?, NULL)"_s,
+                  {hoy.addDays(-3)});
+    m_db.ejecutar(u"INSERT INTO ARTICULO_ALERTAS (ARAL_ID, ARTI_COD, ARAL_MENSAJE, ARAL_FECHAINI, "
+                  "ARAL_FECHAFIN) VALUES (3, 'TOR14', 'Segunda', ?, ?)"_s,
+                  {hoy, hoy});
+    // Typed as a barcode, the article's alert still shows: the first one valid today, with
+    // an open end date.
+    sesion();
+    QString cod, des, uni;
+    datos::CampoTexto c(cod), d(des), u(uni);
+    m_art->valide_articulo(u"7701234000014"_s, c, d, u);
+    QCOMPARE(m_g.barra.texto, u"RECORDAR: Sin fin. ARTICULO:TOR14"_s);
+    sesion();
+    m_art->mostrar_alerta_articulo(u"TOR14"_s, hoy.addDays(-5));
+    QCOMPARE(m_g.barra.texto, u"RECORDAR: Vencida. ARTICULO:TOR14"_s);
+    sesion();
+    m_art->mostrar_alerta_articulo(u"TOR38"_s, hoy);
+    QCOMPARE(m_g.barra.texto, QString());
+    m_db.ejecutar(u"DELETE FROM ARTICULO_ALERTAS"_s);
+}
+
+void TstArticulos::consultas()
+{
+    sesion();
+    QString t;
+    QVERIFY(m_art->existe_articulo(u"7701234000014"_s));
+    QVERIFY(!m_art->existe_articulo(u"REF-9"_s));
+    QVERIFY(!m_art->existe_articulo(QString()));
+    QCOMPARE(m_art->descorta_articulo(u"TOR14"_s, t), u"Torn."_s);
+    QCOMPARE(m_art->descorta_articulo(u"XYZ"_s, t), QString());
+    QVERIFY(m_art->descvar_articulo(QString()));
+    QVERIFY(m_art->descvar_articulo(u"TOR14"_s));
+    QVERIFY(!m_art->descvar_articulo(u"XYZ"_s));
+    QCOMPARE(m_art->ingtercero_articulo(u"TOR14"_s, t), u"S"_s);
+    QCOMPARE(m_art->ingtercero_articulo(u"XYZ"_s, t), u"N"_s);
+    QCOMPARE(m_art->ingtercero_articulo(QString(), t), u"N"_s);
+    QCOMPARE(m_art->barras_articulo(u"TOR14"_s, t), u"7701234000014"_s);
+    QCOMPARE(m_art->barras_articulo(QString(), t), QString());
+    QCOMPARE(m_art->stand_articulo(u"TOR14"_s, u"01"_s, t), u"A-3"_s);
+    QCOMPARE(m_art->stand_articulo(u"TOR14"_s, u"02"_s, t), QString());
+    QCOMPARE(m_art->control_existe_articulo(u"TOR38"_s, t), u"L"_s);
+    QCOMPARE(m_art->control_existe_articulo(QString(), t), u"N"_s);
+    QVERIFY(m_art->bodega_lote(u"01"_s));
+    QVERIFY(!m_art->bodega_lote(u"02"_s));
+    QVERIFY(!m_art->bodega_lote(QString()));
+    QVERIFY(m_art->grupo_bodega(u"TOR14"_s, u"01"_s));
+    QVERIFY(!m_art->grupo_bodega(u"TOR14"_s, u"02"_s));
+    QVERIFY(!m_art->grupo_bodega(u"TOR38"_s, u"01"_s));
+    QVERIFY(m_art->tiene_movimiento(u"TOR38"_s));
+    QVERIFY(!m_art->tiene_movimiento(u"TOR14"_s));
+    QVERIFY(m_g.textos().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TstArticulos)
