@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/bd/firebird.h"
+#include "base/comun/dinero.h"
 #include "base/datos/camposalida.h"
 #include "base/datos/consultalibre.h"
 
@@ -66,6 +67,45 @@ public:
     bool bodega_lote(const QString &bodega);
     bool tiene_movimiento(const QString &codigo);
 
+    // --- units and lots ------------------------------------------------------------------
+    /// The article's units, base unit first.
+    void lista_unidades(const QString &articulo, QStringList &lista);
+    /// As lista_unidades; only the units offered in sales when the invoicing module is set
+    /// up to show only those.
+    void lista_unidadesv(const QString &articulo, QStringList &lista);
+    /// A unit the article does not have is replaced by its first unit (empty without
+    /// units); an empty field stays empty.
+    void valide_unidad(const QString &articulo, Campo &unidad);
+    /// Base units in one `unidad` of the article; 1 for an empty article or unit, or a unit
+    /// the article does not have.
+    Dinero factor_unidad(const QString &articulo, const QString &unidad);
+    /// The lot numbers whose balance covers `cantidad` base units, first-expiry first.
+    void lista_lotes(const QString &articulo,
+                     const QString &bodega,
+                     const Dinero &cantidad,
+                     QStringList &lista);
+    /// As lista_lotes, with "LOTE V:yyyy/mm/dd Cnt:saldo" at the same positions.
+    void lista_lotesv(const QString &articulo,
+                      const QString &bodega,
+                      const Dinero &cantidad,
+                      QStringList &lotes,
+                      QStringList &descripciones);
+    /// The lot for a line of `cantidad` (in `unidad`): the one the database picks, or, when
+    /// none holds enough, the lot with the largest balance with the line's quantity cut to
+    /// that balance (0 and no lot when there is none), with a notice.
+    QString seleccione_lote(const QString &articulo,
+                            const QString &bodega,
+                            Campo &cantidad,
+                            const QString &unidad,
+                            QString &lote);
+    Dinero saldo_lote(const QString &articulo, const QString &bodega, const QString &lote);
+    /// False, after the message, when another lot with a balance that had entered by
+    /// `fecha` expires before the chosen one.
+    bool alerta_vencimiento_lote(const QString &articulo,
+                                 const QString &bodega,
+                                 const QDate &fecha,
+                                 const QString &lote);
+
 private:
     /// Which member of the validation family runs, and how it speaks.
     enum class Variante { Normal, Cmp, Cotcmp, Pos };
@@ -81,4 +121,6 @@ private:
     datos::ConsultaLibre m_articulo; // CArticulo
     datos::ConsultaLibre m_valarticulo, m_decart, m_alerta, m_ref, m_stand, m_bodlote, m_movarti,
         m_valbodgrp;
+    datos::ConsultaLibre m_articuloUnidad, m_factor, m_lotes, m_seleclote, m_maxlote, m_saldolote,
+        m_vencelote;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/comun/dinero.h"
 #include "base/datos/conjuntodatos.h"
 
 #include <QString>
@@ -47,7 +48,13 @@ public:
     {
     }
     QVariant valor() const override { return m_destino; }
-    void asignar(const QVariant &valor) override { m_destino = valor.toString(); }
+    /// Money as "1234.5000".
+    void asignar(const QVariant &valor) override
+    {
+        m_destino = valor.metaType() == QMetaType::fromType<Dinero>()
+                        ? valor.value<Dinero>().texto()
+                        : valor.toString();
+    }
 
 private:
     QString &m_destino;

@@ -28,6 +28,24 @@ QVariantList ConsultaLibre::primeraFila(const QString &sql, const QVariantList &
     return fila;
 }
 
+QList<QVariantList> ConsultaLibre::filas(const QString &sql, const QVariantList &valores)
+{
+    CBorrar.cerrar();
+    CBorrar.setTextoComando(sql);
+    CBorrar.setParametros(valores);
+    CBorrar.abrir();
+    CBorrar.traerTodo();
+    QList<QVariantList> r;
+    for (int f = 0; f < CBorrar.filas(); ++f) {
+        QVariantList fila;
+        for (int c = 0; c < int(CBorrar.campos().size()); ++c)
+            fila << CBorrar.valor(f, c);
+        r << fila;
+    }
+    CBorrar.cerrar();
+    return r;
+}
+
 QVariant ConsultaLibre::valor(const QString &sql, const QVariantList &valores)
 {
     const QVariantList f = primeraFila(sql, valores);

@@ -15,6 +15,8 @@ public:
 
     /// The first row of a query (empty when there is none).
     QVariantList primeraFila(const QString &sql, const QVariantList &valores = {});
+    /// Every row of a query, in the order it returns them.
+    QList<QVariantList> filas(const QString &sql, const QVariantList &valores = {});
     /// The first column of the first row; an invalid QVariant when there is no row.
     QVariant valor(const QString &sql, const QVariantList &valores = {});
 

@@ -25,6 +25,10 @@ private slots:
     void estado();
     void alertas();
     void consultas();
+    void unidades();
+    void seleccionarLote_data();
+    void seleccionarLote();
+    void lotes();
 
 private:
     /// The core and article modules of a session in `modulo`.
@@ -80,6 +84,26 @@ void TstArticulos::initTestCase()
     ins("INSERT INTO BODEGA_GRUPOS (BODE_COD, BODG_ITEM, BODG_GRUPO, BODG_SUBG) VALUES ('01', 1, "
         "'01', NULL)");
     ins("INSERT INTO STANDS (ARTI_COD, STAND_BODEGA, STAND_COD) VALUES ('TOR14', '01', 'A-3')");
+    // Units UND, PAQ of 6 and CAJA of 12 (PAQ not offered in sales); lots in warehouse 01.
+    ins("INSERT INTO ARTICULO (ARTI_COD, ARTI_DES, ARTI_EXIST) VALUES ('LOTA', 'Leche', 'L')");
+    ins("INSERT INTO ARTICULO (ARTI_COD, ARTI_DES, ARTI_EXIST) VALUES ('LOTB', 'Yogur', 'L')");
+    ins("INSERT INTO ARTICULO (ARTI_COD, ARTI_DES, ARTI_EXIST) VALUES ('LOTC', 'Queso', 'L')");
+    ins("INSERT INTO UNIDADES_ARTICULO (ARTI_COD, UNAR_UNIDAD, UNAR_ORDEN) VALUES "
+        "('LOTB', 'UND', 1)");
+    ins("INSERT INTO UNIDADES_ARTICULO (ARTI_COD, UNAR_UNIDAD, UNAR_ORDEN, UNAR_FACTOR_CANT, "
+        "UNAR_VENTAS) VALUES ('LOTB', 'PAQ', 2, 6, 'N')");
+    ins("INSERT INTO UNIDADES_ARTICULO (ARTI_COD, UNAR_UNIDAD, UNAR_ORDEN, UNAR_FACTOR_CANT) "
+        "VALUES ('LOTB', 'CAJA', 3, 12)");
+    for (const char *l : {"(1, 'LOTA', '01', 'L1', '2024-01-10', '2024-06-30', 30)",
+                          "(2, 'LOTA', '01', 'L2', '2024-01-05', '2024-05-31', 20)",
+                          "(3, 'LOTA', '01', 'L3', '2024-01-01', '2024-04-30', 0)",
+                          "(4, 'LOTA', '01', 'L4', '2024-01-01', NULL, 50)",
+                          "(5, 'LOTA', '01', 'L5', '2024-08-01', '2024-03-31', 10)",
+                          "(6, 'LOTB', '01', 'B1', '2024-01-01', '2024-09-30', 30)",
+                          "(7, 'LOTB', '01', 'B2', '2024-01-01', '2024-08-31', 10)"})
+        m_db.ejecutar(u"INSERT INTO LOTES (LOTE_ID, ARTI_COD, BODE_COD, LOTE_NRO, LOTE_FECHA, "
+                      "LOTE_VENCE, LOTE_SALDO) VALUES "_s +
+                      QString::fromLatin1(l));
     ins("INSERT INTO MOVIMIENTO_ARTICULO (ARTI_COD, MVAR_CONS, BODE_COD) VALUES ('TOR38', 5, "
         "'01')");
 }
@@ -356,6 +380,112 @@ void TstArticulos::consultas()
     QVERIFY(m_art->tiene_movimiento(u"TOR38"_s));
     QVERIFY(!m_art->tiene_movimiento(u"TOR14"_s));
     QVERIFY(m_g.textos().isEmpty());
+}
+
+void TstArticulos::unidades()
+{
+    sesion();
+    QStringList l{u"viejo"_s};
+    m_art->lista_unidades(u"LOTB"_s, l);
+    QCOMPARE(l, (QStringList{u"UND"_s, u"PAQ"_s, u"CAJA"_s}));
+    m_art->lista_unidadesv(u"LOTB"_s, l);
+    QCOMPARE(l.size(), 3);
+    m_art->lista_unidades(u"XYZ"_s, l);
+    QVERIFY(l.isEmpty());
+    // Invoicing set up to offer only the sale units.
+    configurar(u"MOSTRAR SOLO UNIDADES MARCADAS PARA VENTA EN DOCUMENTOS"_s, u"SI"_s);
+    sesion(u"FACTURACION"_s);
+    m_art->lista_unidadesv(u"LOTB"_s, l);
+    QCOMPARE(l, (QStringList{u"UND"_s, u"CAJA"_s}));
+    configurar(u"MOSTRAR SOLO UNIDADES MARCADAS PARA VENTA EN DOCUMENTOS"_s, u"NO"_s);
+
+    for (const auto &[articulo, antes, despues] : {std::tuple{u"LOTB"_s, u"DOCENA"_s, u"UND"_s},
+                                                   {u"LOTB"_s, u"CAJA"_s, u"CAJA"_s},
+                                                   {u"LOTB"_s, QString(), QString()},
+                                                   {u"LOTA"_s, u"CAJA"_s, QString()}}) {
+        QString u = antes;
+        datos::CampoTexto campo(u);
+        m_art->valide_unidad(articulo, campo);
+        QCOMPARE(u, despues);
+    }
+    QCOMPARE(m_art->factor_unidad(u"LOTB"_s, u"CAJA"_s), Dinero::unidades(12));
+    QCOMPARE(m_art->factor_unidad(u"LOTB"_s, QString()), Dinero::unidades(1));
+    QCOMPARE(m_art->factor_unidad(u"LOTB"_s, u"DOCENA"_s), Dinero::unidades(1));
+    QCOMPARE(m_art->factor_unidad(QString(), u"CAJA"_s), Dinero::unidades(1));
+    // The schema refuses a unit that converts to nothing.
+    QVERIFY_THROWS_EXCEPTION(std::exception,
+                             m_db.ejecutar(u"INSERT INTO UNIDADES_ARTICULO (ARTI_COD, UNAR_UNIDAD, "
+                                           "UNAR_FACTOR_CANT) VALUES ('LOTB', 'CERO', 0)"_s));
+}
+
+void TstArticulos::seleccionarLote_data()
+{
+    QTest::addColumn<QString>("articulo");
+    QTest::addColumn<QString>("unidad");
+    QTest::addColumn<QString>("cantidad");
+    QTest::addColumn<QString>("lote");
+    QTest::addColumn<QString>("despues");
+    QTest::addColumn<QString>("aviso");
+    QTest::newRow("un lote alcanza")
+        << u"LOTB"_s << u"CAJA"_s << u"2"_s << u"B1"_s << u"2"_s << QString();
+    QTest::newRow("ninguno alcanza")
+        << u"LOTB"_s << u"CAJA"_s << u"10"_s << u"B1"_s << u"2.5"_s
+        << u"Advertencia: La existencia de cualquier lote de LOTB es insuficiente. Se suguiere "
+           "la cantidad máxima disponible."_s;
+    QTest::newRow("el primero en vencer")
+        << u"LOTB"_s << u"UND"_s << u"5"_s << u"B2"_s << u"5"_s << QString();
+    QTest::newRow("sin lotes") << u"LOTC"_s << u"UND"_s << u"3"_s << QString() << u"0"_s
+                               << u"Advertencia: No hay ningún lote para ese artículo."_s;
+}
+
+void TstArticulos::seleccionarLote()
+{
+    QFETCH(QString, articulo);
+    QFETCH(QString, unidad);
+    QFETCH(QString, cantidad);
+    QFETCH(QString, lote);
+    QFETCH(QString, despues);
+    QFETCH(QString, aviso);
+    sesion();
+    QString c = cantidad, l = u"?"_s;
+    datos::CampoTexto campo(c);
+    QCOMPARE(m_art->seleccione_lote(articulo, u"01"_s, campo, unidad, l), lote);
+    QCOMPARE(l, lote);
+    QCOMPARE(Dinero::leer(c), Dinero::leer(despues));
+    QCOMPARE(m_g.barra.texto, aviso);
+}
+
+void TstArticulos::lotes()
+{
+    sesion();
+    QStringList l, d;
+    m_art->lista_lotesv(u"LOTA"_s, u"01"_s, Dinero(), l, d);
+    // First to expire first, the lot without expiry last, the empty lot left out.
+    QCOMPARE(l, (QStringList{u"L5"_s, u"L2"_s, u"L1"_s, u"L4"_s}));
+    QCOMPARE(d,
+             (QStringList{u"L5 V:2024/03/31 Cnt:10.0000"_s,
+                          u"L2 V:2024/05/31 Cnt:20.0000"_s,
+                          u"L1 V:2024/06/30 Cnt:30.0000"_s,
+                          u"L4 V: Cnt:50.0000"_s}));
+    m_art->lista_lotes(u"LOTA"_s, u"01"_s, Dinero::unidades(25), l);
+    QCOMPARE(l, (QStringList{u"L1"_s, u"L4"_s}));
+    QCOMPARE(m_art->saldo_lote(u"LOTA"_s, u"01"_s, u"L1"_s), Dinero::unidades(30));
+    QCOMPARE(m_art->saldo_lote(u"LOTA"_s, u"01"_s, QString()), Dinero());
+    QCOMPARE(m_art->saldo_lote(u"LOTA"_s, u"01"_s, u"NO"_s), Dinero());
+
+    // The first-expiry warning: L5 entered after the date and L3 is empty, so L2 is first.
+    const QDate dia(2024, 7, 15);
+    QVERIFY(!m_art->alerta_vencimiento_lote(u"LOTA"_s, u"01"_s, dia, u"L1"_s));
+    QCOMPARE(m_g.textos(),
+             QStringList{u"informacion: El lote L2 del artículo LOTA en la bodega 01 se vence "
+                         "antes (2024/05/31) que el lote seleccionado:L1"_s});
+    m_g.limpiar();
+    QVERIFY(m_art->alerta_vencimiento_lote(u"LOTA"_s, u"01"_s, dia, u"L2"_s));
+    QVERIFY(m_art->alerta_vencimiento_lote(u"LOTA"_s, u"01"_s, dia, u"L4"_s));
+    QVERIFY(m_art->alerta_vencimiento_lote(u"TOR14"_s, u"01"_s, dia, u"L1"_s));
+    // On a date when L5 had entered, it is the one that expires first.
+    QVERIFY(!m_art->alerta_vencimiento_lote(u"LOTA"_s, u"01"_s, QDate(2024, 8, 2), u"L2"_s));
+    QVERIFY(m_g.textos().value(0).contains(u"El lote L5"_s));
 }
 
 QTEST_GUILESS_MAIN(TstArticulos)
