@@ -106,6 +106,37 @@ public:
                                  const QDate &fecha,
                                  const QString &lote);
 
+    // --- stock ------------------------------------------------------------------------------
+    /// Whether an outgoing line of `cantidad` (in `unidad`) may go on, given the stock, the
+    /// reservations (with `reservas`) and the minimum of the article in the warehouse at
+    /// `fecha`, and the configured reaction to each shortage; every refusal has shown its
+    /// message.
+    bool existencia_insuficiente(const QString &articulo,
+                                 const QString &bodega,
+                                 const QDate &fecha,
+                                 const Dinero &cantidad,
+                                 const QString &unidad,
+                                 bool reservas);
+    /// The stock in `unidad` (never negative; reservations not subtracted).
+    Dinero existencia_disponible(const QString &articulo,
+                                 const QString &bodega,
+                                 const QDate &fecha,
+                                 const QString &unidad);
+    /// How far an entry of `cantidad` base units leaves the stock above the recommended
+    /// maximum, with a message when it does.
+    Dinero maximo_articulo(const QString &articulo,
+                           const QString &bodega,
+                           const QDate &fecha,
+                           const Dinero &cantidad);
+    /// True when entries of this product with automatic assembly must be refused.
+    bool entrada_ensamble_automatico(const QString &articulo);
+    /// Weight (kg) and volume of `cantidad` in `unidad`, written as floating-point values.
+    void peso_y_volumen(const QString &articulo,
+                        const QString &unidad,
+                        const Dinero &cantidad,
+                        Campo &peso,
+                        Campo &volumen);
+
 private:
     /// Which member of the validation family runs, and how it speaks.
     enum class Variante { Normal, Cmp, Cotcmp, Pos };
@@ -121,6 +152,7 @@ private:
     datos::ConsultaLibre m_articulo; // CArticulo
     datos::ConsultaLibre m_valarticulo, m_decart, m_alerta, m_ref, m_stand, m_bodlote, m_movarti,
         m_valbodgrp;
+    datos::ConsultaLibre m_valexistencia, m_minimo, m_maximo, m_pesoart;
     datos::ConsultaLibre m_articuloUnidad, m_factor, m_lotes, m_seleclote, m_maxlote, m_saldolote,
         m_vencelote;
 };

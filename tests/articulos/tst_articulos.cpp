@@ -29,6 +29,9 @@ private slots:
     void seleccionarLote_data();
     void seleccionarLote();
     void lotes();
+    void suficiencia_data();
+    void suficiencia();
+    void existenciaYMaximo();
 
 private:
     /// The core and article modules of a session in `modulo`.
@@ -104,6 +107,28 @@ void TstArticulos::initTestCase()
         m_db.ejecutar(u"INSERT INTO LOTES (LOTE_ID, ARTI_COD, BODE_COD, LOTE_NRO, LOTE_FECHA, "
                       "LOTE_VENCE, LOTE_SALDO) VALUES "_s +
                       QString::fromLatin1(l));
+    // Stock of STK in 01: 10 units, 4 reserved; minimum 7, maximum 15; CAJA of 12.
+    ins("INSERT INTO SUBGRUPO (GRUP_COD, SUBG_COD, SUBG_NOMBRE, SUBG_VALEX) VALUES ('01', "
+        "'001', 'Sin control', 'N')");
+    ins("INSERT INTO ARTICULO (ARTI_COD, ARTI_DES, ARTI_EXIST, ARTI_ENSAMBLE, ARTI_PESO, "
+        "ARTI_ANCHO, ARTI_LARGO, ARTI_ALTO) VALUES ('STK', 'Con existencia', 'S', 'N', 2.5, 10, "
+        "20, NULL)");
+    ins("INSERT INTO ARTICULO (ARTI_COD, ARTI_DES, ARTI_EXIST, ARTI_ENSAMBLE, GRUP_COD, "
+        "SUBG_COD) VALUES ('SUB', 'Subgrupo libre', 'S', 'N', '01', '001')");
+    ins("INSERT INTO ARTICULO (ARTI_COD, ARTI_DES, ARTI_EXIST, ARTI_ENSAMBLE) VALUES ('TRA', "
+        "'Tránsito', 'T', 'N')");
+    ins("INSERT INTO ARTICULO (ARTI_COD, ARTI_DES, ARTI_EXIST, ARTI_ENSAMBLE) VALUES ('ENS', "
+        "'Ensamblado', 'S', 'S')");
+    ins("INSERT INTO UNIDADES_ARTICULO (ARTI_COD, UNAR_UNIDAD, UNAR_ORDEN, UNAR_FACTOR_CANT) "
+        "VALUES ('STK', 'CAJA', 2, 12)");
+    ins("INSERT INTO MOVIMIENTO_ARTICULO (ARTI_COD, MVAR_CONS, BODE_COD, MVAR_FECHA, "
+        "MVAR_CANTIDAD, MVAR_RESERVADO) VALUES ('STK', 1, '01', '2024-01-01', 12, 0)");
+    ins("INSERT INTO MOVIMIENTO_ARTICULO (ARTI_COD, MVAR_CONS, BODE_COD, MVAR_FECHA, "
+        "MVAR_CANTIDAD, MVAR_RESERVADO) VALUES ('STK', 2, '01', '2024-02-01', -2, 4)");
+    ins("INSERT INTO MOVIMIENTO_ARTICULO (ARTI_COD, MVAR_CONS, BODE_COD, MVAR_FECHA, "
+        "MVAR_CANTIDAD) VALUES ('SUB', 1, '01', '2024-01-01', 1)");
+    ins("INSERT INTO LIMITES_ARTICULO (ARTI_COD, BODE_COD, LIAR_MINIMO, LIAR_MAXIMO) VALUES "
+        "('STK', '01', 7, 15)");
     ins("INSERT INTO MOVIMIENTO_ARTICULO (ARTI_COD, MVAR_CONS, BODE_COD) VALUES ('TOR38', 5, "
         "'01')");
 }
@@ -486,6 +511,137 @@ void TstArticulos::lotes()
     // On a date when L5 had entered, it is the one that expires first.
     QVERIFY(!m_art->alerta_vencimiento_lote(u"LOTA"_s, u"01"_s, QDate(2024, 8, 2), u"L2"_s));
     QVERIFY(m_g.textos().value(0).contains(u"El lote L5"_s));
+}
+
+void TstArticulos::suficiencia_data()
+{
+    QTest::addColumn<QString>("articulo");
+    QTest::addColumn<QString>("bodega");
+    QTest::addColumn<QString>("cantidad");
+    QTest::addColumn<QString>("unidad");
+    QTest::addColumn<bool>("reservas");
+    QTest::addColumn<QStringList>("ajustes"); // insufficient, reserved, minimum, by class
+    QTest::addColumn<bool>("detalle");        // the user holds right 4
+    QTest::addColumn<bool>("resultado");
+    QTest::addColumn<QStringList>("avisos");
+
+    const QStringList normal{u"AVISAR"_s, u"AVISAR"_s, u"NO"_s, u"NO"_s};
+    QTest::newRow("reservada prohibida")
+        << u"STK"_s << u"01"_s << u"8"_s << QString() << true
+        << QStringList{u"PROHIBIR"_s, u"PROHIBIR"_s, u"SI"_s, u"NO"_s} << true << false
+        << QStringList{u"informacion: La existencia del artículo STK está reservada.\r"
+                       "Disponible: 6.00"_s};
+    QTest::newRow("insuficiente avisa y no sigue")
+        << u"STK"_s << u"01"_s << u"12"_s << QString() << true
+        << QStringList{u"AVISAR"_s, u"PROHIBIR"_s, u"SI"_s, u"NO"_s} << true << true
+        << QStringList{u"barra: Advertencia: la existencia del artículo STK es insuficiente en "
+                       "la bodega 01. Disponible: 10.00 Mov:12.00"_s};
+    QTest::newRow("insuficiente sin accion sigue")
+        << u"STK"_s << u"01"_s << u"12"_s << QString() << true
+        << QStringList{QString(), u"AVISAR"_s, u"NO"_s, u"NO"_s} << false << true
+        << QStringList{u"barra: Advertencia: La existencia del artículo STK está reservada."_s};
+    QTest::newRow("prohibida sin detalle")
+        << u"STK"_s << u"01"_s << u"12"_s << QString() << false
+        << QStringList{u"PROHIBIR"_s, u"AVISAR"_s, u"NO"_s, u"NO"_s} << false << false
+        << QStringList{
+               u"informacion: la existencia del artículo STK es insuficiente en la bodega 01"_s};
+    QTest::newRow("bajo el minimo")
+        << u"STK"_s << u"01"_s << u"4"_s << QString() << false
+        << QStringList{u"AVISAR"_s, u"AVISAR"_s, u"SI"_s, u"NO"_s} << false << true
+        << QStringList{u"barra: Advertencia: La existencia quedará bajo el mínimo."_s};
+    QTest::newRow("en el minimo") << u"STK"_s << u"01"_s << u"3"_s << QString() << false
+                                  << QStringList{u"AVISAR"_s, u"AVISAR"_s, u"SI"_s, u"NO"_s}
+                                  << false << true << QStringList();
+    // 0.1 of a box of 12 leaves 8.8 units: above the minimum of 7 base units.
+    QTest::newRow("minimo en unidades base")
+        << u"STK"_s << u"01"_s << u"0.1"_s << u"CAJA"_s << false
+        << QStringList{u"AVISAR"_s, u"AVISAR"_s, u"SI"_s, u"NO"_s} << false << true
+        << QStringList();
+    QTest::newRow("nunca tuvo existencia")
+        << u"STK"_s << u"02"_s << u"1"_s << QString() << false << normal << false << false
+        << QStringList{u"informacion: El artículo nunca ha tenido existencia en la bodega."_s};
+    QTest::newRow("transito") << u"TRA"_s << u"02"_s << u"100"_s << QString() << true << normal
+                              << false << true << QStringList();
+    QTest::newRow("ensamble") << u"ENS"_s << u"02"_s << u"100"_s << QString() << true << normal
+                              << false << true << QStringList();
+    QTest::newRow("subgrupo sin control")
+        << u"SUB"_s << u"01"_s << u"100"_s << QString() << true
+        << QStringList{u"PROHIBIR"_s, u"PROHIBIR"_s, u"NO"_s, u"SUBGRUPO"_s} << false << true
+        << QStringList();
+    QTest::newRow("vacio") << QString() << u"01"_s << u"1"_s << QString() << true << normal << false
+                           << true << QStringList();
+}
+
+void TstArticulos::suficiencia()
+{
+    QFETCH(QString, articulo);
+    QFETCH(QString, bodega);
+    QFETCH(QString, cantidad);
+    QFETCH(QString, unidad);
+    QFETCH(bool, reservas);
+    QFETCH(QStringList, ajustes);
+    QFETCH(bool, detalle);
+    QFETCH(bool, resultado);
+    QFETCH(QStringList, avisos);
+    configurar(u"ACCION A TOMAR SI LA EXISTENCIA ES INSUFICIENTE"_s, ajustes[0]);
+    configurar(u"ACCION A TOMAR SI LA EXISTENCIA ESTA RESERVADA"_s, ajustes[1]);
+    configurar(u"AVISAR SI EXISTENCIA BAJO MINIMO"_s, ajustes[2]);
+    configurar(u"PERMITIR EXISTENCIAS NEGATIVAS CON BASE EN CONFIGURACION DEL SUBGRUPO/MARCA DE "
+               "INVENTARIO"_s,
+               ajustes[3]);
+    sesion();
+    m_dm->sesion.es_administrador = detalle;
+    QCOMPARE(m_art->existencia_insuficiente(
+                 articulo, bodega, QDate(2024, 3, 1), *Dinero::leer(cantidad), unidad, reservas),
+             resultado);
+    QStringList vistos = m_g.textos();
+    for (const auto &b : m_g.historiaBarra)
+        if (!b.texto.isEmpty())
+            vistos << u"barra: "_s + b.texto;
+    QCOMPARE(vistos, avisos);
+}
+
+void TstArticulos::existenciaYMaximo()
+{
+    sesion();
+    const QDate dia(2024, 3, 1);
+    QCOMPARE(m_art->existencia_disponible(u"STK"_s, u"01"_s, dia, QString()), Dinero::unidades(10));
+    QCOMPARE(m_art->existencia_disponible(u"STK"_s, u"01"_s, QDate(2024, 1, 15), QString()),
+             Dinero::unidades(12));
+    QCOMPARE(m_art->existencia_disponible(u"STK"_s, u"01"_s, dia, u"CAJA"_s),
+             *Dinero::leer(u"0.8333"));
+    QVERIFY(m_g.textos().isEmpty());
+    QCOMPARE(m_art->existencia_disponible(u"STK"_s, u"02"_s, dia, QString()), Dinero());
+    QCOMPARE(m_g.textos().size(), 1);
+    m_g.limpiar();
+
+    QCOMPARE(m_art->maximo_articulo(u"STK"_s, u"01"_s, dia, Dinero()), Dinero());
+    QCOMPARE(m_art->maximo_articulo(u"STK"_s, u"01"_s, dia, Dinero::unidades(3)),
+             Dinero::unidades(-2));
+    QVERIFY(m_g.textos().isEmpty());
+    QCOMPARE(m_art->maximo_articulo(u"STK"_s, u"01"_s, dia, Dinero::unidades(8)),
+             Dinero::unidades(3));
+    QCOMPARE(m_g.textos(),
+             QStringList{u"informacion: El artículo STK quedará por encima del máximo "
+                         "recomendado en 3.0000 unidades."_s});
+
+    QVERIFY(!m_art->entrada_ensamble_automatico(u"ENS"_s));
+    configurar(u"PERMITIR HACER INGRESOS AL INVENTARIO DE PRODUCTOS CON ENSAMBLE AUTOMATICO"_s,
+               u"NO"_s);
+    sesion();
+    QVERIFY(m_art->entrada_ensamble_automatico(u"ENS"_s));
+    QVERIFY(!m_art->entrada_ensamble_automatico(u"STK"_s));
+    configurar(u"PERMITIR HACER INGRESOS AL INVENTARIO DE PRODUCTOS CON ENSAMBLE AUTOMATICO"_s,
+               u"SI"_s);
+
+    // 2 boxes of 12 at 2.5: 2.5 × 24 ÷ 1000; without a height there is no volume.
+    QString peso, volumen;
+    datos::CampoTexto p(peso), v(volumen);
+    m_art->peso_y_volumen(u"STK"_s, u"CAJA"_s, Dinero::unidades(2), p, v);
+    QCOMPARE(peso.toDouble(), 0.06);
+    QCOMPARE(volumen.toDouble(), 0.0);
+    m_art->peso_y_volumen(u"XYZ"_s, u"CAJA"_s, Dinero::unidades(2), p, v);
+    QCOMPARE(peso.toDouble(), 0.0);
 }
 
 QTEST_GUILESS_MAIN(TstArticulos)
