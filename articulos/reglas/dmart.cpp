@@ -52,6 +52,8 @@ TfdmArt::TfdmArt(bd::Conexion &tramvel, QObject *padre)
     , m_bodlote(&tramvel, this)
     , m_movarti(&tramvel, this)
     , m_valbodgrp(&tramvel, this)
+    , m_ultcosto(&tramvel, this)
+    , m_costoprom(&tramvel, this)
     , m_valexistencia(&tramvel, this)
     , m_minimo(&tramvel, this)
     , m_maximo(&tramvel, this)
@@ -74,6 +76,8 @@ TfdmArt::TfdmArt(bd::Conexion &tramvel, QObject *padre)
                                            {&m_bodlote, "QBodlote"},
                                            {&m_movarti, "CMovarti"},
                                            {&m_valbodgrp, "CValbodgrp"},
+                                           {&m_ultcosto, "CUltcosto"},
+                                           {&m_costoprom, "CCostoprom"},
                                            {&m_valexistencia, "CValexistencia"},
                                            {&m_minimo, "CMinimo"},
                                            {&m_maximo, "CMaximo"},
@@ -696,4 +700,69 @@ void TfdmArt::peso_y_volumen(const QString &articulo,
     peso.asignar(vacio(0) ? 0.0 : numero(0) * q / 1000.0);
     volumen.asignar(
         vacio(1) || vacio(2) || vacio(3) ? 0.0 : numero(1) * numero(2) * numero(3) / 1000.0 * q);
+}
+
+// --- costs --------------------------------------------------------------------------------
+
+Dinero TfdmArt::costo(const char *procedimiento,
+                      const char *columna,
+                      const QString &articulo,
+                      const QString &unidad,
+                      const QDate &fecha)
+{
+    if (articulo.isEmpty() || unidad.isEmpty())
+        return {};
+    datos::ConsultaLibre &c = QByteArray(columna) == "UCOSTO" ? m_ultcosto : m_costoprom;
+    return dinero(c.valor(u"SELECT %1 FROM %2(%3, ?, CAST(? AS VARCHAR(20)))"_s.arg(
+                              QLatin1String(columna), QLatin1String(procedimiento), kCodigo),
+                          {articulo, fecha, unidad}));
+}
+
+Dinero TfdmArt::costoBase(const char *columna,
+                          const QString &articulo,
+                          const QString &unidad,
+                          const QDate &fecha)
+{
+    if (articulo.isEmpty() || unidad.isEmpty())
+        return {};
+    // The base-unit cost is read with all its four decimals: rounded to two first, the
+    // error would grow with the unit's factor.
+    datos::ConsultaLibre &c = QByteArray(columna) == "UCOSTO" ? m_ultcosto : m_costoprom;
+    const Dinero base = dinero(c.valor(
+        u"SELECT %1 FROM COSTO_NEG_PROMEDIO_Y_ULTIMO(%2, ?)"_s.arg(QLatin1String(columna), kCodigo),
+        {articulo, fecha}));
+    return base * factor_unidad(articulo, unidad);
+}
+
+Dinero TfdmArt::ultimo_costo(const QString &articulo, const QString &unidad, const QDate &fecha)
+{
+    return costo("ULTIMO_COSTO", "UCOSTO", articulo, unidad, fecha);
+}
+
+Dinero
+TfdmArt::ultimo_costo_niif(const QString &articulo, const QString &unidad, const QDate &fecha)
+{
+    return costo("ULTIMO_COSTO_NIIF", "UCOSTO", articulo, unidad, fecha);
+}
+
+Dinero TfdmArt::costo_promedio(const QString &articulo, const QString &unidad, const QDate &fecha)
+{
+    return costo("COSTO_PROMEDIO_UNIDAD", "COSTO", articulo, unidad, fecha);
+}
+
+Dinero
+TfdmArt::costo_promedio_niif(const QString &articulo, const QString &unidad, const QDate &fecha)
+{
+    return costo("COSTO_PROMEDIO_UNIDAD_NIIF", "COSTO", articulo, unidad, fecha);
+}
+
+Dinero TfdmArt::ultimo_costo_neg(const QString &articulo, const QString &unidad, const QDate &fecha)
+{
+    return costoBase("UCOSTO", articulo, unidad, fecha);
+}
+
+Dinero
+TfdmArt::costo_promedio_neg(const QString &articulo, const QString &unidad, const QDate &fecha)
+{
+    return costoBase("COSTOP", articulo, unidad, fecha);
 }

@@ -137,7 +137,27 @@ public:
                         Campo &peso,
                         Campo &volumen);
 
+    // --- costs ------------------------------------------------------------------------------
+    /// The unit cost of the article at `fecha` in `unidad` (0 for an empty article or unit):
+    /// last or average, ordinary or IFRS books, or from the base-unit costs times the unit's
+    /// factor (the `_neg` pair).
+    Dinero ultimo_costo(const QString &articulo, const QString &unidad, const QDate &fecha);
+    Dinero ultimo_costo_niif(const QString &articulo, const QString &unidad, const QDate &fecha);
+    Dinero costo_promedio(const QString &articulo, const QString &unidad, const QDate &fecha);
+    Dinero costo_promedio_niif(const QString &articulo, const QString &unidad, const QDate &fecha);
+    Dinero ultimo_costo_neg(const QString &articulo, const QString &unidad, const QDate &fecha);
+    Dinero costo_promedio_neg(const QString &articulo, const QString &unidad, const QDate &fecha);
+
 private:
+    Dinero costo(const char *procedimiento,
+                 const char *columna,
+                 const QString &articulo,
+                 const QString &unidad,
+                 const QDate &fecha);
+    Dinero costoBase(const char *columna,
+                     const QString &articulo,
+                     const QString &unidad,
+                     const QDate &fecha);
     /// Which member of the validation family runs, and how it speaks.
     enum class Variante { Normal, Cmp, Cotcmp, Pos };
     bool validar(Variante v,
@@ -152,6 +172,7 @@ private:
     datos::ConsultaLibre m_articulo; // CArticulo
     datos::ConsultaLibre m_valarticulo, m_decart, m_alerta, m_ref, m_stand, m_bodlote, m_movarti,
         m_valbodgrp;
+    datos::ConsultaLibre m_ultcosto, m_costoprom;
     datos::ConsultaLibre m_valexistencia, m_minimo, m_maximo, m_pesoart;
     datos::ConsultaLibre m_articuloUnidad, m_factor, m_lotes, m_seleclote, m_maxlote, m_saldolote,
         m_vencelote;

@@ -32,6 +32,7 @@ private slots:
     void suficiencia_data();
     void suficiencia();
     void existenciaYMaximo();
+    void costos();
 
 private:
     /// The core and article modules of a session in `modulo`.
@@ -129,6 +130,22 @@ void TstArticulos::initTestCase()
         "MVAR_CANTIDAD) VALUES ('SUB', 1, '01', '2024-01-01', 1)");
     ins("INSERT INTO LIMITES_ARTICULO (ARTI_COD, BODE_COD, LIAR_MINIMO, LIAR_MAXIMO) VALUES "
         "('STK', '01', 7, 15)");
+    // Purchases of CST: 10 at 1000 (IFRS 1100) and 10 at 1000 (IFRS 900), then an exit; of
+    // TUE one at 0.125 a unit.
+    ins("INSERT INTO ARTICULO (ARTI_COD, ARTI_DES) VALUES ('CST', 'Con costo')");
+    ins("INSERT INTO ARTICULO (ARTI_COD, ARTI_DES) VALUES ('TUE', 'Tuerca')");
+    ins("INSERT INTO UNIDADES_ARTICULO (ARTI_COD, UNAR_UNIDAD, UNAR_ORDEN, UNAR_FACTOR_CANT) "
+        "VALUES ('CST', 'CAJA', 2, 12)");
+    ins("INSERT INTO UNIDADES_ARTICULO (ARTI_COD, UNAR_UNIDAD, UNAR_ORDEN, UNAR_FACTOR_CANT) "
+        "VALUES ('TUE', 'MIL', 2, 1000)");
+    for (const char *m : {"('CST', 1, '01', '2024-01-10', 10, 'S', 1000, 1100)",
+                          "('CST', 2, '01', '2024-02-10', 10, 'S', 1000, 900)",
+                          "('CST', 3, '01', '2024-02-15', -5, 'N', 999, 999)",
+                          "('TUE', 1, '01', '2024-01-10', 1000, 'S', 0.125, 0.125)"})
+        m_db.ejecutar(u"INSERT INTO MOVIMIENTO_ARTICULO (ARTI_COD, MVAR_CONS, BODE_COD, "
+                      "MVAR_FECHA, MVAR_CANTIDAD, MVAR_COMPRA, MVAR_COSTO, MVAR_COSTO_NIIF) "
+                      "VALUES "_s +
+                      QString::fromLatin1(m));
     ins("INSERT INTO MOVIMIENTO_ARTICULO (ARTI_COD, MVAR_CONS, BODE_COD) VALUES ('TOR38', 5, "
         "'01')");
 }
@@ -642,6 +659,37 @@ void TstArticulos::existenciaYMaximo()
     QCOMPARE(volumen.toDouble(), 0.0);
     m_art->peso_y_volumen(u"XYZ"_s, u"CAJA"_s, Dinero::unidades(2), p, v);
     QCOMPARE(peso.toDouble(), 0.0);
+}
+
+void TstArticulos::costos()
+{
+    sesion();
+    const QDate dia(2024, 3, 1);
+    const auto d = [](const char *t) { return *Dinero::leer(QString::fromLatin1(t)); };
+    QCOMPARE(m_art->ultimo_costo(u"CST"_s, u"UND"_s, dia), d("1000"));
+    QCOMPARE(m_art->ultimo_costo(u"CST"_s, u"CAJA"_s, dia), d("12000"));
+    QCOMPARE(m_art->ultimo_costo_niif(u"CST"_s, u"UND"_s, dia), d("900"));
+    QCOMPARE(m_art->costo_promedio(u"CST"_s, u"UND"_s, dia), d("1000"));
+    QCOMPARE(m_art->costo_promedio_niif(u"CST"_s, u"UND"_s, dia), d("1000"));
+    QCOMPARE(m_art->ultimo_costo_niif(u"CST"_s, u"UND"_s, QDate(2024, 1, 31)), d("1100"));
+    QCOMPARE(m_art->costo_promedio(u"CST"_s, u"UND"_s, QDate(2024, 1, 1)), Dinero());
+    QCOMPARE(m_art->costo_promedio_neg(u"CST"_s, u"CAJA"_s, dia), d("12000"));
+    // A unit the article does not have: the base-unit cost.
+    QCOMPARE(m_art->ultimo_costo_neg(u"CST"_s, u"DOCENA"_s, dia), d("1000"));
+    // Four decimals of the base cost: 0.125 × 1000, not 0.13 × 1000.
+    QCOMPARE(m_art->ultimo_costo_neg(u"TUE"_s, u"MIL"_s, dia), d("125"));
+    QCOMPARE(m_art->ultimo_costo(u"TUE"_s, u"MIL"_s, dia), d("125"));
+    QCOMPARE(m_art->ultimo_costo(u"XYZ"_s, u"UND"_s, dia), Dinero());
+    // An empty unit or article: 0 for all six.
+    for (const QString &u : {QString(), u"UND"_s}) {
+        const QString a = u.isEmpty() ? u"CST"_s : QString();
+        QCOMPARE(m_art->ultimo_costo(a, u, dia), Dinero());
+        QCOMPARE(m_art->ultimo_costo_niif(a, u, dia), Dinero());
+        QCOMPARE(m_art->costo_promedio(a, u, dia), Dinero());
+        QCOMPARE(m_art->costo_promedio_niif(a, u, dia), Dinero());
+        QCOMPARE(m_art->ultimo_costo_neg(a, u, dia), Dinero());
+        QCOMPARE(m_art->costo_promedio_neg(a, u, dia), Dinero());
+    }
 }
 
 QTEST_GUILESS_MAIN(TstArticulos)
