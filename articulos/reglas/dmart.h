@@ -148,7 +148,46 @@ public:
     Dinero ultimo_costo_neg(const QString &articulo, const QString &unidad, const QDate &fecha);
     Dinero costo_promedio_neg(const QString &articulo, const QString &unidad, const QDate &fecha);
 
+    // --- taxes ------------------------------------------------------------------------------
+    /// The tax values of a document line, written as money (0 when not found).
+    void imptos_articulo(const QString &articulo, Campo &iva, Campo &consumo);
+    /// Purchase: the special taxes only when supplier `nit` charges them.
+    void imptos_articuloc(const QString &nit,
+                          const QString &articulo,
+                          Campo &iva,
+                          Campo &consumo,
+                          Campo &ultraprocesados,
+                          Campo &azucaradas);
+    /// Sale: VAT and consumption cleared for an exempt line (decree 1818: the article's
+    /// group, and the prefix or else the customer's branch).
+    void imptos_articulov(const QString &articulo,
+                          int tipoDocumento,
+                          const QString &prefijo,
+                          const QString &nit,
+                          const QString &sucursal,
+                          Campo &iva,
+                          Campo &consumo);
+    /// Sale with the special taxes, which apply when the company is responsible for them
+    /// and the article is marked for them; an empty article writes nothing.
+    void imptos_articulovi(const QString &articulo,
+                           int tipoDocumento,
+                           const QString &prefijo,
+                           const QString &nit,
+                           const QString &sucursal,
+                           Campo &iva,
+                           Campo &consumo,
+                           Campo &ultraprocesados,
+                           Campo &azucaradas);
+    /// Import: also the tariff percentage.
+    void imptos_articuloimp(const QString &articulo, Campo &iva, Campo &consumo, Campo &arancel);
+
 private:
+    /// A sale line of the article under the prefix and customer branch is exempt.
+    bool exento1818(const QString &articulo,
+                    int tipoDocumento,
+                    const QString &prefijo,
+                    const QString &nit,
+                    const QString &sucursal);
     Dinero costo(const char *procedimiento,
                  const char *columna,
                  const QString &articulo,
@@ -172,7 +211,7 @@ private:
     datos::ConsultaLibre m_articulo; // CArticulo
     datos::ConsultaLibre m_valarticulo, m_decart, m_alerta, m_ref, m_stand, m_bodlote, m_movarti,
         m_valbodgrp;
-    datos::ConsultaLibre m_ultcosto, m_costoprom;
+    datos::ConsultaLibre m_ultcosto, m_costoprom, m_prov;
     datos::ConsultaLibre m_valexistencia, m_minimo, m_maximo, m_pesoart;
     datos::ConsultaLibre m_articuloUnidad, m_factor, m_lotes, m_seleclote, m_maxlote, m_saldolote,
         m_vencelote;

@@ -33,6 +33,7 @@ private slots:
     void suficiencia();
     void existenciaYMaximo();
     void costos();
+    void impuestos();
 
 private:
     /// The core and article modules of a session in `modulo`.
@@ -146,6 +147,23 @@ void TstArticulos::initTestCase()
                       "MVAR_FECHA, MVAR_CANTIDAD, MVAR_COMPRA, MVAR_COSTO, MVAR_COSTO_NIIF) "
                       "VALUES "_s +
                       QString::fromLatin1(m));
+    // Taxes: BEB in a decree-1818 group, with both special taxes; the supplier 900 charges
+    // only the sugary-drinks tax; prefix FE of type 1 marked, branch 2 of customer 800.
+    ins("INSERT INTO GRUPO (GRUP_COD, GRUP_NOMBRE, GRUP_DEC1818) VALUES ('18', 'Exento', 'S')");
+    ins("INSERT INTO TARIFA_IVA (TAIV_COD, TAIV_NOMBRE, TAIV_PORC) VALUES ('19', 'General', 19)");
+    ins("INSERT INTO ARTICULO (ARTI_COD, ARTI_DES, TAIV_COD, ARTI_CONSUMO, ARTI_IMPBA, "
+        "ARTI_IMPUP, ARTI_ISVTA, ARTI_PORCARAN, GRUP_COD) VALUES ('BEB', 'Bebida', '19', 50, 35, "
+        "10, 'S', 5, '18')");
+    ins("INSERT INTO ARTICULO (ARTI_COD, ARTI_DES, TAIV_COD, ARTI_CONSUMO, ARTI_IMPBA, "
+        "ARTI_IMPUP, ARTI_ISVTA) VALUES ('JUG', 'Jugo', '19', 20, 35, 10, 'N')");
+    ins("INSERT INTO PROVEEDORES (TERC_NIT, PROV_IMPBA, PROV_IMPUP) VALUES ('900', 'S', 'N')");
+    ins("INSERT INTO TIPO_DOCUMENTO (TIDO_COD, TIDO_NOMBRE) VALUES (901, 'Prueba')");
+    ins("INSERT INTO PREFIJOS (TIDO_COD, PREF_PRE, PREF_DEC1818) VALUES (901, 'FE', 'S')");
+    ins("INSERT INTO PREFIJOS (TIDO_COD, PREF_PRE, PREF_DEC1818) VALUES (901, 'FV', 'N')");
+    ins("INSERT INTO CLIENTE_SUCURSALES (TERC_NIT, CLCU_COD, CLSU_DEC1818) VALUES ('800', '2', "
+        "'S')");
+    ins("INSERT INTO CLIENTE_SUCURSALES (TERC_NIT, CLCU_COD, CLSU_DEC1818) VALUES ('800', '3', "
+        "'N')");
     ins("INSERT INTO MOVIMIENTO_ARTICULO (ARTI_COD, MVAR_CONS, BODE_COD) VALUES ('TOR38', 5, "
         "'01')");
 }
@@ -690,6 +708,55 @@ void TstArticulos::costos()
         QCOMPARE(m_art->ultimo_costo_neg(a, u, dia), Dinero());
         QCOMPARE(m_art->costo_promedio_neg(a, u, dia), Dinero());
     }
+}
+
+void TstArticulos::impuestos()
+{
+    sesion();
+    const auto d = [](int n) { return Dinero::unidades(n).texto(); };
+    QString iva, consumo, ultra, azucar, arancel;
+    datos::CampoTexto i(iva), c(consumo), u(ultra), a(azucar), r(arancel);
+    const auto todos = [&] { return QStringList{iva, consumo, ultra, azucar}; };
+
+    m_art->imptos_articulo(u"BEB"_s, i, c);
+    QCOMPARE((QStringList{iva, consumo}), (QStringList{d(19), d(50)}));
+    m_art->imptos_articulo(u"XYZ"_s, i, c);
+    QCOMPARE((QStringList{iva, consumo}), (QStringList{d(0), d(0)}));
+    m_art->imptos_articuloimp(u"BEB"_s, i, c, r);
+    QCOMPARE(arancel, d(5));
+
+    // Purchase: only the tax the supplier charges; an unknown supplier charges none.
+    m_art->imptos_articuloc(u"900"_s, u"BEB"_s, i, c, u, a);
+    QCOMPARE(todos(), (QStringList{d(19), d(50), d(0), d(35)}));
+    m_art->imptos_articuloc(u"777"_s, u"BEB"_s, i, c, u, a);
+    QCOMPARE(todos(), (QStringList{d(19), d(50), d(0), d(0)}));
+
+    // Sale under decree 1818: the prefix, else the customer's branch.
+    for (const auto &[prefijo, sucursal, exento] :
+         {std::tuple{u"FE"_s, u"3"_s, true}, {u"FV"_s, u"2"_s, true}, {u"FV"_s, u"3"_s, false}}) {
+        m_art->imptos_articulov(u"BEB"_s, 901, prefijo, u"800"_s, sucursal, i, c);
+        QCOMPARE((QStringList{iva, consumo}),
+                 (exento ? QStringList{d(0), d(0)} : QStringList{d(19), d(50)}));
+    }
+    // An article outside the exempt group pays under a marked prefix.
+    m_art->imptos_articulov(u"JUG"_s, 901, u"FE"_s, u"800"_s, u"2"_s, i, c);
+    QCOMPARE(iva, d(19));
+
+    // The special taxes on sale: the company responsible for both.
+    configurar(u"RESPONSABLE DE IMPUESTO A BEBIDAS AZUCARADAS"_s, u"SI"_s);
+    configurar(u"RESPONSABLE DE IMPUESTO A ULTRAPROCESADOS"_s, u"SI"_s);
+    sesion();
+    m_art->imptos_articulovi(u"BEB"_s, 901, u"FV"_s, u"800"_s, u"3"_s, i, c, u, a);
+    QCOMPARE(todos(), (QStringList{d(19), d(50), d(10), d(35)}));
+    m_art->imptos_articulovi(u"JUG"_s, 901, u"FV"_s, u"800"_s, u"3"_s, i, c, u, a);
+    QCOMPARE(todos(), (QStringList{d(19), d(20), d(0), d(0)}));
+    m_art->imptos_articulovi(u"BEB"_s, 901, u"FE"_s, u"800"_s, u"3"_s, i, c, u, a);
+    QCOMPARE(todos(), (QStringList{d(0), d(0), d(0), d(0)}));
+    iva = u"7"_s;
+    m_art->imptos_articulovi(QString(), 901, u"FV"_s, u"800"_s, u"3"_s, i, c, u, a);
+    QCOMPARE(iva, u"7"_s);
+    configurar(u"RESPONSABLE DE IMPUESTO A BEBIDAS AZUCARADAS"_s, u"NO"_s);
+    configurar(u"RESPONSABLE DE IMPUESTO A ULTRAPROCESADOS"_s, u"NO"_s);
 }
 
 QTEST_GUILESS_MAIN(TstArticulos)

@@ -1,0 +1,59 @@
+-- Schema version 13: what the tax rules of a document line read, and the customer and
+-- supplier terms the third-party rules share.
+--
+-- PREFIJOS gains PREF_DEC1818: sales under the prefix are exempt (decree 1818) for the
+-- articles of groups marked GRUP_DEC1818.
+-- CLIENTES, PROVEEDORES: a third party's terms as customer and as supplier (withholding
+-- percentages and bases, discount ceiling, credit limit, seller and collector; the special
+-- taxes a supplier charges). CLIENTE_SUCURSALES: the branches of a customer, each possibly
+-- exempt under decree 1818.
+
+ALTER TABLE PREFIJOS ADD PREF_DEC1818 CHAR(1) DEFAULT 'N';
+
+CREATE TABLE CLIENTES (
+    TERC_NIT        VARCHAR(20) NOT NULL,
+    VEND_COD        INTEGER,
+    CLIE_ESTADO     CHAR(1) DEFAULT 'A',     -- 'A' active, 'I' inactive, others (blocked...)
+    CLIE_RTEFTE     NUMERIC(15,2) DEFAULT 0,
+    CLIE_RTEIVA     NUMERIC(15,2) DEFAULT 0,
+    CLIE_RTEICA     NUMERIC(15,2) DEFAULT 0,
+    CLIE_RTCREE     NUMERIC(15,4) DEFAULT 0,
+    CLIE_RTFTEBASE  NUMERIC(15,2) DEFAULT 0,
+    CLIE_DTOMAX     NUMERIC(15,2),
+    CLIE_CUPO       NUMERIC(15,2) DEFAULT 0,
+    COBR_COD        INTEGER,
+    CONSTRAINT PK_CLIENTES PRIMARY KEY (TERC_NIT),
+    CONSTRAINT FK_CLIENTES_TERCERO FOREIGN KEY (TERC_NIT)
+        REFERENCES TERCEROS (TERC_NIT) ON DELETE CASCADE ON UPDATE CASCADE
+);
+
+CREATE TABLE PROVEEDORES (
+    TERC_NIT           VARCHAR(20) NOT NULL,
+    PROV_RETEFTE       NUMERIC(15,2) DEFAULT 0,
+    PROV_RTEIVA        NUMERIC(15,2) DEFAULT 0,
+    PROV_RTEICA        NUMERIC(15,2) DEFAULT 0,
+    PROV_RTCREE        NUMERIC(15,4) DEFAULT 0,
+    PROV_RTFTEBASE     NUMERIC(15,2) DEFAULT 0,
+    PROV_RTICABASE     NUMERIC(15,2) DEFAULT 0,
+    PROV_SIMPLIFICADO  CHAR(1) DEFAULT 'N',  -- 'S': simplified tax regime
+    PROV_IMPBA         CHAR(1) DEFAULT 'N',  -- 'S': charges the sugary-drinks tax
+    PROV_IMPUP         CHAR(1) DEFAULT 'N',  -- 'S': charges the ultra-processed-food tax
+    CONSTRAINT PK_PROVEEDORES PRIMARY KEY (TERC_NIT),
+    CONSTRAINT FK_PROVEEDORES_TERCERO FOREIGN KEY (TERC_NIT)
+        REFERENCES TERCEROS (TERC_NIT) ON DELETE CASCADE ON UPDATE CASCADE
+);
+
+CREATE TABLE CLIENTE_SUCURSALES (
+    TERC_NIT        VARCHAR(20) NOT NULL,
+    CLCU_COD        VARCHAR(10) NOT NULL,
+    CLSU_NOMBRE     VARCHAR(60),
+    CLSU_DIRECCION  VARCHAR(100),
+    CLSU_DEC1818    CHAR(1) DEFAULT 'N',
+    CONSTRAINT PK_CLIENTE_SUCURSALES PRIMARY KEY (TERC_NIT, CLCU_COD),
+    CONSTRAINT FK_CLSU_TERCERO FOREIGN KEY (TERC_NIT)
+        REFERENCES TERCEROS (TERC_NIT) ON DELETE CASCADE ON UPDATE CASCADE
+);
+
+GRANT ALL ON CLIENTES TO PUBLIC;
+GRANT ALL ON PROVEEDORES TO PUBLIC;
+GRANT ALL ON CLIENTE_SUCURSALES TO PUBLIC;
