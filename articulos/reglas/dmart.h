@@ -148,6 +148,85 @@ public:
     Dinero ultimo_costo_neg(const QString &articulo, const QString &unidad, const QDate &fecha);
     Dinero costo_promedio_neg(const QString &articulo, const QString &unidad, const QDate &fecha);
 
+    // --- prices -----------------------------------------------------------------------------
+    /// The suggested price of one `unidad` of the article for a line of `cantidad`: from the
+    /// line's list (`lista`, replaced by the list of the moment or by the list of a
+    /// quantity-scale price), converted to the unit and to the document's currency (`tasa`
+    /// other than 0 and 1 divides), rounded by the configured rule. Writes the consumption
+    /// tax into `consumo`.
+    Dinero precio_articulo(const QString &articulo,
+                           const QString &unidad,
+                           Campo &lista,
+                           Campo &consumo,
+                           const Dinero &cantidad,
+                           int puntoVenta,
+                           const Dinero &tasa);
+    /// For documents priced at their own date: the list is not replaced, no list of the
+    /// moment, no minimum-quantity check.
+    Dinero precio_articulo_fecha(const QString &articulo,
+                                 const QString &unidad,
+                                 int lista,
+                                 Campo &consumo,
+                                 const Dinero &cantidad,
+                                 int puntoVenta,
+                                 const Dinero &tasa,
+                                 const QDate &fecha);
+    /// For the point of sale: the list of the moment always, no exchange rate, the
+    /// consumption of a scale price for the whole line.
+    Dinero precio_articulo_pos(const QString &articulo,
+                               const QString &unidad,
+                               int lista,
+                               Campo &consumo,
+                               const Dinero &cantidad,
+                               int puntoVenta,
+                               const QDate &fecha);
+    /// The lower price limit from the article's base price.
+    Dinero precio_minimo(const QString &articulo,
+                         const QString &unidad,
+                         const QString &conIva,
+                         const Dinero &tasa);
+    /// The lower limit of a sale line (VAT exempt under decree 1818 where it applies).
+    Dinero precio_minimov(const QString &articulo,
+                          const QString &unidad,
+                          const QString &conIva,
+                          const Dinero &tasa,
+                          int tipoDocumento,
+                          const QString &prefijo,
+                          const QString &nit,
+                          const QString &sucursal);
+    /// The upper limit of a sale line; 0 when the article has no maximum price.
+    Dinero precio_maximov(const QString &articulo,
+                          const QString &unidad,
+                          const QString &conIva,
+                          const Dinero &tasa,
+                          int tipoDocumento,
+                          const QString &prefijo,
+                          const QString &nit,
+                          const QString &sucursal);
+    /// 2 × valor × factor to the nearest hundred (ties to the even hundred), halved: a
+    /// multiple of 50. A zero factor counts as 1.
+    static Dinero redondeo_a_cincuenta(const Dinero &valor, const Dinero &factor);
+    /// To the nearest multiple of 10^k, ties to the even multiple; a negative k keeps -k
+    /// decimals.
+    static Dinero redondear(const Dinero &valor, int k);
+    int redondeo_articulo(const QString &articulo, int lista);
+    /// The maximum discount percentage; 100 means no limit.
+    Dinero descuento_articulo(const QString &articulo);
+    /// The names of the lists that price the article; the code of the first (0 without).
+    int lista_listas(const QString &articulo,
+                     const QString &vigentes,
+                     const QDate &fecha,
+                     QStringList &lista);
+    /// The line's average cost (with VAT when `conIva` is "S") and its gross profit.
+    void utilidad_doc(const QString &articulo,
+                      const QString &unidad,
+                      const QDate &fecha,
+                      const Dinero &cantidad,
+                      const Dinero &precio,
+                      Campo &costo,
+                      Campo &utilidad,
+                      const QString &conIva);
+
     // --- taxes ------------------------------------------------------------------------------
     /// The tax values of a document line, written as money (0 when not found).
     void imptos_articulo(const QString &articulo, Campo &iva, Campo &consumo);
@@ -182,6 +261,28 @@ public:
     void imptos_articuloimp(const QString &articulo, Campo &iva, Campo &consumo, Campo &arancel);
 
 private:
+    enum class VariantePrecio { Normal, Fecha, Pos };
+    Dinero precio(VariantePrecio v,
+                  const QString &articulo,
+                  const QString &unidad,
+                  int &lista,
+                  Campo &consumo,
+                  const Dinero &cantidad,
+                  int puntoVenta,
+                  const Dinero &tasa,
+                  const QDate &fecha);
+    enum class Limite { Minimo, Minimov, Maximov };
+    Dinero limite(Limite l,
+                  const QString &articulo,
+                  const QString &unidad,
+                  const QString &conIva,
+                  const Dinero &tasa,
+                  int tipoDocumento,
+                  const QString &prefijo,
+                  const QString &nit,
+                  const QString &sucursal);
+    /// An integer setting; a value that is not one throws.
+    int ajusteEntero(const QString &modulo, const QString &categoria, const QString &propiedad);
     /// A sale line of the article under the prefix and customer branch is exempt.
     bool exento1818(const QString &articulo,
                     int tipoDocumento,
@@ -212,6 +313,7 @@ private:
     datos::ConsultaLibre m_valarticulo, m_decart, m_alerta, m_ref, m_stand, m_bodlote, m_movarti,
         m_valbodgrp;
     datos::ConsultaLibre m_ultcosto, m_costoprom, m_prov;
+    datos::ConsultaLibre m_precioart, m_listapre, m_listahoy, m_ultimoc;
     datos::ConsultaLibre m_valexistencia, m_minimo, m_maximo, m_pesoart;
     datos::ConsultaLibre m_articuloUnidad, m_factor, m_lotes, m_seleclote, m_maxlote, m_saldolote,
         m_vencelote;

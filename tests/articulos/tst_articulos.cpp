@@ -34,6 +34,11 @@ private slots:
     void existenciaYMaximo();
     void costos();
     void impuestos();
+    void redondeos_data();
+    void redondeos();
+    void precios_data();
+    void precios();
+    void limitesYOtros();
 
 private:
     /// The core and article modules of a session in `modulo`.
@@ -164,6 +169,42 @@ void TstArticulos::initTestCase()
         "'S')");
     ins("INSERT INTO CLIENTE_SUCURSALES (TERC_NIT, CLCU_COD, CLSU_DEC1818) VALUES ('800', '3', "
         "'N')");
+    // Prices: PRC with a plain price in list 1, scales in lists 3 (from 12) and 4 (from 24)
+    // and 8 (from 6), list 5 of fixed prices, list 7 valid now (and 6 expired yesterday) for
+    // the list of the moment, outside every branch's point of sale; DOL priced in dollars.
+    ins("INSERT INTO ARTICULO (ARTI_COD, ARTI_DES, ARTI_CONSUMO, ARTI_PRECIO, ARTI_PRMAX, "
+        "TAIV_COD, ARTI_DTOMAX) VALUES ('PRC', 'Con precios', 30, 1000, 0, '19', 0)");
+    ins("INSERT INTO ARTICULO (ARTI_COD, ARTI_DES, ARTI_CONSUMO, ARTI_PRECIO, ARTI_PRMAX, "
+        "TAIV_COD, GRUP_COD, ARTI_DTOMAX) VALUES ('DOL', 'En dólares', 400, 1000, 1500, '19', "
+        "'18', 15)");
+    ins("INSERT INTO UNIDADES_ARTICULO (ARTI_COD, UNAR_UNIDAD, UNAR_ORDEN, UNAR_FACTOR_CANT, "
+        "UNAR_FACTOR_PRE) VALUES ('PRC', 'CAJA', 2, 12, 12)");
+    ins("INSERT INTO UNIDADES_ARTICULO (ARTI_COD, UNAR_UNIDAD, UNAR_ORDEN, UNAR_FACTOR_CANT, "
+        "UNAR_FACTOR_PRE) VALUES ('PRC', 'PAQ', 3, 2, 2)");
+    for (const char *l : {"(1, 'General', NULL, NULL, 0, 0)",
+                          "(2, 'Escalas', NULL, NULL, 0, 0)",
+                          "(3, 'Mayor 12', NULL, NULL, 0, 0)",
+                          "(4, 'Mayor 24', NULL, NULL, 0, 0)",
+                          "(5, 'Fijos', NULL, NULL, 0, 0)",
+                          "(8, 'Mayor 6', NULL, NULL, 0, 0)"})
+        m_db.ejecutar(u"INSERT INTO LISTA_PRECIOS (LIPR_COD, LIPR_NOMBRE, LIPR_FECINI, "
+                      "LIPR_FECFIN, LIPR_DIASEM, SUCU_ID) VALUES "_s +
+                      QString::fromLatin1(l));
+    m_db.ejecutar(u"INSERT INTO LISTA_PRECIOS (LIPR_COD, LIPR_NOMBRE, LIPR_FECFIN, LIPR_DIASEM, "
+                  "SUCU_ID) VALUES (6, 'Vencida', ?, 254, 99)"_s,
+                  {QDate::currentDate().addDays(-1)});
+    ins("INSERT INTO LISTA_PRECIOS (LIPR_COD, LIPR_NOMBRE, LIPR_DIASEM, SUCU_ID) VALUES (7, 'Hoy', "
+        "254, 99)");
+    for (const char *p : {"(1, 'PRC', 1, 1000, NULL, 5, NULL, 'N')",
+                          "(2, 'PRC', 3, 900, 40, 12, NULL, 'S')",
+                          "(3, 'PRC', 4, 800, 0, 24, NULL, 'S')",
+                          "(4, 'PRC', 5, 850, NULL, 100, NULL, 'S')",
+                          "(5, 'PRC', 7, 990, NULL, 0, NULL, 'N')",
+                          "(6, 'PRC', 8, 700, 50, 6, NULL, 'S')",
+                          "(7, 'DOL', 1, 8000, NULL, 0, NULL, 'N')"})
+        m_db.ejecutar(u"INSERT INTO PRECIOS_ARTICULO (PRAR_ID, ARTI_COD, LIPR_COD, PRAR_FIJO, "
+                      "PRAR_CONSUMO, PRAR_CANTMIN, PRAR_REDON, PRAR_ESCALAS) VALUES "_s +
+                      QString::fromLatin1(p));
     ins("INSERT INTO MOVIMIENTO_ARTICULO (ARTI_COD, MVAR_CONS, BODE_COD) VALUES ('TOR38', 5, "
         "'01')");
 }
@@ -523,10 +564,10 @@ void TstArticulos::lotes()
     // First to expire first, the lot without expiry last, the empty lot left out.
     QCOMPARE(l, (QStringList{u"L5"_s, u"L2"_s, u"L1"_s, u"L4"_s}));
     QCOMPARE(d,
-             (QStringList{u"L5 V:2024/03/31 Cnt:10.0000"_s,
-                          u"L2 V:2024/05/31 Cnt:20.0000"_s,
-                          u"L1 V:2024/06/30 Cnt:30.0000"_s,
-                          u"L4 V: Cnt:50.0000"_s}));
+             (QStringList{u"L5 V:2024/03/31 Cnt:10"_s,
+                          u"L2 V:2024/05/31 Cnt:20"_s,
+                          u"L1 V:2024/06/30 Cnt:30"_s,
+                          u"L4 V: Cnt:50"_s}));
     m_art->lista_lotes(u"LOTA"_s, u"01"_s, Dinero::unidades(25), l);
     QCOMPARE(l, (QStringList{u"L1"_s, u"L4"_s}));
     QCOMPARE(m_art->saldo_lote(u"LOTA"_s, u"01"_s, u"L1"_s), Dinero::unidades(30));
@@ -658,7 +699,7 @@ void TstArticulos::existenciaYMaximo()
              Dinero::unidades(3));
     QCOMPARE(m_g.textos(),
              QStringList{u"informacion: El artículo STK quedará por encima del máximo "
-                         "recomendado en 3.0000 unidades."_s});
+                         "recomendado en 3 unidades."_s});
 
     QVERIFY(!m_art->entrada_ensamble_automatico(u"ENS"_s));
     configurar(u"PERMITIR HACER INGRESOS AL INVENTARIO DE PRODUCTOS CON ENSAMBLE AUTOMATICO"_s,
@@ -757,6 +798,194 @@ void TstArticulos::impuestos()
     QCOMPARE(iva, u"7"_s);
     configurar(u"RESPONSABLE DE IMPUESTO A BEBIDAS AZUCARADAS"_s, u"NO"_s);
     configurar(u"RESPONSABLE DE IMPUESTO A ULTRAPROCESADOS"_s, u"NO"_s);
+}
+
+void TstArticulos::redondeos_data()
+{
+    QTest::addColumn<QString>("valor");
+    QTest::addColumn<int>("k");
+    QTest::addColumn<QString>("resultado");
+    QTest::newRow("centena por debajo") << u"1250"_s << 2 << u"1200"_s;
+    QTest::newRow("centena por encima") << u"1350"_s << 2 << u"1400"_s;
+    QTest::newRow("unidades empate par") << u"1234.5"_s << 0 << u"1234"_s;
+    QTest::newRow("unidades empate impar") << u"1235.5"_s << 0 << u"1236"_s;
+    QTest::newRow("decimales") << u"1234.5678"_s << -2 << u"1234.57"_s;
+    QTest::newRow("negativo") << u"-1250"_s << 2 << u"-1200"_s;
+    QTest::newRow("cincuenta abajo") << u"1224"_s << 5 << u"1200"_s;
+    QTest::newRow("cincuenta arriba") << u"1226"_s << 5 << u"1250"_s;
+    QTest::newRow("cincuenta empate par") << u"1225"_s << 5 << u"1200"_s;
+    QTest::newRow("cincuenta empate impar") << u"1275"_s << 5 << u"1300"_s;
+    // A price times a factor close to the largest amount the money type holds.
+    QTest::newRow("cerca del limite") << u"922337203685477.4"_s << 0 << u"922337203685477"_s;
+}
+
+void TstArticulos::redondeos()
+{
+    QFETCH(QString, valor);
+    QFETCH(int, k);
+    QFETCH(QString, resultado);
+    const Dinero v = *Dinero::leer(valor);
+    const Dinero r = k == 5 ? TfdmArt::redondeo_a_cincuenta(v, Dinero()) : TfdmArt::redondear(v, k);
+    QCOMPARE(r, *Dinero::leer(resultado));
+    if (k == 5) // the same through a factor of 2 on half the value
+        QCOMPARE(TfdmArt::redondeo_a_cincuenta(v / Dinero::unidades(2), Dinero::unidades(2)), r);
+    QCOMPARE(*Dinero::leer(u"92233720368.5477"_s) * Dinero::unidades(10000),
+             *Dinero::leer(u"922337203685477"_s));
+}
+
+void TstArticulos::precios_data()
+{
+    QTest::addColumn<QString>("variante");
+    QTest::addColumn<QString>("articulo");
+    QTest::addColumn<QString>("unidad");
+    QTest::addColumn<int>("lista");
+    QTest::addColumn<QString>("cantidad");
+    QTest::addColumn<QString>("tasa");
+    QTest::addColumn<QStringList>("ajustes"); // valid-only, fixed list, check minimum
+    QTest::addColumn<QString>("precio");
+    QTest::addColumn<int>("listaDespues");
+    QTest::addColumn<QString>("consumo"); // "x": not written
+    QTest::addColumn<QStringList>("avisos");
+
+    const QStringList nada{u"NO"_s, u"0"_s, u"NO"_s};
+    QTest::newRow("precio de la lista")
+        << u"normal"_s << u"PRC"_s << u"UND"_s << 1 << u"1"_s << u"0"_s << nada << u"1000"_s << 1
+        << u"30"_s << QStringList();
+    QTest::newRow("la lista con precio simple no mira escalas")
+        << u"normal"_s << u"PRC"_s << u"UND"_s << 1 << u"30"_s << u"0"_s << nada << u"1000"_s << 1
+        << u"30"_s << QStringList();
+    QTest::newRow("escala de 24 en cajas")
+        << u"normal"_s << u"PRC"_s << u"CAJA"_s << 2 << u"2"_s << u"0"_s << nada << u"9600"_s << 4
+        << u"x"_s << QStringList();
+    QTest::newRow("escala de 12") << u"normal"_s << u"PRC"_s << u"UND"_s << 2 << u"12"_s << u"0"_s
+                                  << nada << u"900"_s << 3 << u"40"_s << QStringList();
+    QTest::newRow("lista de precios fijos")
+        << u"normal"_s << u"PRC"_s << u"UND"_s << 5 << u"1"_s << u"0"_s
+        << QStringList{u"NO"_s, u"5"_s, u"NO"_s} << u"850"_s << 5 << u"30"_s << QStringList();
+    QTest::newRow("tasa") << u"normal"_s << u"DOL"_s << u"UND"_s << 1 << u"1"_s << u"4000"_s << nada
+                          << u"2"_s << 1 << u"0.1"_s << QStringList();
+    QTest::newRow("tasa 1") << u"normal"_s << u"DOL"_s << u"UND"_s << 1 << u"1"_s << u"1"_s << nada
+                            << u"8000"_s << 1 << u"400"_s << QStringList();
+    QTest::newRow("cantidad minima")
+        << u"normal"_s << u"PRC"_s << u"UND"_s << 1 << u"2"_s << u"0"_s
+        << QStringList{u"NO"_s, u"0"_s, u"SI"_s} << u"0"_s << 1 << u"x"_s
+        << QStringList{u"informacion: La cantidad indicada (2) es menor a la mínima para la "
+                       "lista (5)"_s};
+    QTest::newRow("cantidad minima en unidades base")
+        << u"normal"_s << u"PRC"_s << u"CAJA"_s << 1 << u"1"_s << u"0"_s
+        << QStringList{u"NO"_s, u"0"_s, u"SI"_s} << u"12000"_s << 1 << u"30"_s << QStringList();
+    QTest::newRow("cantidad cero sin minimo")
+        << u"normal"_s << u"PRC"_s << u"UND"_s << 1 << u"0"_s << u"0"_s
+        << QStringList{u"NO"_s, u"0"_s, u"SI"_s} << u"1000"_s << 1 << u"30"_s << QStringList();
+    QTest::newRow("lista del momento, no la vencida")
+        << u"normal"_s << u"PRC"_s << u"UND"_s << 1 << u"1"_s << u"0"_s
+        << QStringList{u"SI"_s, u"0"_s, u"NO"_s} << u"990"_s << 7 << u"30"_s << QStringList();
+    QTest::newRow("fecha no cambia la lista")
+        << u"fecha"_s << u"PRC"_s << u"CAJA"_s << 2 << u"2"_s << u"0"_s << nada << u"9600"_s << 2
+        << u"x"_s << QStringList();
+    QTest::newRow("pos consumo de la linea")
+        << u"pos"_s << u"PRC"_s << u"PAQ"_s << 2 << u"3"_s << u"0"_s << nada << u"1400"_s << 2
+        << u"300"_s << QStringList();
+    QTest::newRow("sin unidad") << u"normal"_s << u"PRC"_s << QString() << 1 << u"1"_s << u"0"_s
+                                << nada << u"0"_s << 1 << u"x"_s << QStringList();
+}
+
+void TstArticulos::precios()
+{
+    QFETCH(QString, variante);
+    QFETCH(QString, articulo);
+    QFETCH(QString, unidad);
+    QFETCH(int, lista);
+    QFETCH(QString, cantidad);
+    QFETCH(QString, tasa);
+    QFETCH(QStringList, ajustes);
+    QFETCH(QString, precio);
+    QFETCH(int, listaDespues);
+    QFETCH(QString, consumo);
+    QFETCH(QStringList, avisos);
+    configurar(u"SUGERIR SOLAMENTE LAS LISTAS DE PRECIOS VIGENTES"_s, ajustes[0]);
+    configurar(u"LISTA DE PRECIOS FIJOS SIN TENER EN CUENTA LA CANTIDAD"_s, ajustes[1]);
+    configurar(u"VERIFICAR CANTIDAD MINIMA EN PRECIOS SIN TRAER PRECIO MINIMO"_s, ajustes[2]);
+    sesion();
+    QString l = QString::number(lista), c = u"x"_s;
+    datos::CampoTexto campoLista(l), campoConsumo(c);
+    const Dinero q = *Dinero::leer(cantidad), t = *Dinero::leer(tasa);
+    Dinero p;
+    if (variante == u"normal"_s)
+        p = m_art->precio_articulo(articulo, unidad, campoLista, campoConsumo, q, 1, t);
+    else if (variante == u"fecha"_s)
+        p = m_art->precio_articulo_fecha(
+            articulo, unidad, lista, campoConsumo, q, 1, t, QDate::currentDate());
+    else
+        p = m_art->precio_articulo_pos(
+            articulo, unidad, lista, campoConsumo, q, 1, QDate::currentDate());
+    QCOMPARE(p, *Dinero::leer(precio));
+    QCOMPARE(l.toInt(), listaDespues);
+    QCOMPARE(c == u"x"_s ? c : Dinero::leer(c)->texto(),
+             consumo == u"x"_s ? consumo : Dinero::leer(consumo)->texto());
+    QCOMPARE(m_g.textos(), avisos);
+    configurar(u"SUGERIR SOLAMENTE LAS LISTAS DE PRECIOS VIGENTES"_s, u"SI"_s);
+    configurar(u"LISTA DE PRECIOS FIJOS SIN TENER EN CUENTA LA CANTIDAD"_s, u"0"_s);
+    configurar(u"VERIFICAR CANTIDAD MINIMA EN PRECIOS SIN TRAER PRECIO MINIMO"_s, u"NO"_s);
+}
+
+void TstArticulos::limitesYOtros()
+{
+    sesion();
+    const auto d = [](const char *t) { return *Dinero::leer(QString::fromLatin1(t)); };
+    // 1000 a unit, 19 % VAT, a box of 12.
+    QCOMPARE(m_art->precio_minimo(u"PRC"_s, u"UND"_s, u"S"_s, Dinero()), d("1190"));
+    QCOMPARE(m_art->precio_minimo(u"PRC"_s, u"CAJA"_s, u"N"_s, Dinero()), d("12000"));
+    QCOMPARE(m_art->precio_maximov(u"PRC"_s, u"UND"_s, u"S"_s, Dinero(), 901, u"FV"_s, {}, {}),
+             Dinero());
+    QCOMPARE(
+        m_art->precio_maximov(u"DOL"_s, u"UND"_s, u"S"_s, Dinero(), 901, u"FV"_s, u"800"_s, u"3"_s),
+        d("1785"));
+    // Decree 1818 exempts the VAT of DOL's group under prefix FE.
+    QCOMPARE(
+        m_art->precio_minimov(u"DOL"_s, u"UND"_s, u"S"_s, Dinero(), 901, u"FE"_s, u"800"_s, u"3"_s),
+        d("1000"));
+    QCOMPARE(
+        m_art->precio_minimov(u"DOL"_s, u"UND"_s, u"S"_s, d("4"), 901, u"FV"_s, u"800"_s, u"3"_s),
+        d("298"));
+    // The consumption tax as part of the cost: out before VAT, back after it:
+    // (1000 - 30) × 1.19 + 30 = 1184.3.
+    configurar(u"IMPOCONSUMO COMO MAYOR VALOR DEL COSTO"_s, u"SI"_s);
+    sesion();
+    QCOMPARE(m_art->precio_minimo(u"PRC"_s, u"UND"_s, u"S"_s, Dinero()), d("1184"));
+    configurar(u"IMPOCONSUMO COMO MAYOR VALOR DEL COSTO"_s, u"NO"_s);
+
+    QCOMPARE(m_art->redondeo_articulo(u"PRC"_s, 1), 0);
+    QCOMPARE(m_art->descuento_articulo(u"TOR14"_s), d("100"));
+    QCOMPARE(m_art->descuento_articulo(u"DOL"_s), d("15"));
+    QCOMPARE(m_art->descuento_articulo(u"PRC"_s), d("100"));
+    configurar(u"INTERPRETAR DESCUENTO MAXIMO POR ARTICULO EN CERO COMO LIMITE"_s, u"SI"_s);
+    sesion();
+    QCOMPARE(m_art->descuento_articulo(u"PRC"_s), Dinero());
+    configurar(u"INTERPRETAR DESCUENTO MAXIMO POR ARTICULO EN CERO COMO LIMITE"_s, u"NO"_s);
+
+    QStringList nombres{u"viejo"_s};
+    QCOMPARE(m_art->lista_listas(u"PRC"_s, u"N"_s, QDate::currentDate(), nombres), 1);
+    QCOMPARE(nombres,
+             (QStringList{
+                 u"General"_s, u"Mayor 12"_s, u"Mayor 24"_s, u"Fijos"_s, u"Hoy"_s, u"Mayor 6"_s}));
+    QCOMPARE(m_art->lista_listas(u"XYZ"_s, u"N"_s, QDate::currentDate(), nombres), 0);
+    QVERIFY(nombres.isEmpty());
+
+    QString costo, utilidad;
+    datos::CampoTexto c(costo), u(utilidad);
+    m_art->utilidad_doc(u"CST"_s, u"UND"_s, QDate(2024, 3, 1), d("2"), d("1500"), c, u, u"N"_s);
+    QCOMPARE(Dinero::leer(costo), d("1000"));
+    QCOMPARE(Dinero::leer(utilidad), d("1000"));
+
+    // A rounding setting that is not a number stops the price with the conversion error.
+    configurar(u"REDONDEO AL MULTIPLO DE DIEZ EN PRECIOS"_s, u"dos"_s);
+    sesion();
+    QString l = u"1"_s, cons;
+    datos::CampoTexto cl(l), cc(cons);
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
+                             m_art->precio_articulo(u"PRC"_s, u"UND"_s, cl, cc, d("1"), 1, {}));
+    configurar(u"REDONDEO AL MULTIPLO DE DIEZ EN PRECIOS"_s, u"0"_s);
 }
 
 QTEST_GUILESS_MAIN(TstArticulos)
