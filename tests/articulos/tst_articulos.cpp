@@ -969,6 +969,20 @@ void TstArticulos::limitesYOtros()
     QCOMPARE(nombres,
              (QStringList{
                  u"General"_s, u"Mayor 12"_s, u"Mayor 24"_s, u"Fijos"_s, u"Hoy"_s, u"Mayor 6"_s}));
+    // Valid lists only: a list for Sundays (mask 128) on a Sunday and on the Monday after;
+    // the list that expired yesterday is not among them.
+    m_db.ejecutar(u"INSERT INTO LISTA_PRECIOS (LIPR_COD, LIPR_NOMBRE, LIPR_DIASEM) VALUES (9, "
+                  "'Domingo', 128)"_s);
+    m_db.ejecutar(u"INSERT INTO PRECIOS_ARTICULO (PRAR_ID, ARTI_COD, LIPR_COD, PRAR_FIJO) VALUES "
+                  "(99, 'PRC', 9, 1)"_s);
+    const QDate domingo(2024, 6, 30);
+    QCOMPARE(domingo.dayOfWeek(), 7);
+    m_art->lista_listas(u"PRC"_s, u"S"_s, domingo, nombres);
+    QVERIFY2(nombres.contains(u"Domingo"_s) && nombres.contains(u"General"_s),
+             qPrintable(nombres.join(u',')));
+    m_art->lista_listas(u"PRC"_s, u"S"_s, domingo.addDays(1), nombres);
+    QVERIFY(!nombres.contains(u"Domingo"_s) && nombres.contains(u"General"_s));
+    m_db.ejecutar(u"DELETE FROM LISTA_PRECIOS WHERE LIPR_COD = 9"_s);
     QCOMPARE(m_art->lista_listas(u"XYZ"_s, u"N"_s, QDate::currentDate(), nombres), 0);
     QVERIFY(nombres.isEmpty());
 
