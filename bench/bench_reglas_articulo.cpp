@@ -67,13 +67,14 @@ int main(int argc, char *argv[])
         "'S'); I = I + 1; END "
         "INSERT INTO PRECIOS_ARTICULO (PRAR_ID, ARTI_COD, LIPR_COD, PRAR_FIJO, PRAR_ESCALAS) "
         "VALUES (51, 'A1', 20, 1200, 'N'); END"));
-    db.ejecutar(QStringLiteral(
-        "EXECUTE BLOCK (N INTEGER = ?) AS DECLARE I INTEGER = 0; BEGIN WHILE (I < N) DO BEGIN "
-        "INSERT INTO MOVIMIENTO_ARTICULO (ARTI_COD, MVAR_CONS, BODE_COD, MVAR_FECHA, "
-        "MVAR_CANTIDAD, MVAR_RESERVADO) VALUES ('A1', :I, '01', DATEADD(-MOD(:I, 3000) DAY TO "
-        "CURRENT_DATE), IIF(MOD(:I, 3) = 0, -1, 2), IIF(MOD(:I, 7) = 0, 1, 0)); I = I + 1; END "
-        "END"),
-                {movimientos});
+    db.ejecutar(
+        QStringLiteral(
+            "EXECUTE BLOCK (N INTEGER = ?) AS DECLARE I INTEGER = 0; BEGIN WHILE (I < N) DO BEGIN "
+            "INSERT INTO MOVIMIENTO_ARTICULO (ARTI_COD, MVAR_CONS, BODE_COD, MVAR_FECHA, "
+            "MVAR_CANTIDAD, MVAR_RESERVADO) VALUES ('A1', :I, '01', DATEADD(-MOD(:I, 3000) DAY TO "
+            "CURRENT_DATE), IIF(MOD(:I, 3) = 0, -1, 2), IIF(MOD(:I, 7) = 0, 1, 0)); I = I + 1; END "
+            "END"),
+        {movimientos});
     out << QStringLiteral("datos: 20 listas, 50 escalas, %1 movimientos del artículo, en %2 s\n")
                .arg(movimientos)
                .arg(t.elapsed() / 1000.0, 0, 'f', 1);
@@ -97,13 +98,8 @@ int main(int argc, char *argv[])
         datos::CampoTexto l(lista), c(consumo);
         QElapsedTimer r;
         r.start();
-        const Dinero p = art.precio_articulo(QStringLiteral("A1"),
-                                             QStringLiteral("CAJA"),
-                                             l,
-                                             c,
-                                             cantidad,
-                                             0,
-                                             Dinero());
+        const Dinero p = art.precio_articulo(
+            QStringLiteral("A1"), QStringLiteral("CAJA"), l, c, cantidad, 0, Dinero());
         const double ms = double(r.nsecsElapsed()) / 1e6;
         if (p.esCero()) {
             out << "sin precio\n";
