@@ -71,10 +71,10 @@ int main(int argc, char *argv[])
     Tfdmfact fdmfact;
     Tfdmcar fdmcar;
     Tfdmcja fdmcja;
-    Tfdmter fdmter;
+    Tfdmter fdmter(fdm);
     Tfdmimport fdmimport;
     Tfdmcxp fdmcxp;
-    Tfdmcrm fdmcrm;
+    Tfdmcrm fdmcrm(fdm);
 
     // Once signed in, the error dialog offers the support chat when there is a service.
     QObject::connect(fprincipal, &Tfprincipal::listo, &app, [&interlocutor, &fprincipal] {
