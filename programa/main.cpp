@@ -68,12 +68,12 @@ int main(int argc, char *argv[])
     interlocutor.setBarraEstado(fprincipal->Estado);
     interlocutor.barraEstado({}, Interlocutor::ColorBarra::CelesteReposo);
     TfdmInv fdmInv;
-    Tfdmfact fdmfact;
-    Tfdmcar fdmcar;
-    Tfdmcja fdmcja;
+    Tfdmfact fdmfact(fdm);
+    Tfdmcar fdmcar(fdm);
+    Tfdmcja fdmcja(fdm);
     Tfdmter fdmter(fdm);
-    Tfdmimport fdmimport;
-    Tfdmcxp fdmcxp;
+    Tfdmimport fdmimport(fdm);
+    Tfdmcxp fdmcxp(fdm);
     Tfdmcrm fdmcrm(fdm);
 
     // Once signed in, the error dialog offers the support chat when there is a service.

@@ -14,16 +14,6 @@ constexpr int kLargoCodigo = 15; // ARTICULO.ARTI_COD
 // not found, where a parameter of the column's width would be refused as truncated.
 const QString kCodigo = u"CAST(? AS VARCHAR(50))"_s;
 
-/// A quantity, an amount or a factor as the database gave it.
-Dinero dinero(const QVariant &v)
-{
-    if (v.metaType() == QMetaType::fromType<Dinero>())
-        return v.value<Dinero>();
-    if (!v.isValid() || v.isNull())
-        return {};
-    return Dinero::leer(v.toString()).value_or(Dinero());
-}
-
 const QString kBodega = u"CAST(? AS VARCHAR(20))"_s;
 
 /// A number as plain decimal text: no thousands separators, no trailing zeros ("2.5", "10").
@@ -428,7 +418,7 @@ Dinero TfdmArt::factor_unidad(const QString &articulo, const QString &unidad)
         return Dinero::unidades(1);
     const QVariantList fila =
         m_factor.primeraFila(u"SELECT FACTOR FROM FACTOR_UNIDAD_CANT(?, ?)"_s, {articulo, unidad});
-    return fila.isEmpty() ? Dinero::unidades(1) : dinero(fila.value(0));
+    return fila.isEmpty() ? Dinero::unidades(1) : Dinero::deValor(fila.value(0));
 }
 
 void TfdmArt::lista_lotes(const QString &articulo,
@@ -458,7 +448,7 @@ void TfdmArt::lista_lotesv(const QString &articulo,
         lotes << lote;
         descripciones << lote + u" V:"_s +
                              (vence.isValid() ? vence.toString(u"yyyy/MM/dd"_s) : QString()) +
-                             u" Cnt:"_s + textoSimple(dinero(f.value(1)));
+                             u" Cnt:"_s + textoSimple(Dinero::deValor(f.value(1)));
     }
 }
 
@@ -475,7 +465,7 @@ QString TfdmArt::seleccione_lote(const QString &articulo,
     // the quantity as it is, instead of cancelling or dividing by nothing.
     const Dinero f = factor_unidad(articulo, unidad);
     const bool convierte = f > Dinero();
-    const Dinero pedida = dinero(cantidad.valor());
+    const Dinero pedida = Dinero::deValor(cantidad.valor());
     const Dinero base = convierte ? pedida * f : pedida;
     lote = m_seleclote
                .valor(u"SELECT LOTE FROM SELECCIONE_LOTE(CAST(? AS VARCHAR(50)), %1, ?)"_s.arg(
@@ -496,7 +486,7 @@ QString TfdmArt::seleccione_lote(const QString &articulo,
     dm.mostrar_advertencia(u"La existencia de cualquier lote de %1 es insuficiente. Se suguiere "
                            "la cantidad máxima disponible."_s.arg(articulo));
     lote = mayor.value(0).toString();
-    const Dinero saldo = dinero(mayor.value(1));
+    const Dinero saldo = Dinero::deValor(mayor.value(1));
     cantidad.asignar(QVariant::fromValue(convierte ? saldo / f : saldo));
     return lote;
 }
@@ -505,7 +495,7 @@ Dinero TfdmArt::saldo_lote(const QString &articulo, const QString &bodega, const
 {
     if (articulo.isEmpty() || lote.isEmpty())
         return {};
-    return dinero(m_saldolote.valor(
+    return Dinero::deValor(m_saldolote.valor(
         u"SELECT SALDO FROM SALDO_LOTE(CAST(? AS VARCHAR(50)), %1, CAST(? AS VARCHAR(60)))"_s.arg(
             kBodega),
         {articulo, bodega, lote}));
@@ -600,7 +590,7 @@ bool TfdmArt::existencia_insuficiente(const QString &articulo,
         dm.interlocutor().informacion(kNuncaExistencia);
         return false;
     }
-    const Dinero existencia = dinero(fila.value(0)), reservado = dinero(fila.value(1));
+    const Dinero existencia = Dinero::deValor(fila.value(0)), reservado = Dinero::deValor(fila.value(1));
     const QString modulo = dm.sesion.modulo == u"CARTERA"_s ? u"INVENTARIO"_s : dm.sesion.modulo;
     const auto detalle = [&dm, &modulo] { return dm.valide_acceso(modulo, 4); };
     bool resultado = true, seguir = true;
@@ -637,7 +627,7 @@ bool TfdmArt::existencia_insuficiente(const QString &articulo,
     if (seguir) {
         resultado = true;
         if (ajuste(u"AVISAR SI EXISTENCIA BAJO MINIMO"_s) == u"SI"_s) {
-            const Dinero minimo = dinero(m_minimo.valor(
+            const Dinero minimo = Dinero::deValor(m_minimo.valor(
                 u"SELECT MINIMO FROM MINIMO_ARTICULO(%1, ?, %2)"_s.arg(kCodigo, kBodega),
                 {articulo, fecha, bodega}));
             // The stock and the line are in the line's unit, the minimum in base units.
@@ -666,7 +656,7 @@ Dinero TfdmArt::existencia_disponible(const QString &articulo,
         fdm().interlocutor().informacion(kNuncaExistencia);
         return {};
     }
-    const Dinero e = dinero(fila.value(0));
+    const Dinero e = Dinero::deValor(fila.value(0));
     return e > Dinero() ? e : Dinero();
 }
 
@@ -677,7 +667,7 @@ Dinero TfdmArt::maximo_articulo(const QString &articulo,
 {
     if (articulo.isEmpty() || cantidad.esCero())
         return {};
-    const Dinero exceso = dinero(
+    const Dinero exceso = Dinero::deValor(
         m_maximo.valor(u"SELECT EXCESO FROM MAXIMO_ARTICULO(%1, ?, %2, ?)"_s.arg(kCodigo, kBodega),
                        {articulo, fecha, bodega, QVariant::fromValue(cantidad)}));
     if (exceso > Dinero())
@@ -716,7 +706,7 @@ void TfdmArt::peso_y_volumen(const QString &articulo,
         return;
     }
     const double q = cantidad.aDouble() * factor_unidad(articulo, unidad).aDouble();
-    const auto numero = [&a](int i) { return dinero(a.value(i)).aDouble(); };
+    const auto numero = [&a](int i) { return Dinero::deValor(a.value(i)).aDouble(); };
     const auto vacio = [&a](int i) { return a.value(i).isNull(); };
     peso.asignar(vacio(0) ? 0.0 : numero(0) * q / 1000.0);
     volumen.asignar(
@@ -734,7 +724,7 @@ Dinero TfdmArt::costo(const char *procedimiento,
     if (articulo.isEmpty() || unidad.isEmpty())
         return {};
     datos::ConsultaLibre &c = QByteArray(columna) == "UCOSTO" ? m_ultcosto : m_costoprom;
-    return dinero(c.valor(u"SELECT %1 FROM %2(%3, ?, CAST(? AS VARCHAR(20)))"_s.arg(
+    return Dinero::deValor(c.valor(u"SELECT %1 FROM %2(%3, ?, CAST(? AS VARCHAR(20)))"_s.arg(
                               QLatin1String(columna), QLatin1String(procedimiento), kCodigo),
                           {articulo, fecha, unidad}));
 }
@@ -749,7 +739,7 @@ Dinero TfdmArt::costoBase(const char *columna,
     // The base-unit cost is read with all its four decimals: rounded to two first, the
     // error would grow with the unit's factor.
     datos::ConsultaLibre &c = QByteArray(columna) == "UCOSTO" ? m_ultcosto : m_costoprom;
-    const Dinero base = dinero(c.valor(
+    const Dinero base = Dinero::deValor(c.valor(
         u"SELECT %1 FROM COSTO_NEG_PROMEDIO_Y_ULTIMO(%2, ?)"_s.arg(QLatin1String(columna), kCodigo),
         {articulo, fecha}));
     return base * factor_unidad(articulo, unidad);
@@ -815,12 +805,12 @@ Impuestos leerImpuestos(datos::ConsultaLibre &c, const QString &articulo)
     Impuestos i;
     if (f.isEmpty())
         return i;
-    i.iva = dinero(f.value(0));
-    i.consumo = dinero(f.value(1));
-    i.azucaradas = dinero(f.value(2));
-    i.ultraprocesados = dinero(f.value(3));
+    i.iva = Dinero::deValor(f.value(0));
+    i.consumo = Dinero::deValor(f.value(1));
+    i.azucaradas = Dinero::deValor(f.value(2));
+    i.ultraprocesados = Dinero::deValor(f.value(3));
     i.enVenta = f.value(4).toString() == u"S"_s;
-    i.arancel = dinero(f.value(5));
+    i.arancel = Dinero::deValor(f.value(5));
     return i;
 }
 
@@ -971,18 +961,6 @@ QVariantList valoresVigente(const QDate &fecha, const QTime &hora, const QDate &
 
 } // namespace
 
-int TfdmArt::ajusteEntero(const QString &modulo, const QString &categoria, const QString &propiedad)
-{
-    const QString texto = fdm().configuracion(modulo, categoria, propiedad);
-    bool ok = false;
-    const int n = texto.trimmed().toInt(&ok);
-    if (!ok)
-        throw std::invalid_argument(u"'%1' no es un valor entero válido (configuración %2-%3-%4)"_s
-                                        .arg(texto, modulo, categoria, propiedad)
-                                        .toStdString());
-    return n;
-}
-
 Dinero TfdmArt::redondear(const Dinero &valor, int k)
 {
     if (k < 0)
@@ -1079,7 +1057,7 @@ Dinero TfdmArt::precio(VariantePrecio v,
         dm.configuracion(u"FACTURACION"_s,
                          u"DOCUMENTOS"_s,
                          u"SUGERIR SOLAMENTE LAS LISTAS DE PRECIOS VIGENTES"_s) == u"SI"_s;
-    int k = ajusteEntero(
+    int k = fdm().configuracion_entera(
         u"FACTURACION"_s, u"ARTICULOS"_s, u"REDONDEO AL MULTIPLO DE DIEZ EN PRECIOS"_s);
     const QDate hoy = QDate::currentDate();
     const QTime ahora = QTime::currentTime();
@@ -1107,8 +1085,8 @@ Dinero TfdmArt::precio(VariantePrecio v,
             "VARCHAR(8)))"_s,
             {articulo.left(15), unidad.left(8)});
         if (k == 5)
-            return redondeo_a_cincuenta(base, f.isEmpty() ? Dinero() : dinero(f.value(0)));
-        return redondear(f.isEmpty() ? base : base * dinero(f.value(0)), k);
+            return redondeo_a_cincuenta(base, f.isEmpty() ? Dinero() : Dinero::deValor(f.value(0)));
+        return redondear(f.isEmpty() ? base : base * Dinero::deValor(f.value(0)), k);
     };
     const bool simple =
         m_precioart
@@ -1117,7 +1095,7 @@ Dinero TfdmArt::precio(VariantePrecio v,
                    {articulo, lista})
             .isValid();
     if (!simple) {
-        const int fijos = ajusteEntero(u"FACTURACION"_s,
+        const int fijos = fdm().configuracion_entera(u"FACTURACION"_s,
                                        u"DOCUMENTOS"_s,
                                        u"LISTA DE PRECIOS FIJOS SIN TENER EN CUENTA LA CANTIDAD"_s);
         if (fijos == 0 || fijos != lista) {
@@ -1147,14 +1125,14 @@ Dinero TfdmArt::precio(VariantePrecio v,
                 lista = escala.value(0).toInt();
                 if (!escala.value(1).isNull())
                     k = escala.value(1).toInt();
-                const Dinero c = dinero(escala.value(2));
+                const Dinero c = Dinero::deValor(escala.value(2));
                 if (!escala.value(2).isNull() && !c.esCero()) {
                     if (v == VariantePrecio::Pos)
                         consumo.asignar(QVariant::fromValue(c * cantidad * factor));
                     else
                         consumo.asignar(QVariant::fromValue(conTasa ? c / tasa : c));
                 }
-                p = dinero(escala.value(3));
+                p = Dinero::deValor(escala.value(3));
                 return alaUnidad(conTasa ? p / tasa : p);
             }
         }
@@ -1175,7 +1153,7 @@ Dinero TfdmArt::precio(VariantePrecio v,
             u"SI"_s &&
         cantidad > Dinero()) {
         // The minimum is in base units, as the scale search reads it.
-        const Dinero minima = dinero(fila.value(1));
+        const Dinero minima = Dinero::deValor(fila.value(1));
         if (cantidad * factor_unidad(articulo, unidad) < minima) {
             dm.interlocutor().informacion(
                 u"La cantidad indicada (%1) es menor a la mínima para la lista (%2)"_s.arg(
@@ -1183,13 +1161,13 @@ Dinero TfdmArt::precio(VariantePrecio v,
             return {};
         }
     }
-    p = dinero(fila.value(2));
+    p = Dinero::deValor(fila.value(2));
     const Dinero resultado = alaUnidad(conTasa ? p / tasa : p);
-    const Dinero c = dinero(fila.value(3));
+    const Dinero c = Dinero::deValor(fila.value(3));
     Dinero consumoLinea =
         !fila.value(3).isNull() && !c.esCero()
             ? c
-            : dinero(m_articulo.valor(
+            : Dinero::deValor(m_articulo.valor(
                   u"SELECT ARTI_CONSUMO FROM ARTICULO WHERE ARTI_COD = %1"_s.arg(kCodigo),
                   {articulo}));
     // In the document's currency, as the scale price's consumption is.
@@ -1244,7 +1222,7 @@ Dinero TfdmArt::limite(Limite l,
                        const QString &sucursal)
 {
     Tfdm &dm = fdm();
-    const int k = ajusteEntero(
+    const int k = fdm().configuracion_entera(
         u"FACTURACION"_s, u"ARTICULOS"_s, u"REDONDEO AL MULTIPLO DE DIEZ EN PRECIOS"_s);
     const Dinero f = factor_unidad(articulo, unidad);
     const QVariantList a = m_ultimoc.primeraFila(
@@ -1252,9 +1230,9 @@ Dinero TfdmArt::limite(Limite l,
         "A.ARTI_IMPUP, A.ARTI_ISVTA FROM ARTICULO A LEFT JOIN TARIFA_IVA T ON T.TAIV_COD = "
         "A.TAIV_COD WHERE A.ARTI_COD = %1"_s.arg(kCodigo),
         {articulo});
-    Dinero iva = dinero(a.value(0));
-    const Dinero c = dinero(a.value(1));
-    Dinero p = dinero(a.value(l == Limite::Maximov ? 3 : 2)) * f;
+    Dinero iva = Dinero::deValor(a.value(0));
+    const Dinero c = Dinero::deValor(a.value(1));
+    Dinero p = Dinero::deValor(a.value(l == Limite::Maximov ? 3 : 2)) * f;
     if (l == Limite::Maximov && p.esCero())
         return {};
     const auto ajuste = [&dm](const char *modulo, const char *propiedad) {
@@ -1279,8 +1257,8 @@ Dinero TfdmArt::limite(Limite l,
         if (sumaConsumo)
             p += c * f;
         if (l == Limite::Minimov && a.value(6).toString() == u"S"_s)
-            p = (p + dinero(a.value(4))) *
-                (Dinero::unidades(1) + dinero(a.value(5)) / Dinero::unidades(100));
+            p = (p + Dinero::deValor(a.value(4))) *
+                (Dinero::unidades(1) + Dinero::deValor(a.value(5)) / Dinero::unidades(100));
     }
     return k == 5 ? redondeo_a_cincuenta(p, Dinero()) : redondear(p, k);
 }
@@ -1293,7 +1271,7 @@ int TfdmArt::redondeo_articulo(const QString &articulo, int lista)
         {articulo, lista});
     if (r.isValid() && !r.isNull())
         return r.toInt();
-    return ajusteEntero(
+    return fdm().configuracion_entera(
         u"FACTURACION"_s, u"ARTICULOS"_s, u"REDONDEO AL MULTIPLO DE DIEZ EN PRECIOS"_s);
 }
 
@@ -1308,7 +1286,7 @@ Dinero TfdmArt::descuento_articulo(const QString &articulo)
         u"SELECT ARTI_DTOMAX FROM ARTICULO WHERE ARTI_COD = %1"_s.arg(kCodigo), {articulo});
     if (!d.isValid() || d.isNull())
         return Dinero::unidades(100);
-    const Dinero maximo = dinero(d);
+    const Dinero maximo = Dinero::deValor(d);
     if (maximo.esCero())
         return ceroEsLimite ? Dinero() : Dinero::unidades(100);
     return maximo;
@@ -1340,7 +1318,7 @@ void TfdmArt::utilidad_doc(const QString &articulo,
 {
     Dinero c = costo_promedio(articulo, unidad, fecha);
     if (conIva == u"S"_s) {
-        const Dinero iva = dinero(m_ultimoc.valor(
+        const Dinero iva = Dinero::deValor(m_ultimoc.valor(
             u"SELECT T.TAIV_PORC FROM ARTICULO A JOIN TARIFA_IVA T ON T.TAIV_COD = A.TAIV_COD "
             "WHERE A.ARTI_COD = %1"_s.arg(kCodigo),
             {articulo}));

@@ -281,8 +281,6 @@ private:
                   const QString &prefijo,
                   const QString &nit,
                   const QString &sucursal);
-    /// An integer setting; a value that is not one throws.
-    int ajusteEntero(const QString &modulo, const QString &categoria, const QString &propiedad);
     /// A sale line of the article under the prefix and customer branch is exempt.
     bool exento1818(const QString &articulo,
                     int tipoDocumento,

@@ -26,6 +26,17 @@ int64_t dividirMitadPar(__int128 n, __int128 d)
     return int64_t(q);
 }
 
+Dinero Dinero::deValor(const QVariant &valor)
+{
+    if (valor.metaType() == QMetaType::fromType<Dinero>())
+        return valor.value<Dinero>();
+    if (!valor.isValid() || valor.isNull())
+        return {};
+    if (valor.typeId() == QMetaType::Int || valor.typeId() == QMetaType::LongLong)
+        return unidades(valor.toLongLong());
+    return leer(valor.toString()).value_or(Dinero());
+}
+
 Dinero Dinero::deEscala(int64_t valor, int escala)
 {
     if (escala <= kDecimales)

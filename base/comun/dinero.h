@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMetaType>
+#include <QVariant>
 #include <QString>
 #include <compare>
 #include <cstdint>
@@ -26,6 +27,9 @@ public:
     /// Parses "1234.5", "-0.0001", "1,234.56" (thousands separators are ignored); nullopt
     /// for anything else or for a value out of range.
     static std::optional<Dinero> leer(QStringView texto);
+    /// An amount or quantity as the database or a field gave it: a Dinero, an integer or
+    /// a decimal text; 0 for NULL, an invalid value or a text that is not a number.
+    static Dinero deValor(const QVariant &valor);
 
     constexpr int64_t valorCrudo() const { return m_valor; }
     /// The value at another scale (e.g. 2 for the database's money columns), half to even.

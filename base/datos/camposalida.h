@@ -18,6 +18,11 @@ public:
     virtual QVariant valor() const = 0;
     virtual void asignar(const QVariant &valor) = 0;
     QString texto() const { return valor().toString(); }
+    /// Writes an amount as money, whatever type the database gave it (0 for NULL).
+    void asignarMonto(const QVariant &monto)
+    {
+        asignar(QVariant::fromValue(Dinero::deValor(monto)));
+    }
     bool vacio() const { return texto().isEmpty(); }
 };
 

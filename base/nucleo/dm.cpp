@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <stdexcept>
+
 Tfdm::Tfdm(Interlocutor &interlocutor, QObject *padre)
     : QObject(padre)
     , m_interlocutor(interlocutor)
@@ -66,6 +68,21 @@ QString
 Tfdm::configuracion(const QString &modulo, const QString &categoria, const QString &propiedad) const
 {
     return m_configuracion.valor(modulo, categoria, propiedad);
+}
+
+int Tfdm::configuracion_entera(const QString &modulo,
+                               const QString &categoria,
+                               const QString &propiedad) const
+{
+    const QString texto = configuracion(modulo, categoria, propiedad);
+    bool ok = false;
+    const int n = texto.trimmed().toInt(&ok);
+    if (!ok)
+        throw std::invalid_argument(
+            QStringLiteral("'%1' no es un valor entero válido (configuración %2-%3-%4)")
+                .arg(texto, modulo, categoria, propiedad)
+                .toStdString());
+    return n;
 }
 
 QString Tfdm::nombre_campo(const QString &campo)

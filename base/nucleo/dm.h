@@ -3,6 +3,7 @@
 #include "base/bd/firebird.h"
 #include "base/comun/interlocutor.h"
 #include "base/comun/sesion.h"
+#include "base/datos/camposalida.h"
 #include "base/datos/conjuntodatos.h"
 #include "base/errores/avisos.h"
 #include "base/errores/manejoerrores.h"
@@ -67,6 +68,11 @@ public:
     void cargue_configuracion();
     QString
     configuracion(const QString &modulo, const QString &categoria, const QString &propiedad) const;
+    /// An integer setting; throws std::invalid_argument (to the error path) when the text
+    /// is not an integer, also when the setting is missing.
+    int configuracion_entera(const QString &modulo,
+                             const QString &categoria,
+                             const QString &propiedad) const;
     /// The user-facing name of a field (NOMBRES_CAMPOS), or the field name itself.
     QString nombre_campo(const QString &campo);
 
@@ -109,6 +115,27 @@ public:
     static QString complete_numero_n(const QString &texto, int ancho);
     static QString complete_cadena(const QString &texto, int ancho);
     static QString complete_cadena_r(const QString &texto, int ancho);
+
+    // --- shared utilities (utilidades.cpp) -------------------------------------------
+    /// The amount, rounded to cents, in upper-case Spanish words followed by the currency
+    /// word, the cents and the closing text of the settings; empty when it is not above
+    /// zero. Throws std::out_of_range from 10^12 on, which has no words here.
+    QString numero_a_letras(const Dinero &valor) const;
+    /// `valor` rounded to a multiple of 10^digito in double arithmetic, as the suite has
+    /// always rounded: a product that is exactly a half goes up.
+    static double Redondear(int digito, double valor);
+    /// Moves the date in `campo` (a QDate; nothing when empty) out of the periods closed by
+    /// the administrative and the accounting lock dates, and back to today when it is too
+    /// far in the future, telling the user why each time. A corrected date is checked
+    /// again, so the result is never inside either lock.
+    void valide_fecha(datos::CampoSalida &campo);
+    /// As valide_acceso for another user code: always for a signed-in administrator.
+    bool acceso_editacomproba(const QString &usuario, const QString &modulo, int opcion);
+    /// The printer assigned to a document or report in "impresoras.cfg" of the install
+    /// folder; empty when none (after a message when the file cannot be opened).
+    QString nombre_impresora(const QString &nombre);
+    /// Why and by whom a document was voided, from its latest voiding in the audit trail.
+    QString razon_anulacion(int tipo, int id);
 
     // --- error path and notices ----------------------------------------------------------
     errores::ManejoErrores &manejo() { return *m_manejo; }

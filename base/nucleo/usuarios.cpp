@@ -17,12 +17,17 @@ QString Tfdm::valide_usuario(const QString &codigo)
 
 bool Tfdm::valide_acceso(const QString &modulo, int opcion)
 {
+    return acceso_editacomproba(usuario, modulo, opcion);
+}
+
+bool Tfdm::acceso_editacomproba(const QString &codigo, const QString &modulo, int opcion)
+{
     if (sesion.es_administrador)
         return true;
     const QVariant si = Tramvel.valor(
         QStringLiteral("SELECT acus_si FROM acceso_usuario WHERE user_cod = ? AND acus_modulo = ? "
                        "AND acus_opcion = ?"),
-        {usuario, modulo, opcion});
+        {codigo, modulo, opcion});
     return si.toString() == QLatin1String("S");
 }
 

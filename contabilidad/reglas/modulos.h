@@ -1,53 +1,16 @@
 #pragma once
 
+#include "contabilidad/reglas/caja.h"
+#include "contabilidad/reglas/cartera.h"
+#include "contabilidad/reglas/facturacion.h"
+
 #include <QObject>
 
 // The suite's accounting and commercial business modules. This client creates them at
-// start, in their order, and calls none of their operations yet; each gains its operations
-// when its rules are built.
+// start, in their order; their operations serve the suite's commercial windows.
 
 /// Inventory postings.
 class TfdmInv : public QObject
-{
-    Q_OBJECT
-public:
-    using QObject::QObject;
-};
-
-/// Invoicing postings.
-class Tfdmfact : public QObject
-{
-    Q_OBJECT
-public:
-    using QObject::QObject;
-};
-
-/// Receivables.
-class Tfdmcar : public QObject
-{
-    Q_OBJECT
-public:
-    using QObject::QObject;
-};
-
-/// Cash register.
-class Tfdmcja : public QObject
-{
-    Q_OBJECT
-public:
-    using QObject::QObject;
-};
-
-/// Imports.
-class Tfdmimport : public QObject
-{
-    Q_OBJECT
-public:
-    using QObject::QObject;
-};
-
-/// Payables.
-class Tfdmcxp : public QObject
 {
     Q_OBJECT
 public:

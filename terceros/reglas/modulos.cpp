@@ -11,22 +11,6 @@ namespace {
 // Every NIT is bound wider than its column: a longer text is simply not found.
 const QString kNit = u"CAST(? AS VARCHAR(50))"_s;
 
-Dinero dinero(const QVariant &v)
-{
-    if (v.metaType() == QMetaType::fromType<Dinero>())
-        return v.value<Dinero>();
-    if (!v.isValid() || v.isNull())
-        return {};
-    return Dinero::leer(v.toString()).value_or(Dinero());
-}
-
-void poner(datos::CampoSalida &c, const QVariant &v)
-{
-    c.asignar(v.metaType() == QMetaType::fromType<Dinero>() || v.isNull()
-                  ? QVariant::fromValue(dinero(v))
-                  : v);
-}
-
 } // namespace
 
 Tfdmter::Tfdmter(Tfdm &fdm, QObject *padre)
@@ -45,7 +29,7 @@ QString Tfdmter::texto(const QString &sql, const QString &nit)
 
 Dinero Tfdmter::monto(const QString &sql, const QString &nit)
 {
-    return dinero(m_tercero.valor(sql.arg(kNit), {nit}));
+    return Dinero::deValor(m_tercero.valor(sql.arg(kNit), {nit}));
 }
 
 bool Tfdmter::existe_nit(const QString &nit)
@@ -118,10 +102,10 @@ QString Tfdmter::valide_proveedor_ret(const QString &nit,
         {nit});
     if (f.isEmpty())
         return {};
-    poner(retefte, f.value(1));
-    poner(rteiva, f.value(2));
-    poner(rteica, f.value(3));
-    poner(rtcree, f.value(4));
+    retefte.asignarMonto(f.value(1));
+    rteiva.asignarMonto(f.value(2));
+    rteica.asignarMonto(f.value(3));
+    rtcree.asignarMonto(f.value(4));
     simplificado.asignar(f.value(5).toString());
     if (simplificado.texto() == u"S"_s) {
         // A decimal point, whatever the machine's regional settings.
@@ -150,10 +134,10 @@ QString Tfdmter::valide_retenciones(
         {nit});
     if (f.isEmpty())
         return {};
-    poner(retefte, f.value(1));
-    poner(rtcree, f.value(2));
-    poner(rteiva, f.value(3));
-    poner(rteica, f.value(4));
+    retefte.asignarMonto(f.value(1));
+    rtcree.asignarMonto(f.value(2));
+    rteiva.asignarMonto(f.value(3));
+    rteica.asignarMonto(f.value(4));
     return f.value(0).toString();
 }
 
@@ -165,6 +149,42 @@ Dinero Tfdmter::base_rtfte(const QString &nit)
 Dinero Tfdmter::base_rtica(const QString &nit)
 {
     return monto(u"SELECT P.PROV_RTICABASE "_s + kProveedor + u" AND T.TERC_PROV = 'S'"_s, nit);
+}
+
+Dinero Tfdmter::costo(const QString &procedimiento,
+                      const QString &articulo,
+                      const QString &proveedor,
+                      const QString &unidad,
+                      const QDate &fecha,
+                      const Dinero &cantidad,
+                      int sucursal)
+{
+    if (articulo.isEmpty() || proveedor.isEmpty())
+        return {};
+    return Dinero::deValor(m_tercero.valor(
+        u"SELECT COSTO FROM %1(?, ?, ?, ?, ?, ?)"_s.arg(procedimiento),
+        {articulo, proveedor, QVariant::fromValue(cantidad), unidad, fecha, sucursal}));
+}
+
+Dinero Tfdmter::precio_proveedor(const QString &articulo,
+                                 const QString &proveedor,
+                                 const QString &unidad,
+                                 const QDate &fecha,
+                                 const Dinero &cantidad,
+                                 int sucursal)
+{
+    return costo(u"COSTO_PROVEEDOR"_s, articulo, proveedor, unidad, fecha, cantidad, sucursal);
+}
+
+Dinero Tfdmter::precio_proveedor_escala(const QString &articulo,
+                                        const QString &proveedor,
+                                        const QString &unidad,
+                                        const QDate &fecha,
+                                        const Dinero &cantidad,
+                                        int sucursal)
+{
+    return costo(
+        u"COSTO_PROVEEDOR_ESCALA"_s, articulo, proveedor, unidad, fecha, cantidad, sucursal);
 }
 
 // --- customers ----------------------------------------------------------------------------
@@ -198,10 +218,10 @@ QString Tfdmter::validarCliente(bool factura,
             u"Cliente %1 inactivo o bloqueado. consulte el estado del cliente."_s.arg(nit));
         return kInactivo;
     }
-    poner(rtefte, f.value(2));
-    poner(rteiva, f.value(3));
-    poner(rteica, f.value(4));
-    poner(rtcree, f.value(5));
+    rtefte.asignarMonto(f.value(2));
+    rteiva.asignarMonto(f.value(3));
+    rteica.asignarMonto(f.value(4));
+    rtcree.asignarMonto(f.value(5));
     vendedor.asignar(f.value(6).toInt());
     return f.value(0).toString();
 }
@@ -248,6 +268,15 @@ int Tfdmter::cobrador_cliente(const QString &nit)
     return m_tercero.valor((u"SELECT C.COBR_COD "_s + kCliente).arg(kNit), {nit}).toInt();
 }
 
+Dinero Tfdmter::cartera_vencida_cliente(const QString &nit, const QDate &fecha)
+{
+    if (nit.isEmpty())
+        return {};
+    return Dinero::deValor(m_tercero.valor(
+        u"SELECT CAST(SUM(SALDO) AS NUMERIC(18,2)) FROM VENCIDO_CLIENTE(%1, ?, 0, 'S')"_s.arg(kNit),
+        {nit, fecha}));
+}
+
 QString Tfdmter::valide_clientCartera(const QString &nit, Campo &cobrador)
 {
     const QVariantList f = m_tercero.primeraFila(
@@ -273,10 +302,10 @@ QString Tfdmter::valide_retenCartera(
         {nit});
     if (f.isEmpty())
         return {};
-    poner(rtefte, f.value(1));
-    poner(rtcree, f.value(2));
-    poner(rteiva, f.value(3));
-    poner(rteica, f.value(4));
+    rtefte.asignarMonto(f.value(1));
+    rtcree.asignarMonto(f.value(2));
+    rteiva.asignarMonto(f.value(3));
+    rteica.asignarMonto(f.value(4));
     cobrador.asignar(f.value(6).toString() == u"S"_s ? f.value(5).toString() : QString());
     return f.value(0).toString();
 }

@@ -4,6 +4,7 @@
 #include "base/datos/camposalida.h"
 #include "base/datos/consultalibre.h"
 
+#include <QDate>
 #include <QObject>
 
 class Tfdm;
@@ -44,6 +45,21 @@ public:
         const QString &nit, Campo &retefte, Campo &rtcree, Campo &rteiva, Campo &rteica);
     Dinero base_rtfte(const QString &nit);
     Dinero base_rtica(const QString &nit);
+    /// What the supplier charges: the server's COSTO_PROVEEDOR with (articulo, proveedor,
+    /// cantidad, unidad, fecha, sucursal); 0 without article or supplier (no query).
+    Dinero precio_proveedor(const QString &articulo,
+                            const QString &proveedor,
+                            const QString &unidad,
+                            const QDate &fecha,
+                            const Dinero &cantidad,
+                            int sucursal);
+    /// As precio_proveedor, with the supplier's quantity scales (COSTO_PROVEEDOR_ESCALA).
+    Dinero precio_proveedor_escala(const QString &articulo,
+                                   const QString &proveedor,
+                                   const QString &unidad,
+                                   const QDate &fecha,
+                                   const Dinero &cantidad,
+                                   int sucursal);
 
     // --- customers ----------------------------------------------------------------------
     /// Refuses only an inactive customer ("I"), with the message and kInactivo.
@@ -66,6 +82,9 @@ public:
     Dinero descuento_max(const QString &nit);
     Dinero cupo_credito(const QString &nit);
     int cobrador_cliente(const QString &nit);
+    /// The customer's overdue balance at the date (VENCIDO_CLIENTE); 0 for an empty NIT,
+    /// without a query.
+    Dinero cartera_vencida_cliente(const QString &nit, const QDate &fecha);
     /// The customer's collector when active (else an empty field); the customer's name.
     QString valide_clientCartera(const QString &nit, Campo &cobrador);
     QString valide_retenCartera(const QString &nit,
@@ -94,6 +113,13 @@ private:
                            Campo &vendedor);
     QString texto(const QString &sql, const QString &nit);
     Dinero monto(const QString &sql, const QString &nit);
+    Dinero costo(const QString &procedimiento,
+                 const QString &articulo,
+                 const QString &proveedor,
+                 const QString &unidad,
+                 const QDate &fecha,
+                 const Dinero &cantidad,
+                 int sucursal);
 
     Tfdm &m_fdm;
     datos::ConsultaLibre m_tercero;

@@ -1,0 +1,60 @@
+#include "contabilidad/reglas/facturacion.h"
+
+#include "base/nucleo/dm.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kNit = u"CAST(? AS VARCHAR(50))"_s;
+
+} // namespace
+
+Tfdmfact::Tfdmfact(Tfdm &fdm, QObject *padre)
+    : QObject(padre)
+    , m_consulta(&fdm.Tramvel, this)
+{
+    setObjectName(u"fdmfact"_s);
+    m_consulta.CBorrar.setObjectName(u"CFactura"_s);
+}
+
+Dinero Tfdmfact::recargo_cliente(const QString &nit, const QString &sucursal)
+{
+    return Dinero::deValor(m_consulta.valor(
+        u"SELECT CLSU_RECARGO FROM CLIENTE_SUCURSALES WHERE TERC_NIT = %1 AND CLCU_COD = "
+        "CAST(? AS VARCHAR(50))"_s.arg(kNit),
+        {nit, sucursal}));
+}
+
+Dinero Tfdmfact::descuento_cliente(const QString &nit)
+{
+    return Dinero::deValor(m_consulta.valor(
+        u"SELECT CLIE_DTOPOR FROM CLIENTES WHERE TERC_NIT = %1"_s.arg(kNit), {nit}));
+}
+
+Tfdmimport::Tfdmimport(Tfdm &fdm, QObject *padre)
+    : QObject(padre)
+    , m_consulta(&fdm.Tramvel, this)
+{
+    setObjectName(u"fdmimport"_s);
+    m_consulta.CBorrar.setObjectName(u"CImportacion"_s);
+}
+
+QString Tfdmimport::nombre_transportador(const QString &nit)
+{
+    return m_consulta
+        .valor(u"SELECT T.TERC_NOM FROM TERCEROS T JOIN TRANSPORTADORES_INTERNAC I ON "
+               "I.TERC_NIT = T.TERC_NIT WHERE T.TERC_NIT = %1 AND T.TERC_TRANS = 'S'"_s.arg(kNit),
+               {nit})
+        .toString();
+}
+
+QString Tfdmimport::nombre_deposito(int codigo)
+{
+    const QVariantList f = m_consulta.primeraFila(
+        u"SELECT T.TERC_NOM, D.DETO_COD FROM TERCEROS T JOIN DEPOSITOS D ON D.TERC_NIT = "
+        "T.TERC_NIT WHERE T.TERC_DEPOS = 'S' AND D.DETO_COD = ?"_s,
+        {codigo});
+    deposito_cod = f.value(1).toInt();
+    return f.value(0).toString();
+}
