@@ -65,4 +65,19 @@ private:
     QString &m_destino;
 };
 
+/// A value of any type (a date, an amount) that the caller keeps in the field itself.
+class CampoValor : public CampoSalida
+{
+public:
+    explicit CampoValor(QVariant inicial = {})
+        : m_valor(std::move(inicial))
+    {
+    }
+    QVariant valor() const override { return m_valor; }
+    void asignar(const QVariant &valor) override { m_valor = valor; }
+
+private:
+    QVariant m_valor;
+};
+
 } // namespace datos
