@@ -26,6 +26,9 @@ private slots:
     void clientes();
     void cartera();
     void otros();
+    void preciosProveedor_data();
+    void preciosProveedor();
+    void carteraVencida();
 
 private:
     std::unique_ptr<prueba::Bases> m_bases;
@@ -74,7 +77,41 @@ void TstTerceros::initTestCase()
           "INSERT INTO CLIENTES (TERC_NIT, CLIE_ESTADO) VALUES ('802', 'I')",
           "INSERT INTO EMPLEADOS (TERC_NIT) VALUES ('700')",
           "INSERT INTO CRM_CLIENTES (CRCL_NIT, CRCL_NOM) VALUES ('600', 'Prospecto')",
-          "INSERT INTO CRM_ESTADO_TRATOS (CRET_ID, CRET_NOMBRE) VALUES (3, 'Negociación')"})
+          "INSERT INTO CRM_ESTADO_TRATOS (CRET_ID, CRET_NOMBRE) VALUES (3, 'Negociación')",
+          // What supplier 900 charges for steel: plain prices, one of branch 2, two scales.
+          "INSERT INTO ARTICULO (ARTI_COD, ARTI_DES) VALUES ('ACE', 'Acero')",
+          "INSERT INTO PRECIOS_PROVEEDOR (ARTI_COD, TERC_NIT, PRPV_UNIDAD, PRPV_FECHA, "
+          "PRPV_COSTO) VALUES ('ACE', '900', 'UND', '2026-01-01', 100)",
+          "INSERT INTO PRECIOS_PROVEEDOR (ARTI_COD, TERC_NIT, PRPV_UNIDAD, PRPV_FECHA, "
+          "PRPV_COSTO) VALUES ('ACE', '900', 'UND', '2026-06-01', 110)",
+          "INSERT INTO PRECIOS_PROVEEDOR (ARTI_COD, TERC_NIT, PRPV_UNIDAD, SUCU_ID, PRPV_FECHA, "
+          "PRPV_COSTO) VALUES ('ACE', '900', 'UND', 2, '2026-03-01', 105)",
+          "INSERT INTO PRECIOS_PROVEEDOR (ARTI_COD, TERC_NIT, PRPV_UNIDAD, PRPV_FECHA, "
+          "PRPV_CANTMIN, PRPV_COSTO) VALUES ('ACE', '900', 'UND', '2026-01-01', 10, 95)",
+          "INSERT INTO PRECIOS_PROVEEDOR (ARTI_COD, TERC_NIT, PRPV_UNIDAD, PRPV_FECHA, "
+          "PRPV_CANTMIN, PRPV_COSTO) VALUES ('ACE', '900', 'UND', '2026-01-01', 50, 90)",
+          "INSERT INTO PRECIOS_PROVEEDOR (ARTI_COD, TERC_NIT, PRPV_UNIDAD, PRPV_FECHA, "
+          "PRPV_COSTO) VALUES ('ACE', '900', 'CAJA', '2026-01-01', 1150)",
+          // Receivables of customer 800: overdue and partly paid, not yet due, paid in full,
+          // and an advance, which is never overdue.
+          "INSERT INTO ANTICIPOS_CLIENTE (ANCL_ID, PREF_PRE, ANCL_NUMERO) VALUES (1, '0000', "
+          "'00000001')",
+          "INSERT INTO DOCUMENTOS_CUENTA (DOCU_CUENTA, TIDO_COD, DOCU_ID, PREF_PRE, DOCU_NUMERO, "
+          "TERC_NIT, DOCU_FECHA, DOCU_VENCE, DOCU_VALOR) VALUES ('C', 31, 1, '0000', "
+          "'00000001', '800', '2026-11-01', '2026-11-30', 1000)",
+          "INSERT INTO DOCUMENTOS_CUENTA (DOCU_CUENTA, TIDO_COD, DOCU_ID, PREF_PRE, DOCU_NUMERO, "
+          "TERC_NIT, DOCU_FECHA, DOCU_VENCE, DOCU_VALOR) VALUES ('C', 31, 2, '0000', "
+          "'00000002', '800', '2026-11-20', '2026-12-20', 300)",
+          "INSERT INTO DOCUMENTOS_CUENTA (DOCU_CUENTA, TIDO_COD, DOCU_ID, PREF_PRE, DOCU_NUMERO, "
+          "TERC_NIT, DOCU_FECHA, DOCU_VALOR) VALUES ('C', 41, 1, '0000', '00000001', '800', "
+          "'2026-10-01', 50)",
+          "INSERT INTO DOCUMENTOS_CUENTA (DOCU_CUENTA, TIDO_COD, DOCU_ID, PREF_PRE, DOCU_NUMERO, "
+          "TERC_NIT, DOCU_FECHA, DOCU_VALOR, ANCL_ID) VALUES ('C', 45, 1, '0000', '00000001', "
+          "'800', '2026-10-01', 700, 1)",
+          "INSERT INTO ABONOS_DOCUMENTO (DOCU_CUENTA, TIDO_COD, DOCU_ID, ABON_TIPO, ABON_IDDOC, "
+          "ABON_FECHA, ABON_VALOR) VALUES ('C', 31, 1, 44, 1, '2026-12-10', 400)",
+          "INSERT INTO ABONOS_DOCUMENTO (DOCU_CUENTA, TIDO_COD, DOCU_ID, ABON_TIPO, ABON_IDDOC, "
+          "ABON_FECHA, ABON_VALOR) VALUES ('C', 41, 1, 44, 2, '2026-10-15', 50)"})
         db.ejecutar(QString::fromUtf8(sql));
 }
 
@@ -236,6 +273,70 @@ void TstTerceros::otros()
     QVERIFY(!crm.existe_nit(u"601"_s));
     QCOMPARE(crm.nombre_estado_trato(3), u"Negociación"_s);
     QCOMPARE(crm.nombre_estado_trato(4), QString());
+}
+
+void TstTerceros::preciosProveedor_data()
+{
+    QTest::addColumn<QString>("articulo");
+    QTest::addColumn<QString>("unidad");
+    QTest::addColumn<QDate>("fecha");
+    QTest::addColumn<QString>("cantidad");
+    QTest::addColumn<int>("sucursal");
+    QTest::addColumn<QString>("precio");
+    QTest::addColumn<QString>("escala");
+    const QString a = u"ACE"_s, u = u"UND"_s;
+    QTest::newRow("el último") << a << u << QDate(2026, 7, 1) << u"20"_s << 0 << u"110"_s
+                               << u"95"_s;
+    QTest::newRow("antes del cambio") << a << u << QDate(2026, 2, 1) << u"5"_s << 0 << u"100"_s
+                                      << u"100"_s;
+    QTest::newRow("el de la sucursal") << a << u << QDate(2026, 7, 1) << u"5"_s << 2 << u"105"_s
+                                       << u"105"_s;
+    QTest::newRow("escala mayor") << a << u << QDate(2026, 7, 1) << u"50"_s << 0 << u"110"_s
+                                  << u"90"_s;
+    QTest::newRow("otra unidad") << a << u"CAJA"_s << QDate(2026, 7, 1) << u"1"_s << 0
+                                 << u"1150"_s << u"1150"_s;
+    QTest::newRow("sin precio aún") << a << u << QDate(2025, 12, 31) << u"20"_s << 0 << u"0"_s
+                                    << u"0"_s;
+    QTest::newRow("sin artículo") << QString() << u << QDate(2026, 7, 1) << u"20"_s << 0 << u"0"_s
+                                  << u"0"_s;
+}
+
+void TstTerceros::preciosProveedor()
+{
+    QFETCH(QString, articulo);
+    QFETCH(QString, unidad);
+    QFETCH(QDate, fecha);
+    QFETCH(QString, cantidad);
+    QFETCH(int, sucursal);
+    QFETCH(QString, precio);
+    QFETCH(QString, escala);
+    const Dinero c = *Dinero::leer(cantidad);
+    QCOMPARE(m_ter->precio_proveedor(articulo, u"900"_s, unidad, fecha, c, sucursal),
+             *Dinero::leer(precio));
+    QCOMPARE(m_ter->precio_proveedor_escala(articulo, u"900"_s, unidad, fecha, c, sucursal),
+             *Dinero::leer(escala));
+    QCOMPARE(m_ter->precio_proveedor(articulo, QString(), unidad, fecha, c, sucursal), Dinero());
+}
+
+void TstTerceros::carteraVencida()
+{
+    const auto vencida = [this](const QString &nit, const QDate &fecha) {
+        return m_ter->cartera_vencida_cliente(nit, fecha);
+    };
+    QCOMPARE(vencida(u"800"_s, QDate(2026, 11, 30)), Dinero()); // due that day: not yet
+    QCOMPARE(vencida(u"800"_s, QDate(2026, 12, 1)), Dinero::unidades(1000));
+    QCOMPARE(vencida(u"800"_s, QDate(2026, 12, 15)), Dinero::unidades(600));
+    QCOMPARE(vencida(u"800"_s, QDate(2026, 12, 21)), Dinero::unidades(900));
+    QCOMPARE(vencida(u"801"_s, QDate(2026, 12, 21)), Dinero());
+    QCOMPARE(vencida(QString(), QDate(2026, 12, 21)), Dinero());
+
+    // The procedure's total form and its days of grace.
+    bd::Conexion db;
+    db.conectar(prueba::Bases::duenio(m_ruta));
+    const QString total = u"SELECT SALDO FROM VENCIDO_CLIENTE('800', ?, ?, 'N')"_s;
+    QCOMPARE(Dinero::deValor(db.valor(total, {QDate(2026, 12, 21), 0})), Dinero::unidades(900));
+    QCOMPARE(Dinero::deValor(db.valor(total, {QDate(2026, 12, 21), 5})), Dinero::unidades(600));
+    QCOMPARE(Dinero::deValor(db.valor(total, {QDate(2026, 12, 1), 30})), Dinero());
 }
 
 QTEST_GUILESS_MAIN(TstTerceros)
