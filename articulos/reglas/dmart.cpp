@@ -590,7 +590,8 @@ bool TfdmArt::existencia_insuficiente(const QString &articulo,
         dm.interlocutor().informacion(kNuncaExistencia);
         return false;
     }
-    const Dinero existencia = Dinero::deValor(fila.value(0)), reservado = Dinero::deValor(fila.value(1));
+    const Dinero existencia = Dinero::deValor(fila.value(0)),
+                 reservado = Dinero::deValor(fila.value(1));
     const QString modulo = dm.sesion.modulo == u"CARTERA"_s ? u"INVENTARIO"_s : dm.sesion.modulo;
     const auto detalle = [&dm, &modulo] { return dm.valide_acceso(modulo, 4); };
     bool resultado = true, seguir = true;
@@ -724,9 +725,10 @@ Dinero TfdmArt::costo(const char *procedimiento,
     if (articulo.isEmpty() || unidad.isEmpty())
         return {};
     datos::ConsultaLibre &c = QByteArray(columna) == "UCOSTO" ? m_ultcosto : m_costoprom;
-    return Dinero::deValor(c.valor(u"SELECT %1 FROM %2(%3, ?, CAST(? AS VARCHAR(20)))"_s.arg(
-                              QLatin1String(columna), QLatin1String(procedimiento), kCodigo),
-                          {articulo, fecha, unidad}));
+    return Dinero::deValor(
+        c.valor(u"SELECT %1 FROM %2(%3, ?, CAST(? AS VARCHAR(20)))"_s.arg(
+                    QLatin1String(columna), QLatin1String(procedimiento), kCodigo),
+                {articulo, fecha, unidad}));
 }
 
 Dinero TfdmArt::costoBase(const char *columna,
@@ -1095,7 +1097,8 @@ Dinero TfdmArt::precio(VariantePrecio v,
                    {articulo, lista})
             .isValid();
     if (!simple) {
-        const int fijos = fdm().configuracion_entera(u"FACTURACION"_s,
+        const int fijos =
+            fdm().configuracion_entera(u"FACTURACION"_s,
                                        u"DOCUMENTOS"_s,
                                        u"LISTA DE PRECIOS FIJOS SIN TENER EN CUENTA LA CANTIDAD"_s);
         if (fijos == 0 || fijos != lista) {

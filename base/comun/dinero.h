@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QMetaType>
-#include <QVariant>
 #include <QString>
+#include <QVariant>
 #include <compare>
 #include <cstdint>
 #include <optional>

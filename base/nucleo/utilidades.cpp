@@ -34,9 +34,16 @@ QString palabrasGrupo(int grupo)
                                                            "NOVECIENTOS "};
     static const std::array<const char *, 6> kDiez = {
         "DIEZ ", "ONCE ", "DOCE ", "TRECE ", "CATORCE ", "QUINCE "};
-    static const std::array<const char *, 10> kDecenas = {
-        "", "", "", "TREINTA ", "CUARENTA ", "CINCUENTA ", "SESENTA ", "SETENTA ", "OCHENTA ",
-        "NOVENTA "};
+    static const std::array<const char *, 10> kDecenas = {"",
+                                                          "",
+                                                          "",
+                                                          "TREINTA ",
+                                                          "CUARENTA ",
+                                                          "CINCUENTA ",
+                                                          "SESENTA ",
+                                                          "SETENTA ",
+                                                          "OCHENTA ",
+                                                          "NOVENTA "};
     static const std::array<const char *, 10> kUnidades = {
         "", "UN ", "DOS ", "TRES ", "CUATRO ", "CINCO ", "SEIS ", "SIETE ", "OCHO ", "NUEVE "};
 
@@ -120,9 +127,8 @@ QDate fechaDeAjuste(const QString &texto, const QString &ajuste)
 {
     const QDate d = QDate::fromString(texto.trimmed(), kFormatoFecha);
     if (!d.isValid())
-        throw std::invalid_argument(u"'%1' no es una fecha válida (configuración %2)"_s
-                                        .arg(texto, ajuste)
-                                        .toStdString());
+        throw std::invalid_argument(
+            u"'%1' no es una fecha válida (configuración %2)"_s.arg(texto, ajuste).toStdString());
     return d;
 }
 
@@ -139,9 +145,8 @@ QDate fechaContable(const QString &texto)
                 .toStdString());
     const QDate d(texto.left(4).toInt(), texto.mid(4, 2).toInt(), texto.right(2).toInt());
     if (!d.isValid())
-        throw std::invalid_argument(u"'%1' no es una fecha válida (configuración %2)"_s
-                                        .arg(texto, ajuste)
-                                        .toStdString());
+        throw std::invalid_argument(
+            u"'%1' no es una fecha válida (configuración %2)"_s.arg(texto, ajuste).toStdString());
     return d;
 }
 
@@ -240,8 +245,9 @@ QString Tfdm::razon_anulacion(int tipo, int id)
     if (!filas.isEmpty()) {
         const QVariantList &f = filas.first();
         razon = f.value(0).toString();
-        quien = ConGeneral.valor(u"SELECT USUA_NOMBRE FROM USUARIO WHERE USUA_COD = ?"_s,
-                                 {f.value(1).toString()})
+        quien = ConGeneral
+                    .valor(u"SELECT USUA_NOMBRE FROM USUARIO WHERE USUA_COD = ?"_s,
+                           {f.value(1).toString()})
                     .toString();
         cuando = f.value(2).toDate().toString(kFormatoFecha);
     }

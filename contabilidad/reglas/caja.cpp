@@ -24,8 +24,8 @@ Tfdmcja::Tfdmcja(Tfdm &fdm, QObject *padre)
 Dinero Tfdmcja::efectivo_caja(int caja, const Dinero &monto, const QDate &fecha)
 {
     // The next day, so that everything of the day `fecha` counts.
-    const QVariant v = m_consulta.valor(u"SELECT SALDO FROM SALDO_EN_EFECTIVO(?, ?)"_s,
-                                        {caja, fecha.addDays(1)});
+    const QVariant v =
+        m_consulta.valor(u"SELECT SALDO FROM SALDO_EN_EFECTIVO(?, ?)"_s, {caja, fecha.addDays(1)});
     const Dinero leido = Dinero::deValor(v);
     if (m_fdm.configuracion(u"CAJA"_s, u"EGRESOS"_s, u"VALIDAR EFECTIVO EN CAJA"_s) == u"SI"_s &&
         leido < monto)
@@ -91,9 +91,9 @@ bool Tfdmcja::valide_bono(const QDate &fecha,
                           Campo &numero,
                           Campo &fecha_bono)
 {
-    const QVariantList f = m_consulta.primeraFila(
-        u"SELECT BANCO, CUENTA, NUMERO, FECHA FROM VALIDE_BONO(?, ?)"_s,
-        {fecha, QVariant::fromValue(valor)});
+    const QVariantList f =
+        m_consulta.primeraFila(u"SELECT BANCO, CUENTA, NUMERO, FECHA FROM VALIDE_BONO(?, ?)"_s,
+                               {fecha, QVariant::fromValue(valor)});
     if (f.isEmpty())
         return false;
     banco.asignar(f.value(0).toString());

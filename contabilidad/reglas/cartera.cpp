@@ -83,9 +83,9 @@ int DocumentosCuenta::idDoc(const QString &procedimiento,
 
 std::optional<int> DocumentosCuenta::pagadorAnticipo(int id)
 {
-    const QVariant v = m_consulta.valor(
-        u"SELECT %1 FROM %2 WHERE %3 = ?"_s.arg(m_lado.pagador, m_lado.anticipos, m_lado.idAnticipo),
-        {id});
+    const QVariant v = m_consulta.valor(u"SELECT %1 FROM %2 WHERE %3 = ?"_s.arg(
+                                            m_lado.pagador, m_lado.anticipos, m_lado.idAnticipo),
+                                        {id});
     if (!v.isValid())
         return std::nullopt;
     return v.toInt();
@@ -145,8 +145,8 @@ void DocumentosCuenta::aceptado(int, int, Campo &) {}
 
 Dinero DocumentosCuenta::saldoDoc(int tipo, int id, const QDate &fecha)
 {
-    const QVariant v =
-        m_consulta.valor(u"SELECT SALDO FROM %1(?, ?, ?, 1)"_s.arg(m_lado.saldo), {tipo, id, fecha});
+    const QVariant v = m_consulta.valor(u"SELECT SALDO FROM %1(?, ?, ?, 1)"_s.arg(m_lado.saldo),
+                                        {tipo, id, fecha});
     if (!v.isValid())
         return {};
     const Dinero saldo = Dinero::deValor(v);
@@ -196,12 +196,8 @@ bool Tfdmcar::valide_doc_cartera(const QString &nit,
                                  Campo &saldo,
                                  Campo &sucursal)
 {
-    return validar(nit,
-                   tipo,
-                   prefijo,
-                   numero,
-                   fecha,
-                   {id, rtfte, rtiva, rtica, rcree, dtof, saldo, sucursal});
+    return validar(
+        nit, tipo, prefijo, numero, fecha, {id, rtfte, rtiva, rtica, rcree, dtof, saldo, sucursal});
 }
 
 void Tfdmcar::aceptado(int tipo, int id, Campo &sucursal)
@@ -263,12 +259,8 @@ bool Tfdmcxp::valide_doc_cxpagar(const QString &nit,
                                  Campo &saldo,
                                  Campo &numprov)
 {
-    return validar(nit,
-                   tipo,
-                   prefijo,
-                   numero,
-                   fecha,
-                   {id, rtfte, rtiva, rtica, rcree, dtof, saldo, numprov});
+    return validar(
+        nit, tipo, prefijo, numero, fecha, {id, rtfte, rtiva, rtica, rcree, dtof, saldo, numprov});
 }
 
 Dinero Tfdmcxp::saldo_doc_cxpagar(int tipo, int id, const QDate &fecha)

@@ -33,13 +33,13 @@ protected:
     /// The server's names of one side: receivables or payables.
     struct Lado
     {
-        QString busqueda;        ///< document search procedure
-        QString saldo;           ///< balance procedure
-        QString anticipos;       ///< advances table
-        QString idAnticipo;      ///< its key
-        QString pagador;         ///< its paying-document id
-        int tipoAnticipo;        ///< the advance's kind code
-        bool numeroProveedor;    ///< the search answers NUMPROV
+        QString busqueda;     ///< document search procedure
+        QString saldo;        ///< balance procedure
+        QString anticipos;    ///< advances table
+        QString idAnticipo;   ///< its key
+        QString pagador;      ///< its paying-document id
+        int tipoAnticipo;     ///< the advance's kind code
+        bool numeroProveedor; ///< the search answers NUMPROV
     };
 
     /// One answer of a search procedure.
@@ -101,8 +101,11 @@ public:
     explicit Tfdmcar(Tfdm &fdm, QObject *padre = nullptr);
 
     /// The id of a document that may be referenced, else 0; no message.
-    int id_doc(
-        int tipo, const QString &prefijo, const QString &numero, const QString &nit, const QDate &fecha);
+    int id_doc(int tipo,
+               const QString &prefijo,
+               const QString &numero,
+               const QString &nit,
+               const QDate &fecha);
     bool valide_doc_cartera(const QString &nit,
                             int tipo,
                             const QString &prefijo,
@@ -129,11 +132,17 @@ class Tfdmcxp : public DocumentosCuenta
 public:
     explicit Tfdmcxp(Tfdm &fdm, QObject *padre = nullptr);
 
-    int id_doc(
-        int tipo, const QString &prefijo, const QString &numero, const QString &nit, const QDate &fecha);
+    int id_doc(int tipo,
+               const QString &prefijo,
+               const QString &numero,
+               const QString &nit,
+               const QDate &fecha);
     /// As id_doc, by the supplier's own number of the document.
-    int id_doc_p(
-        int tipo, const QString &prefijo, const QString &numero, const QString &nit, const QDate &fecha);
+    int id_doc_p(int tipo,
+                 const QString &prefijo,
+                 const QString &numero,
+                 const QString &nit,
+                 const QDate &fecha);
     bool valide_doc_cxpagar(const QString &nit,
                             int tipo,
                             const QString &prefijo,

@@ -185,8 +185,8 @@ void TstUtilidades::fecha_data()
     QTest::newRow("cierre contable futuro")
         << pasado << hoy.addDays(10) << hoy << hoy.addDays(11) << QStringList{u"C"_s};
     // Moved past one lock into the other, then past that one too.
-    QTest::newRow("de un bloqueo al otro") << pasado << hoy.addDays(10) << pasado
-                                           << hoy.addDays(11) << QStringList{u"A"_s, u"C"_s};
+    QTest::newRow("de un bloqueo al otro")
+        << pasado << hoy.addDays(10) << pasado << hoy.addDays(11) << QStringList{u"A"_s, u"C"_s};
     QTest::newRow("administrativo futuro sobre el contable")
         << hoy.addDays(20) << hoy.addDays(10) << hoy << hoy.addDays(21) << QStringList{u"A"_s};
     QTest::newRow("cinco días adelante")
@@ -195,8 +195,7 @@ void TstUtilidades::fecha_data()
         << pasado << QDate() << hoy.addDays(6) << hoy << QStringList{u"F"_s};
     // Back to today, which a lock ahead of today closes: the day after the lock.
     QTest::newRow("lejana con cierre por delante") << pasado << hoy.addDays(3) << hoy.addDays(30)
-                                                   << hoy.addDays(4)
-                                                   << QStringList{u"F"_s, u"C"_s};
+                                                   << hoy.addDays(4) << QStringList{u"F"_s, u"C"_s};
     QTest::newRow("vacía") << pasado << QDate() << QDate() << QDate() << QStringList();
 }
 
@@ -275,7 +274,7 @@ void TstUtilidades::impresora()
     f.close();
     m_g.limpiar();
     QCOMPARE(m_fdm->nombre_impresora(u"FACTURA"_s), u"Epson Caja"_s); // a tail matches first
-    QCOMPARE(m_fdm->nombre_impresora(u"RECIBO"_s), u"Zebra"_s);      // an empty one is skipped
+    QCOMPARE(m_fdm->nombre_impresora(u"RECIBO"_s), u"Zebra"_s);       // an empty one is skipped
     QCOMPARE(m_fdm->nombre_impresora(u"REMISIÓN"_s), u"Bodega"_s);
     QCOMPARE(m_fdm->nombre_impresora(u"PEDIDO"_s), QString());
     QVERIFY(m_g.mensajes.isEmpty());
@@ -288,7 +287,8 @@ void TstUtilidades::razonAnulacion()
              u"El cliente desistió. Anulado por:Ana Pérez, el dia: 2026/12/01"_s);
     QCOMPARE(m_fdm->razon_anulacion(62, 3),
              u"Sin explicación del usuario. Anulado por:Ana Pérez, el dia: 2026/10/05"_s);
-    QCOMPARE(m_fdm->razon_anulacion(31, 8), u"Sin explicación del usuario. Anulado por:, el dia: "_s);
+    QCOMPARE(m_fdm->razon_anulacion(31, 8),
+             u"Sin explicación del usuario. Anulado por:, el dia: "_s);
 }
 
 QTEST_GUILESS_MAIN(TstUtilidades)

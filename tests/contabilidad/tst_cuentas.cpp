@@ -212,26 +212,26 @@ void TstCuentas::cartera_data()
     QTest::addColumn<QString>("mensaje");
 
     const QString a = u"800"_s, cero = u"0000"_s;
-    QTest::newRow("factura con abono") << a << 31 << cero << u"00000001"_s << QDate(2026, 12, 1)
-                                       << true << 1 << d("700") << d("25") << d("10") << u"02"_s
-                                       << QString();
+    QTest::newRow("factura con abono")
+        << a << 31 << cero << u"00000001"_s << QDate(2026, 12, 1) << true << 1 << d("700")
+        << d("25") << d("10") << u"02"_s << QString();
     // What was applied on the day itself counts.
-    QTest::newRow("abono del mismo día") << a << 31 << cero << u"00000001"_s
-                                         << QDate(2026, 12, 5) << true << 1 << d("500") << d("25")
-                                         << d("10") << u"02"_s << QString();
-    QTest::newRow("antes de los abonos") << a << 31 << cero << u"00000001"_s
-                                         << QDate(2026, 11, 5) << true << 1 << d("1000")
-                                         << d("25") << d("10") << u"02"_s << QString();
+    QTest::newRow("abono del mismo día")
+        << a << 31 << cero << u"00000001"_s << QDate(2026, 12, 5) << true << 1 << d("500")
+        << d("25") << d("10") << u"02"_s << QString();
+    QTest::newRow("antes de los abonos")
+        << a << 31 << cero << u"00000001"_s << QDate(2026, 11, 5) << true << 1 << d("1000")
+        << d("25") << d("10") << u"02"_s << QString();
     // A movement without a branch gives an empty branch.
-    QTest::newRow("antes de pagarla") << a << 31 << u"FV"_s << u"00000002"_s
-                                      << QDate(2026, 11, 16) << true << 2 << d("500") << d("0")
-                                      << d("0") << QString() << QString();
-    QTest::newRow("cancelada") << a << 31 << u"FV"_s << u"00000002"_s << QDate(2026, 12, 1)
-                               << false << 0 << d("0") << d("0") << d("0") << u"XX"_s
+    QTest::newRow("antes de pagarla")
+        << a << 31 << u"FV"_s << u"00000002"_s << QDate(2026, 11, 16) << true << 2 << d("500")
+        << d("0") << d("0") << QString() << QString();
+    QTest::newRow("cancelada") << a << 31 << u"FV"_s << u"00000002"_s << QDate(2026, 12, 1) << false
+                               << 0 << d("0") << d("0") << d("0") << u"XX"_s
                                << u"Documento totalmente cancelado."_s;
-    QTest::newRow("fecha anterior") << a << 31 << cero << u"00000001"_s << QDate(2026, 10, 1)
-                                    << false << 0 << d("0") << d("0") << d("0") << u"XX"_s
-                                    << u"La fecha del abono es anterior al documento."_s;
+    QTest::newRow("fecha anterior")
+        << a << 31 << cero << u"00000001"_s << QDate(2026, 10, 1) << false << 0 << d("0") << d("0")
+        << d("0") << u"XX"_s << u"La fecha del abono es anterior al documento."_s;
     QTest::newRow("otro cliente") << u"801"_s << 31 << cero << u"00000001"_s << QDate(2026, 12, 1)
                                   << false << 0 << d("0") << d("0") << d("0") << u"XX"_s
                                   << u"El documento indicado pertenece a otro Cliente."_s;
@@ -243,12 +243,12 @@ void TstCuentas::cartera_data()
                                << u"No se encontró el documento indicado."_s;
     // Advances: as stored when a cash receipt paid them, negated otherwise; without a
     // customer movement the branch stays as it was.
-    QTest::newRow("anticipo con recibo") << a << 45 << cero << u"00000010"_s
-                                         << QDate(2026, 12, 1) << true << 10 << d("400") << d("8")
-                                         << d("0") << u"XX"_s << QString();
-    QTest::newRow("anticipo sin recibo") << a << 45 << cero << u"00000011"_s
-                                         << QDate(2026, 12, 1) << true << 11 << d("-250")
-                                         << d("-5") << d("-2") << u"XX"_s << QString();
+    QTest::newRow("anticipo con recibo")
+        << a << 45 << cero << u"00000010"_s << QDate(2026, 12, 1) << true << 10 << d("400")
+        << d("8") << d("0") << u"XX"_s << QString();
+    QTest::newRow("anticipo sin recibo")
+        << a << 45 << cero << u"00000011"_s << QDate(2026, 12, 1) << true << 11 << d("-250")
+        << d("-5") << d("-2") << u"XX"_s << QString();
 }
 
 void TstCuentas::cartera()

@@ -265,8 +265,7 @@ void TstTerceros::otros()
     QVERIFY(m_g.textos().isEmpty());
     QVERIFY(m_ter->valide_tercero(u"900"_s));
     QVERIFY(!m_ter->valide_tercero(u"901"_s));
-    QCOMPARE(m_g.textos(),
-             QStringList{u"informacion: Tercero 901 Inactivo o no encontrado."_s});
+    QCOMPARE(m_g.textos(), QStringList{u"informacion: Tercero 901 Inactivo o no encontrado."_s});
 
     Tfdmcrm crm(*m_dm);
     QVERIFY(crm.existe_nit(u"600"_s));
@@ -287,16 +286,16 @@ void TstTerceros::preciosProveedor_data()
     const QString a = u"ACE"_s, u = u"UND"_s;
     QTest::newRow("el último") << a << u << QDate(2026, 7, 1) << u"20"_s << 0 << u"110"_s
                                << u"95"_s;
-    QTest::newRow("antes del cambio") << a << u << QDate(2026, 2, 1) << u"5"_s << 0 << u"100"_s
-                                      << u"100"_s;
-    QTest::newRow("el de la sucursal") << a << u << QDate(2026, 7, 1) << u"5"_s << 2 << u"105"_s
-                                       << u"105"_s;
+    QTest::newRow("antes del cambio")
+        << a << u << QDate(2026, 2, 1) << u"5"_s << 0 << u"100"_s << u"100"_s;
+    QTest::newRow("el de la sucursal")
+        << a << u << QDate(2026, 7, 1) << u"5"_s << 2 << u"105"_s << u"105"_s;
     QTest::newRow("escala mayor") << a << u << QDate(2026, 7, 1) << u"50"_s << 0 << u"110"_s
                                   << u"90"_s;
-    QTest::newRow("otra unidad") << a << u"CAJA"_s << QDate(2026, 7, 1) << u"1"_s << 0
-                                 << u"1150"_s << u"1150"_s;
-    QTest::newRow("sin precio aún") << a << u << QDate(2025, 12, 31) << u"20"_s << 0 << u"0"_s
-                                    << u"0"_s;
+    QTest::newRow("otra unidad") << a << u"CAJA"_s << QDate(2026, 7, 1) << u"1"_s << 0 << u"1150"_s
+                                 << u"1150"_s;
+    QTest::newRow("sin precio aún")
+        << a << u << QDate(2025, 12, 31) << u"20"_s << 0 << u"0"_s << u"0"_s;
     QTest::newRow("sin artículo") << QString() << u << QDate(2026, 7, 1) << u"20"_s << 0 << u"0"_s
                                   << u"0"_s;
 }
