@@ -24,7 +24,8 @@ int versionActual(const QString &base);
 /// empty when there are none.
 QString base(const QString &base);
 
-/// A demo data script ("general" or "compania"), empty when there is none.
+/// A demo data script ("general", "compania", then "compania_comercial"), empty when
+/// there is none.
 QString demo(const QString &base);
 
 } // namespace db

@@ -226,6 +226,8 @@ void Instalador::crear(const Opciones &o)
     if (o.demo) {
         decir(QStringLiteral("Cargando la demostración en la compañía %1").arg(compania));
         bd::ejecutarGuion(empresa, db::demo(QStringLiteral("compania")), "demo/compania.sql");
+        bd::ejecutarGuion(
+            empresa, db::demo(QStringLiteral("compania_comercial")), "demo/compania_comercial.sql");
         ParametrosHistoria p;
         p.hasta = QDateTime::currentDateTime();
         p.desde = p.hasta.addDays(-28);

@@ -43,8 +43,11 @@ QString Bases::compania(bool demo)
     const QString ruta = nueva(QStringLiteral("compania"), db);
     instalador::actualizarEsquema(db, db::esquema(QStringLiteral("compania")));
     bd::ejecutarGuion(db, db::base(QStringLiteral("compania")), QStringLiteral("base"));
-    if (demo)
+    if (demo) {
         bd::ejecutarGuion(db, db::demo(QStringLiteral("compania")), QStringLiteral("demo"));
+        bd::ejecutarGuion(
+            db, db::demo(QStringLiteral("compania_comercial")), QStringLiteral("demo comercial"));
+    }
     return ruta;
 }
 
