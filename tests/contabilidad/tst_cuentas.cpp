@@ -34,6 +34,24 @@ struct Linea
 
 const QDate kHoy = QDate::currentDate();
 
+/// A payables reference of prefix 0000 on 2026/12/01, into the fields of a line.
+bool referenciaCxp(Tfdmcxp &cxp, const QString &nit, int tipo, const QString &numero, Linea &l)
+{
+    return cxp.valide_doc_cxpagar(nit,
+                                  tipo,
+                                  u"0000"_s,
+                                  numero,
+                                  QDate(2026, 12, 1),
+                                  l.id,
+                                  l.rtfte,
+                                  l.rtiva,
+                                  l.rtica,
+                                  l.rcree,
+                                  l.dtof,
+                                  l.saldo,
+                                  l.extra);
+}
+
 } // namespace
 
 class TstCuentas : public QObject
@@ -286,56 +304,20 @@ void TstCuentas::cartera()
 void TstCuentas::cxpagar()
 {
     Linea l;
-    QVERIFY(m_cxp->valide_doc_cxpagar(u"900"_s,
-                                      21,
-                                      u"0000"_s,
-                                      u"00000001"_s,
-                                      QDate(2026, 12, 1),
-                                      l.id,
-                                      l.rtfte,
-                                      l.rtiva,
-                                      l.rtica,
-                                      l.rcree,
-                                      l.dtof,
-                                      l.saldo,
-                                      l.extra));
+    QVERIFY(referenciaCxp(*m_cxp, u"900"_s, 21, u"00000001"_s, l));
     QCOMPARE(l.id.valor().toInt(), 1);
     QCOMPARE(monto(l.saldo), d("2000"));
     QCOMPARE(monto(l.rtica), d("7"));
     QCOMPARE(l.extra.texto(), u"A-77"_s);
 
     // An advance no disbursement paid: negated, with the supplier's number.
-    QVERIFY(m_cxp->valide_doc_cxpagar(u"900"_s,
-                                      55,
-                                      u"0000"_s,
-                                      u"00000020"_s,
-                                      QDate(2026, 12, 1),
-                                      l.id,
-                                      l.rtfte,
-                                      l.rtiva,
-                                      l.rtica,
-                                      l.rcree,
-                                      l.dtof,
-                                      l.saldo,
-                                      l.extra));
+    QVERIFY(referenciaCxp(*m_cxp, u"900"_s, 55, u"00000020"_s, l));
     QCOMPARE(monto(l.saldo), d("-300"));
     QCOMPARE(monto(l.rtfte), d("-6"));
     QCOMPARE(l.extra.texto(), u"ANT-1"_s);
 
     // Another supplier's document: the customers' text, every field back to 0, no number.
-    QVERIFY(!m_cxp->valide_doc_cxpagar(u"901"_s,
-                                       21,
-                                       u"0000"_s,
-                                       u"00000001"_s,
-                                       QDate(2026, 12, 1),
-                                       l.id,
-                                       l.rtfte,
-                                       l.rtiva,
-                                       l.rtica,
-                                       l.rcree,
-                                       l.dtof,
-                                       l.saldo,
-                                       l.extra));
+    QVERIFY(!referenciaCxp(*m_cxp, u"901"_s, 21, u"00000001"_s, l));
     QCOMPARE(m_g.textos(Tipo::Informacion),
              QStringList{u"El documento indicado pertenece a otro Cliente."_s});
     for (const datos::CampoValor *c : {&l.rtfte, &l.rtiva, &l.rtica, &l.rcree, &l.dtof, &l.saldo})
