@@ -11,6 +11,7 @@
 #include "base/nucleo/dm.h"
 #include "base/plataforma/terminacion.h"
 #include "contabilidad/reglas/modulos.h"
+#include "contabilidad/ventanas/preginterfaz.h"
 #include "programa/parametros.h"
 #include "programa/principal.h"
 #include "seguimiento/reglas/dmctrin.h"
@@ -67,7 +68,7 @@ int main(int argc, char *argv[])
     interlocutor.setVentana(fprincipal);
     interlocutor.setBarraEstado(fprincipal->Estado);
     interlocutor.barraEstado({}, Interlocutor::ColorBarra::CelesteReposo);
-    TfdmInv fdmInv;
+    TfdmInv fdmInv(fdm);
     Tfdmfact fdmfact(fdm);
     Tfdmcar fdmcar(fdm);
     Tfdmcja fdmcja(fdm);
@@ -75,6 +76,11 @@ int main(int argc, char *argv[])
     Tfdmimport fdmimport(fdm);
     Tfdmcxp fdmcxp(fdm);
     Tfdmcrm fdmcrm(fdm);
+    // Several interfaces for a document: the user picks one over the main window.
+    contabilidad::Contabilizador::setElegirInterfaz(
+        [&fdm, &fprincipal](const Tfpreginterfaz::Opciones &opciones) {
+            return Tfpreginterfaz::elegir(fdm.sesion, opciones, fprincipal);
+        });
 
     // Once signed in, the error dialog offers the support chat when there is a service.
     QObject::connect(fprincipal, &Tfprincipal::listo, &app, [&interlocutor, &fprincipal] {

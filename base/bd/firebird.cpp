@@ -237,6 +237,17 @@ QVariant Conexion::valor(const QString &sql, const QVariantList &valores)
     return v;
 }
 
+QVariantList Conexion::primeraFila(const QString &sql, const QVariantList &valores)
+{
+    Transaccion t(*this);
+    Sentencia s(*this, sql);
+    s.ejecutar(t, valores);
+    QVariantList fila = s.siguiente() ? s.fila() : QVariantList();
+    s.cerrar();
+    t.confirmar();
+    return fila;
+}
+
 QList<QVariantList> Conexion::filas(const QString &sql, const QVariantList &valores)
 {
     Transaccion t(*this, Transaccion::Modo::Lectura);

@@ -46,6 +46,9 @@ public:
     int ejecutar(const QString &sql, const QVariantList &valores = {});
     /// First column of the first row, or an invalid QVariant when there is none.
     QVariant valor(const QString &sql, const QVariantList &valores = {});
+    /// The first row of a statement that may write (a selectable procedure that posts),
+    /// in a read-write transaction of its own that is committed; empty when there is none.
+    QVariantList primeraFila(const QString &sql, const QVariantList &valores = {});
     /// All rows of a query, each a list of column values (for small results).
     QList<QVariantList> filas(const QString &sql, const QVariantList &valores = {});
 

@@ -13,7 +13,7 @@ const QString kFormatoFecha = u"yyyy/MM/dd"_s;
 } // namespace
 
 Tfdmcja::Tfdmcja(Tfdm &fdm, QObject *padre)
-    : QObject(padre)
+    : ModuloContable(fdm, {u"INTERFAZ_CAJA"_s, u"INCJ_ID"_s, u"INCJ_NOMBRE"_s}, padre)
     , m_fdm(fdm)
     , m_consulta(&fdm.Tramvel, this)
 {
@@ -116,4 +116,17 @@ void Tfdmcja::valide_fecha_caja(int caja, Campo &fecha)
                                      QString::number(caja) + u": "_s +
                                      bloqueo.toString(kFormatoFecha));
     fecha.asignar(bloqueo);
+}
+
+int Tfdmcja::contabilice_recicaja(int id, const QString &prefijo, int interfaz, const QDate &fecha)
+{
+    if (interfaz == 0)
+        interfaz = m_contable.primeraInterfaz(contabilidad::posteo::kRecibo.tipo, prefijo);
+    if (interfaz == 0) {
+        m_fdm.interlocutor().informacion(
+            u"Interfaz de recibo no encontrada. No se contabilizará el recibo."_s);
+        m_fdm.contabilizado = false;
+        return 0;
+    }
+    return contabilizar(contabilidad::posteo::kRecibo, id, interfaz, fecha);
 }

@@ -3,6 +3,7 @@
 #include "base/comun/dinero.h"
 #include "base/datos/camposalida.h"
 #include "base/datos/consultalibre.h"
+#include "contabilidad/reglas/contabilizacion.h"
 
 #include <QDate>
 #include <QObject>
@@ -10,8 +11,9 @@
 class Tfdm;
 
 /// Cash registers: the cash a register holds, the payment documents (cheques, card
-/// vouchers, bonds) still in it, bonds, and the register's lock date.
-class Tfdmcja : public QObject
+/// vouchers, bonds) still in it, bonds, the register's lock date, and the postings of cash
+/// documents.
+class Tfdmcja : public contabilidad::ModuloContable
 {
     Q_OBJECT
 public:
@@ -52,6 +54,30 @@ public:
     /// The general date check, then the register's own lock: a date before it (the lock
     /// day itself passes) moves to the lock date after the message.
     void valide_fecha_caja(int caja, Campo &fecha);
+
+    int contabilice_recibo(int id, int interfaz, const QDate &fecha)
+    {
+        return contabilizar(contabilidad::posteo::kRecibo, id, interfaz, fecha);
+    }
+    /// A cash receipt; with `interfaz` 0, the first receipt interface of the prefix (none:
+    /// the message and nothing posted).
+    int contabilice_recicaja(int id, const QString &prefijo, int interfaz, const QDate &fecha);
+    int contabilice_egreso(int id, int interfaz, const QDate &fecha)
+    {
+        return contabilizar(contabilidad::posteo::kEgreso, id, interfaz, fecha);
+    }
+    int contabilice_consignatj(int id, int interfaz, const QDate &fecha)
+    {
+        return contabilizar(contabilidad::posteo::kConsignatj, id, interfaz, fecha);
+    }
+    int contabilice_reciprov(int id, int interfaz, const QDate &fecha)
+    {
+        return contabilizar(contabilidad::posteo::kReciprov, id, interfaz, fecha);
+    }
+    int contabilice_trascaja(int id, int interfaz, const QDate &fecha)
+    {
+        return contabilizar(contabilidad::posteo::kTrascaja, id, interfaz, fecha);
+    }
 
 private:
     /// The payment document still in the register, or an empty row.

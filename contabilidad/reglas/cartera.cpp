@@ -28,8 +28,11 @@ QString mensajeRechazo(int nerror)
 
 } // namespace
 
-DocumentosCuenta::DocumentosCuenta(Tfdm &fdm, Lado lado, QObject *padre)
-    : QObject(padre)
+DocumentosCuenta::DocumentosCuenta(Tfdm &fdm,
+                                   Lado lado,
+                                   contabilidad::Contabilizador::Area area,
+                                   QObject *padre)
+    : ModuloContable(fdm, std::move(area), padre)
     , m_fdm(fdm)
     , m_lado(std::move(lado))
     , m_consulta(&fdm.Tramvel, this)
@@ -169,6 +172,7 @@ Tfdmcar::Tfdmcar(Tfdm &fdm, QObject *padre)
                         u"RECA_ID"_s,
                         kTipoAnticipoCliente,
                         false},
+                       {u"INTERFAZ_CARTERA"_s, u"INCA_ID"_s, u"INCA_NOMBRE"_s},
                        padre)
 {
     setObjectName(u"fdmcar"_s);
@@ -227,6 +231,7 @@ Tfdmcxp::Tfdmcxp(Tfdm &fdm, QObject *padre)
                         u"EGRE_ID"_s,
                         kTipoAnticipoProveedor,
                         true},
+                       {u"INTERFAZ_CXPAGAR"_s, u"INCP_ID"_s, u"INCP_NOMBRE"_s},
                        padre)
 {
     setObjectName(u"fdmcxp"_s);

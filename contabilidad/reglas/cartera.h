@@ -3,6 +3,7 @@
 #include "base/comun/dinero.h"
 #include "base/datos/camposalida.h"
 #include "base/datos/consultalibre.h"
+#include "contabilidad/reglas/contabilizacion.h"
 
 #include <QDate>
 #include <QObject>
@@ -15,7 +16,7 @@ class Tfdm;
 /// the server's refusal reason, and the balance of a document at a date. An advance counts
 /// with the sign of how it was paid: as stored when a receipt or disbursement paid it,
 /// negated otherwise.
-class DocumentosCuenta : public QObject
+class DocumentosCuenta : public contabilidad::ModuloContable
 {
     Q_OBJECT
 public:
@@ -59,7 +60,7 @@ protected:
         Campo &id, &rtfte, &rtiva, &rtica, &rcree, &dtof, &saldo, &extra;
     };
 
-    DocumentosCuenta(Tfdm &fdm, Lado lado, QObject *padre);
+    DocumentosCuenta(Tfdm &fdm, Lado lado, contabilidad::Contabilizador::Area area, QObject *padre);
 
     Hallado buscar(const QString &procedimiento,
                    int tipo,
@@ -121,6 +122,23 @@ public:
                             Campo &sucursal);
     Dinero saldo_doc_cartera(int tipo, int id, const QDate &fecha);
 
+    int contabilice_notadb(int id, int interfaz, const QDate &fecha)
+    {
+        return contabilizar(contabilidad::posteo::kNotadbCliente, id, interfaz, fecha);
+    }
+    int contabilice_notacr(int id, int interfaz, const QDate &fecha)
+    {
+        return contabilizar(contabilidad::posteo::kNotacrCliente, id, interfaz, fecha);
+    }
+    int contabilice_aplica(int id, int interfaz, const QDate &fecha)
+    {
+        return contabilizar(contabilidad::posteo::kAplica, id, interfaz, fecha);
+    }
+    int contabilice_deterioro(int id, int interfaz, const QDate &fecha)
+    {
+        return contabilizar(contabilidad::posteo::kDeterioro, id, interfaz, fecha);
+    }
+
 protected:
     void aceptado(int tipo, int id, Campo &sucursal) override;
 };
@@ -157,4 +175,17 @@ public:
                             Campo &saldo,
                             Campo &numprov);
     Dinero saldo_doc_cxpagar(int tipo, int id, const QDate &fecha);
+
+    int contabilice_notadb(int id, int interfaz, const QDate &fecha)
+    {
+        return contabilizar(contabilidad::posteo::kNotadbProveedor, id, interfaz, fecha);
+    }
+    int contabilice_notacr(int id, int interfaz, const QDate &fecha)
+    {
+        return contabilizar(contabilidad::posteo::kNotacrProveedor, id, interfaz, fecha);
+    }
+    int contabilice_aplicapr(int id, int interfaz, const QDate &fecha)
+    {
+        return contabilizar(contabilidad::posteo::kAplicapr, id, interfaz, fecha);
+    }
 };

@@ -11,7 +11,7 @@ const QString kNit = u"CAST(? AS VARCHAR(50))"_s;
 } // namespace
 
 Tfdmfact::Tfdmfact(Tfdm &fdm, QObject *padre)
-    : QObject(padre)
+    : ModuloContable(fdm, {u"INTERFAZ_VENTAS"_s, u"INVE_ID"_s, u"INVE_NOMBRE"_s}, padre)
     , m_consulta(&fdm.Tramvel, this)
 {
     setObjectName(u"fdmfact"_s);
@@ -32,9 +32,27 @@ Dinero Tfdmfact::descuento_cliente(const QString &nit)
         u"SELECT CLIE_DTOPOR FROM CLIENTES WHERE TERC_NIT = %1"_s.arg(kNit), {nit}));
 }
 
+int Tfdmfact::contabilice_factura(int id, int interfaz, const QDate &fecha)
+{
+    const QVariant contado = m_consulta.valor(
+        u"SELECT A.AUTO_CONTADO FROM AUTORIZACIONES A JOIN FACTURAS F ON F.PREF_PRE = "
+        "A.PREF_PRE WHERE F.FACT_ID = ?"_s,
+        {id});
+    if (contado.toString().trimmed() == u"S"_s &&
+        m_contable.fdm().configuracion(u"FACTURACION"_s,
+                                       u"FACTURAS"_s,
+                                       u"CONTABILIZAR EN LINEA LAS FACTURAS DE VENTA Y "
+                                       "DEVOLUCIONES DE CONTADO"_s) != u"SI"_s) {
+        m_contable.fdm().contabilizado = false;
+        return 0;
+    }
+    return contabilizar(contabilidad::posteo::kFactura, id, interfaz, fecha);
+}
+
 Tfdmimport::Tfdmimport(Tfdm &fdm, QObject *padre)
     : QObject(padre)
     , m_consulta(&fdm.Tramvel, this)
+    , m_contable(fdm, {})
 {
     setObjectName(u"fdmimport"_s);
     m_consulta.CBorrar.setObjectName(u"CImportacion"_s);

@@ -1,0 +1,128 @@
+#include "contabilidad/ventanas/preginterfaz.h"
+
+#include "base/comun/sesion.h"
+#include "widgets/paneldegradado.h"
+#include "widgets/rejilla/rejilla.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kRolId = Qt::UserRole + 1;
+
+} // namespace
+
+Tfpreginterfaz::Tfpreginterfaz(const Sesion &sesion, const Opciones &opciones, QWidget *padre)
+    : QDialog(padre)
+    , Grilla(new Rejilla(this))
+    , SBGrabar(new QPushButton(u"F2:Grabar"_s, this))
+    , SBCancelar(new QPushButton(u"Esc:Cancelar"_s, this))
+    , Panel1(new PanelDegradado(this))
+    , m_modelo(new QStandardItemModel(0, 1, this))
+{
+    setObjectName(u"fpreginterfaz"_s);
+    setWindowTitle(u"Interfaz contable"_s);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFixedSize(271, 172);
+
+    m_modelo->setHorizontalHeaderLabels({u"Interfaz a aplicar"_s});
+    for (const auto &[id, nombre] : opciones) {
+        auto *item = new QStandardItem(nombre);
+        item->setData(id, kRolId);
+        item->setEditable(false);
+        m_modelo->appendRow(item);
+    }
+    Grilla->setObjectName(u"Grilla"_s);
+    Grilla->setModelo(m_modelo);
+    Grilla->setSoloLectura(true);
+    Grilla->setFilasAlternas(true);
+    Grilla->setAjustarAlAncho(true);
+    Grilla->setResaltarCeldaActual(true);
+    Grilla->setDuracionBusquedas(sesion.duracion_busquedas);
+    connect(Grilla, &Rejilla::dobleClic, this, [this](int) { aceptar(); });
+
+    SBGrabar->setObjectName(u"SBGrabar"_s);
+    SBCancelar->setObjectName(u"SBCancelar"_s);
+    for (QPushButton *b : {SBGrabar, SBCancelar}) {
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setAutoDefault(false);
+    }
+    connect(SBGrabar, &QPushButton::clicked, this, &Tfpreginterfaz::aceptar);
+    connect(SBCancelar, &QPushButton::clicked, this, &QDialog::reject);
+
+    Panel1->setObjectName(u"Panel1"_s);
+    Panel1->setColorVentana(sesion.color_final_ventana);
+    auto *botones = new QHBoxLayout(Panel1);
+    botones->setContentsMargins(6, 4, 6, 4);
+    botones->addWidget(SBGrabar);
+    botones->addWidget(SBCancelar);
+
+    auto *cuerpo = new QVBoxLayout(this);
+    cuerpo->setContentsMargins(0, 0, 0, 0);
+    cuerpo->setSpacing(0);
+    cuerpo->addWidget(Grilla, 1);
+    cuerpo->addWidget(Panel1);
+
+    for (QWidget *w : findChildren<QWidget *>())
+        w->installEventFilter(this);
+}
+
+int Tfpreginterfaz::elegir(const Sesion &sesion, const Opciones &opciones, QWidget *padre)
+{
+    QPointer<Tfpreginterfaz> d = new Tfpreginterfaz(sesion, opciones, padre);
+    int elegida = 0;
+    connect(d, &QDialog::accepted, d, [&elegida, d] { elegida = d->m_elegida; });
+    d->exec();
+    return elegida;
+}
+
+void Tfpreginterfaz::showEvent(QShowEvent *evento)
+{
+    QDialog::showEvent(evento);
+    if (QWidget *p = parentWidget()) {
+        QRect r = geometry();
+        r.moveCenter(p->window()->geometry().center());
+        setGeometry(r);
+    }
+    Grilla->vista()->setFocus();
+}
+
+void Tfpreginterfaz::aceptar()
+{
+    const QModelIndex actual = Grilla->vista()->currentIndex();
+    if (!actual.isValid())
+        return;
+    m_elegida = actual.data(kRolId).toInt();
+    accept();
+}
+
+bool Tfpreginterfaz::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (evento->type() == QEvent::KeyPress) {
+        auto *tecla = static_cast<QKeyEvent *>(evento);
+        if ((tecla->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) ==
+            0) {
+            switch (tecla->key()) {
+            case Qt::Key_F2:
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                aceptar();
+                return true;
+            case Qt::Key_Escape:
+                reject();
+                return true;
+            default:
+                break;
+            }
+        }
+    }
+    return QDialog::eventFilter(objeto, evento);
+}
