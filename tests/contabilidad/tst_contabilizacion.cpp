@@ -366,8 +366,13 @@ void TstContabilizacion::ajusteMaloNoDejaComprobante()
     ajustar(u"CONTABILIDAD"_s, u"GENERAL"_s, u"ANO BALANCE DE APERTURA NIIF"_s, u"dos mil"_s);
     // The setting is read before anything is posted: the error path, no voucher, the flag
     // down, the earlier vouchers untouched.
-    QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
-                             m_inv->contabilice_entrada(1, 1, QDate(2026, 12, 10)));
+    bool rechazado = false;
+    try {
+        m_inv->contabilice_entrada(1, 1, QDate(2026, 12, 10));
+    } catch (const std::invalid_argument &) {
+        rechazado = true;
+    }
+    QVERIFY(rechazado);
     QVERIFY(!m_dm->contabilizado);
     QCOMPARE(comprobantes(u"1 = 1"_s), antes);
     ajustar(u"CONTABILIDAD"_s, u"GENERAL"_s, u"ANO BALANCE DE APERTURA NIIF"_s, u"2026"_s);
