@@ -13,6 +13,8 @@
 #include <QElapsedTimer>
 #include <QTextStream>
 
+#include <cstdlib>
+
 namespace {
 
 QTextStream out(stdout);
@@ -86,18 +88,21 @@ int main(int argc, char *argv[])
     for (int id = 1; id <= std::min(bloque, documentos); ++id)
         inv.contabilice_entrada(id, 1, hoy);
 
+    // Each block is posted by both paths, the module first in even blocks and the bare calls
+    // first in odd ones, so that neither always finds the other's vouchers to replace.
     qint64 modulo = 0, desnudo = 0;
     QElapsedTimer r;
-    for (int desde = 1; desde <= documentos; desde += bloque) {
-        const int hasta = std::min(documentos, desde + bloque - 1);
+    const auto porModulo = [&](int desde, int hasta) {
         r.start();
         for (int id = desde; id <= hasta; ++id) {
             if (inv.contabilice_entrada(id, 1, hoy) == 0 || !dm.contabilizado) {
                 out << "no se contabilizó el documento " << id << "\n";
-                return 1;
+                std::exit(1);
             }
         }
         modulo += r.nsecsElapsed();
+    };
+    const auto directas = [&](int desde, int hasta) {
         r.start();
         for (int id = desde; id <= hasta; ++id) {
             const int local = directo(
@@ -107,6 +112,16 @@ int main(int argc, char *argv[])
                     {id, 1, local});
         }
         desnudo += r.nsecsElapsed();
+    };
+    for (int desde = 1, n = 0; desde <= documentos; desde += bloque, ++n) {
+        const int hasta = std::min(documentos, desde + bloque - 1);
+        if (n % 2 == 0) {
+            porModulo(desde, hasta);
+            directas(desde, hasta);
+        } else {
+            directas(desde, hasta);
+            porModulo(desde, hasta);
+        }
     }
     const int vouchers = db.valor(QStringLiteral("SELECT COUNT(*) FROM COMPROBANTES")).toInt();
     out << QStringLiteral("%1 documentos, locales y NIIF; %2 comprobantes al final\n")

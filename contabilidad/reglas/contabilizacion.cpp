@@ -80,9 +80,8 @@ int Contabilizador::contabilizar(const Posteo &p, int id, int interfaz, const QD
     if (respuesta.value(0).toInt() > 0) {
         mostrarErrores(p.errores, id, false);
     } else if (p.niif && fecha.year() >= anioNiif) {
-        respuesta = m_fdm.Tramvel.primeraFila(u"SELECT * FROM %1(?, ?, ?)"_s.arg(
-                                                  QLatin1String(p.niif)),
-                                              {id, interfaz, comprobante});
+        respuesta = m_fdm.Tramvel.primeraFila(
+            u"SELECT * FROM %1(?, ?, ?)"_s.arg(QLatin1String(p.niif)), {id, interfaz, comprobante});
         if (respuesta.isEmpty())
             return comprobante;
         if (respuesta.value(0).toInt() > 0)

@@ -16,23 +16,25 @@ namespace contabilidad {
 /// kinds under which their errors are recorded.
 struct Posteo
 {
-    int tipo;              ///< document kind
-    const char *local;     ///< local posting procedure
-    int errores;           ///< kind of the local phase's errors
-    const char *niif;      ///< NIIF posting procedure; nullptr without an NIIF phase
-    int erroresNiif;       ///< kind of the NIIF phase's errors
-    bool encabezadoNiif;   ///< the NIIF errors open with the "niif" heading
+    int tipo;            ///< document kind
+    const char *local;   ///< local posting procedure
+    int errores;         ///< kind of the local phase's errors
+    const char *niif;    ///< NIIF posting procedure; nullptr without an NIIF phase
+    int erroresNiif;     ///< kind of the NIIF phase's errors
+    bool encabezadoNiif; ///< the NIIF errors open with the "niif" heading
 };
 
 /// Every posting kind of the suite, by the operation that posts it.
 namespace posteo {
-inline constexpr Posteo kCambcosto{10, "CONTABIL_CAMBCOSTO", 10, "CONTABIL_CAMBCOSTO_NIIF", 1010, false};
+inline constexpr Posteo kCambcosto{
+    10, "CONTABIL_CAMBCOSTO", 10, "CONTABIL_CAMBCOSTO_NIIF", 1010, false};
 inline constexpr Posteo kEntrada{11, "CONTABIL_ENTRADA", 11, "CONTABIL_ENTRADA_NIIF", 11, false};
 inline constexpr Posteo kSalida{12, "CONTABIL_SALIDA", 12, "CONTABIL_SALIDA_NIIF", 1012, false};
 inline constexpr Posteo kTraslado{
     13, "CONTABIL_TRASLAMERCANCIA", 13, "CONTABIL_TRASMERC_NIIF", 1013, false};
 inline constexpr Posteo kAjuste{14, "CONTABIL_AJUSTE", 14, "CONTABIL_AJUSTE_NIIF", 1014, false};
-inline constexpr Posteo kEnsamble{15, "CONTABIL_ENSAMBLE", 15, "CONTABIL_ENSAMBLE_NIIF", 1015, false};
+inline constexpr Posteo kEnsamble{
+    15, "CONTABIL_ENSAMBLE", 15, "CONTABIL_ENSAMBLE_NIIF", 1015, false};
 inline constexpr Posteo kDesensamble{
     16, "CONTABIL_DESENSAMBLE", 16, "CONTABIL_DESENSAMBLE_NIIF", 1016, false};
 inline constexpr Posteo kProduccion{
@@ -58,12 +60,14 @@ inline constexpr Posteo kNotadbProveedor{
     51, "CONTABIL_NOTADBPR", 51, "CONTABIL_NOTADBPR_NIIF", 1051, false};
 inline constexpr Posteo kNotacrProveedor{
     52, "CONTABIL_NOTACRPR", 52, "CONTABIL_NOTACRPR_NIIF", 1052, false};
-inline constexpr Posteo kAplicapr{53, "CONTABIL_APLICAPR", 53, "CONTABIL_APLICAPR_NIIF", 1053, false};
+inline constexpr Posteo kAplicapr{
+    53, "CONTABIL_APLICAPR", 53, "CONTABIL_APLICAPR_NIIF", 1053, false};
 inline constexpr Posteo kRecibo{61, "CONTABIL_RECICAJA", 61, "CONTABIL_RECICAJA_NIIF", 1061, false};
 inline constexpr Posteo kEgreso{62, "CONTABIL_EGRESO", 62, "CONTABIL_EGRESO_NIIF", 1062, false};
 inline constexpr Posteo kConsignatj{
     64, "CONTABIL_CONSIGNATAR", 64, "CONTABIL_CONSIGNATAR_NIIF", 1064, false};
-inline constexpr Posteo kReciprov{65, "CONTABIL_RECIPROV", 65, "CONTABIL_RECIPROV_NIIF", 1065, false};
+inline constexpr Posteo kReciprov{
+    65, "CONTABIL_RECIPROV", 65, "CONTABIL_RECIPROV_NIIF", 1065, false};
 inline constexpr Posteo kTrascaja{
     66, "CONTABIL_TRASLACAJA", 66, "CONTABIL_TRASLACAJA_NIIF", 1066, false};
 inline constexpr Posteo kFacturai{

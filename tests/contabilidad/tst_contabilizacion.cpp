@@ -66,100 +66,100 @@ void TstContabilizacion::initTestCase()
     m_bases = std::make_unique<prueba::Bases>();
     m_ruta = m_bases->compania();
     m_otra.conectar(prueba::Bases::duenio(m_ruta));
-    for (const char *sql : {
-             // Entries: two interfaces for prefix 0000, one for AAAA without NIIF accounts.
-             "INSERT INTO INTERFACES (INTE_ID, INTE_AREA, INTE_NOMBRE, TIDO_COD, PREF_PRE) "
-             "VALUES (1, 'I', 'Entradas nacionales', 11, '0000')",
-             "INSERT INTO INTERFACES (INTE_ID, INTE_AREA, INTE_NOMBRE, TIDO_COD, PREF_PRE) "
-             "VALUES (2, 'I', 'Entradas importadas', 11, '0000')",
-             "INSERT INTO INTERFACES (INTE_ID, INTE_AREA, INTE_NOMBRE, TIDO_COD, PREF_PRE) "
-             "VALUES (3, 'I', 'Entradas de obsequio', 11, 'AAAA')",
-             // An invoice interface whose accounts do not balance (base and VAT against a
-             // total that lacks the consumption tax).
-             "INSERT INTO INTERFACES (INTE_ID, INTE_AREA, INTE_NOMBRE, TIDO_COD, PREF_PRE) "
-             "VALUES (4, 'V', 'Ventas', 31, 'CONT')",
-             "INSERT INTO INTERFACES (INTE_ID, INTE_AREA, INTE_NOMBRE, TIDO_COD, PREF_PRE) "
-             "VALUES (5, 'V', 'Ventas crédito', 31, 'CRED')",
-             "INSERT INTO INTERFACES (INTE_ID, INTE_AREA, INTE_NOMBRE, TIDO_COD, PREF_PRE) "
-             "VALUES (6, 'V', 'Rutero', 37, '0000')",
-             "INSERT INTO INTERFACES (INTE_ID, INTE_AREA, INTE_NOMBRE, TIDO_COD, PREF_PRE) "
-             "VALUES (7, 'J', 'Recibos B', 61, '0000')",
-             "INSERT INTO INTERFACES (INTE_ID, INTE_AREA, INTE_NOMBRE, TIDO_COD, PREF_PRE) "
-             "VALUES (8, 'J', 'Recibos A', 61, '0000')",
-             "INSERT INTO INTERFACES (INTE_ID, INTE_AREA, INTE_NOMBRE, TIDO_COD, PREF_PRE) "
-             "VALUES (9, 'M', 'Importaciones', 137, '0000')",
-             "INSERT INTO INTERFACES_CUENTAS (INTE_ID, CUEN_LIBRO, CUEN_CONCEPTO, CUEN_CUENTA, "
-             "CUEN_NATURALEZA) SELECT I.INTE_ID, L.LIBRO, L.CONCEPTO, L.CUENTA, L.NATURALEZA "
-             "FROM INTERFACES I CROSS JOIN (SELECT 'L' AS LIBRO, 'COSTO' AS CONCEPTO, '143505' "
-             "AS CUENTA, 'D' AS NATURALEZA FROM RDB$DATABASE UNION ALL SELECT 'L', 'COSTO', "
-             "'220505', 'C' FROM RDB$DATABASE UNION ALL SELECT 'N', 'COSTO', '1435', 'D' FROM "
-             "RDB$DATABASE UNION ALL SELECT 'N', 'COSTO', '2205', 'C' FROM RDB$DATABASE) L "
-             "WHERE I.INTE_ID IN (1, 2, 7, 8, 9)",
-             "INSERT INTO INTERFACES_CUENTAS (INTE_ID, CUEN_LIBRO, CUEN_CONCEPTO, CUEN_CUENTA, "
-             "CUEN_NATURALEZA) VALUES (3, 'L', 'COSTO', '143505', 'D')",
-             "INSERT INTO INTERFACES_CUENTAS (INTE_ID, CUEN_LIBRO, CUEN_CONCEPTO, CUEN_CUENTA, "
-             "CUEN_NATURALEZA) VALUES (3, 'L', 'COSTO', '429505', 'C')",
-             "INSERT INTO INTERFACES_CUENTAS (INTE_ID, CUEN_LIBRO, CUEN_CONCEPTO, CUEN_CUENTA, "
-             "CUEN_NATURALEZA) SELECT I.INTE_ID, 'L', C.CONCEPTO, C.CUENTA, C.NATURALEZA FROM "
-             "INTERFACES I CROSS JOIN (SELECT 'TOTAL' AS CONCEPTO, '130505' AS CUENTA, 'D' AS "
-             "NATURALEZA FROM RDB$DATABASE UNION ALL SELECT 'BASE', '413505', 'C' FROM "
-             "RDB$DATABASE UNION ALL SELECT 'IVA', '240801', 'C' FROM RDB$DATABASE) C WHERE "
-             "I.INTE_ID IN (4, 5, 6)",
-             // Stored documents and their amounts.
-             "INSERT INTO DOCUMENTOS_CONTABLES (TIDO_COD, DOCO_IDDOC, DOCO_FECHA, TERC_NIT) "
-             "VALUES (11, 1, '2026-12-10', '900')",
-             "INSERT INTO DOCUMENTOS_CONTABLES (TIDO_COD, DOCO_IDDOC, DOCO_FECHA) VALUES (11, 2, "
-             "'2025-12-31')",
-             "INSERT INTO DOCUMENTOS_CONTABLES (TIDO_COD, DOCO_IDDOC, DOCO_FECHA) VALUES (11, 3, "
-             "'2019-12-31')",
-             "INSERT INTO DOCUMENTOS_CONTABLES (TIDO_COD, DOCO_IDDOC, DOCO_FECHA) VALUES (11, 4, "
-             "'2026-12-10')",
-             "INSERT INTO DOCUMENTOS_CONTABLES_VALORES (TIDO_COD, DOCO_IDDOC, DCVA_CONCEPTO, "
-             "DCVA_VALOR) VALUES (11, 1, 'COSTO', 1000)",
-             "INSERT INTO DOCUMENTOS_CONTABLES_VALORES (TIDO_COD, DOCO_IDDOC, DCVA_CONCEPTO, "
-             "DCVA_VALOR) VALUES (11, 2, 'COSTO', 250.5)",
-             "INSERT INTO DOCUMENTOS_CONTABLES_VALORES (TIDO_COD, DOCO_IDDOC, DCVA_CONCEPTO, "
-             "DCVA_VALOR) VALUES (11, 3, 'COSTO', 10)",
-             // A negative cost: the sides swap.
-             "INSERT INTO DOCUMENTOS_CONTABLES_VALORES (TIDO_COD, DOCO_IDDOC, DCVA_CONCEPTO, "
-             "DCVA_VALOR) VALUES (11, 4, 'COSTO', -40)",
-             "INSERT INTO AUTORIZACIONES (PREF_PRE, AUTO_CONTADO) VALUES ('CONT', 'S')",
-             "INSERT INTO AUTORIZACIONES (PREF_PRE, AUTO_CONTADO) VALUES ('CRED', 'N')",
-             "INSERT INTO FACTURAS (FACT_ID, PREF_PRE, FACT_NUMERO) VALUES (1, 'CONT', '1')",
-             "INSERT INTO FACTURAS (FACT_ID, PREF_PRE, FACT_NUMERO) VALUES (2, 'CRED', '2')",
-             "INSERT INTO DOCUMENTOS_CONTABLES (TIDO_COD, DOCO_IDDOC, DOCO_FECHA) VALUES (31, 1, "
-             "'2026-12-10')",
-             "INSERT INTO DOCUMENTOS_CONTABLES (TIDO_COD, DOCO_IDDOC, DOCO_FECHA) VALUES (31, 2, "
-             "'2026-12-10')",
-             "INSERT INTO DOCUMENTOS_CONTABLES_VALORES (TIDO_COD, DOCO_IDDOC, DCVA_CONCEPTO, "
-             "DCVA_VALOR) SELECT D.DOCO_IDDOC * 0 + 31, D.DOCO_IDDOC, V.CONCEPTO, V.VALOR FROM "
-             "DOCUMENTOS_CONTABLES D CROSS JOIN (SELECT 'TOTAL' AS CONCEPTO, 119 AS VALOR FROM "
-             "RDB$DATABASE UNION ALL SELECT 'BASE', 100 FROM RDB$DATABASE UNION ALL SELECT "
-             "'IVA', 19 FROM RDB$DATABASE) V WHERE D.TIDO_COD = 31",
-             "INSERT INTO DOCUMENTOS_CONTABLES (TIDO_COD, DOCO_IDDOC, DOCO_FECHA) VALUES (37, 1, "
-             "'2026-12-10')",
-             "INSERT INTO DOCUMENTOS_CONTABLES_VALORES (TIDO_COD, DOCO_IDDOC, DCVA_CONCEPTO, "
-             "DCVA_VALOR) VALUES (37, 1, 'TOTAL', 119)",
-             "INSERT INTO DOCUMENTOS_CONTABLES_VALORES (TIDO_COD, DOCO_IDDOC, DCVA_CONCEPTO, "
-             "DCVA_VALOR) VALUES (37, 1, 'BASE', 100)",
-             "INSERT INTO DOCUMENTOS_CONTABLES_VALORES (TIDO_COD, DOCO_IDDOC, DCVA_CONCEPTO, "
-             "DCVA_VALOR) VALUES (37, 1, 'IVA', 15)",
-             "INSERT INTO DOCUMENTOS_CONTABLES (TIDO_COD, DOCO_IDDOC, DOCO_FECHA) VALUES (61, 1, "
-             "'2026-12-10')",
-             "INSERT INTO DOCUMENTOS_CONTABLES_VALORES (TIDO_COD, DOCO_IDDOC, DCVA_CONCEPTO, "
-             "DCVA_VALOR) VALUES (61, 1, 'COSTO', 70)",
-             "INSERT INTO DOCUMENTOS_CONTABLES (TIDO_COD, DOCO_IDDOC, DOCO_FECHA) VALUES (137, 1, "
-             "'2026-12-10')",
-             "INSERT INTO DOCUMENTOS_CONTABLES_VALORES (TIDO_COD, DOCO_IDDOC, DCVA_CONCEPTO, "
-             "DCVA_VALOR) VALUES (137, 1, 'COSTO', 5000)",
-             "INSERT INTO COPIAS_DOCUMENTO (TIDO_COD, CODO_COPIA, CODO_NOMBRE) VALUES (0, 1, "
-             "'ORIGINAL')",
-             "INSERT INTO COPIAS_DOCUMENTO (TIDO_COD, CODO_COPIA, CODO_NOMBRE) VALUES (31, 2, "
-             "'COPIA CLIENTE')",
-             "UPDATE CONFIGURACION SET CONF_VALOR = '20200101' WHERE CONF_MODULO = 'CONTABILIDAD' "
-             "AND CONF_PROPIEDAD = 'FECHA DE BLOQUEO'",
-             "UPDATE CONFIGURACION SET CONF_VALOR = '2026' WHERE CONF_PROPIEDAD = 'ANO BALANCE "
-             "DE APERTURA NIIF'"})
+    for (const char *sql :
+         {// Entries: two interfaces for prefix 0000, one for AAAA without NIIF accounts.
+          "INSERT INTO INTERFACES (INTE_ID, INTE_AREA, INTE_NOMBRE, TIDO_COD, PREF_PRE) "
+          "VALUES (1, 'I', 'Entradas nacionales', 11, '0000')",
+          "INSERT INTO INTERFACES (INTE_ID, INTE_AREA, INTE_NOMBRE, TIDO_COD, PREF_PRE) "
+          "VALUES (2, 'I', 'Entradas importadas', 11, '0000')",
+          "INSERT INTO INTERFACES (INTE_ID, INTE_AREA, INTE_NOMBRE, TIDO_COD, PREF_PRE) "
+          "VALUES (3, 'I', 'Entradas de obsequio', 11, 'AAAA')",
+          // An invoice interface whose accounts do not balance (base and VAT against a
+          // total that lacks the consumption tax).
+          "INSERT INTO INTERFACES (INTE_ID, INTE_AREA, INTE_NOMBRE, TIDO_COD, PREF_PRE) "
+          "VALUES (4, 'V', 'Ventas', 31, 'CONT')",
+          "INSERT INTO INTERFACES (INTE_ID, INTE_AREA, INTE_NOMBRE, TIDO_COD, PREF_PRE) "
+          "VALUES (5, 'V', 'Ventas crédito', 31, 'CRED')",
+          "INSERT INTO INTERFACES (INTE_ID, INTE_AREA, INTE_NOMBRE, TIDO_COD, PREF_PRE) "
+          "VALUES (6, 'V', 'Rutero', 37, '0000')",
+          "INSERT INTO INTERFACES (INTE_ID, INTE_AREA, INTE_NOMBRE, TIDO_COD, PREF_PRE) "
+          "VALUES (7, 'J', 'Recibos B', 61, '0000')",
+          "INSERT INTO INTERFACES (INTE_ID, INTE_AREA, INTE_NOMBRE, TIDO_COD, PREF_PRE) "
+          "VALUES (8, 'J', 'Recibos A', 61, '0000')",
+          "INSERT INTO INTERFACES (INTE_ID, INTE_AREA, INTE_NOMBRE, TIDO_COD, PREF_PRE) "
+          "VALUES (9, 'M', 'Importaciones', 137, '0000')",
+          "INSERT INTO INTERFACES_CUENTAS (INTE_ID, CUEN_LIBRO, CUEN_CONCEPTO, CUEN_CUENTA, "
+          "CUEN_NATURALEZA) SELECT I.INTE_ID, L.LIBRO, L.CONCEPTO, L.CUENTA, L.NATURALEZA "
+          "FROM INTERFACES I CROSS JOIN (SELECT 'L' AS LIBRO, 'COSTO' AS CONCEPTO, '143505' "
+          "AS CUENTA, 'D' AS NATURALEZA FROM RDB$DATABASE UNION ALL SELECT 'L', 'COSTO', "
+          "'220505', 'C' FROM RDB$DATABASE UNION ALL SELECT 'N', 'COSTO', '1435', 'D' FROM "
+          "RDB$DATABASE UNION ALL SELECT 'N', 'COSTO', '2205', 'C' FROM RDB$DATABASE) L "
+          "WHERE I.INTE_ID IN (1, 2, 7, 8, 9)",
+          "INSERT INTO INTERFACES_CUENTAS (INTE_ID, CUEN_LIBRO, CUEN_CONCEPTO, CUEN_CUENTA, "
+          "CUEN_NATURALEZA) VALUES (3, 'L', 'COSTO', '143505', 'D')",
+          "INSERT INTO INTERFACES_CUENTAS (INTE_ID, CUEN_LIBRO, CUEN_CONCEPTO, CUEN_CUENTA, "
+          "CUEN_NATURALEZA) VALUES (3, 'L', 'COSTO', '429505', 'C')",
+          "INSERT INTO INTERFACES_CUENTAS (INTE_ID, CUEN_LIBRO, CUEN_CONCEPTO, CUEN_CUENTA, "
+          "CUEN_NATURALEZA) SELECT I.INTE_ID, 'L', C.CONCEPTO, C.CUENTA, C.NATURALEZA FROM "
+          "INTERFACES I CROSS JOIN (SELECT 'TOTAL' AS CONCEPTO, '130505' AS CUENTA, 'D' AS "
+          "NATURALEZA FROM RDB$DATABASE UNION ALL SELECT 'BASE', '413505', 'C' FROM "
+          "RDB$DATABASE UNION ALL SELECT 'IVA', '240801', 'C' FROM RDB$DATABASE) C WHERE "
+          "I.INTE_ID IN (4, 5, 6)",
+          // Stored documents and their amounts.
+          "INSERT INTO DOCUMENTOS_CONTABLES (TIDO_COD, DOCO_IDDOC, DOCO_FECHA, TERC_NIT) "
+          "VALUES (11, 1, '2026-12-10', '900')",
+          "INSERT INTO DOCUMENTOS_CONTABLES (TIDO_COD, DOCO_IDDOC, DOCO_FECHA) VALUES (11, 2, "
+          "'2025-12-31')",
+          "INSERT INTO DOCUMENTOS_CONTABLES (TIDO_COD, DOCO_IDDOC, DOCO_FECHA) VALUES (11, 3, "
+          "'2019-12-31')",
+          "INSERT INTO DOCUMENTOS_CONTABLES (TIDO_COD, DOCO_IDDOC, DOCO_FECHA) VALUES (11, 4, "
+          "'2026-12-10')",
+          "INSERT INTO DOCUMENTOS_CONTABLES_VALORES (TIDO_COD, DOCO_IDDOC, DCVA_CONCEPTO, "
+          "DCVA_VALOR) VALUES (11, 1, 'COSTO', 1000)",
+          "INSERT INTO DOCUMENTOS_CONTABLES_VALORES (TIDO_COD, DOCO_IDDOC, DCVA_CONCEPTO, "
+          "DCVA_VALOR) VALUES (11, 2, 'COSTO', 250.5)",
+          "INSERT INTO DOCUMENTOS_CONTABLES_VALORES (TIDO_COD, DOCO_IDDOC, DCVA_CONCEPTO, "
+          "DCVA_VALOR) VALUES (11, 3, 'COSTO', 10)",
+          // A negative cost: the sides swap.
+          "INSERT INTO DOCUMENTOS_CONTABLES_VALORES (TIDO_COD, DOCO_IDDOC, DCVA_CONCEPTO, "
+          "DCVA_VALOR) VALUES (11, 4, 'COSTO', -40)",
+          "INSERT INTO AUTORIZACIONES (PREF_PRE, AUTO_CONTADO) VALUES ('CONT', 'S')",
+          "INSERT INTO AUTORIZACIONES (PREF_PRE, AUTO_CONTADO) VALUES ('CRED', 'N')",
+          "INSERT INTO FACTURAS (FACT_ID, PREF_PRE, FACT_NUMERO) VALUES (1, 'CONT', '1')",
+          "INSERT INTO FACTURAS (FACT_ID, PREF_PRE, FACT_NUMERO) VALUES (2, 'CRED', '2')",
+          "INSERT INTO DOCUMENTOS_CONTABLES (TIDO_COD, DOCO_IDDOC, DOCO_FECHA) VALUES (31, 1, "
+          "'2026-12-10')",
+          "INSERT INTO DOCUMENTOS_CONTABLES (TIDO_COD, DOCO_IDDOC, DOCO_FECHA) VALUES (31, 2, "
+          "'2026-12-10')",
+          "INSERT INTO DOCUMENTOS_CONTABLES_VALORES (TIDO_COD, DOCO_IDDOC, DCVA_CONCEPTO, "
+          "DCVA_VALOR) SELECT D.DOCO_IDDOC * 0 + 31, D.DOCO_IDDOC, V.CONCEPTO, V.VALOR FROM "
+          "DOCUMENTOS_CONTABLES D CROSS JOIN (SELECT 'TOTAL' AS CONCEPTO, 119 AS VALOR FROM "
+          "RDB$DATABASE UNION ALL SELECT 'BASE', 100 FROM RDB$DATABASE UNION ALL SELECT "
+          "'IVA', 19 FROM RDB$DATABASE) V WHERE D.TIDO_COD = 31",
+          "INSERT INTO DOCUMENTOS_CONTABLES (TIDO_COD, DOCO_IDDOC, DOCO_FECHA) VALUES (37, 1, "
+          "'2026-12-10')",
+          "INSERT INTO DOCUMENTOS_CONTABLES_VALORES (TIDO_COD, DOCO_IDDOC, DCVA_CONCEPTO, "
+          "DCVA_VALOR) VALUES (37, 1, 'TOTAL', 119)",
+          "INSERT INTO DOCUMENTOS_CONTABLES_VALORES (TIDO_COD, DOCO_IDDOC, DCVA_CONCEPTO, "
+          "DCVA_VALOR) VALUES (37, 1, 'BASE', 100)",
+          "INSERT INTO DOCUMENTOS_CONTABLES_VALORES (TIDO_COD, DOCO_IDDOC, DCVA_CONCEPTO, "
+          "DCVA_VALOR) VALUES (37, 1, 'IVA', 15)",
+          "INSERT INTO DOCUMENTOS_CONTABLES (TIDO_COD, DOCO_IDDOC, DOCO_FECHA) VALUES (61, 1, "
+          "'2026-12-10')",
+          "INSERT INTO DOCUMENTOS_CONTABLES_VALORES (TIDO_COD, DOCO_IDDOC, DCVA_CONCEPTO, "
+          "DCVA_VALOR) VALUES (61, 1, 'COSTO', 70)",
+          "INSERT INTO DOCUMENTOS_CONTABLES (TIDO_COD, DOCO_IDDOC, DOCO_FECHA) VALUES (137, 1, "
+          "'2026-12-10')",
+          "INSERT INTO DOCUMENTOS_CONTABLES_VALORES (TIDO_COD, DOCO_IDDOC, DCVA_CONCEPTO, "
+          "DCVA_VALOR) VALUES (137, 1, 'COSTO', 5000)",
+          "INSERT INTO COPIAS_DOCUMENTO (TIDO_COD, CODO_COPIA, CODO_NOMBRE) VALUES (0, 1, "
+          "'ORIGINAL')",
+          "INSERT INTO COPIAS_DOCUMENTO (TIDO_COD, CODO_COPIA, CODO_NOMBRE) VALUES (31, 2, "
+          "'COPIA CLIENTE')",
+          "UPDATE CONFIGURACION SET CONF_VALOR = '20200101' WHERE CONF_MODULO = 'CONTABILIDAD' "
+          "AND CONF_PROPIEDAD = 'FECHA DE BLOQUEO'",
+          "UPDATE CONFIGURACION SET CONF_VALOR = '2026' WHERE CONF_PROPIEDAD = 'ANO BALANCE "
+          "DE APERTURA NIIF'"})
         m_otra.ejecutar(QString::fromUtf8(sql));
     Contabilizador::setElegirInterfaz([this](const QList<std::pair<int, QString>> &opciones) {
         ++m_preguntas;
@@ -187,10 +187,11 @@ void TstContabilizacion::cleanup()
 void TstContabilizacion::cleanupTestCase()
 {
     // Every voucher written balances to the cent, and none is left without lines.
-    QCOMPARE(m_otra.filas(u"SELECT C.COMP_ID FROM COMPROBANTES C LEFT JOIN COMPROBANTES_DETALLE "
-                          "D ON D.COMP_ID = C.COMP_ID GROUP BY C.COMP_ID HAVING "
-                          "COALESCE(SUM(D.CODE_DEBITO), -1) <> COALESCE(SUM(D.CODE_CREDITO), -2)"_s),
-             QList<QVariantList>());
+    QCOMPARE(
+        m_otra.filas(u"SELECT C.COMP_ID FROM COMPROBANTES C LEFT JOIN COMPROBANTES_DETALLE "
+                     "D ON D.COMP_ID = C.COMP_ID GROUP BY C.COMP_ID HAVING "
+                     "COALESCE(SUM(D.CODE_DEBITO), -1) <> COALESCE(SUM(D.CODE_CREDITO), -2)"_s),
+        QList<QVariantList>());
     Contabilizador::setElegirInterfaz({});
 }
 
@@ -252,9 +253,10 @@ void TstContabilizacion::anioNiif()
 {
     QFETCH(int, documento);
     const QDate fecha =
-        m_otra.valor(u"SELECT DOCO_FECHA FROM DOCUMENTOS_CONTABLES WHERE TIDO_COD = 11 AND "
-                     "DOCO_IDDOC = ?"_s,
-                     {documento})
+        m_otra
+            .valor(u"SELECT DOCO_FECHA FROM DOCUMENTOS_CONTABLES WHERE TIDO_COD = 11 AND "
+                   "DOCO_IDDOC = ?"_s,
+                   {documento})
             .toDate();
     const int local = m_inv->contabilice_entrada(documento, 1, fecha);
     QVERIFY(local > 0);
@@ -308,10 +310,11 @@ void TstContabilizacion::erroresNiif()
     // errors under 1037 with their own heading, the local voucher returned, the flag down.
     m_otra.ejecutar(u"INSERT INTO DOCUMENTOS_CONTABLES (TIDO_COD, DOCO_IDDOC, DOCO_FECHA) VALUES "
                     "(37, 2, '2026-12-10')"_s);
-    m_otra.ejecutar(u"INSERT INTO DOCUMENTOS_CONTABLES_VALORES (TIDO_COD, DOCO_IDDOC, "
-                    "DCVA_CONCEPTO, DCVA_VALOR) SELECT TIDO_COD, 2, DCVA_CONCEPTO, IIF(DCVA_CONCEPTO "
-                    "= 'IVA', 19, DCVA_VALOR) FROM DOCUMENTOS_CONTABLES_VALORES WHERE TIDO_COD = "
-                    "37 AND DOCO_IDDOC = 1"_s);
+    m_otra.ejecutar(
+        u"INSERT INTO DOCUMENTOS_CONTABLES_VALORES (TIDO_COD, DOCO_IDDOC, "
+        "DCVA_CONCEPTO, DCVA_VALOR) SELECT TIDO_COD, 2, DCVA_CONCEPTO, IIF(DCVA_CONCEPTO "
+        "= 'IVA', 19, DCVA_VALOR) FROM DOCUMENTOS_CONTABLES_VALORES WHERE TIDO_COD = "
+        "37 AND DOCO_IDDOC = 1"_s);
     Tfdmfact fact(*m_dm);
     const int local = fact.contabilice_rutero(2, 6, QDate(2026, 12, 10));
     QVERIFY(local > 0);
@@ -337,8 +340,9 @@ void TstContabilizacion::dosVeces()
 {
     // A failed attempt, then two good ones: one voucher per book, no old errors left.
     QCOMPARE(m_inv->contabilice_entrada(4, 99, QDate(2026, 12, 10)), 0);
-    QCOMPARE(m_otra.valor(u"SELECT COUNT(*) FROM ERRORES WHERE ERRO_TIPODOC = 11 AND "
-                          "ERRO_IDDOC = 4"_s)
+    QCOMPARE(m_otra
+                 .valor(u"SELECT COUNT(*) FROM ERRORES WHERE ERRO_TIPODOC = 11 AND "
+                        "ERRO_IDDOC = 4"_s)
                  .toInt(),
              1);
     const int primero = m_inv->contabilice_entrada(4, 1, QDate(2026, 12, 10));
@@ -347,8 +351,9 @@ void TstContabilizacion::dosVeces()
     QVERIFY(m_dm->contabilizado);
     QCOMPARE(comprobantes(u"TIDO_COD = 11 AND COMP_IDDOC = 4"_s), 2); // local and NIIF
     QCOMPARE(comprobantes(u"COMP_ID = ?"_s, {primero}), 0);
-    QCOMPARE(m_otra.valor(u"SELECT COUNT(*) FROM ERRORES WHERE ERRO_TIPODOC = 11 AND "
-                          "ERRO_IDDOC = 4"_s)
+    QCOMPARE(m_otra
+                 .valor(u"SELECT COUNT(*) FROM ERRORES WHERE ERRO_TIPODOC = 11 AND "
+                        "ERRO_IDDOC = 4"_s)
                  .toInt(),
              0);
     // The negative cost went to the other side.
@@ -388,8 +393,9 @@ void TstContabilizacion::contado()
     m_dm->contabilizado = true;
     QCOMPARE(fact.contabilice_factura(1, 4, QDate(2026, 12, 10)), 0);
     QVERIFY(!m_dm->contabilizado);
-    QCOMPARE(m_otra.valor(u"SELECT COUNT(*) FROM ERRORES WHERE ERRO_TIPODOC = 31 AND "
-                          "ERRO_IDDOC = 1"_s)
+    QCOMPARE(m_otra
+                 .valor(u"SELECT COUNT(*) FROM ERRORES WHERE ERRO_TIPODOC = 31 AND "
+                        "ERRO_IDDOC = 1"_s)
                  .toInt(),
              0);
     QCOMPARE(comprobantes(u"TIDO_COD = 31 AND COMP_IDDOC = 1"_s), 0);

@@ -48,9 +48,8 @@ QPoint centroFila(QTableView *v, int fila)
     return v->visualRect(v->model()->index(fila, 0)).center();
 }
 
-const Tfpreginterfaz::Opciones kOpciones = {{7, u"Entradas nacionales"_s},
-                                            {9, u"Entradas importadas"_s},
-                                            {12, u"Obsequios"_s}};
+const Tfpreginterfaz::Opciones kOpciones = {
+    {7, u"Entradas nacionales"_s}, {9, u"Entradas importadas"_s}, {12, u"Obsequios"_s}};
 
 } // namespace
 
