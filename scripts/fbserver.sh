@@ -4,6 +4,7 @@
 #   source scripts/fbserver.sh start   -> exports FIREBIRD_TEST_SERVER, FIREBIRD_TEST_USER,
 #                                         FIREBIRD_TEST_PASSWORD, FIREBIRD_TEST_DIR
 #   scripts/fbserver.sh stop
+#   scripts/fbserver.sh pause | resume -> stops the running server and starts it again as it was
 #
 # SYSDBA gets a new random password on every start, so no password is written anywhere.
 # Needs root (the server runs as the firebird account) and the firebird3.0-server package.
@@ -22,6 +23,20 @@ fb_stop() {
     kill -KILL "$pid" 2>/dev/null || true
     rm -f "$fb_pidfile"
   fi
+}
+
+fb_launch() {
+  # Started directly (not through a shell function, which would fork a subshell whose pid
+  # is not the server's), and detached from our output so that nobody waits on its pipe.
+  setpriv --reuid=firebird --regid=firebird --init-groups /usr/sbin/firebird \
+    </dev/null >>/var/log/firebird/inventario-pruebas.log 2>&1 &
+  echo $! >"$fb_pidfile"
+  for _ in $(seq 200); do
+    (exec 3<>"/dev/tcp/127.0.0.1/$fb_port") 2>/dev/null && return 0
+    sleep 0.05
+  done
+  echo "fbserver: the server did not open port $fb_port" >&2
+  return 1
 }
 
 fb_start() {
@@ -49,15 +64,7 @@ fb_start() {
   echo "CREATE OR ALTER USER SYSDBA PASSWORD '$FIREBIRD_TEST_PASSWORD' USING PLUGIN Srp; COMMIT;" |
     fb_as_firebird isql-fb -q -user SYSDBA "$fb_security" >/dev/null || return 1
 
-  # Started directly (not through a shell function, which would fork a subshell whose pid
-  # is not the server's), and detached from our output so that nobody waits on its pipe.
-  setpriv --reuid=firebird --regid=firebird --init-groups /usr/sbin/firebird \
-    </dev/null >>/var/log/firebird/inventario-pruebas.log 2>&1 &
-  echo $! >"$fb_pidfile"
-  for _ in $(seq 200); do
-    (exec 3<>"/dev/tcp/127.0.0.1/$fb_port") 2>/dev/null && break
-    sleep 0.05
-  done
+  fb_launch
   FIREBIRD_TEST_DIR=${FIREBIRD_TEST_DIR:-/var/tmp/inventario-pruebas}
   install -d -o firebird -g firebird -m 0770 "$FIREBIRD_TEST_DIR"
   export FIREBIRD_TEST_SERVER="127.0.0.1/$fb_port" FIREBIRD_TEST_USER=SYSDBA \
@@ -68,5 +75,9 @@ fb_start() {
 case "${1:-}" in
   start) fb_start ;;
   stop) fb_stop ;;
-  *) echo "usage: source scripts/fbserver.sh start | scripts/fbserver.sh stop" >&2 ;;
+  # A restart in two steps, for the tests of a server that goes away under a running
+  # window: the same port, users and passwords when it comes back.
+  pause) fb_stop ;;
+  resume) [[ -f $fb_pidfile ]] || fb_launch ;;
+  *) echo "usage: source scripts/fbserver.sh start | scripts/fbserver.sh stop|pause|resume" >&2 ;;
 esac

@@ -11,6 +11,7 @@ namespace bd {
 
 using detalle::fallo;
 using detalle::lanzar;
+using detalle::tipoEstado;
 
 namespace {
 
@@ -124,7 +125,35 @@ struct Conexion::Privado
     isc_db_handle db = 0;
     Credenciales credenciales;
     quint64 generacion = 0;
+    /// The server went away under this attachment: the next transaction attaches again.
+    bool cortada = false;
+
+    void adjuntar(const Credenciales &c, int esperaSegundos);
 };
+
+namespace {
+
+/// Seconds a re-attach waits for the server to answer: a host that dropped off the network
+/// must not hold the window for the client library's three minutes.
+constexpr int kEsperaReconexion = 10;
+
+/// A failure of an established attachment. When the server is gone, the attachment is
+/// marked so that the next transaction attaches again, and the failure says the session
+/// lost its server (not the first connection's "host not found").
+[[noreturn]] void fallar(Conexion::Privado *c, const ISC_STATUS *estado, const QString &sql = {})
+{
+    if (c && tipoEstado(estado) == ErrorBD::Tipo::Red) {
+        c->cortada = true;
+        throw ErrorBD::deFirebird(detalle::textoEstado(estado),
+                                  long(estado[1]),
+                                  int(isc_sqlcode(estado)),
+                                  sql,
+                                  ErrorBD::Tipo::ConexionPerdida);
+    }
+    lanzar(estado, sql);
+}
+
+} // namespace
 
 namespace {
 quint64 siguienteGeneracion()
@@ -163,6 +192,11 @@ void conexionesAlCuidadoDelPrograma()
 void Conexion::conectar(const Credenciales &c)
 {
     desconectar();
+    d->adjuntar(c, 0);
+}
+
+void Conexion::Privado::adjuntar(const Credenciales &c, int esperaSegundos)
+{
     QByteArray dpb;
     dpb.append(char(isc_dpb_version1));
     auto texto = [&dpb](char item, const QByteArray &valor) {
@@ -176,23 +210,52 @@ void Conexion::conectar(const Credenciales &c)
     texto(isc_dpb_user_name, c.usuario.toUtf8());
     texto(isc_dpb_password, c.clave.toUtf8());
     texto(isc_dpb_lc_ctype, "ISO8859_1");
+    if (esperaSegundos > 0) {
+        dpb.append(char(isc_dpb_connect_timeout));
+        dpb.append(char(4));
+        for (int i = 0; i < 4; ++i)
+            dpb.append(char((esperaSegundos >> (8 * i)) & 0xFF));
+    }
     const QByteArray ruta = c.baseDatos.toUtf8();
     ISC_STATUS_ARRAY estado;
     if (isc_attach_database(estado,
                             short(ruta.size()),
                             ruta.constData(),
-                            &d->db,
+                            &db,
                             short(dpb.size()),
                             dpb.constData())) {
-        d->db = 0;
+        db = 0;
         lanzar(estado);
     }
-    d->credenciales = c;
-    d->generacion = siguienteGeneracion();
+    credenciales = c;
+    generacion = siguienteGeneracion();
+    cortada = false;
+}
+
+void Conexion::reanudar()
+{
+    if (!d->cortada)
+        return;
+    if (d->db) {
+        // The old attachment is dead: the library only lets go of its handle.
+        ISC_STATUS_ARRAY estado;
+        isc_detach_database(estado, &d->db);
+        d->db = 0;
+    }
+    try {
+        d->adjuntar(d->credenciales, kEsperaReconexion);
+    } catch (const ErrorBD &e) {
+        // Still away: said as the session's loss, and the next transaction tries again.
+        if (e.tipo() != ErrorBD::Tipo::Red)
+            throw;
+        throw ErrorBD::deFirebird(
+            e.textoBD(), e.codigo(), e.sqlcode(), {}, ErrorBD::Tipo::ConexionPerdida);
+    }
 }
 
 void Conexion::desconectar()
 {
+    d->cortada = false;
     if (d->db) {
         ISC_STATUS_ARRAY estado;
         isc_detach_database(estado, &d->db);
@@ -202,7 +265,12 @@ void Conexion::desconectar()
 
 bool Conexion::conectada() const
 {
-    return d->db != 0;
+    return d->db != 0 || d->cortada;
+}
+
+bool Conexion::cortada() const
+{
+    return d->cortada;
 }
 
 const Credenciales &Conexion::credenciales() const
@@ -271,6 +339,7 @@ Transaccion::Transaccion(Conexion &c, Modo modo)
     : m_conexion(c)
     , d(std::make_unique<Privado>())
 {
+    c.reanudar();
     if (!c.conectada())
         throw bd::ErrorBD(QStringLiteral("No hay conexión con la base de datos."));
     // Read committed, newest committed version of each row, waiting on locks.
@@ -279,16 +348,30 @@ Transaccion::Transaccion(Conexion &c, Modo modo)
     static const char tpbLectura[] = {
         isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version};
     const bool lectura = modo == Modo::Lectura;
-    ISC_STATUS_ARRAY estado;
-    if (isc_start_transaction(estado,
-                              &d->tr,
-                              1,
-                              &c.privado()->db,
-                              lectura ? sizeof tpbLectura : sizeof tpbEscritura,
-                              lectura ? tpbLectura : tpbEscritura)) {
+    Conexion::Privado *cp = c.privado();
+    auto iniciar = [&](ISC_STATUS *estado) {
+        if (!isc_start_transaction(estado,
+                                   &d->tr,
+                                   1,
+                                   &cp->db,
+                                   lectura ? sizeof tpbLectura : sizeof tpbEscritura,
+                                   lectura ? tpbLectura : tpbEscritura))
+            return true;
         d->tr = 0;
+        return false;
+    };
+    ISC_STATUS_ARRAY estado;
+    if (iniciar(estado))
+        return;
+    if (tipoEstado(estado) != ErrorBD::Tipo::Red)
         lanzar(estado);
-    }
+    // The server went away since the last statement (it restarted, or the network dropped
+    // and came back). Nothing was done in this transaction yet: attach again and start it
+    // there, or say the server is still away.
+    cp->cortada = true;
+    c.reanudar();
+    if (!iniciar(estado))
+        fallar(cp, estado);
 }
 
 Transaccion::~Transaccion()
@@ -305,7 +388,7 @@ void Transaccion::confirmar()
         ISC_STATUS_ARRAY otro;
         isc_rollback_transaction(otro, &d->tr);
         d->tr = 0;
-        lanzar(estado);
+        fallar(m_conexion.privado(), estado);
     }
     d->tr = 0;
 }
@@ -328,6 +411,8 @@ bool Transaccion::activa() const
 
 struct Sentencia::Privado
 {
+    Conexion::Privado *conexion = nullptr;
+    quint64 generacion = 0; ///< the attachment the statement was prepared on
     isc_db_handle *db = nullptr;
     isc_stmt_handle stmt = 0;
     XSQLDA *entrada = nullptr;
@@ -345,7 +430,8 @@ struct Sentencia::Privado
 
     ~Privado()
     {
-        if (stmt && db && *db) {
+        // A handle of an attachment that is gone went with it.
+        if (stmt && db && *db && conexion->generacion == generacion) {
             ISC_STATUS_ARRAY estado;
             isc_dsql_free_statement(estado, &stmt, DSQL_drop);
         }
@@ -370,43 +456,54 @@ int leerEntero(const char *p, int longitud)
 Sentencia::Sentencia(Conexion &c, const QString &sql)
     : m_conexion(c)
     , m_sql(sql)
-    , d(std::make_unique<Privado>())
 {
+    preparar();
+}
+
+void Sentencia::preparar()
+{
+    Conexion &c = m_conexion;
+    const QString &sql = m_sql;
+    d = std::make_unique<Privado>();
+    m_columnas.clear();
     if (!c.conectada())
         throw bd::ErrorBD(QStringLiteral("No hay conexión con la base de datos."), {}, sql);
+    // The transaction first: it attaches again when the server came back meanwhile.
+    Transaccion t(c, Transaccion::Modo::Lectura);
+    d->conexion = c.privado();
+    d->generacion = c.generacion();
     d->db = &c.privado()->db;
     ISC_STATUS_ARRAY estado;
     if (isc_dsql_allocate_statement(estado, d->db, &d->stmt))
-        lanzar(estado, sql);
+        fallar(d->conexion, estado, sql);
 
-    Transaccion t(c, Transaccion::Modo::Lectura);
     const QByteArray texto = aLatin1(sql);
     d->salida = nuevoSqlda(20);
     if (isc_dsql_prepare(estado, &t.privado()->tr, &d->stmt, 0, texto.constData(), 3, d->salida))
-        lanzar(estado, sql);
+        fallar(d->conexion, estado, sql);
     if (d->salida->sqld > d->salida->sqln) {
         const int n = d->salida->sqld;
         std::free(d->salida);
         d->salida = nuevoSqlda(n);
         if (isc_dsql_describe(estado, &d->stmt, 1, d->salida))
-            lanzar(estado, sql);
+            fallar(d->conexion, estado, sql);
     }
     d->entrada = nuevoSqlda(10);
     if (isc_dsql_describe_bind(estado, &d->stmt, 1, d->entrada))
-        lanzar(estado, sql);
+        fallar(d->conexion, estado, sql);
     if (d->entrada->sqld > d->entrada->sqln) {
         const int n = d->entrada->sqld;
         std::free(d->entrada);
         d->entrada = nuevoSqlda(n);
         if (isc_dsql_describe_bind(estado, &d->stmt, 1, d->entrada))
-            lanzar(estado, sql);
+            fallar(d->conexion, estado, sql);
     }
     t.confirmar();
 
     static const char pedido[] = {isc_info_sql_stmt_type};
     char respuesta[16];
     if (isc_dsql_sql_info(estado, &d->stmt, sizeof pedido, pedido, sizeof respuesta, respuesta))
-        lanzar(estado, sql);
+        fallar(d->conexion, estado, sql);
     if (respuesta[0] == isc_info_sql_stmt_type)
         d->tipo = leerEntero(respuesta + 3, leerEntero(respuesta + 1, 2));
 
@@ -486,18 +583,18 @@ void Sentencia::Privado::ligar(int i, const QVariant &valor)
         isc_blob_handle blob = 0;
         ISC_QUAD &id = blobsEntrada[size_t(i)];
         if (isc_create_blob2(estado, db, &tr, &blob, &id, 0, nullptr))
-            lanzar(estado);
+            fallar(conexion, estado);
         for (qsizetype p = 0; p < bytes.size(); p += 32768) {
             const auto trozo = std::min<qsizetype>(32768, bytes.size() - p);
             if (isc_put_segment(
                     estado, &blob, static_cast<unsigned short>(trozo), bytes.constData() + p)) {
                 ISC_STATUS_ARRAY otro;
                 isc_cancel_blob(otro, &blob);
-                lanzar(estado);
+                fallar(conexion, estado);
             }
         }
         if (isc_close_blob(estado, &blob))
-            lanzar(estado);
+            fallar(conexion, estado);
         v.sqltype = SQL_BLOB | 1;
         v.sqllen = 8;
         v.sqldata = reinterpret_cast<ISC_SCHAR *>(&id);
@@ -576,6 +673,10 @@ void Sentencia::ejecutar(Transaccion &t, const QVariantList &valores)
     cerrar();
     if (!t.activa())
         throw bd::ErrorBD(QStringLiteral("La transacción ya terminó."), {}, m_sql);
+    // Prepared on an attachment that is gone (the server restarted meanwhile): prepared
+    // again on this one, so that callers may keep their statements across a re-attach.
+    if (d->generacion != m_conexion.generacion())
+        preparar();
     const int n = d->entrada->sqld;
     if (valores.size() != n)
         throw bd::ErrorBD(QStringLiteral("La sentencia espera %1 valores y recibió %2.")
@@ -592,7 +693,7 @@ void Sentencia::ejecutar(Transaccion &t, const QVariantList &valores)
     // The descriptions change with each binding: describe them afresh.
     ISC_STATUS_ARRAY estado;
     if (n > 0 && isc_dsql_describe_bind(estado, &d->stmt, 1, d->entrada))
-        lanzar(estado, m_sql);
+        fallar(d->conexion, estado, m_sql);
     for (int i = 0; i < n; ++i)
         d->ligar(i, valores.at(i));
 
@@ -602,7 +703,7 @@ void Sentencia::ejecutar(Transaccion &t, const QVariantList &valores)
             ? isc_dsql_execute2(estado, &d->tr, &d->stmt, 1, n ? d->entrada : nullptr, d->salida)
             : isc_dsql_execute(estado, &d->tr, &d->stmt, 1, n ? d->entrada : nullptr);
     if (r)
-        lanzar(estado, m_sql);
+        fallar(d->conexion, estado, m_sql);
     d->cursor = esSelect();
     d->filaPendiente = procedimiento;
 }
@@ -621,7 +722,7 @@ bool Sentencia::siguiente()
             return false;
         }
         if (r)
-            lanzar(estado, m_sql);
+            fallar(d->conexion, estado, m_sql);
     }
     d->fila.clear();
     d->fila.reserve(d->salida->sqld);
@@ -635,7 +736,7 @@ QString Sentencia::Privado::leerBlob(ISC_QUAD id, bool texto, QByteArray *binari
     ISC_STATUS_ARRAY estado;
     isc_blob_handle blob = 0;
     if (isc_open_blob2(estado, db, &tr, &blob, &id, 0, nullptr))
-        lanzar(estado);
+        fallar(conexion, estado);
     QByteArray datos;
     char trozo[16384];
     for (;;) {
@@ -649,7 +750,7 @@ QString Sentencia::Privado::leerBlob(ISC_QUAD id, bool texto, QByteArray *binari
             break;
         ISC_STATUS_ARRAY otro;
         isc_close_blob(otro, &blob);
-        lanzar(estado);
+        fallar(conexion, estado);
     }
     isc_close_blob(estado, &blob);
     if (!texto) {
@@ -765,7 +866,7 @@ int Sentencia::filasAfectadas() const
     char respuesta[64];
     ISC_STATUS_ARRAY estado;
     if (isc_dsql_sql_info(estado, &d->stmt, sizeof pedido, pedido, sizeof respuesta, respuesta))
-        lanzar(estado, m_sql);
+        fallar(d->conexion, estado, m_sql);
     if (respuesta[0] != isc_info_sql_records)
         return 0;
     int total = 0;

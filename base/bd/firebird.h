@@ -36,7 +36,15 @@ public:
     /// server's text; the connection then stays closed.
     void conectar(const Credenciales &c);
     void desconectar();
+    /// Attached, or lost its server and waiting to attach again.
     bool conectada() const;
+    /// The server went away under this connection (it restarted, or the network dropped):
+    /// the next transaction attaches again with the same credentials, and statements
+    /// prepared before are prepared again when they next run. Until the server answers,
+    /// every attempt fails with ErrorBD::Tipo::ConexionPerdida.
+    bool cortada() const;
+    /// Attaches again now when the connection lost its server; nothing otherwise.
+    void reanudar();
     const Credenciales &credenciales() const;
     /// Changes with every attach: statements prepared under an earlier one are void.
     quint64 generacion() const;
@@ -131,6 +139,8 @@ public:
     struct Privado;
 
 private:
+    void preparar();
+
     Conexion &m_conexion;
     QString m_sql;
     std::vector<Columna> m_columnas;

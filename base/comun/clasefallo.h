@@ -16,8 +16,11 @@ enum class ClaseFallo {
     Bloqueo,                ///< a lock conflict or a deadlock with another transaction
     ConflictoActualizacion, ///< another transaction updated the row first
     Red,                    ///< the server cannot be reached, or the connection was lost
-    Acceso,                 ///< the server refused the user name or the password
-    ArchivoNoEncontrado,    ///< the database file (or its folder) cannot be opened
+    /// The server of a running session went away (restarted, or the network dropped) and
+    /// does not answer yet; the connection attaches again by itself once it does.
+    ConexionPerdida,
+    Acceso,              ///< the server refused the user name or the password
+    ArchivoNoEncontrado, ///< the database file (or its folder) cannot be opened
     /// The database file is there but cannot be read as a database: empty, cut short,
     /// or some other kind of file.
     ArchivoDanado,

@@ -9,6 +9,10 @@ namespace errores {
 namespace {
 
 const QString kPresento = QStringLiteral("Se presento el siguiente error: ");
+const QString kSinServidor = QStringLiteral(
+    "Se perdió la comunicación con el servidor de la base de datos. El programa se vuelve a "
+    "conectar solo en cuanto el servidor responda; lo que no alcanzó a grabarse sigue en "
+    "pantalla.");
 
 /// The text between the first pair of double quotes that follows `despuesDe` in `texto`;
 /// empty when `despuesDe` is absent or no such pair follows it.
@@ -115,7 +119,9 @@ void ManejoErrores::registrar(const Fallo &fallo)
 void ManejoErrores::mostrar(const QString &mensaje, const Fallo &fallo)
 {
     m_interlocutor.pitido();
-    m_interlocutor.dialogoError(mensaje, fallo.mensaje);
+    // Whatever was being done when the server went away, the user hears the one message.
+    m_interlocutor.dialogoError(fallo.tipo == ClaseFallo::ConexionPerdida ? kSinServidor : mensaje,
+                                fallo.mensaje);
 }
 
 QString ManejoErrores::mensajeCliente(const DatosConjunto &conjunto, const Fallo &fallo)
@@ -155,6 +161,8 @@ QString mensajeAplicacion(const Fallo &fallo)
     const QString &m = fallo.mensaje;
     if (!fallo.deBaseDatos)
         return kPresento + m;
+    if (fallo.tipo == ClaseFallo::ConexionPerdida)
+        return kSinServidor;
     if (fallo.tipo == ClaseFallo::ArchivoDanado) {
         // 'I/O error during "read" operation for file "/x.fdb"' or 'file /x.fdb is not a
         // valid database'.

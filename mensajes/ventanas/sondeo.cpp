@@ -49,6 +49,13 @@ void SondeoMensajes::sondear()
     try {
         avisos = m_buzon->pendientes(m_dm.sesion.usuario);
     } catch (const std::exception &e) {
+        if (m_dm.Tramvel.cortada()) {
+            // The server went away: the look goes on, and attaches again by itself once
+            // the server answers. The user hears of the outage from their own work, not
+            // from a box every 10 seconds.
+            m_timer.start();
+            return;
+        }
         // Reported once; polling ends, as it does when the connection is gone.
         m_dm.ENoManejada(e);
         return;

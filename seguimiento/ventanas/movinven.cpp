@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 const QString kTitulo = QStringLiteral("Movimiento Consolidado Mensual");
@@ -274,18 +276,30 @@ void Tfmovinven::Actualizar()
 
 void Tfmovinven::Timer1Timer()
 {
+    // A grid whose reading failed because the server went away is read again once it
+    // answers, although the failure left it closed.
+    if (!m_sinServidor)
+        m_enPantalla = {CMovimiento.abierto(), CResumen.abierto(), CDashboard.abierto()};
     try {
-        if (CMovimiento.abierto())
+        if (m_enPantalla[0])
             reabrir(CMovimiento,
                     Grilla,
                     {QStringLiteral("CODIGO"), QStringLiteral("FECHA"), QStringLiteral("ENTRADA")});
-        if (CResumen.abierto())
+        if (m_enPantalla[1])
             reabrir(CResumen, GrillaResumen, {QStringLiteral("ARTICULO")});
-        if (CDashboard.abierto())
+        if (m_enPantalla[2])
             reabrir(CDashboard,
                     GrillaDashboard,
                     {QStringLiteral("FABRICANTE"), QStringLiteral("MARCA")});
+        m_sinServidor = false;
     } catch (const std::exception &e) {
+        if (m_dm.Tramvel.cortada()) {
+            // The server went away: said once, and the refresh goes on every minute; the
+            // connection attaches again by itself when the server answers.
+            if (!std::exchange(m_sinServidor, true))
+                m_dm.ENoManejada(e);
+            return;
+        }
         // One message, not one a minute: the refresh waits for the user's next search.
         Timer1.stop();
         if (!dynamic_cast<const datos::Abortado *>(&e))

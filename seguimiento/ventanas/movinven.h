@@ -6,6 +6,8 @@
 
 #include <QTimer>
 
+#include <array>
+
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -51,6 +53,10 @@ public:
     Rejilla *Grilla, *GrillaResumen, *GrillaDashboard;
     QWidget *PanelResumen, *PanelDashboard; ///< floating panels of the summary and dashboard
     QTimer Timer1;
+
+private:
+    bool m_sinServidor = false;            ///< the refresh already said the server is away
+    std::array<bool, 3> m_enPantalla = {}; ///< movements, summary, dashboard were open
 
 protected:
     void closeEvent(QCloseEvent *evento) override;

@@ -87,8 +87,20 @@ VentanaEscaneo::VentanaEscaneo(
     raiz->addWidget(Formulario, 1);
     raiz->addWidget(LUltimo);
     raiz->addWidget(Botonera);
-    connect(
-        SBGrabar, &QPushButton::clicked, this, [this] { atender([this] { SBGrabarClick(); }); });
+    connect(SBGrabar, &QPushButton::clicked, this, [this] {
+        atender([this] {
+            if (m_retenido.isEmpty()) {
+                SBGrabarClick();
+                return;
+            }
+            // The code held through the outage is checked again, and stored at once (a
+            // copy: checking it clears the held one).
+            const QString retenido = m_retenido;
+            revisar(retenido);
+            if (m_esperaGrabar)
+                SBGrabarClick();
+        });
+    });
     connect(SBCancelar, &QPushButton::clicked, this, &VentanaEscaneo::SBCancelarClick);
     asignarTecla(Qt::Key_F2, SBGrabar);
     asignarTecla(Qt::Key_Escape, SBCancelar);
@@ -297,6 +309,14 @@ void VentanaEscaneo::atender(const std::function<void()> &paso)
 
 void VentanaEscaneo::revisar(const QString &codigo)
 {
+    // A code held while the server was away goes first; while the server is still away
+    // the new one is not checked (the operator heard why, and the held code stays).
+    if (!m_retenido.isEmpty() && codigo != m_retenido) {
+        const QString retenido = m_retenido;
+        revisar(retenido);
+        if (!m_retenido.isEmpty())
+            return;
+    }
     m_esperaGrabar = false;
     m_refrescando = true;
     Cod->setText(codigo);
@@ -304,14 +324,27 @@ void VentanaEscaneo::revisar(const QString &codigo)
     Cod->setModified(false);
     if (!codigo.isEmpty()) {
         try {
-            if (!CActivo.abierto() || CActivo.filas() == 0)
+            const bool retomado = codigo == m_retenido;
+            if (retomado || !CActivo.abierto() || CActivo.filas() == 0)
                 reiniciarBuffer();
+            if (retomado) {
+                m_retenido.clear();
+                for (auto it = m_tecleadoRetenido.cbegin(); it != m_tecleadoRetenido.cend(); ++it)
+                    if (!it.value().isNull())
+                        CActivo.asignar(it.key(), it.value());
+                m_tecleadoRetenido.clear();
+            }
             // Checked through the change of the field (and stored at once when accepted).
             CActivo.asignar(kCodigo, codigo);
+
         } catch (const datos::Abortado &) {
         } catch (const std::exception &e) {
             m_dm.ENoManejada(e);
         }
+    }
+    if (!codigo.isEmpty() && m_dm.Tramvel.cortada()) {
+        retener(codigo);
+        return;
     }
     if (m_esperaGrabar)
         return;
@@ -321,6 +354,27 @@ void VentanaEscaneo::revisar(const QString &codigo)
     } catch (const std::exception &e) {
         m_dm.ENoManejada(e);
     }
+}
+
+void VentanaEscaneo::retener(const QString &codigo)
+{
+    // Nothing of it reached the server: the code stays on screen, and so does what else
+    // was typed for it.
+    if (m_retenido.isEmpty() && CActivo.abierto() && CActivo.filas() > 0)
+        for (auto it = m_vinculos.cbegin(); it != m_vinculos.cend(); ++it) {
+            auto *caja = qobject_cast<QLineEdit *>(it.value());
+            if (caja && caja != Cod && !caja->isReadOnly())
+                m_tecleadoRetenido.insert(it.key(), CActivo.valor(it.key()));
+        }
+    m_retenido = codigo;
+    m_esperaGrabar = false;
+    // The code box stays free for the next scan; the held code shows where the last one
+    // stored does.
+    m_refrescando = true;
+    Cod->clear();
+    m_refrescando = false;
+    LUltimo->setText(QStringLiteral("Pendiente de grabar:") + codigo);
+    LUltimo->setVisible(true);
 }
 
 int VentanaEscaneo::puntoDeRuta() const
@@ -394,6 +448,15 @@ bool VentanaEscaneo::SBGrabarClick()
         // already reported by the error path
     } catch (const std::exception &e) {
         m_dm.ENoManejada(e);
+    }
+    if (!grabado && m_dm.Tramvel.cortada()) {
+        // The server went away before the movement was stored: the record stays as it was
+        // scanned, and is checked and stored again when the server answers.
+        retener(CActivo.valor(kCodigo).toString());
+        m_grabando = false;
+        Timer1.start();
+        Cod->setFocus();
+        return false;
     }
     if (grabado) {
         if (pitaAlGrabar())

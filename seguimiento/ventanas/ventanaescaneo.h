@@ -121,6 +121,7 @@ private:
     /// checks the codes kept, and leaves the focus where the next scan goes.
     void atender(const std::function<void()> &paso);
     void revisar(const QString &codigo);
+    void retener(const QString &codigo);
     void validarCodigo();
     void limpiarCodigo();
     /// Shows one field's value in its box; a box the user is typing in keeps its text
@@ -139,4 +140,8 @@ private:
     bool m_procesando = false;
     bool m_grabando = false;
     bool m_esperaGrabar = false; ///< an accepted code waits for F2
+    /// A code scanned while the server was away, with what else was typed for it: checked
+    /// and stored when the server answers again (F2, or the next scan first).
+    QString m_retenido;
+    QHash<QString, QVariant> m_tecleadoRetenido;
 };

@@ -1,0 +1,330 @@
+// A company database on the 127.0.0.1 server, and the server stopped and started again
+// under running windows: the entry window with a scan in progress, the movements browser's
+// refresh and the look for messages. Needs the server scripts/test.sh starts, and root (the
+// server runs as the firebird account).
+
+#include "articulos/reglas/dmart.h"
+#include "base/bd/creacion.h"
+#include "base/bd/guionsql.h"
+#include "base/nucleo/dm.h"
+#include "db/guiones.h"
+#include "instalador/esquema.h"
+#include "mensajes/ventanas/avisos.h"
+#include "mensajes/ventanas/sondeo.h"
+#include "prueba/entornoprueba.h"
+#include "prueba/grabadora.h"
+#include "prueba/interaccion.h"
+#include "seguimiento/ventanas/entrada.h"
+#include "seguimiento/ventanas/movinven.h"
+#include "widgets/rejilla/rejilla.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProcess>
+#include <QTest>
+
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kSinServidor =
+    u"Se perdió la comunicación con el servidor de la base de datos. El programa se vuelve a "
+    "conectar solo en cuanto el servidor responda; lo que no alcanzó a grabarse sigue en "
+    "pantalla."_s;
+
+} // namespace
+
+class TstServidor : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+    void escaneoConElServidorDetenido();
+    void elSiguienteEscaneoGrabaElRetenido();
+    void grabacionConElServidorDetenido();
+    void reinicioEntreEscaneosNoSeNota();
+    void refrescoDelVisorAtraviesaElReinicio();
+    void sondeoDeMensajesSeReanuda();
+
+private:
+    /// Stops the server (as a restart does: every attachment is cut) or starts it again.
+    void servidor(const char *orden);
+    Tfentrada *abrirEntrada(int punto = 1);
+    void escanear(const QString &codigo);
+    int contar(const QString &codigo);
+    QString m_ruta, m_usuario, m_clave;
+    prueba::Grabadora m_g;
+    std::unique_ptr<Tfdm> m_fdm;
+    std::unique_ptr<TfdmArt> m_art;
+    QPointer<QWidget> m_w;
+    std::unique_ptr<prueba::Bases> m_bases;
+};
+
+void TstServidor::initTestCase()
+{
+    if (!prueba::Servidor::disponible())
+        QSKIP("no Firebird server on 127.0.0.1 (scripts/test.sh starts one)");
+    if (geteuid() != 0)
+        QSKIP("stopping the test server needs root");
+    m_bases = std::make_unique<prueba::Bases>();
+    prueba::instalarEn(m_bases->carpeta()); // the error path logs there
+    m_ruta = prueba::Servidor::ubicacion() + u".fdb"_s;
+    m_usuario = prueba::Servidor::usuario();
+    m_clave = prueba::Servidor::clave();
+    bd::crearBaseDatos(m_ruta, m_usuario, m_clave);
+    bd::Conexion db;
+    db.conectar({m_ruta, m_usuario, m_clave});
+    instalador::actualizarEsquema(db, db::esquema(u"compania"_s));
+    bd::ejecutarGuion(db, db::base(u"compania"_s), u"base"_s);
+    for (const char *s : {
+             "INSERT INTO BODEGA (BODE_COD, BODE_NOMBRE) VALUES ('01', 'Principal')",
+             "INSERT INTO BODEGA_CONTROL VALUES (1, '01', 1, 'Recepción', 'S', 'S', 'N', 'S', "
+             "'N', 'N')",
+             // Its entries wait for a document and F2.
+             "INSERT INTO BODEGA_CONTROL VALUES (2, '01', 2, 'Calidad', 'N', 'S', 'S', 'S', 'S', "
+             "'N')",
+             "INSERT INTO ARTICULO (ARTI_COD, ARTI_DES) VALUES ('LAV', 'Lavadora')",
+             "INSERT INTO USUARIO (USER_COD, USER_NOMBRE) VALUES ('ANA', 'Ana')",
+         })
+        db.ejecutar(QString::fromUtf8(s));
+}
+
+void TstServidor::cleanupTestCase()
+{
+    if (m_ruta.isEmpty())
+        return;
+    servidor("resume"); // whatever a failed test left
+    bd::eliminarBaseDatos(m_ruta, m_usuario, m_clave);
+}
+
+void TstServidor::init()
+{
+    m_g.limpiar();
+    m_fdm = std::make_unique<Tfdm>(m_g);
+    m_fdm->Tramvel.conectar({m_ruta, m_usuario, m_clave});
+    m_fdm->cargue_configuracion();
+    m_fdm->sesion.color_final_ventana = u"16777215"_s;
+    m_fdm->sesion.usuario = u"ANA"_s;
+    m_art = std::make_unique<TfdmArt>(m_fdm->Tramvel);
+    m_fdm->Tramvel.ejecutar(u"DELETE FROM MOVIMIENTO_INVENTARIO"_s);
+    m_fdm->Tramvel.ejecutar(u"DELETE FROM MENSAJERIA"_s);
+}
+
+void TstServidor::cleanup()
+{
+    servidor("resume");
+    delete m_w;
+    m_art.reset();
+    m_fdm.reset();
+}
+
+void TstServidor::servidor(const char *orden)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedChannels);
+    p.start(u"bash"_s, {QStringLiteral(FBSERVER_SH), QString::fromLatin1(orden)});
+    QVERIFY(p.waitForFinished(30000));
+    QCOMPARE(p.exitCode(), 0);
+}
+
+Tfentrada *TstServidor::abrirEntrada(int punto)
+{
+    m_fdm->sesion.punto_venta = punto;
+    auto *w = new Tfentrada(*m_fdm, *m_art);
+    m_w = w;
+    w->setAttribute(Qt::WA_DeleteOnClose, false);
+    w->show();
+    w->activateWindow();
+    [&] { QVERIFY(QTest::qWaitForWindowActive(w)); }();
+    w->Cod->setFocus();
+    return w;
+}
+
+void TstServidor::escanear(const QString &codigo)
+{
+    // A scanner types like a keyboard and ends with Enter, into what has the focus.
+    QWidget *foco = QApplication::focusWidget();
+    QVERIFY(foco);
+    prueba::teclear(foco, codigo);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+}
+
+int TstServidor::contar(const QString &codigo)
+{
+    bd::Conexion otra; // another station's view of what is stored
+    otra.conectar({m_ruta, m_usuario, m_clave});
+    return otra
+        .valor(u"SELECT COUNT(*) FROM MOVIMIENTO_INVENTARIO WHERE MVIN_CODIGO = ?"_s, {codigo})
+        .toInt();
+}
+
+void TstServidor::escaneoConElServidorDetenido()
+{
+    Tfentrada *w = abrirEntrada();
+    escanear(u"LAV000000001"_s);
+    QCOMPARE(m_g.textos(), QStringList{});
+    QCOMPARE(contar(u"LAV000000001"_s), 1);
+
+    servidor("pause");
+    escanear(u"LAV000000002"_s);
+    // One message in Spanish, and the scanned code stays on screen.
+    QCOMPARE(m_g.mensajes.size(), 1);
+    QCOMPARE(m_g.mensajes.at(0).texto, kSinServidor);
+    QCOMPARE(w->LUltimo->text(), u"Pendiente de grabar:LAV000000002"_s);
+    QVERIFY(w->Cod->text().isEmpty());
+    QCOMPARE(QApplication::focusWidget(), w->Cod);
+    QTest::qWait(1500); // the window's clock runs on meanwhile, and asks nothing
+    QCOMPARE(m_g.mensajes.size(), 1);
+
+    servidor("resume");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    QVERIFY2(m_g.mensajes.size() == 1, qPrintable(m_g.textos().join(u'|')));
+    QCOMPARE(contar(u"LAV000000002"_s), 1);
+    QCOMPARE(contar(u"LAV000000001"_s), 1); // nothing stored before the outage is lost
+    QVERIFY(w->LUltimo->text().startsWith(u"Ultimo código:LAV000000002-"_s));
+    QVERIFY(w->Cod->text().isEmpty());
+
+    // The next unit goes as usual.
+    escanear(u"LAV000000003"_s);
+    QVERIFY2(m_g.mensajes.size() == 1, qPrintable(m_g.textos().join(u'|')));
+    QCOMPARE(contar(u"LAV000000002"_s), 1);
+    QCOMPARE(contar(u"LAV000000003"_s), 1);
+}
+
+void TstServidor::elSiguienteEscaneoGrabaElRetenido()
+{
+    Tfentrada *w = abrirEntrada();
+    servidor("pause");
+    escanear(u"LAV000000004"_s);
+    // A second scan while the server is still away: told again, the first code kept.
+    escanear(u"LAV000000005"_s);
+    QCOMPARE(m_g.mensajes.size(), 2);
+    QCOMPARE(m_g.mensajes.at(1).texto, kSinServidor);
+    QCOMPARE(w->LUltimo->text(), u"Pendiente de grabar:LAV000000004"_s);
+
+    servidor("resume");
+    escanear(u"LAV000000006"_s);
+    QVERIFY2(m_g.mensajes.size() == 2, qPrintable(m_g.textos().join(u'|')));
+    QCOMPARE(contar(u"LAV000000004"_s), 1);
+    QCOMPARE(contar(u"LAV000000006"_s), 1);
+    QCOMPARE(contar(u"LAV000000005"_s), 0); // refused while away; the operator heard why
+    QVERIFY(w->LUltimo->text().startsWith(u"Ultimo código:LAV000000006-"_s));
+    QVERIFY(w->Cod->text().isEmpty());
+}
+
+void TstServidor::grabacionConElServidorDetenido()
+{
+    // Accepted while the server answered; it goes away before F2 stores the movement.
+    m_fdm->Tramvel.ejecutar(
+        u"INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, MVIN_FECHA, MVIN_CODIGO, "
+        "MVIN_ARTICULO, MVIN_ENTRADA) VALUES (5000, 1, CURRENT_TIMESTAMP - 1, 'LAV000000009', "
+        "'LAV', 'S')"_s);
+    Tfentrada *w = abrirEntrada(2);
+    escanear(u"LAV000000009"_s);
+    QCOMPARE(QApplication::focusWidget(), w->EDoc);
+    QTest::keyClicks(w->EDoc, u"REM-778"_s);
+    servidor("pause");
+    QTest::keyClick(w->EDoc, Qt::Key_F2);
+    QCOMPARE(m_g.textos(), QStringList{u"dialogoError: "_s + kSinServidor});
+    QCOMPARE(w->LUltimo->text(), u"Pendiente de grabar:LAV000000009"_s);
+
+    servidor("resume");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    QVERIFY2(m_g.mensajes.size() == 1, qPrintable(m_g.textos().join(u'|')));
+    // Stored once, with the document typed before the outage.
+    QCOMPARE(
+        m_fdm->Tramvel.filas(u"SELECT MVIN_NRODOC FROM MOVIMIENTO_INVENTARIO WHERE BODC_COD = 2"_s)
+            .size(),
+        1);
+    QCOMPARE(
+        m_fdm->Tramvel.valor(u"SELECT MVIN_NRODOC FROM MOVIMIENTO_INVENTARIO WHERE BODC_COD = 2"_s)
+            .toString(),
+        u"REM-778"_s);
+    QVERIFY(w->LUltimo->text().startsWith(u"Ultimo código:LAV000000009-"_s));
+}
+
+void TstServidor::reinicioEntreEscaneosNoSeNota()
+{
+    Tfentrada *w = abrirEntrada();
+    escanear(u"LAV000000007"_s);
+    servidor("pause");
+    servidor("resume");
+    // The connection attaches again at the next scan; the operator sees nothing of it.
+    escanear(u"LAV000000008"_s);
+    QVERIFY2(m_g.mensajes.isEmpty(), qPrintable(m_g.textos().join(u'|')));
+    QCOMPARE(contar(u"LAV000000008"_s), 1);
+    QVERIFY(w->Cod->text().isEmpty());
+}
+
+void TstServidor::refrescoDelVisorAtraviesaElReinicio()
+{
+    m_fdm->Tramvel.ejecutar(
+        u"INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, MVIN_FECHA, MVIN_CODIGO, "
+        "MVIN_ARTICULO, MVIN_ENTRADA) VALUES (1, 1, ?, 'LAV000000001', 'LAV', 'S')"_s,
+        {QDate::currentDate().startOfDay().addSecs(60)});
+    m_fdm->sesion.punto_venta = 1;
+    auto *w = new Tfmovinven(*m_fdm);
+    m_w = w;
+    w->setAttribute(Qt::WA_DeleteOnClose, false);
+    w->resize(900, 600);
+    w->show();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QTest::keyClick(w->Grilla, Qt::Key_F2);
+    auto &movimientos = *w->findChild<datos::ConjuntoDatos *>(u"CMovimiento"_s);
+    QCOMPARE(movimientos.filas(), 1);
+
+    w->Timer1.setInterval(100); // a minute, shortened for the test
+    servidor("pause");
+    QTest::qWait(800);
+    // Said once, not at every refresh, and the refresh goes on.
+    QVERIFY2(m_g.mensajes.size() == 1, qPrintable(m_g.textos().join(u'|')));
+    QCOMPARE(m_g.mensajes.at(0).texto, kSinServidor);
+    QVERIFY(w->Timer1.isActive());
+
+    servidor("resume");
+    bd::Conexion otra;
+    otra.conectar({m_ruta, m_usuario, m_clave});
+    otra.ejecutar(u"INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, MVIN_FECHA, "
+                  "MVIN_CODIGO, MVIN_ARTICULO, MVIN_ENTRADA) VALUES (2, 1, ?, 'LAV000000002', "
+                  "'LAV', 'S')"_s,
+                  {QDate::currentDate().startOfDay().addSecs(120)});
+    QTRY_COMPARE(movimientos.filas(), 2);
+    QCOMPARE(m_g.mensajes.size(), 1);
+}
+
+void TstServidor::sondeoDeMensajesSeReanuda()
+{
+    mensajes::SondeoMensajes sondeo(*m_fdm);
+    sondeo.sondear();
+    QVERIFY(sondeo.temporizador()->isActive());
+    sondeo.temporizador()->setInterval(100); // ten seconds, shortened for the test
+
+    servidor("pause");
+    sondeo.temporizador()->start();
+    QTest::qWait(600);
+    // No box from the background look, and it goes on looking.
+    QVERIFY2(m_g.mensajes.isEmpty(), qPrintable(m_g.textos().join(u'|')));
+    QVERIFY(sondeo.temporizador()->isActive());
+
+    servidor("resume");
+    bd::Conexion otra;
+    otra.conectar({m_ruta, m_usuario, m_clave});
+    otra.ejecutar(u"INSERT INTO MENSAJERIA (MENS_ID, MENS_AUTOR, MENS_MENSAJE, MENS_DESTINO, "
+                  "MENS_NIVEL, MENS_FECHA, MENS_HORA) VALUES (0, 'ADMIN', 'Inventario el "
+                  "viernes', 'ANA', 0, '2026-12-01', '08:30:00')"_s);
+    QTRY_VERIFY(sondeo.ventana()->isVisible());
+    QVERIFY(m_g.mensajes.isEmpty());
+    sondeo.ventana()->hide();
+}
+
+QTEST_MAIN(TstServidor)
+#include "tst_servidor.moc"
