@@ -1,6 +1,7 @@
 // The movements browser on a point with 200,000 movements in the current month, in a
 // company database of 1,000,000 movements: time until the first rows are shown, against
-// a bare read of the first 1000 rows of the same procedure; memory; one refresh.
+// a bare indexed read of the first 1000 movements of that point and month; memory; the
+// minute refresh.
 //
 //   bench_movinven [total] [del mes]      (default 1000000 200000)
 
@@ -81,18 +82,36 @@ int main(int argc, char *argv[])
     modulo.sesion.es_administrador = true;
     TfdmArt art(modulo.Tramvel);
 
-    const QString desde = inicioMes.toString(QStringLiteral("yyyy/MM/dd"));
-    const QString hasta = hoy.toString(QStringLiteral("yyyy/MM/dd"));
-    // The baseline pays what the window pays: prepare, run, read 1000 rows, and close the
-    // cursor and its transaction (the window closes the previous one on each calculation).
+    // The baseline is a bare indexed read of the first 1000 movements of the point and
+    // range in the browser's order: prepare, run, read them, close the cursor and its
+    // transaction (the window closes the previous one on each calculation).
+    const QDateTime inicio = inicioMes.startOfDay(), fin = hoy.addDays(1).startOfDay();
     auto base = [&] {
+        QElapsedTimer t;
+        t.start();
+        {
+            bd::Transaccion tr(modulo.Tramvel, bd::Transaccion::Modo::Lectura);
+            bd::Sentencia s(
+                modulo.Tramvel,
+                QStringLiteral("SELECT M.MVIN_ARTICULO, M.MVIN_CODIGO, M.BODC_COD, "
+                               "M.MVIN_ENTRADA, M.MVIN_FECHA FROM MOVIMIENTO_INVENTARIO M "
+                               "WHERE M.BODC_COD = ? AND M.MVIN_FECHA >= ? AND M.MVIN_FECHA < ? "
+                               "ORDER BY M.MVIN_FECHA, M.MVIN_ID"));
+            s.ejecutar(tr, {1, inicio, fin});
+            for (int i = 0; i < 1000 && s.siguiente(); ++i)
+                (void)s.fila();
+        }
+        return double(t.nsecsElapsed()) / 1e6;
+    };
+    // The procedure the window reads, bare: what the window adds is the rest.
+    auto procedimiento = [&] {
         QElapsedTimer t;
         t.start();
         {
             bd::Transaccion tr(modulo.Tramvel, bd::Transaccion::Modo::Lectura);
             bd::Sentencia s(modulo.Tramvel,
                             QStringLiteral("SELECT * FROM MOVIMIENTO_CONTROL(?, ?, ?)"));
-            s.ejecutar(tr, {1, desde, hasta});
+            s.ejecutar(tr, {1, inicioMes, hoy});
             for (int i = 0; i < 1000 && s.siguiente(); ++i)
                 (void)s.fila();
         }
@@ -113,11 +132,13 @@ int main(int argc, char *argv[])
     };
     base();
     ventana();
-    std::vector<double> tb, tv;
+    std::vector<double> tb, tv, tp;
     for (int i = 0; i < 7; ++i) {
         tb.push_back(base());
         tv.push_back(ventana());
+        tp.push_back(procedimiento());
     }
+    out << QStringLiteral("el procedimiento solo, 1000 filas: %1 ms\n").arg(mediana(tp), 0, 'f', 1);
     const double mb = mediana(tb), mv = mediana(tv);
     out << QStringLiteral(
                "primeras filas mostradas: ventana %1 ms, lectura directa de 1000 filas %2 ms, "
@@ -130,10 +151,15 @@ int main(int argc, char *argv[])
                .arg(delMes);
     out << QStringLiteral("memoria residente con la ventana abierta: %1 MiB\n")
                .arg(plataforma::memoriaResidente() >> 20);
-    QElapsedTimer t;
-    t.start();
-    w.Timer1Timer();
-    out << QStringLiteral("un refresco: %1 ms\n").arg(double(t.nsecsElapsed()) / 1e6, 0, 'f', 1);
+    // The minute refresh holds the window while it reads: the same at any history size.
+    std::vector<double> tr;
+    for (int i = 0; i < 7; ++i) {
+        QElapsedTimer t;
+        t.start();
+        w.Timer1Timer();
+        tr.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    out << QStringLiteral("un refresco: %1 ms (meta <= 100 ms)\n").arg(mediana(tr), 0, 'f', 1);
     // Scrolling to the end loads every packet: memory then follows the rows read, as it should.
     (*w.findChild<datos::ConjuntoDatos *>(QStringLiteral("CMovimiento"))).traerTodo();
     out << QStringLiteral("memoria con las %1 filas cargadas: %2 MiB\n")

@@ -300,6 +300,16 @@ void TstErrores::caminoAplicacion_data()
     QTest::newRow("dañado sin nombre")
         << Fallo{u"unreadable"_s, true, danado}
         << u"El archivo de la base de datos existe, pero está dañado o no es una base de datos."_s;
+    // A running session whose server went away, whatever the client library said: the
+    // first failure ("Error reading data from the connection") and the re-attach refused.
+    const QString perdida =
+        u"Se perdió la comunicación con el servidor de la base de datos. El programa se vuelve "
+        "a conectar solo en cuanto el servidor responda; lo que no alcanzó a grabarse sigue en "
+        "pantalla."_s;
+    const auto cortada = bd::ErrorBD::Tipo::ConexionPerdida;
+    QTest::newRow("conexión perdida")
+        << Fallo{u"Error reading data from the connection."_s, true, cortada} << perdida;
+    QTest::newRow("servidor aún ausente") << Fallo{red, true, cortada} << perdida;
 }
 
 void TstErrores::caminoAplicacion()

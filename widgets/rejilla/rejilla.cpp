@@ -79,6 +79,9 @@ Rejilla::Rejilla(QWidget *padre)
         });
     // The last column takes the width the others leave.
     m_encabezado->setStretchLastSection(true);
+    // Widths fit the rows on screen: measuring every row of a packet (a thousand) took
+    // longer than reading it from the database.
+    m_encabezado->setResizeContentsPrecision(0);
     connect(m_proxy, &QAbstractItemModel::modelReset, this, &Rejilla::modeloCambiado);
     connect(m_proxy, &QAbstractItemModel::layoutChanged, this, &Rejilla::recalcularPies);
     connect(m_proxy, &QAbstractItemModel::dataChanged, this, &Rejilla::recalcularPies);
