@@ -17,12 +17,8 @@
 // A station is this program again: bench_estaciones --estacion MODO BASE INICIO ARCHIVO.
 
 #include "articulos/reglas/dmart.h"
-#include "base/bd/creacion.h"
 #include "base/bd/errorbd.h"
-#include "base/bd/guionsql.h"
-#include "db/guiones.h"
 #include "historia.h"
-#include "instalador/esquema.h"
 #include "prueba/entornoprueba.h"
 #include "seguimiento/reglas/registromovimiento.h"
 #include "seguimiento/reglas/reglasruta.h"
@@ -303,21 +299,13 @@ int main(int argc, char *argv[])
     }
     const int movimientos = args.size() > 0 ? args.at(0).toInt() : 1'000'000;
     const int porEstacion = args.size() > 1 ? args.at(1).toInt() : 100;
-    const QString ruta = prueba::Servidor::ubicacion() + QStringLiteral(".fdb");
-    const QString usuario = prueba::Servidor::usuario(), clave = prueba::Servidor::clave();
-    bd::crearBaseDatos(ruta, usuario, clave);
-    struct Borrar
-    {
-        QString ruta, usuario, clave;
-        ~Borrar() { bd::eliminarBaseDatos(ruta, usuario, clave); }
-    } borrar{ruta, usuario, clave};
+    const prueba::CompaniaEnServidor compania;
+    const QString &ruta = compania.ruta();
     {
         QElapsedTimer t;
         t.start();
         bd::Conexion db;
-        db.conectar({ruta, usuario, clave});
-        instalador::actualizarEsquema(db, db::esquema(QStringLiteral("compania")));
-        bd::ejecutarGuion(db, db::base(QStringLiteral("compania")), QStringLiteral("base"));
+        db.conectar(compania.credenciales());
         historiaDeEscaneo(db, movimientos);
         out << QStringLiteral("datos: %1 movimientos en el servidor en %2 s\n")
                    .arg(movimientos)
@@ -410,7 +398,7 @@ int main(int argc, char *argv[])
                 ++otrosPropios;
         }
     bd::Conexion db;
-    db.conectar({ruta, usuario, clave});
+    db.conectar(compania.credenciales());
     // Every unit scanned in this run: one entry at point 2 and one exit from it, no more.
     int unidadesMal = 0, pasosGuardados = 0;
     QList<int> revisadas = compartidas;

@@ -82,6 +82,27 @@ QString Servidor::clave()
     return qEnvironmentVariable("FIREBIRD_TEST_PASSWORD");
 }
 
+CompaniaEnServidor::CompaniaEnServidor()
+    : m_credenciales{
+          Servidor::ubicacion() + QStringLiteral(".fdb"), Servidor::usuario(), Servidor::clave()}
+{
+    bd::crearBaseDatos(m_credenciales.baseDatos, m_credenciales.usuario, m_credenciales.clave);
+    bd::Conexion db;
+    db.conectar(m_credenciales);
+    instalador::actualizarEsquema(db, db::esquema(QStringLiteral("compania")));
+    bd::ejecutarGuion(db, db::base(QStringLiteral("compania")), QStringLiteral("base"));
+}
+
+CompaniaEnServidor::~CompaniaEnServidor()
+{
+    try {
+        bd::eliminarBaseDatos(
+            m_credenciales.baseDatos, m_credenciales.usuario, m_credenciales.clave);
+    } catch (const std::exception &) {
+        // a server that went away takes its test files with the next run's clean-up
+    }
+}
+
 void movimientosDePrueba(bd::Conexion &db, int cuantos)
 {
     db.ejecutar(

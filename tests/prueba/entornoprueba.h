@@ -48,6 +48,23 @@ struct Servidor
     static QString clave();
 };
 
+/// A company database made on that server for one test or benchmark, with the current
+/// schema and the rows every company starts with; dropped when this goes.
+class CompaniaEnServidor
+{
+public:
+    CompaniaEnServidor();
+    ~CompaniaEnServidor();
+    CompaniaEnServidor(const CompaniaEnServidor &) = delete;
+    CompaniaEnServidor &operator=(const CompaniaEnServidor &) = delete;
+
+    bd::Credenciales credenciales() const { return m_credenciales; }
+    const QString &ruta() const { return m_credenciales.baseDatos; }
+
+private:
+    bd::Credenciales m_credenciales;
+};
+
 /// A warehouse '01', control point 1 "Recepción" and `cuantos` entries of units
 /// LAV000000001... at that point, one second apart from 2026/03/01 08:00:01, with ids 1...
 void movimientosDePrueba(bd::Conexion &db, int cuantos);

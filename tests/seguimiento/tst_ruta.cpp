@@ -3,7 +3,6 @@
 // already there, and which keeps two stations from storing the same step of a unit.
 
 #include "articulos/reglas/dmart.h"
-#include "base/bd/creacion.h"
 #include "base/bd/errorbd.h"
 #include "base/bd/guionsql.h"
 #include "db/guiones.h"
@@ -441,18 +440,10 @@ void TstRuta::dosEstaciones()
     QFETCH(QString, mensaje);
     if (!prueba::Servidor::disponible())
         QSKIP("no Firebird server on 127.0.0.1 (scripts/test.sh starts one)");
-    const QString ruta = prueba::Servidor::ubicacion() + u".fdb"_s;
-    const QString usuario = prueba::Servidor::usuario(), clave = prueba::Servidor::clave();
-    bd::crearBaseDatos(ruta, usuario, clave);
-    struct Borrar
-    {
-        QString ruta, usuario, clave;
-        ~Borrar() { bd::eliminarBaseDatos(ruta, usuario, clave); }
-    } borrar{ruta, usuario, clave};
-
+    const prueba::CompaniaEnServidor compania;
+    const QString &ruta = compania.ruta();
     bd::Conexion db;
-    db.conectar({ruta, usuario, clave});
-    instalador::actualizarEsquema(db, db::esquema(u"compania"_s));
+    db.conectar(compania.credenciales());
     crearCadena(db);
     // Point 9 dispatches by vehicle; its exits go on an open trip, as the exit window
     // stores them there.

@@ -4,11 +4,7 @@
 // server runs as the firebird account).
 
 #include "articulos/reglas/dmart.h"
-#include "base/bd/creacion.h"
-#include "base/bd/guionsql.h"
 #include "base/nucleo/dm.h"
-#include "db/guiones.h"
-#include "instalador/esquema.h"
 #include "mensajes/ventanas/avisos.h"
 #include "mensajes/ventanas/sondeo.h"
 #include "prueba/entornoprueba.h"
@@ -60,7 +56,7 @@ private:
     Tfentrada *abrirEntrada(int punto = 1);
     void escanear(const QString &codigo);
     int contar(const QString &codigo);
-    QString m_ruta, m_usuario, m_clave;
+    std::unique_ptr<prueba::CompaniaEnServidor> m_compania;
     prueba::Grabadora m_g;
     std::unique_ptr<Tfdm> m_fdm;
     std::unique_ptr<TfdmArt> m_art;
@@ -76,14 +72,9 @@ void TstServidor::initTestCase()
         QSKIP("stopping the test server needs root");
     m_bases = std::make_unique<prueba::Bases>();
     prueba::instalarEn(m_bases->carpeta()); // the error path logs there
-    m_ruta = prueba::Servidor::ubicacion() + u".fdb"_s;
-    m_usuario = prueba::Servidor::usuario();
-    m_clave = prueba::Servidor::clave();
-    bd::crearBaseDatos(m_ruta, m_usuario, m_clave);
+    m_compania = std::make_unique<prueba::CompaniaEnServidor>();
     bd::Conexion db;
-    db.conectar({m_ruta, m_usuario, m_clave});
-    instalador::actualizarEsquema(db, db::esquema(u"compania"_s));
-    bd::ejecutarGuion(db, db::base(u"compania"_s), u"base"_s);
+    db.conectar(m_compania->credenciales());
     for (const char *s : {
              "INSERT INTO BODEGA (BODE_COD, BODE_NOMBRE) VALUES ('01', 'Principal')",
              "INSERT INTO BODEGA_CONTROL VALUES (1, '01', 1, 'Recepción', 'S', 'S', 'N', 'S', "
@@ -99,17 +90,17 @@ void TstServidor::initTestCase()
 
 void TstServidor::cleanupTestCase()
 {
-    if (m_ruta.isEmpty())
+    if (!m_compania)
         return;
     servidor("resume"); // whatever a failed test left
-    bd::eliminarBaseDatos(m_ruta, m_usuario, m_clave);
+    m_compania.reset();
 }
 
 void TstServidor::init()
 {
     m_g.limpiar();
     m_fdm = std::make_unique<Tfdm>(m_g);
-    m_fdm->Tramvel.conectar({m_ruta, m_usuario, m_clave});
+    m_fdm->Tramvel.conectar(m_compania->credenciales());
     m_fdm->cargue_configuracion();
     m_fdm->sesion.color_final_ventana = u"16777215"_s;
     m_fdm->sesion.usuario = u"ANA"_s;
@@ -160,7 +151,7 @@ void TstServidor::escanear(const QString &codigo)
 int TstServidor::contar(const QString &codigo)
 {
     bd::Conexion otra; // another station's view of what is stored
-    otra.conectar({m_ruta, m_usuario, m_clave});
+    otra.conectar(m_compania->credenciales());
     return otra
         .valor(u"SELECT COUNT(*) FROM MOVIMIENTO_INVENTARIO WHERE MVIN_CODIGO = ?"_s, {codigo})
         .toInt();
@@ -292,7 +283,7 @@ void TstServidor::refrescoDelVisorAtraviesaElReinicio()
 
     servidor("resume");
     bd::Conexion otra;
-    otra.conectar({m_ruta, m_usuario, m_clave});
+    otra.conectar(m_compania->credenciales());
     otra.ejecutar(u"INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, MVIN_FECHA, "
                   "MVIN_CODIGO, MVIN_ARTICULO, MVIN_ENTRADA) VALUES (2, 1, ?, 'LAV000000002', "
                   "'LAV', 'S')"_s,
@@ -317,7 +308,7 @@ void TstServidor::sondeoDeMensajesSeReanuda()
 
     servidor("resume");
     bd::Conexion otra;
-    otra.conectar({m_ruta, m_usuario, m_clave});
+    otra.conectar(m_compania->credenciales());
     otra.ejecutar(u"INSERT INTO MENSAJERIA (MENS_ID, MENS_AUTOR, MENS_MENSAJE, MENS_DESTINO, "
                   "MENS_NIVEL, MENS_FECHA, MENS_HORA) VALUES (0, 'ADMIN', 'Inventario el "
                   "viernes', 'ANA', 0, '2026-12-01', '08:30:00')"_s);
