@@ -462,66 +462,68 @@ Sentencia::Sentencia(Conexion &c, const QString &sql)
 
 void Sentencia::preparar()
 {
+    // Built aside and taken only when complete: a statement whose preparing failed (the
+    // server went away again) stays as it was, and prepares again at its next run.
     Conexion &c = m_conexion;
     const QString &sql = m_sql;
-    d = std::make_unique<Privado>();
-    m_columnas.clear();
+    auto p = std::make_unique<Privado>();
+    std::vector<Columna> columnas;
     if (!c.conectada())
         throw bd::ErrorBD(QStringLiteral("No hay conexión con la base de datos."), {}, sql);
     // The transaction first: it attaches again when the server came back meanwhile.
     Transaccion t(c, Transaccion::Modo::Lectura);
-    d->conexion = c.privado();
-    d->generacion = c.generacion();
-    d->db = &c.privado()->db;
+    p->conexion = c.privado();
+    p->generacion = c.generacion();
+    p->db = &c.privado()->db;
     ISC_STATUS_ARRAY estado;
-    if (isc_dsql_allocate_statement(estado, d->db, &d->stmt))
-        fallar(d->conexion, estado, sql);
+    if (isc_dsql_allocate_statement(estado, p->db, &p->stmt))
+        fallar(p->conexion, estado, sql);
 
     const QByteArray texto = aLatin1(sql);
-    d->salida = nuevoSqlda(20);
-    if (isc_dsql_prepare(estado, &t.privado()->tr, &d->stmt, 0, texto.constData(), 3, d->salida))
-        fallar(d->conexion, estado, sql);
-    if (d->salida->sqld > d->salida->sqln) {
-        const int n = d->salida->sqld;
-        std::free(d->salida);
-        d->salida = nuevoSqlda(n);
-        if (isc_dsql_describe(estado, &d->stmt, 1, d->salida))
-            fallar(d->conexion, estado, sql);
+    p->salida = nuevoSqlda(20);
+    if (isc_dsql_prepare(estado, &t.privado()->tr, &p->stmt, 0, texto.constData(), 3, p->salida))
+        fallar(p->conexion, estado, sql);
+    if (p->salida->sqld > p->salida->sqln) {
+        const int n = p->salida->sqld;
+        std::free(p->salida);
+        p->salida = nuevoSqlda(n);
+        if (isc_dsql_describe(estado, &p->stmt, 1, p->salida))
+            fallar(p->conexion, estado, sql);
     }
-    d->entrada = nuevoSqlda(10);
-    if (isc_dsql_describe_bind(estado, &d->stmt, 1, d->entrada))
-        fallar(d->conexion, estado, sql);
-    if (d->entrada->sqld > d->entrada->sqln) {
-        const int n = d->entrada->sqld;
-        std::free(d->entrada);
-        d->entrada = nuevoSqlda(n);
-        if (isc_dsql_describe_bind(estado, &d->stmt, 1, d->entrada))
-            fallar(d->conexion, estado, sql);
+    p->entrada = nuevoSqlda(10);
+    if (isc_dsql_describe_bind(estado, &p->stmt, 1, p->entrada))
+        fallar(p->conexion, estado, sql);
+    if (p->entrada->sqld > p->entrada->sqln) {
+        const int n = p->entrada->sqld;
+        std::free(p->entrada);
+        p->entrada = nuevoSqlda(n);
+        if (isc_dsql_describe_bind(estado, &p->stmt, 1, p->entrada))
+            fallar(p->conexion, estado, sql);
     }
     t.confirmar();
 
     static const char pedido[] = {isc_info_sql_stmt_type};
     char respuesta[16];
-    if (isc_dsql_sql_info(estado, &d->stmt, sizeof pedido, pedido, sizeof respuesta, respuesta))
-        fallar(d->conexion, estado, sql);
+    if (isc_dsql_sql_info(estado, &p->stmt, sizeof pedido, pedido, sizeof respuesta, respuesta))
+        fallar(p->conexion, estado, sql);
     if (respuesta[0] == isc_info_sql_stmt_type)
-        d->tipo = leerEntero(respuesta + 3, leerEntero(respuesta + 1, 2));
+        p->tipo = leerEntero(respuesta + 3, leerEntero(respuesta + 1, 2));
 
     // One buffer for the output row, each value aligned to 8 bytes.
-    const int n = d->salida->sqld;
+    const int n = p->salida->sqld;
     std::vector<int> desplazamiento(static_cast<size_t>(n));
     size_t total = 0;
     for (int i = 0; i < n; ++i) {
         desplazamiento[size_t(i)] = int(total);
-        total += (size_t(tamanoDato(d->salida->sqlvar[i])) + 7) & ~size_t(7);
+        total += (size_t(tamanoDato(p->salida->sqlvar[i])) + 7) & ~size_t(7);
     }
-    d->bufSalida.assign(total + 8, 0);
-    d->indSalida.assign(size_t(n), 0);
-    m_columnas.reserve(size_t(n));
+    p->bufSalida.assign(total + 8, 0);
+    p->indSalida.assign(size_t(n), 0);
+    columnas.reserve(size_t(n));
     for (int i = 0; i < n; ++i) {
-        XSQLVAR &v = d->salida->sqlvar[i];
-        v.sqldata = d->bufSalida.data() + desplazamiento[size_t(i)];
-        v.sqlind = &d->indSalida[size_t(i)];
+        XSQLVAR &v = p->salida->sqlvar[i];
+        v.sqldata = p->bufSalida.data() + desplazamiento[size_t(i)];
+        v.sqlind = &p->indSalida[size_t(i)];
         Columna col;
         col.nombre = QString::fromLatin1(v.aliasname, v.aliasname_length);
         col.tabla = QString::fromLatin1(v.relname, v.relname_length);
@@ -532,8 +534,10 @@ void Sentencia::preparar()
         col.escala = -v.sqlscale;
         col.anulable = v.sqltype & 1;
         col.blob = (v.sqltype & ~1) == SQL_BLOB;
-        m_columnas.push_back(col);
+        columnas.push_back(col);
     }
+    d = std::move(p);
+    m_columnas = std::move(columnas);
 }
 
 Sentencia::~Sentencia() = default;
