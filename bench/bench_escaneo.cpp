@@ -11,6 +11,7 @@
 
 #include "articulos/reglas/dmart.h"
 #include "base/nucleo/dm.h"
+#include "base/plataforma/zonahoraria.h"
 #include "historia.h"
 #include "prueba/entornoprueba.h"
 #include "prueba/grabadora.h"
@@ -289,6 +290,7 @@ ResultadoSalida medirSalida(const QString &ruta, int escaneos, prueba::Grabadora
 
 int main(int argc, char *argv[])
 {
+    plataforma::zonaHorariaFija();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int grande = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 1'000'000;

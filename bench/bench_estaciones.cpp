@@ -18,6 +18,7 @@
 
 #include "articulos/reglas/dmart.h"
 #include "base/bd/errorbd.h"
+#include "base/plataforma/zonahoraria.h"
 #include "historia.h"
 #include "prueba/entornoprueba.h"
 #include "seguimiento/reglas/registromovimiento.h"
@@ -288,6 +289,7 @@ QStringList pasos(const QList<int> &unidades)
 
 int main(int argc, char *argv[])
 {
+    plataforma::zonaHorariaFija();
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     if (args.value(0) == QLatin1String("--estacion"))

@@ -4,10 +4,14 @@
 // minute refresh.
 //
 //   bench_movinven [total] [del mes]      (default 1000000 200000)
+//   bench_movinven --base RUTA            an existing company database (a history made by
+//                                         inventario-instalar historia), read only: the
+//                                         point with most movements this month
 
 #include "articulos/reglas/dmart.h"
 #include "base/nucleo/dm.h"
 #include "base/plataforma/archivos.h"
+#include "base/plataforma/zonahoraria.h"
 #include "prueba/entornoprueba.h"
 #include "prueba/grabadora.h"
 #include "seguimiento/ventanas/movinven.h"
@@ -33,46 +37,85 @@ double mediana(std::vector<double> v)
     return v[v.size() / 2];
 }
 
+/// A database with one point: the month's share of the movements spread over this month up
+/// to now, the rest over the months before.
+void generar(const QString &ruta, int total, int delMes, const QDate &inicioMes)
+{
+    bd::Conexion db;
+    db.conectar(prueba::Bases::duenio(ruta));
+    db.ejecutar(QStringLiteral("INSERT INTO BODEGA (BODE_COD, BODE_NOMBRE) VALUES ('01', 'P')"));
+    db.ejecutar(QStringLiteral("INSERT INTO BODEGA_CONTROL VALUES (1, '01', 1, 'Recepción', "
+                               "'N', 'S', 'N', 'S', 'N', 'N')"));
+    db.ejecutar(
+        QStringLiteral("INSERT INTO ARTICULO (ARTI_COD, ARTI_DES) VALUES ('LAV', 'Lavadora')"));
+    QElapsedTimer t;
+    t.start();
+    // Every unit enters the point once.
+    const qint64 segundosMes = inicioMes.startOfDay().secsTo(QDateTime::currentDateTime());
+    db.ejecutar(
+        QStringLiteral(
+            "EXECUTE BLOCK (N INTEGER = ?, M INTEGER = ?, S BIGINT = ?, D TIMESTAMP = ?) AS "
+            "DECLARE I INTEGER = 0; BEGIN WHILE (I < N) DO BEGIN "
+            "INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, MVIN_FECHA, MVIN_CODIGO, "
+            "MVIN_ARTICULO, MVIN_ENTRADA) VALUES (:I + 1, 1, "
+            "IIF(:I < :M, DATEADD(CAST(:I * (:S - 60) / :M AS INTEGER) SECOND TO :D), "
+            "DATEADD(-1 - MOD(:I, 300) DAY TO :D)), 'LAV' || LPAD(:I, 9, '0'), 'LAV', 'S'); "
+            "I = I + 1; END END"),
+        {total, delMes, segundosMes, inicioMes.startOfDay()});
+    out << QStringLiteral("datos: %1 movimientos (%2 del mes) en %3 s\n")
+               .arg(total)
+               .arg(delMes)
+               .arg(t.elapsed() / 1000.0, 0, 'f', 1);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    plataforma::zonaHorariaFija();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int total = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 1'000'000;
-    const int delMes = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 200'000;
-    prueba::Bases bases;
-    const QString ruta = bases.compania();
     const QDate hoy = QDate::currentDate();
     const QDate inicioMes(hoy.year(), hoy.month(), 1);
-    {
+    const QDateTime inicio = inicioMes.startOfDay(), fin = hoy.addDays(1).startOfDay();
+    const QStringList args = app.arguments().mid(1);
+    prueba::Bases bases;
+    QString ruta;
+    int punto = 1;
+    int delMes = 0;
+    if (args.value(0) == QStringLiteral("--base")) {
+        ruta = args.value(1);
         bd::Conexion db;
         db.conectar(prueba::Bases::duenio(ruta));
-        db.ejecutar(
-            QStringLiteral("INSERT INTO BODEGA (BODE_COD, BODE_NOMBRE) VALUES ('01', 'P')"));
-        db.ejecutar(QStringLiteral("INSERT INTO BODEGA_CONTROL VALUES (1, '01', 1, 'Recepción', "
-                                   "'N', 'S', 'N', 'S', 'N', 'N')"));
-        db.ejecutar(
-            QStringLiteral("INSERT INTO ARTICULO (ARTI_COD, ARTI_DES) VALUES ('LAV', 'Lavadora')"));
-        QElapsedTimer t;
-        t.start();
-        // Every unit enters the first point once: the month's share spread over this month up
-        // to now, the rest over the months before.
-        const qint64 segundosMes = inicioMes.startOfDay().secsTo(QDateTime::currentDateTime());
-        db.ejecutar(
-            QStringLiteral(
-                "EXECUTE BLOCK (N INTEGER = ?, M INTEGER = ?, S BIGINT = ?, D TIMESTAMP = ?) AS "
-                "DECLARE I INTEGER = 0; BEGIN WHILE (I < N) DO BEGIN "
-                "INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, MVIN_FECHA, MVIN_CODIGO, "
-                "MVIN_ARTICULO, MVIN_ENTRADA) VALUES (:I + 1, 1, "
-                "IIF(:I < :M, DATEADD(CAST(:I * (:S - 60) / :M AS INTEGER) SECOND TO :D), "
-                "DATEADD(-1 - MOD(:I, 300) DAY TO :D)), 'LAV' || LPAD(:I, 9, '0'), 'LAV', 'S'); "
-                "I = I + 1; END END"),
-            {total, delMes, segundosMes, inicioMes.startOfDay()});
-        out << QStringLiteral("datos: %1 movimientos (%2 del mes) en %3 s\n")
-                   .arg(total)
-                   .arg(delMes)
-                   .arg(t.elapsed() / 1000.0, 0, 'f', 1);
+        bd::Transaccion tr(db, bd::Transaccion::Modo::Lectura);
+        bd::Sentencia puntos(db, QStringLiteral("SELECT BODC_COD FROM BODEGA_CONTROL"));
+        bd::Sentencia cuenta(db,
+                             QStringLiteral("SELECT COUNT(*) FROM MOVIMIENTO_INVENTARIO WHERE "
+                                            "BODC_COD = ? AND MVIN_FECHA >= ? AND MVIN_FECHA < ?"));
+        bd::Sentencia todos(db, QStringLiteral("SELECT COUNT(*) FROM MOVIMIENTO_INVENTARIO"));
+        puntos.ejecutar(tr);
+        while (puntos.siguiente()) {
+            const int p = puntos.valor(0).toInt();
+            cuenta.ejecutar(tr, {p, inicio, fin});
+            cuenta.siguiente();
+            if (const int n = cuenta.valor(0).toInt(); n > delMes) {
+                delMes = n;
+                punto = p;
+            }
+            cuenta.cerrar();
+        }
+        todos.ejecutar(tr);
+        todos.siguiente();
+        out << QStringLiteral("base %1: %2 movimientos; el punto %3 tiene %4 este mes\n")
+                   .arg(ruta)
+                   .arg(todos.valor(0).toLongLong())
+                   .arg(punto)
+                   .arg(delMes);
+    } else {
+        const int total = args.size() > 0 ? args.at(0).toInt() : 1'000'000;
+        delMes = args.size() > 1 ? args.at(1).toInt() : 200'000;
+        ruta = bases.compania();
+        generar(ruta, total, delMes, inicioMes);
     }
 
     prueba::Grabadora g;
@@ -85,7 +128,6 @@ int main(int argc, char *argv[])
     // The baseline is a bare indexed read of the first 1000 movements of the point and
     // range in the browser's order: prepare, run, read them, close the cursor and its
     // transaction (the window closes the previous one on each calculation).
-    const QDateTime inicio = inicioMes.startOfDay(), fin = hoy.addDays(1).startOfDay();
     auto base = [&] {
         QElapsedTimer t;
         t.start();
@@ -97,7 +139,7 @@ int main(int argc, char *argv[])
                                "M.MVIN_ENTRADA, M.MVIN_FECHA FROM MOVIMIENTO_INVENTARIO M "
                                "WHERE M.BODC_COD = ? AND M.MVIN_FECHA >= ? AND M.MVIN_FECHA < ? "
                                "ORDER BY M.MVIN_FECHA, M.MVIN_ID"));
-            s.ejecutar(tr, {1, inicio, fin});
+            s.ejecutar(tr, {punto, inicio, fin});
             for (int i = 0; i < 1000 && s.siguiente(); ++i)
                 (void)s.fila();
         }
@@ -111,7 +153,7 @@ int main(int argc, char *argv[])
             bd::Transaccion tr(modulo.Tramvel, bd::Transaccion::Modo::Lectura);
             bd::Sentencia s(modulo.Tramvel,
                             QStringLiteral("SELECT * FROM MOVIMIENTO_CONTROL(?, ?, ?)"));
-            s.ejecutar(tr, {1, inicioMes, hoy});
+            s.ejecutar(tr, {punto, inicioMes, hoy});
             for (int i = 0; i < 1000 && s.siguiente(); ++i)
                 (void)s.fila();
         }
@@ -120,7 +162,7 @@ int main(int argc, char *argv[])
     Tfmovinven w(modulo);
     w.resize(1000, 700);
     w.show();
-    w.LBod->setCurrentIndex(0);
+    w.LBod->setCurrentIndex(w.LBod->findData(punto));
     w.Desde->setDate(inicioMes);
     w.Hasta->setDate(hoy);
     auto ventana = [&] {

@@ -1,6 +1,8 @@
 // inventario-instalar: creates, upgrades and fills installations of the inventory client.
 
 #include "base/bd/errorbd.h"
+#include "base/plataforma/traducciones.h"
+#include "base/plataforma/zonahoraria.h"
 #include "instalador/instalacion.h"
 #include "soporte/reglas/servicio.h"
 
@@ -71,8 +73,10 @@ int uso(const QString &mensaje)
 
 int main(int argc, char *argv[])
 {
+    plataforma::zonaHorariaFija();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("inventario-instalar"));
+    plataforma::traduccionesQt();
     QTextStream out(stdout);
 
     QCommandLineParser p;

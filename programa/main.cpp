@@ -10,6 +10,7 @@
 #include "base/bd/firebird.h"
 #include "base/nucleo/dm.h"
 #include "base/plataforma/terminacion.h"
+#include "base/plataforma/zonahoraria.h"
 #include "contabilidad/reglas/modulos.h"
 #include "contabilidad/ventanas/preginterfaz.h"
 #include "programa/parametros.h"
@@ -26,6 +27,7 @@
 
 int main(int argc, char *argv[])
 {
+    plataforma::zonaHorariaFija();
     AplicacionInventario app(argc, argv);
     AplicacionInventario::setApplicationName(QStringLiteral("Control de inventario"));
     AplicacionInventario::setApplicationDisplayName(QStringLiteral("Control de inventario"));

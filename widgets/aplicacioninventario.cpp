@@ -1,6 +1,7 @@
 #include "widgets/aplicacioninventario.h"
 
 #include "base/errores/manejoerrores.h"
+#include "base/plataforma/traducciones.h"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -11,6 +12,7 @@
 AplicacionInventario::AplicacionInventario(int &argc, char **argv)
     : QApplication(argc, argv)
 {
+    plataforma::traduccionesQt();
 }
 
 bool AplicacionInventario::notify(QObject *receptor, QEvent *evento)
