@@ -5,10 +5,10 @@
 #   scripts/setup.sh --pruebas  also the Firebird server and tools the test suite uses
 set -euo pipefail
 
-paquetes=(cmake g++ make qt6-base-dev libqt6sql6-ibase firebird3.0-server-core
+paquetes=(cmake g++ make qt6-base-dev qt6-multimedia-dev qt6-translations-l10n libqt6sql6-ibase firebird3.0-server-core
   firebird3.0-utils firebird-dev xvfb xauth)
 [[ ${1:-} == --pruebas ]] && paquetes+=(firebird3.0-server libreoffice-calc-nogui poppler-utils clang-format
-  clang-tidy openssl)
+  clang-tidy openssl pulseaudio)
 
 faltan=()
 for p in "${paquetes[@]}"; do

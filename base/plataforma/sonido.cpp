@@ -1,35 +1,33 @@
 #include "base/plataforma/sonido.h"
 
+#include <QAudioDevice>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
+#include <QHash>
+#include <QMediaDevices>
+#include <QPointer>
+#include <QSaveFile>
+#include <QSoundEffect>
 #include <QStandardPaths>
+#include <QUrl>
 #include <QtEndian>
 
 #include <cmath>
-
-#ifdef Q_OS_WIN
-#include <thread>
-#include <windows.h>
-#endif
 
 namespace plataforma {
 
 namespace {
 
-/// A 16-bit mono WAV of the tone, written once per frequency and length.
-QString archivoTono(int hercios, int milisegundos)
+/// A 16-bit mono WAV of the tone.
+QByteArray wavTono(int hercios, int milisegundos)
 {
-    const QString ruta = QDir::temp().filePath(
-        QStringLiteral("inventario-tono-%1-%2.wav").arg(hercios).arg(milisegundos));
-    if (QFile::exists(ruta))
-        return ruta;
     constexpr int kMuestreo = 22050;
     const int muestras = kMuestreo * milisegundos / 1000;
-    QByteArray datos(muestras * 2, Qt::Uninitialized);
+    QByteArray datos(qsizetype(muestras) * 2, Qt::Uninitialized);
     for (int i = 0; i < muestras; ++i) {
         const auto v = qint16(std::lround(8000.0 * std::sin(2.0 * M_PI * hercios * i / kMuestreo)));
-        qToLittleEndian(v, datos.data() + 2 * i);
+        qToLittleEndian(v, datos.data() + qsizetype(2) * i);
     }
     QByteArray wav;
     auto u32 = [&wav](quint32 v) {
@@ -55,36 +53,52 @@ QString archivoTono(int hercios, int milisegundos)
     wav.append("data");
     u32(quint32(datos.size()));
     wav.append(datos);
-    QFile f(ruta);
-    if (!f.open(QIODevice::WriteOnly) || f.write(wav) != wav.size())
-        return {};
-    return ruta;
+    return wav;
 }
 
-bool hayDispositivo()
+/// The tone's file, in the user's own cache folder (not a folder other users write in);
+/// written once, and again only when it is not the expected tone.
+QString archivoTono(int hercios, int milisegundos)
 {
-    QFile tarjetas(QStringLiteral("/proc/asound/cards"));
-    if (!tarjetas.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray t = tarjetas.readAll();
-    return !t.trimmed().isEmpty() && !t.contains("no soundcards");
+    const QString carpeta = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    if (carpeta.isEmpty() || !QDir().mkpath(carpeta))
+        return {};
+    const QString ruta =
+        QDir(carpeta).filePath(QStringLiteral("tono-%1-%2.wav").arg(hercios).arg(milisegundos));
+    const QByteArray wav = wavTono(hercios, milisegundos);
+    if (QFile f(ruta); f.open(QIODevice::ReadOnly) && f.readAll() == wav)
+        return ruta;
+    QSaveFile f(ruta);
+    if (!f.open(QIODevice::WriteOnly) || f.write(wav) != wav.size() || !f.commit())
+        return {};
+    return ruta;
 }
 
 } // namespace
 
 bool tono(int hercios, int milisegundos)
 {
-#ifdef Q_OS_WIN
-    std::thread([=] { Beep(DWORD(hercios), DWORD(milisegundos)); }).detach();
-    return true;
-#else
-    static const bool dispositivo = hayDispositivo();
-    static const QString reproductor = QStandardPaths::findExecutable(QStringLiteral("aplay"));
-    if (!dispositivo || reproductor.isEmpty())
+    auto *app = QCoreApplication::instance();
+    if (!app)
         return false;
-    const QString wav = archivoTono(hercios, milisegundos);
-    return !wav.isEmpty() && QProcess::startDetached(reproductor, {QStringLiteral("-q"), wav});
-#endif
+    // Prepared tones belong to the application and go with it.
+    static QHash<QPair<int, int>, QPointer<QSoundEffect>> preparados;
+    QPointer<QSoundEffect> &efecto = preparados[{hercios, milisegundos}];
+    if (!efecto) {
+        if (QMediaDevices::audioOutputs().isEmpty())
+            return false;
+        const QString ruta = archivoTono(hercios, milisegundos);
+        if (ruta.isEmpty())
+            return false;
+        efecto = new QSoundEffect(app);
+        efecto->setSource(QUrl::fromLocalFile(ruta));
+    }
+    if (efecto->status() == QSoundEffect::Error)
+        return false;
+    // Asked again while it sounds: from the start, not a second one after it.
+    efecto->stop();
+    efecto->play();
+    return true;
 }
 
 } // namespace plataforma

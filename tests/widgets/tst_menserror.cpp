@@ -14,13 +14,18 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
+#include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 using Color = Interlocutor::ColorBarra;
@@ -83,6 +88,7 @@ private slots:
 
     void cajas_data();
     void cajas();
+    void textosDeQtEnEspanol();
     void errorTemporal_data();
     void errorTemporal();
     void barraEstado_data();
@@ -268,6 +274,37 @@ void TstMenserror::cajas()
     QCOMPARE(vistoIcono, icono);
     QCOMPARE(vistosBotones, botones);
     QCOMPARE(dicho, respuesta);
+}
+
+// What Qt draws itself reads Spanish too, whatever the machine's language: a box with standard
+// buttons whose texts nobody set, the context menu of a text box, the print preview's tools.
+void TstMenserror::textosDeQtEnEspanol()
+{
+    auto sinAtajo = [](QString t) { return t.remove(u'&'); };
+    QMessageBox caja(QMessageBox::Question,
+                     u"Confirmación"_s,
+                     u"¿Desea eliminar?"_s,
+                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Ok | QMessageBox::Cancel);
+    QStringList botones;
+    for (const QAbstractButton *b : caja.buttons())
+        botones << sinAtajo(b->text());
+    botones.sort();
+    QCOMPARE(botones, (QStringList{u"Aceptar"_s, u"Cancelar"_s, u"No"_s, u"Sí"_s}));
+
+    QLineEdit texto(u"abc"_s);
+    std::unique_ptr<QMenu> menu(texto.createStandardContextMenu());
+    QStringList acciones;
+    for (const QAction *a : menu->actions())
+        if (!a->isSeparator())
+            acciones << sinAtajo(a->text()).section(u'\t', 0, 0);
+    QVERIFY2(acciones.contains(u"Copiar"_s) && acciones.contains(u"Pegar"_s),
+             qPrintable(acciones.join(u", "_s)));
+
+    QPrintPreviewDialog vista;
+    QStringList herramientas;
+    for (const QAction *a : vista.findChildren<QAction *>())
+        herramientas << sinAtajo(a->text());
+    QVERIFY2(herramientas.contains(u"Imprimir"_s), qPrintable(herramientas.join(u", "_s)));
 }
 
 void TstMenserror::errorTemporal_data()
