@@ -1,5 +1,7 @@
 #include "programa/acercade.h"
 
+#include "programa/iconos.h"
+
 #include <QLabel>
 #include <QScreen>
 #include <QSizeGrip>
@@ -15,6 +17,9 @@ Tfacercade::Tfacercade(QWidget *padre)
     resize(320, 225);
     setStyleSheet(QStringLiteral("#facercade { background: #fff8dc; border: 1px solid #b8a46a; }"));
     auto *l = new QVBoxLayout(this);
+    auto *icono = new QLabel(this);
+    icono->setPixmap(iconoPrograma().pixmap(64, 64));
+    l->addWidget(icono, 0, Qt::AlignCenter);
     auto *producto = new QLabel(QStringLiteral("<h2>Control de inventario</h2>"), this);
     producto->setAlignment(Qt::AlignCenter);
     l->addWidget(producto);

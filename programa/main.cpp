@@ -13,6 +13,7 @@
 #include "base/plataforma/zonahoraria.h"
 #include "contabilidad/reglas/modulos.h"
 #include "contabilidad/ventanas/preginterfaz.h"
+#include "programa/iconos.h"
 #include "programa/parametros.h"
 #include "programa/principal.h"
 #include "seguimiento/reglas/dmctrin.h"
@@ -31,6 +32,9 @@ int main(int argc, char *argv[])
     AplicacionInventario app(argc, argv);
     AplicacionInventario::setApplicationName(QStringLiteral("Control de inventario"));
     AplicacionInventario::setApplicationDisplayName(QStringLiteral("Control de inventario"));
+    // Its icon on every window, and its menu entry (inventario.desktop) for the desktop.
+    AplicacionInventario::setWindowIcon(iconoPrograma());
+    AplicacionInventario::setDesktopFileName(QStringLiteral("inventario"));
 
     // The system's request to end (a logout, a shutdown, Ctrl+C) closes the program as
     // "Salir" does: the dialogs open at that moment give way, the main window closes and

@@ -5,6 +5,7 @@
 #include "base/nucleo/dm.h"
 #include "base/plataforma/ajustesinstalacion.h"
 #include "programa/acercade.h"
+#include "programa/iconos.h"
 #include "soporte/ventanas/chaterror.h"
 #include "widgets/paneldegradado.h"
 #include "widgets/rejilla/impresionrejilla.h"
@@ -21,7 +22,6 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPageSetupDialog>
-#include <QPainter>
 #include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
@@ -36,25 +36,6 @@ namespace {
 const QString kAccesoNegado =
     QStringLiteral("Acceso no permitido. comuníquese con el administrador del sistema.");
 const QString kWebPorOmision = QStringLiteral("https://www.tramvel.com");
-
-/// A small picture drawn here until the product's artwork arrives.
-QPixmap imagen(const QColor &color, const QString &texto, QSize tam)
-{
-    QPixmap p(tam);
-    p.fill(Qt::transparent);
-    QPainter g(&p);
-    g.setRenderHint(QPainter::Antialiasing);
-    g.setBrush(color);
-    g.setPen(Qt::NoPen);
-    g.drawRoundedRect(QRect(QPoint(), tam).adjusted(2, 2, -2, -2), 8, 8);
-    g.setPen(Qt::white);
-    QFont f = g.font();
-    f.setBold(true);
-    f.setPointSize(tam.height() / 4);
-    g.setFont(f);
-    g.drawText(QRect(QPoint(), tam), Qt::AlignCenter, texto);
-    return p;
-}
 
 } // namespace
 
@@ -366,7 +347,7 @@ void Tfprincipal::construirPaneles()
     auto *arriba = new QGridLayout(AdvPanel1);
     Image6 = new QLabel(AdvPanel1);
     Image6->setObjectName(QStringLiteral("Image6"));
-    Image6->setPixmap(imagen(QColor(0x1f, 0x4e, 0x8c), QStringLiteral("CI"), {72, 72}));
+    Image6->setPixmap(iconoPrograma().pixmap(72, 72));
     arriba->addWidget(Image6, 0, 0, 3, 1);
     auto etiqueta = [this](const QString &t) {
         auto *l = new QLabel(t, AdvPanel1);
@@ -399,7 +380,7 @@ void Tfprincipal::construirPaneles()
     arriba->setColumnStretch(4, 1);
     Image2 = new QLabel(AdvPanel1);
     Image2->setObjectName(QStringLiteral("Image2"));
-    Image2->setPixmap(imagen(QColor(0xc0, 0x39, 0x2b), QStringLiteral("T"), {48, 48}));
+    Image2->setPixmap(marcaProveedor().pixmap(48, 48));
     Image2->setCursor(Qt::PointingHandCursor);
     Label6 = new QLabel(paginaWeb(), AdvPanel1);
     Label6->setObjectName(QStringLiteral("Label6"));
@@ -423,7 +404,9 @@ void Tfprincipal::construirPaneles()
     izquierda->addStretch();
     izquierda->addLayout(pequenos);
     auto *foto = new QLabel(AdvPanel3);
-    foto->setPixmap(imagen(QColor(0x2e, 0x86, 0x4b), QStringLiteral("2024"), {100, 60}));
+    foto->setPixmap(iconoPrograma().pixmap(60, 60));
+    foto->setFixedSize(100, 60);
+    foto->setAlignment(Qt::AlignCenter);
     izquierda->addWidget(foto);
     medio->addWidget(AdvPanel3);
     medio->addWidget(m_mdi, 1);
