@@ -12,7 +12,7 @@ echo "paquete: $deb"
 sudo=""
 [[ $EUID -ne 0 ]] && sudo=sudo
 # Errors fail the check; warnings are shown.
-lintian --fail-on error --no-tag-display-limit "$deb"
+lintian --fail-on error --tag-display-limit 0 "$deb"
 
 trabajo=$(mktemp -d)
 trap 'rm -rf "$trabajo"' EXIT
