@@ -336,7 +336,6 @@ void VentanaEscaneo::revisar(const QString &codigo)
             }
             // Checked through the change of the field (and stored at once when accepted).
             CActivo.asignar(kCodigo, codigo);
-
         } catch (const datos::Abortado &) {
         } catch (const std::exception &e) {
             m_dm.ENoManejada(e);
