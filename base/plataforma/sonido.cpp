@@ -3,13 +3,14 @@
 #include <QAudioDevice>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
 #include <QMediaDevices>
-#include <QPointer>
 #include <QSaveFile>
 #include <QSoundEffect>
 #include <QStandardPaths>
+#include <QThread>
 #include <QUrl>
 #include <QtEndian>
 
@@ -74,30 +75,92 @@ QString archivoTono(int hercios, int milisegundos)
     return ruta;
 }
 
+/// The tones play in a thread of their own: starting a tone talks to the sound server and
+/// waits for its answers (about a millisecond, more when the server is busy), which the
+/// window's thread, between two scans, should not wait for.
+class Reproductor
+{
+public:
+    Reproductor()
+    {
+        m_hilo.setObjectName(QStringLiteral("tonos"));
+        m_contexto.moveToThread(&m_hilo);
+        m_hilo.start();
+    }
+
+    ~Reproductor()
+    {
+        // The prepared tones go in their own thread, before it ends.
+        QMetaObject::invokeMethod(
+            &m_contexto,
+            [this] { qDeleteAll(m_contexto.findChildren<QSoundEffect *>()); },
+            Qt::BlockingQueuedConnection);
+        m_hilo.quit();
+        m_hilo.wait();
+    }
+
+    /// Hands the tone to the thread: prepared the first time, started over when it sounds.
+    void tocar(const QString &ruta)
+    {
+        QMetaObject::invokeMethod(
+            &m_contexto,
+            [this, ruta] {
+                Tono &t = m_tonos[ruta];
+                if (!t.efecto) {
+                    t.efecto = new QSoundEffect(&m_contexto);
+                    t.efecto->setSource(QUrl::fromLocalFile(ruta));
+                }
+                // Asked again while it sounds: from the start, not a second one after it.
+                // Within a tenth of a second of its start nobody hears the difference, and
+                // scans that close together would only keep the sound server busy.
+                if (t.efecto->isPlaying() && t.inicio.isValid() && t.inicio.elapsed() < 100)
+                    return;
+                t.efecto->stop();
+                t.efecto->play();
+                t.inicio.start();
+            },
+            Qt::QueuedConnection);
+    }
+
+private:
+    QThread m_hilo;
+    QObject m_contexto;
+    struct Tono
+    {
+        QSoundEffect *efecto = nullptr;
+        QElapsedTimer inicio; ///< when it was last started
+    };
+    QHash<QString, Tono> m_tonos; // used in the thread only
+};
+
+Reproductor *reproductor = nullptr;
+
 } // namespace
 
 bool tono(int hercios, int milisegundos)
 {
-    auto *app = QCoreApplication::instance();
-    if (!app)
+    if (!QCoreApplication::instance())
         return false;
-    // Prepared tones belong to the application and go with it.
-    static QHash<QPair<int, int>, QPointer<QSoundEffect>> preparados;
-    QPointer<QSoundEffect> &efecto = preparados[{hercios, milisegundos}];
-    if (!efecto) {
+    // Whether there is somewhere to play, and the tone's file, are settled once per tone.
+    static QHash<QPair<int, int>, QString> archivos;
+    const QPair<int, int> clave{hercios, milisegundos};
+    auto it = archivos.constFind(clave);
+    if (it == archivos.cend()) {
         if (QMediaDevices::audioOutputs().isEmpty())
             return false;
-        const QString ruta = archivoTono(hercios, milisegundos);
-        if (ruta.isEmpty())
-            return false;
-        efecto = new QSoundEffect(app);
-        efecto->setSource(QUrl::fromLocalFile(ruta));
+        it = archivos.insert(clave, archivoTono(hercios, milisegundos));
     }
-    if (efecto->status() == QSoundEffect::Error)
+    if (it->isEmpty())
         return false;
-    // Asked again while it sounds: from the start, not a second one after it.
-    efecto->stop();
-    efecto->play();
+    if (!reproductor) {
+        reproductor = new Reproductor;
+        // Before the application is gone: the thread and its tones end with it.
+        qAddPostRoutine([] {
+            delete reproductor;
+            reproductor = nullptr;
+        });
+    }
+    reproductor->tocar(*it);
     return true;
 }
 

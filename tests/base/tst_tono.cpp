@@ -7,7 +7,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QSoundEffect>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -68,8 +67,6 @@ void TstTono::initTestCase()
 
 void TstTono::cleanupTestCase()
 {
-    // The tones go before their server does, as they do in the program.
-    qDeleteAll(qApp->findChildren<QSoundEffect *>());
     if (m_servidor.state() != QProcess::NotRunning) {
         m_servidor.terminate();
         if (!m_servidor.waitForFinished(5000))
@@ -107,25 +104,24 @@ void TstTono::unSoloTonoQueVuelveAEmpezar()
 {
     if (!m_conServidor)
         QSKIP("pulseaudio no está instalado (scripts/setup.sh --pruebas lo instala)");
+    // The streams the server is playing.
+    auto flujos = [] {
+        QProcess pactl;
+        pactl.start(u"pactl"_s, {u"list"_s, u"short"_s, u"sink-inputs"_s});
+        if (!pactl.waitForFinished(10000))
+            return -1;
+        const QByteArray lineas = pactl.readAllStandardOutput().trimmed();
+        return lineas.isEmpty() ? 0 : int(lineas.count('\n')) + 1;
+    };
     const QStringList antes = tonosEnTemporal();
+    QCOMPARE(flujos(), 0);
     QVERIFY(plataforma::tono(440, 1000));
-    auto efectos = [] { return qApp->findChildren<QSoundEffect *>(); };
-    QCOMPARE(efectos().size(), 1);
-    QSoundEffect *efecto = efectos().constFirst();
-    QTRY_VERIFY_WITH_TIMEOUT(efecto->isPlaying(), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(flujos(), 1, 5000);
     for (int i = 0; i < 5; ++i) {
         QVERIFY(plataforma::tono(440, 1000));
         QTest::qWait(50);
     }
-    QCOMPARE(efectos().size(), 1);
-    QVERIFY(efecto->isPlaying());
-    // One stream on the server, however many scans asked for the tone.
-    QProcess pactl;
-    pactl.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
-    pactl.start(u"pactl"_s, {u"list"_s, u"short"_s, u"sink-inputs"_s});
-    QVERIFY(pactl.waitForFinished(10000));
-    const QByteArray flujos = pactl.readAllStandardOutput().trimmed();
-    QCOMPARE(flujos.isEmpty() ? 0 : flujos.count('\n') + 1, 1);
+    QCOMPARE(flujos(), 1);
     QVERIFY(QFile::exists(m_dir.filePath(u"cache"_s) + u"/tst_tono/tono-440-1000.wav"_s));
     QCOMPARE(tonosEnTemporal(), antes);
 }
