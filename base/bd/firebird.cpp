@@ -480,26 +480,25 @@ void Sentencia::preparar()
         fallar(p->conexion, estado, sql);
 
     const QByteArray texto = aLatin1(sql);
+    // A descriptor area too small for the statement's columns is made to measure and the
+    // statement described again into it.
+    auto aMedida = [&](XSQLDA *&area, auto describir) {
+        if (area->sqld <= area->sqln)
+            return;
+        const int n = area->sqld;
+        std::free(area);
+        area = nuevoSqlda(n);
+        if (describir(estado, &p->stmt, 1, area))
+            fallar(p->conexion, estado, sql);
+    };
     p->salida = nuevoSqlda(20);
     if (isc_dsql_prepare(estado, &t.privado()->tr, &p->stmt, 0, texto.constData(), 3, p->salida))
         fallar(p->conexion, estado, sql);
-    if (p->salida->sqld > p->salida->sqln) {
-        const int n = p->salida->sqld;
-        std::free(p->salida);
-        p->salida = nuevoSqlda(n);
-        if (isc_dsql_describe(estado, &p->stmt, 1, p->salida))
-            fallar(p->conexion, estado, sql);
-    }
+    aMedida(p->salida, isc_dsql_describe);
     p->entrada = nuevoSqlda(10);
     if (isc_dsql_describe_bind(estado, &p->stmt, 1, p->entrada))
         fallar(p->conexion, estado, sql);
-    if (p->entrada->sqld > p->entrada->sqln) {
-        const int n = p->entrada->sqld;
-        std::free(p->entrada);
-        p->entrada = nuevoSqlda(n);
-        if (isc_dsql_describe_bind(estado, &p->stmt, 1, p->entrada))
-            fallar(p->conexion, estado, sql);
-    }
+    aMedida(p->entrada, isc_dsql_describe_bind);
     t.confirmar();
 
     static const char pedido[] = {isc_info_sql_stmt_type};
