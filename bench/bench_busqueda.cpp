@@ -36,7 +36,7 @@ QString preparar(prueba::Bases &bases, int articulos, int movimientos)
 {
     const QString ruta = bases.compania();
     bd::Conexion db;
-    db.conectar(prueba::Bases::duenio(ruta));
+    db.conectar(prueba::Bases::como(ruta, prueba::personas::administrador));
     QElapsedTimer t;
     t.start();
     db.ejecutar(QStringLiteral("INSERT INTO BODEGA (BODE_COD, BODE_NOMBRE) VALUES ('01', 'P')"));
@@ -84,7 +84,7 @@ int main(int argc, char *argv[])
 
     prueba::Grabadora g;
     Tfdm dm(g);
-    dm.Tramvel.conectar(prueba::Bases::duenio(ruta));
+    dm.Tramvel.conectar(prueba::Bases::como(ruta, prueba::personas::administrador));
     dm.cargue_configuracion();
     dm.sesion.es_administrador = true;
     dm.sesion.modulo = QStringLiteral("INVENTARIO");

@@ -42,7 +42,7 @@ int main(int argc, char *argv[])
     prueba::instalarEn(bases.carpeta());
     const QString ruta = bases.compania();
     bd::Conexion db;
-    db.conectar(prueba::Bases::duenio(ruta));
+    db.conectar(prueba::Bases::como(ruta, prueba::personas::administrador));
     db.ejecutar(QStringLiteral("INSERT INTO INTERFACES (INTE_ID, INTE_AREA, INTE_NOMBRE, "
                                "TIDO_COD, PREF_PRE) VALUES (1, 'I', 'Entradas', 11, '0000')"));
     db.ejecutar(QStringLiteral(
@@ -79,7 +79,7 @@ int main(int argc, char *argv[])
 
     prueba::Grabadora g;
     Tfdm dm(g);
-    dm.Tramvel.conectar(prueba::Bases::duenio(ruta));
+    dm.Tramvel.conectar(prueba::Bases::como(ruta, prueba::personas::administrador));
     dm.cargue_configuracion();
     TfdmInv inv(dm);
     const QDate hoy = QDate::currentDate();

@@ -58,7 +58,7 @@ QString preparar(prueba::Bases &bases, int movimientos)
 {
     const QString ruta = bases.compania();
     bd::Conexion db;
-    db.conectar(prueba::Bases::duenio(ruta));
+    db.conectar(prueba::Bases::como(ruta, prueba::personas::administrador));
     historiaDeEscaneo(db, movimientos);
     db.ejecutar(QStringLiteral("INSERT INTO BODEGA_CONTROL (BODC_COD, BODE_COD, BODC_ORDEN, "
                                "BODC_NOMBRE) VALUES (?, '01', 3, 'Terminado')"),
@@ -72,7 +72,7 @@ QString preparar(prueba::Bases &bases, int movimientos)
 std::unique_ptr<Tfdm> modulo(const QString &ruta, prueba::Grabadora &g)
 {
     auto m = std::make_unique<Tfdm>(g);
-    m->Tramvel.conectar(prueba::Bases::duenio(ruta));
+    m->Tramvel.conectar(prueba::Bases::como(ruta, prueba::personas::administrador));
     m->cargue_configuracion();
     m->sesion.color_final_ventana = QStringLiteral("16777215");
     return m;

@@ -104,10 +104,10 @@ int main(int argc, char *argv[])
 
     // A small table and a large one, to see that memory does not follow the table's size.
     bd::Conexion chica, grande;
-    chica.conectar(prueba::Bases::duenio(bases.compania()));
+    chica.conectar(prueba::Bases::como(bases.compania(), prueba::personas::administrador));
     llenar(chica, 10'000);
     const QString rutaGrande = bases.compania();
-    grande.conectar(prueba::Bases::duenio(rutaGrande));
+    grande.conectar(prueba::Bases::como(rutaGrande, prueba::personas::administrador));
     QElapsedTimer llenado;
     llenado.start();
     llenar(grande, filas);
@@ -115,7 +115,7 @@ int main(int argc, char *argv[])
 
     QSqlDatabase qt = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), QStringLiteral("bench"));
     qt.setDatabaseName(rutaGrande);
-    qt.setUserName(QStringLiteral("SYSDBA"));
+    qt.setUserName(prueba::personas::administrador);
     if (!qt.open()) {
         out << "QIBASE no disponible\n";
         return 1;

@@ -50,7 +50,7 @@ QString preparar(prueba::Bases &bases, int movimientos)
 {
     const QString ruta = bases.compania();
     bd::Conexion db;
-    db.conectar(prueba::Bases::duenio(ruta));
+    db.conectar(prueba::Bases::como(ruta, prueba::personas::administrador));
     historiaDeEscaneo(db, movimientos);
     return ruta;
 }
@@ -121,7 +121,7 @@ struct Resultado
 Resultado medir(const QString &ruta, int movimientos, int escaneos, prueba::Grabadora &g)
 {
     Tfdm modulo(g);
-    modulo.Tramvel.conectar(prueba::Bases::duenio(ruta));
+    modulo.Tramvel.conectar(prueba::Bases::como(ruta, prueba::personas::administrador));
     modulo.cargue_configuracion();
     modulo.sesion.punto_venta = 2;
     modulo.sesion.color_final_ventana = QStringLiteral("16777215");
@@ -168,7 +168,7 @@ Resultado medir(const QString &ruta, int movimientos, int escaneos, prueba::Grab
 int prepararSalidas(const QString &ruta, int escaneos)
 {
     bd::Conexion db;
-    db.conectar(prueba::Bases::duenio(ruta));
+    db.conectar(prueba::Bases::como(ruta, prueba::personas::administrador));
     db.ejecutar(QStringLiteral("INSERT INTO BODEGA_CONTROL VALUES (3, '01', 3, 'Despacho', 'N', "
                                "'S', 'S', 'S', 'N', 'S')"));
     db.ejecutar(QStringLiteral(
@@ -230,7 +230,7 @@ ResultadoSalida medirSalida(const QString &ruta, int escaneos, prueba::Grabadora
 {
     const int viaje = prepararSalidas(ruta, escaneos);
     Tfdm modulo(g);
-    modulo.Tramvel.conectar(prueba::Bases::duenio(ruta));
+    modulo.Tramvel.conectar(prueba::Bases::como(ruta, prueba::personas::administrador));
     modulo.cargue_configuracion();
     modulo.sesion.punto_venta = 3;
     modulo.sesion.color_final_ventana = QStringLiteral("16777215");

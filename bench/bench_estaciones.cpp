@@ -150,7 +150,7 @@ int estacion(const QStringList &args)
         return 2;
     const QStringList pasos = QString::fromUtf8(archivo.readAll()).split(u'\n', Qt::SkipEmptyParts);
     bd::Conexion db;
-    db.conectar({ruta, prueba::Servidor::usuario(), prueba::Servidor::clave()});
+    db.conectar(prueba::Servidor::como(ruta, prueba::personas::operario));
     Estacion e(db);
     Base b(db);
     while (QDateTime::currentMSecsSinceEpoch() < inicio)
@@ -307,7 +307,7 @@ int main(int argc, char *argv[])
         QElapsedTimer t;
         t.start();
         bd::Conexion db;
-        db.conectar(compania.credenciales());
+        db.conectar(compania.como(prueba::personas::administrador));
         historiaDeEscaneo(db, movimientos);
         out << QStringLiteral("datos: %1 movimientos en el servidor en %2 s\n")
                    .arg(movimientos)
@@ -400,7 +400,7 @@ int main(int argc, char *argv[])
                 ++otrosPropios;
         }
     bd::Conexion db;
-    db.conectar(compania.credenciales());
+    db.conectar(compania.como(prueba::personas::administrador));
     // Every unit scanned in this run: one entry at point 2 and one exit from it, no more.
     int unidadesMal = 0, pasosGuardados = 0;
     QList<int> revisadas = compartidas;

@@ -43,7 +43,7 @@ QString preparar(prueba::Bases &bases, int enPunto, int total)
 {
     const QString ruta = bases.compania();
     bd::Conexion db;
-    db.conectar(prueba::Bases::duenio(ruta));
+    db.conectar(prueba::Bases::como(ruta, prueba::personas::administrador));
     db.ejecutar(QStringLiteral("INSERT INTO BODEGA (BODE_COD, BODE_NOMBRE) VALUES ('01', 'P')"));
     for (int p = 1; p <= 3; ++p)
         db.ejecutar(QStringLiteral("INSERT INTO BODEGA_CONTROL VALUES (?, '01', ?, ?, 'N', 'S', "
@@ -89,7 +89,7 @@ public:
     explicit Puesto(const QString &ruta)
         : m_modulo(m_g)
     {
-        m_modulo.Tramvel.conectar(prueba::Bases::duenio(ruta));
+        m_modulo.Tramvel.conectar(prueba::Bases::como(ruta, prueba::personas::administrador));
         m_modulo.cargue_configuracion();
         m_w = std::make_unique<Tfconsinven>(m_modulo);
         m_w->resize(900, 600);

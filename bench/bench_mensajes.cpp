@@ -38,7 +38,7 @@ int main(int argc, char *argv[])
     prueba::Bases bases;
     const QString ruta = bases.compania();
     bd::Conexion db;
-    db.conectar(prueba::Bases::duenio(ruta));
+    db.conectar(prueba::Bases::como(ruta, prueba::personas::administrador));
     for (int u = 0; u < 50; ++u)
         db.ejecutar(QStringLiteral("INSERT INTO USUARIO (USER_COD) VALUES (?)"),
                     {QStringLiteral("U%1").arg(u)});

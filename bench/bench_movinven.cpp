@@ -42,7 +42,7 @@ double mediana(std::vector<double> v)
 void generar(const QString &ruta, int total, int delMes, const QDate &inicioMes)
 {
     bd::Conexion db;
-    db.conectar(prueba::Bases::duenio(ruta));
+    db.conectar(prueba::Bases::como(ruta, prueba::personas::administrador));
     db.ejecutar(QStringLiteral("INSERT INTO BODEGA (BODE_COD, BODE_NOMBRE) VALUES ('01', 'P')"));
     db.ejecutar(QStringLiteral("INSERT INTO BODEGA_CONTROL VALUES (1, '01', 1, 'Recepción', "
                                "'N', 'S', 'N', 'S', 'N', 'N')"));
@@ -86,7 +86,7 @@ int main(int argc, char *argv[])
     if (args.value(0) == QStringLiteral("--base")) {
         ruta = args.value(1);
         bd::Conexion db;
-        db.conectar(prueba::Bases::duenio(ruta));
+        db.conectar(prueba::Bases::como(ruta, prueba::personas::administrador));
         bd::Transaccion tr(db, bd::Transaccion::Modo::Lectura);
         bd::Sentencia puntos(db, QStringLiteral("SELECT BODC_COD FROM BODEGA_CONTROL"));
         bd::Sentencia cuenta(db,
@@ -120,7 +120,7 @@ int main(int argc, char *argv[])
 
     prueba::Grabadora g;
     Tfdm modulo(g);
-    modulo.Tramvel.conectar(prueba::Bases::duenio(ruta));
+    modulo.Tramvel.conectar(prueba::Bases::como(ruta, prueba::personas::administrador));
     modulo.cargue_configuracion();
     modulo.sesion.es_administrador = true;
     TfdmArt art(modulo.Tramvel);

@@ -47,7 +47,7 @@ int main(int argc, char *argv[])
     prueba::instalarEn(bases.carpeta());
     const QString ruta = bases.compania();
     bd::Conexion db;
-    db.conectar(prueba::Bases::duenio(ruta));
+    db.conectar(prueba::Bases::como(ruta, prueba::personas::administrador));
     QElapsedTimer t;
     t.start();
     db.ejecutar(QStringLiteral("INSERT INTO BODEGA (BODE_COD, BODE_NOMBRE) VALUES ('01', 'P')"));
@@ -81,7 +81,7 @@ int main(int argc, char *argv[])
 
     prueba::Grabadora g;
     Tfdm dm(g);
-    dm.Tramvel.conectar(prueba::Bases::duenio(ruta));
+    dm.Tramvel.conectar(prueba::Bases::como(ruta, prueba::personas::administrador));
     dm.cargue_configuracion();
     dm.Tramvel.ejecutar(QStringLiteral("UPDATE CONFIGURACION SET CONF_VALOR = 'NO' WHERE "
                                        "CONF_PROPIEDAD = 'SUGERIR SOLAMENTE LAS LISTAS DE "

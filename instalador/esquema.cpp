@@ -1,6 +1,7 @@
 #include "instalador/esquema.h"
 
 #include "base/bd/guionsql.h"
+#include "instalador/permisos.h"
 
 namespace instalador {
 
@@ -32,6 +33,9 @@ QList<int> actualizarEsquema(bd::Conexion &db, const QList<db::Guion> &guiones)
             aplicadas.append(g.version);
         }
     }
+    // Also when nothing was applied: an installation made by a program that forgot a
+    // grant gets it here.
+    otorgarPermisos(db);
     return aplicadas;
 }
 

@@ -11,7 +11,9 @@ int versionInstalada(bd::Conexion &db);
 
 /// Brings a database from its recorded version up to the last of `guiones`, running each
 /// newer version's scripts and recording the version once they all ran. Returns the
-/// versions applied. Throws bd::ErrorBD; versions recorded before the failure stay.
+/// versions applied. Then grants the program's users what they need on every object
+/// (permisos.h), whether or not a version was applied. Throws bd::ErrorBD; versions recorded before
+/// the failure stay.
 QList<int> actualizarEsquema(bd::Conexion &db, const QList<db::Guion> &guiones);
 
 } // namespace instalador

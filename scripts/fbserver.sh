@@ -2,11 +2,13 @@
 # Starts or stops a Firebird server for the tests, listening on 127.0.0.1 only.
 #
 #   source scripts/fbserver.sh start   -> exports FIREBIRD_TEST_SERVER, FIREBIRD_TEST_USER,
-#                                         FIREBIRD_TEST_PASSWORD, FIREBIRD_TEST_DIR
+#                                         FIREBIRD_TEST_PASSWORD, FIREBIRD_TEST_DIR, and
+#                                         FIREBIRD_TEST_USERS_PASSWORD (the test people's)
 #   scripts/fbserver.sh stop
 #   scripts/fbserver.sh pause | resume -> stops the running server and starts it again as it was
 #
-# SYSDBA gets a new random password on every start, so no password is written anywhere.
+# SYSDBA and the test people get new random passwords on every start, so no password is
+# written anywhere.
 # Needs root (the server runs as the firebird account) and the firebird3.0-server package.
 
 fb_conf=/etc/firebird/3.0/firebird.conf
@@ -61,14 +63,22 @@ fb_start() {
   sed -i "s/^#\?RemoteServicePort = .*/RemoteServicePort = $fb_port/" "$fb_conf"
 
   FIREBIRD_TEST_PASSWORD=$(head -c 32 /dev/urandom | base64 | tr -dc A-Za-z0-9 | head -c 20)
-  echo "CREATE OR ALTER USER SYSDBA PASSWORD '$FIREBIRD_TEST_PASSWORD' USING PLUGIN Srp; COMMIT;" |
-    fb_as_firebird isql-fb -q -user SYSDBA "$fb_security" >/dev/null || return 1
+  # The people the tests sign in as (tests/prueba/entornoprueba.h): ordinary logins, never
+  # the owner, with one password of their own.
+  FIREBIRD_TEST_USERS_PASSWORD=$(head -c 32 /dev/urandom | base64 | tr -dc A-Za-z0-9 | head -c 20)
+  {
+    echo "CREATE OR ALTER USER SYSDBA PASSWORD '$FIREBIRD_TEST_PASSWORD' USING PLUGIN Srp;"
+    for u in OPERARIO DESPACHO SUPERVISOR ADMIN; do
+      echo "CREATE OR ALTER USER \"$u\" PASSWORD '$FIREBIRD_TEST_USERS_PASSWORD' USING PLUGIN Srp;"
+    done
+    echo "COMMIT;"
+  } | fb_as_firebird isql-fb -q -user SYSDBA "$fb_security" >/dev/null || return 1
 
   fb_launch
   FIREBIRD_TEST_DIR=${FIREBIRD_TEST_DIR:-/var/tmp/inventario-pruebas}
   install -d -o firebird -g firebird -m 0770 "$FIREBIRD_TEST_DIR"
   export FIREBIRD_TEST_SERVER="127.0.0.1/$fb_port" FIREBIRD_TEST_USER=SYSDBA \
-    FIREBIRD_TEST_PASSWORD FIREBIRD_TEST_DIR
+    FIREBIRD_TEST_PASSWORD FIREBIRD_TEST_USERS_PASSWORD FIREBIRD_TEST_DIR
   echo "fbserver: listening on 127.0.0.1:$fb_port"
 }
 

@@ -13,7 +13,8 @@ INSERT INTO SUCURSALES (SUCU_ID, SUCU_NOMBRE, SUCU_DIRECCION, SUCU_TELEFONOS)
 VALUES (2, 'Santa Marta', 'Calle 22 # 4-51, Santa Marta', '(605) 421 3377');
 
 -- OPERARIO works at point 1 (operator 1), DESPACHO at the vehicle point 4
--- (operator 7); ADMIN and SUPERVISOR have no assigned point.
+-- (operator 7), SUPERVISOR at the quality point 2 (operator 9: she sends units
+-- back to reception and counts); ADMIN has no assigned point.
 INSERT INTO USUARIO (USER_COD, USER_NOMBRE, USER_APELLIDO, USER_CARGO, USER_DEPARTAMENTO,
     USER_ANOCNT, USER_PERCNT, SUCU_ID, USER_EMAIL, VEND_COD, PTVT_ID, BODE_COD)
 VALUES ('ADMIN', 'Administrador', 'del sistema', 'Administrador', 'Sistemas',
@@ -29,7 +30,7 @@ VALUES ('DESPACHO', 'Wilmer', 'Ospina Núñez', 'Jefe de despachos', 'Logística
 INSERT INTO USUARIO (USER_COD, USER_NOMBRE, USER_APELLIDO, USER_CARGO, USER_DEPARTAMENTO,
     USER_ANOCNT, USER_PERCNT, SUCU_ID, USER_EMAIL, VEND_COD, PTVT_ID, BODE_COD)
 VALUES ('SUPERVISOR', 'Claudia Patricia', 'Roa', 'Supervisora de inventarios', 'Logística',
-    '2026', '12', 1, 'inventarios@electronorte.example', NULL, NULL, NULL);
+    '2026', '12', 1, 'inventarios@electronorte.example', 9, 2, '01');
 
 -- Options of module INVENTARIO: 0 article search, 10 entries, 11 deleting
 -- movements, 20 exits, 30 returns, 40 counts, 142 dispatches.
@@ -97,6 +98,8 @@ INSERT INTO BODEGA_OPERARIO (BDOP_ID, BDOP_NOMBRE, BODC_COD, BDOP_META, USER_COD
 VALUES (7, 'Wilmer Ospina Núñez', 4, 80, 'DESPACHO');
 INSERT INTO BODEGA_OPERARIO (BDOP_ID, BDOP_NOMBRE, BODC_COD, BDOP_META, USER_COD)
 VALUES (8, 'Andrés Ibáñez Cantillo', 4, 80, NULL);
+INSERT INTO BODEGA_OPERARIO (BDOP_ID, BDOP_NOMBRE, BODC_COD, BDOP_META, USER_COD)
+VALUES (9, 'Claudia Patricia Roa', 2, 0, 'SUPERVISOR');
 
 ------------------------------------------------------------------------------
 -- Article classification

@@ -57,7 +57,7 @@ void TstArticulos::initTestCase()
 {
     m_bases = std::make_unique<prueba::Bases>();
     m_ruta = m_bases->compania();
-    m_db.conectar(prueba::Bases::duenio(m_ruta));
+    m_db.conectar(prueba::Bases::como(m_ruta, prueba::personas::administrador));
     m_db.ejecutar(u"INSERT INTO ARTICULO (ARTI_COD, ARTI_DES) VALUES ('LAV', 'Lavadora 18 kg')"_s);
     m_db.ejecutar(
         u"INSERT INTO ARTICULO (ARTI_COD, ARTI_DES) VALUES ('NEV', 'Nevera de dos puertas')"_s);
@@ -214,7 +214,7 @@ void TstArticulos::sesion(const QString &modulo, int agencia)
     m_art.reset();
     m_g.limpiar();
     m_dm = std::make_unique<Tfdm>(m_g);
-    m_dm->Tramvel.conectar(prueba::Bases::duenio(m_ruta));
+    m_dm->Tramvel.conectar(prueba::Bases::como(m_ruta, prueba::personas::administrador));
     m_dm->cargue_configuracion();
     m_dm->sesion.modulo = modulo;
     m_dm->sesion.agencia = agencia;

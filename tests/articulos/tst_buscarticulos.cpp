@@ -90,7 +90,7 @@ void TstBuscarticulos::initTestCase()
     prueba::instalarEn(m_bases->carpeta());
     m_ruta = m_bases->compania();
     bd::Conexion db;
-    db.conectar(prueba::Bases::duenio(m_ruta));
+    db.conectar(prueba::Bases::como(m_ruta, prueba::personas::administrador));
     db.ejecutar(u"INSERT INTO TARIFA_IVA (TAIV_COD, TAIV_NOMBRE, TAIV_PORC) VALUES "
                 "('19', 'General', 19)"_s);
     db.ejecutar(u"INSERT INTO TARIFA_IVA (TAIV_COD, TAIV_NOMBRE, TAIV_PORC) VALUES "
@@ -134,7 +134,7 @@ void TstBuscarticulos::init()
 {
     m_g.limpiar();
     m_dm = std::make_unique<Tfdm>(m_g);
-    m_dm->Tramvel.conectar(prueba::Bases::duenio(m_ruta));
+    m_dm->Tramvel.conectar(prueba::Bases::como(m_ruta, prueba::personas::administrador));
     m_dm->cargue_configuracion();
     m_dm->sesion.modulo = u"INVENTARIO"_s;
     m_dm->sesion.duracion_busquedas = 1000;
@@ -458,7 +458,7 @@ void TstBuscarticulos::seriales()
 
     // Coming back to the window reads the rows again.
     bd::Conexion db;
-    db.conectar(prueba::Bases::duenio(m_ruta));
+    db.conectar(prueba::Bases::como(m_ruta, prueba::personas::administrador));
     mover(db, u"T3"_s, 2, 3);
     m_w->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_w));

@@ -81,7 +81,7 @@ void TstConjuntoDatos::initTestCase()
 {
     m_bases = std::make_unique<prueba::Bases>();
     m_ruta = m_bases->compania();
-    m_db.conectar(prueba::Bases::duenio(m_ruta));
+    m_db.conectar(prueba::Bases::como(m_ruta, prueba::personas::administrador));
     prueba::movimientosDePrueba(m_db, 2500); // for the packet tests
 }
 
@@ -185,7 +185,7 @@ void TstConjuntoDatos::cambiadoPorOtro()
     p.conjunto.abrir();
     // Another station renames her meanwhile.
     bd::Conexion otra;
-    otra.conectar(prueba::Bases::duenio(m_ruta));
+    otra.conectar(prueba::Bases::como(m_ruta, prueba::personas::administrador));
     otra.ejecutar(u"UPDATE BODEGA_OPERARIO SET BDOP_NOMBRE = 'Ana María' WHERE BDOP_ID = 5"_s);
     p.conjunto.asignar(u"BDOP_NOMBRE"_s, u"Ana Pérez"_s);
     QCOMPARE(p.conjunto.aplicarCambios(0), 1);

@@ -349,9 +349,10 @@ void TstErrores::fallosRealesDeConexion_data()
     QTest::newRow("equipo inalcanzable")
         << bd::Credenciales{u"127.0.0.1/1:/x.fdb"_s, u"SYSDBA"_s, u"x"_s} << false
         << u"No se encontró el equipo servidor con nombre 127.0.0.1"_s << ClaseFallo::Red;
-    QTest::newRow("archivo inexistente") << prueba::Bases::duenio(inexistente) << false
-                                         << u"No se encontró el archivo o la ruta "_s + inexistente
-                                         << ClaseFallo::ArchivoNoEncontrado;
+    QTest::newRow("archivo inexistente")
+        << prueba::Bases::como(inexistente, prueba::personas::operario) << false
+        << u"No se encontró el archivo o la ruta "_s + inexistente
+        << ClaseFallo::ArchivoNoEncontrado;
 
     // Files that are there but hold no database: empty, random bytes, a folder.
     const QString vacio = m_dir.filePath(u"vacio.fdb"_s);
@@ -366,12 +367,12 @@ void TstErrores::fallosRealesDeConexion_data()
     f.close();
     QDir().mkpath(carpeta);
     const QString danado = u"El archivo %1 existe, pero está dañado o no es una base de datos."_s;
-    QTest::newRow("archivo vacío")
-        << prueba::Bases::duenio(vacio) << false << danado.arg(vacio) << ClaseFallo::ArchivoDanado;
-    QTest::newRow("archivo al azar")
-        << prueba::Bases::duenio(azar) << false << danado.arg(azar) << ClaseFallo::ArchivoDanado;
-    QTest::newRow("carpeta") << prueba::Bases::duenio(carpeta) << false << danado.arg(carpeta)
-                             << ClaseFallo::ArchivoDanado;
+    QTest::newRow("archivo vacío") << prueba::Bases::como(vacio, prueba::personas::operario)
+                                   << false << danado.arg(vacio) << ClaseFallo::ArchivoDanado;
+    QTest::newRow("archivo al azar") << prueba::Bases::como(azar, prueba::personas::operario)
+                                     << false << danado.arg(azar) << ClaseFallo::ArchivoDanado;
+    QTest::newRow("carpeta") << prueba::Bases::como(carpeta, prueba::personas::operario) << false
+                             << danado.arg(carpeta) << ClaseFallo::ArchivoDanado;
 }
 
 void TstErrores::fallosRealesDeConexion()
@@ -415,7 +416,7 @@ void TstErrores::caracterFueraDeLatin1()
     QFETCH(QString, caracter);
     prueba::Bases bases;
     bd::Conexion db;
-    db.conectar(prueba::Bases::duenio(bases.compania()));
+    db.conectar(prueba::Bases::como(bases.compania(), prueba::personas::administrador));
     const QString sql = u"INSERT INTO BODEGA (BODE_COD, BODE_NOMBRE) VALUES ('09', ?)"_s;
     const Fallo fallo = falloDe([&] { db.ejecutar(sql, {texto}); });
     QCOMPARE(
@@ -490,7 +491,7 @@ void TstErrores::caminoProveedorReal()
     QFETCH(QString, inicio);
     prueba::Bases bases;
     bd::Conexion db;
-    db.conectar(prueba::Bases::duenio(bases.compania()));
+    db.conectar(prueba::Bases::como(bases.compania(), prueba::personas::administrador));
     db.ejecutar(u"INSERT INTO BODEGA_CONTROL (BODC_COD, BODE_COD, BODC_ORDEN, BODC_NOMBRE) "
                 "VALUES (900, '01', 1, 'Recepción')"_s);
 

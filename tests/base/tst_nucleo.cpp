@@ -54,7 +54,7 @@ void TstNucleo::initTestCase()
     m_bases = std::make_unique<prueba::Bases>();
     m_ruta = m_bases->compania();
     bd::Conexion db;
-    db.conectar(prueba::Bases::duenio(m_ruta));
+    db.conectar(prueba::Bases::como(m_ruta, prueba::personas::administrador));
     db.ejecutar(
         u"UPDATE CONFIGURACION SET CONF_VALOR = NULL WHERE CONF_PROPIEDAD = 'NOMBRE COMPANIA'"_s);
     db.ejecutar(u"INSERT INTO BODEGA (BODE_COD, BODE_NOMBRE) VALUES ('01', 'Principal')"_s);
@@ -72,7 +72,7 @@ void TstNucleo::init()
     m_g.limpiar();
     m_fdm = std::make_unique<Tfdm>(m_g);
     m_fdm->usuario = u"ADMIN"_s;
-    m_fdm->Tramvel.conectar(prueba::Bases::duenio(m_ruta));
+    m_fdm->Tramvel.conectar(prueba::Bases::como(m_ruta, prueba::personas::administrador));
     m_fdm->cargue_configuracion();
 }
 

@@ -48,10 +48,10 @@ void TstUtilidades::initTestCase()
     m_compania = m_bases->compania();
     m_general = m_bases->general();
     bd::Conexion g;
-    g.conectar(prueba::Bases::duenio(m_general));
+    g.conectar(prueba::Bases::como(m_general, prueba::personas::administrador));
     g.ejecutar(u"INSERT INTO USUARIO (USUA_COD, USUA_NOMBRE) VALUES ('ANA', 'Ana Pérez')"_s);
     bd::Conexion c;
-    c.conectar(prueba::Bases::duenio(m_compania));
+    c.conectar(prueba::Bases::como(m_compania, prueba::personas::administrador));
     for (const char *sql :
          {"INSERT INTO USUARIO (USER_COD, USER_NOMBRE) VALUES ('ANA', 'Ana')",
           "INSERT INTO USUARIO (USER_COD, USER_NOMBRE) VALUES ('LUIS', 'Luis')",
@@ -76,8 +76,8 @@ void TstUtilidades::init()
     m_g.limpiar();
     m_fdm = std::make_unique<Tfdm>(m_g);
     m_fdm->usuario = u"ANA"_s;
-    m_fdm->ConGeneral.conectar(prueba::Bases::duenio(m_general));
-    m_fdm->Tramvel.conectar(prueba::Bases::duenio(m_compania));
+    m_fdm->ConGeneral.conectar(prueba::Bases::como(m_general, prueba::personas::administrador));
+    m_fdm->Tramvel.conectar(prueba::Bases::como(m_compania, prueba::personas::administrador));
     m_fdm->cargue_configuracion();
 }
 

@@ -65,7 +65,7 @@ void TstContabilizacion::initTestCase()
 {
     m_bases = std::make_unique<prueba::Bases>();
     m_ruta = m_bases->compania();
-    m_otra.conectar(prueba::Bases::duenio(m_ruta));
+    m_otra.conectar(prueba::Bases::como(m_ruta, prueba::personas::administrador));
     for (const char *sql :
          {// Entries: two interfaces for prefix 0000, one for AAAA without NIIF accounts.
           "INSERT INTO INTERFACES (INTE_ID, INTE_AREA, INTE_NOMBRE, TIDO_COD, PREF_PRE) "
@@ -172,7 +172,7 @@ void TstContabilizacion::init()
 {
     m_g.limpiar();
     m_dm = std::make_unique<Tfdm>(m_g);
-    m_dm->Tramvel.conectar(prueba::Bases::duenio(m_ruta));
+    m_dm->Tramvel.conectar(prueba::Bases::como(m_ruta, prueba::personas::administrador));
     m_dm->cargue_configuracion();
     m_inv = std::make_unique<TfdmInv>(*m_dm);
     m_preguntas = 0;

@@ -88,9 +88,18 @@ private:
 void TstCuentas::ejecutar(const QString &ruta, std::initializer_list<const char *> sentencias)
 {
     bd::Conexion db;
-    db.conectar(prueba::Bases::duenio(ruta));
-    for (const char *sql : sentencias)
-        db.ejecutar(QString::fromUtf8(sql));
+    db.conectar(prueba::Bases::como(ruta, prueba::personas::administrador));
+    bd::Conexion duenio; // a schema change is the owner's, as in an upgrade
+    for (const char *sql : sentencias) {
+        const QString texto = QString::fromUtf8(sql);
+        if (texto.startsWith(u"ALTER "_s)) {
+            if (!duenio.conectada())
+                duenio.conectar(prueba::Bases::duenio(ruta));
+            duenio.ejecutar(texto);
+        } else {
+            db.ejecutar(texto);
+        }
+    }
 }
 
 void TstCuentas::initTestCase()
@@ -191,7 +200,7 @@ void TstCuentas::initTestCase()
          "INSERT INTO TRANSPORTADORES_INTERNAC (TERC_NIT, TRAN_CODIGOINT) VALUES ('951', 'N2')",
          "INSERT INTO DEPOSITOS (DETO_COD, TERC_NIT) VALUES (7, '952')"});
     bd::Conexion db;
-    db.conectar(prueba::Bases::duenio(m_ruta));
+    db.conectar(prueba::Bases::como(m_ruta, prueba::personas::administrador));
     db.ejecutar(u"UPDATE CAJAS SET CAJA_FECBLO = ? WHERE CAJA_ID = 1"_s, {kHoy.addDays(-10)});
 }
 
@@ -199,7 +208,7 @@ void TstCuentas::init()
 {
     m_g.limpiar();
     m_dm = std::make_unique<Tfdm>(m_g);
-    m_dm->Tramvel.conectar(prueba::Bases::duenio(m_ruta));
+    m_dm->Tramvel.conectar(prueba::Bases::como(m_ruta, prueba::personas::administrador));
     m_dm->cargue_configuracion();
     m_car = std::make_unique<Tfdmcar>(*m_dm);
     m_cxp = std::make_unique<Tfdmcxp>(*m_dm);
@@ -370,7 +379,7 @@ void TstCuentas::anticipoSinFila()
 {
     // The schema ties an advance document to its advance row.
     bd::Conexion db;
-    db.conectar(prueba::Bases::duenio(m_ruta));
+    db.conectar(prueba::Bases::como(m_ruta, prueba::personas::administrador));
     QVERIFY_THROWS_EXCEPTION(
         std::exception,
         db.ejecutar(u"INSERT INTO DOCUMENTOS_CUENTA (DOCU_CUENTA, TIDO_COD, DOCU_ID, PREF_PRE, "
@@ -389,7 +398,7 @@ void TstCuentas::anticipoSinFila()
               "DOCU_NUMERO, TERC_NIT, DOCU_FECHA, DOCU_VALOR, DOCU_RTFTE) VALUES ('C', 45, 12, "
               "'0000', '00000012', '800', '2026-11-02', 100, 3)"});
     Tfdm dm(m_g);
-    dm.Tramvel.conectar(prueba::Bases::duenio(otra));
+    dm.Tramvel.conectar(prueba::Bases::como(otra, prueba::personas::administrador));
     Tfdmcar car(dm);
     Linea l;
     QVERIFY(car.valide_doc_cartera(u"800"_s,

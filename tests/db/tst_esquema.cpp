@@ -1,10 +1,12 @@
-// The schema scripts: they load into new databases, embedded and on a server, and an
-// upgrade keeps what an installation already holds.
+// The schema scripts: they load into new databases, embedded and on a server, an upgrade
+// keeps what an installation already holds, and every object is usable by the program's
+// users. Loading scripts is the installer's step, so those cases connect as the owner.
 
 #include "base/bd/creacion.h"
 #include "base/bd/errorbd.h"
 #include "db/guiones.h"
 #include "instalador/esquema.h"
+#include "instalador/permisos.h"
 #include "prueba/entornoprueba.h"
 
 #include <QTest>
@@ -51,6 +53,8 @@ private slots:
     void actualizarConservaFilas();
     void versionFallidaNoSeRegistra();
     void enServidor();
+    void permisosDeLosUsuarios();
+    void faltaUnPermiso();
 };
 
 void TstEsquema::companiaEmbebida()
@@ -214,6 +218,74 @@ void TstEsquema::enServidor()
     }
     bd::eliminarBaseDatos(ruta, usuario, clave);
     QVERIFY(!bd::existeBaseDatos(ruta, usuario, clave));
+}
+
+void TstEsquema::permisosDeLosUsuarios()
+{
+    // Every object of both schemas is usable by a signed-in user who is not the owner (read
+    // from the system tables), and the work that once failed for every such user goes
+    // through: a movement stored through the route and trip triggers, the prefixes read.
+    prueba::Bases bases;
+    const QString compania = bases.compania(true);
+    const QString general = bases.general();
+    {
+        bd::Conexion duenio;
+        duenio.conectar(prueba::Bases::duenio(compania));
+        QCOMPARE(instalador::permisosFaltantes(duenio), QStringList());
+        duenio.desconectar();
+        duenio.conectar(prueba::Bases::duenio(general));
+        QCOMPARE(instalador::permisosFaltantes(duenio), QStringList());
+    }
+    bd::Conexion db;
+    db.conectar(prueba::Bases::como(compania, prueba::personas::operario));
+    QVERIFY(db.valor(u"SELECT COUNT(*) FROM PREFIJOS"_s).isValid());
+    db.ejecutar(u"INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, MVIN_FECHA, MVIN_CODIGO, "
+                "MVIN_ARTICULO, MVIN_ENTRADA) VALUES (NEXT VALUE FOR GEN_MVIN_ID, 1, "
+                "CURRENT_TIMESTAMP, 'LAV000000777', 'LAV', 'S')"_s);
+    QCOMPARE(db.valor(u"SELECT URUT_PUNTO FROM UNIDAD_RUTA WHERE MVIN_CODIGO = 'LAV000000777'"_s)
+                 .toInt(),
+             1);
+    // The route state stays the triggers' own.
+    try {
+        db.ejecutar(u"UPDATE UNIDAD_RUTA SET URUT_MAXIMO = 4"_s);
+        QFAIL("only the route's triggers write the route state");
+    } catch (const bd::ErrorBD &e) {
+        QVERIFY2(e.textoBD().contains(u"no permission"_s), qPrintable(e.textoBD()));
+    }
+    bd::Conexion g;
+    g.conectar(prueba::Bases::como(general, prueba::personas::operario));
+    QCOMPARE(g.valor(u"SELECT COUNT(*) FROM COMPANIA"_s).toInt(), 0);
+}
+
+void TstEsquema::faltaUnPermiso()
+{
+    // A schema that forgets one grant is caught by the check, the user meets it as the
+    // issue's operators did, and the installer's upgrade mends it.
+    prueba::Bases bases;
+    const QString ruta = bases.compania(true);
+    bd::Conexion duenio;
+    duenio.conectar(prueba::Bases::duenio(ruta));
+    duenio.ejecutar(u"REVOKE USAGE ON EXCEPTION VIAJE_CERRADO FROM PUBLIC"_s);
+    duenio.ejecutar(u"REVOKE SELECT ON PREFIJOS FROM PUBLIC"_s);
+    QCOMPARE(instalador::permisosFaltantes(duenio),
+             (QStringList{u"TABLE PREFIJOS: SELECT"_s, u"EXCEPTION VIAJE_CERRADO: USAGE"_s}));
+    const auto grabar = [&ruta] {
+        bd::Conexion db;
+        db.conectar(prueba::Bases::como(ruta, prueba::personas::operario));
+        db.ejecutar(u"INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, MVIN_FECHA, "
+                    "MVIN_CODIGO, MVIN_ARTICULO, MVIN_ENTRADA) VALUES (NEXT VALUE FOR "
+                    "GEN_MVIN_ID, 1, CURRENT_TIMESTAMP, 'LAV000000778', 'LAV', 'S')"_s);
+    };
+    try {
+        grabar();
+        QFAIL("the store must fail without the grant");
+    } catch (const bd::ErrorBD &e) {
+        QVERIFY2(e.textoBD().contains(u"VIAJE_CERRADO"_s), qPrintable(e.textoBD()));
+    }
+    QCOMPARE(instalador::actualizarEsquema(duenio, db::esquema(u"compania"_s)), QList<int>{});
+    QCOMPARE(instalador::permisosFaltantes(duenio), QStringList());
+    grabar();
+    QCOMPARE(duenio.valor(u"SELECT COUNT(*) FROM MOVIMIENTO_INVENTARIO"_s).toInt(), 1);
 }
 
 QTEST_GUILESS_MAIN(TstEsquema)

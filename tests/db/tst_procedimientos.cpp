@@ -145,7 +145,7 @@ private:
 void TstProcedimientos::initTestCase()
 {
     m_bases = std::make_unique<prueba::Bases>();
-    m_db.conectar(prueba::Bases::duenio(m_bases->compania()));
+    m_db.conectar(prueba::Bases::como(m_bases->compania(), prueba::personas::administrador));
     for (const char *sql : kFijos)
         m_db.ejecutar(QString::fromUtf8(sql));
     // Unit LAV000000001: in at 1, in at 2, out of 2, in at 3, out of 3 on trip 5.

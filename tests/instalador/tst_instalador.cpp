@@ -1,9 +1,17 @@
 // inventario-instalar, run as a user runs it: a demo installation, its refusals, upgrades,
 // a generated history, and an installation on a Firebird server.
 
+#include "articulos/reglas/dmart.h"
 #include "base/bd/creacion.h"
+#include "base/bd/errorbd.h"
+#include "base/bd/guionsql.h"
 #include "base/bd/ubicacion.h"
+#include "db/guiones.h"
+#include "instalador/esquema.h"
+#include "instalador/permisos.h"
 #include "prueba/entornoprueba.h"
+#include "seguimiento/reglas/registromovimiento.h"
+#include "seguimiento/reglas/reglasruta.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,6 +42,29 @@ Salida instalar(const QStringList &args, const QString &xdg)
         return {};
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
             QString::fromUtf8(p.readAll())};
+}
+
+/// One scan as a station stores it (the route rules, then the movement data set), signed in
+/// as whoever `db` is. Empty when stored, else the refusal or the server's error.
+QString escanear(bd::Conexion &db, const QString &codigo, int punto, seguimiento::Movimiento m)
+{
+    try {
+        TfdmArt articulos(db);
+        seguimiento::ReglasRuta reglas(db, articulos);
+        seguimiento::RegistroMovimiento registro(db);
+        const seguimiento::Revision r = reglas.revisar(codigo, {}, punto, m);
+        if (!r.aceptado())
+            return r.mensaje;
+        registro.nuevo();
+        auto &c = registro.CActivo;
+        c.asignar(u"BODC_COD"_s, punto);
+        c.asignar(u"MVIN_ENTRADA"_s, m == seguimiento::Movimiento::Salida ? u"N"_s : u"S"_s);
+        c.asignar(u"MVIN_CODIGO"_s, codigo);
+        c.asignar(u"MVIN_ARTICULO"_s, r.articulo);
+        return registro.grabar() ? QString() : u"no grabado"_s;
+    } catch (const bd::ErrorBD &e) {
+        return e.textoBD();
+    }
 }
 
 QByteArray leerArchivo(const QString &ruta)
@@ -118,6 +149,8 @@ private slots:
     void rechazos();
     void noReemplazaSinPermiso();
     void agregaCompaniaYActualiza();
+    void actualizaCadaVersion_data();
+    void actualizaCadaVersion();
     void historia();
     void servidor();
     void servicioChat();
@@ -301,6 +334,48 @@ void TstInstalador::agregaCompaniaYActualiza()
     QVERIFY2(s.codigo == 0 && s.texto.count(u"versión"_s) == 3, qPrintable(s.texto));
 }
 
+void TstInstalador::actualizaCadaVersion_data()
+{
+    QTest::addColumn<int>("version");
+    for (int v = 1; v < db::versionActual(u"compania"_s); ++v)
+        QTest::addRow("desde la versión %d", v) << v;
+}
+
+void TstInstalador::actualizaCadaVersion()
+{
+    // An installation made by an earlier program, upgraded by this one: its operators scan
+    // with their own users, as on the first day.
+    QFETCH(int, version);
+    prueba::Bases bases;
+    const QString ruta = bases.vacia();
+    {
+        // The installer's own steps, as the owner.
+        bd::Conexion duenio;
+        duenio.conectar(prueba::Bases::duenio(ruta));
+        QList<db::Guion> antes = db::esquema(u"compania"_s);
+        antes.removeIf([version](const db::Guion &g) { return g.version > version; });
+        instalador::actualizarEsquema(duenio, antes);
+        instalador::actualizarEsquema(duenio, db::esquema(u"compania"_s));
+        QCOMPARE(instalador::permisosFaltantes(duenio), QStringList());
+    }
+    bd::Conexion admin;
+    admin.conectar(prueba::Bases::como(ruta, prueba::personas::administrador));
+    for (const char *sql :
+         {"INSERT INTO BODEGA (BODE_COD, BODE_NOMBRE) VALUES ('01', 'Principal')",
+          "INSERT INTO BODEGA_CONTROL (BODC_COD, BODE_COD, BODC_ORDEN, BODC_NOMBRE, BODC_ENTRADA, "
+          "BODE_SALIDA) VALUES (1, '01', 1, 'Recepción', 'S', 'N')",
+          "INSERT INTO BODEGA_CONTROL (BODC_COD, BODE_COD, BODC_ORDEN, BODC_NOMBRE, BODC_ENTRADA, "
+          "BODE_SALIDA) VALUES (2, '01', 2, 'Calidad', 'S', 'S')",
+          "INSERT INTO ARTICULO (ARTI_COD, ARTI_DES) VALUES ('LAV', 'Lavadora')"})
+        admin.ejecutar(QString::fromUtf8(sql));
+    bd::Conexion operario;
+    operario.conectar(prueba::Bases::como(ruta, prueba::personas::operario));
+    QCOMPARE(escanear(operario, u"LAV000000001"_s, 1, seguimiento::Movimiento::Entrada), QString());
+    QCOMPARE(escanear(operario, u"LAV000000001"_s, 2, seguimiento::Movimiento::Entrada), QString());
+    QCOMPARE(escanear(operario, u"LAV000000001"_s, 2, seguimiento::Movimiento::Salida), QString());
+    QCOMPARE(operario.valor(u"SELECT COUNT(*) FROM MOVIMIENTO_INVENTARIO"_s).toInt(), 3);
+}
+
 void TstInstalador::historia()
 {
     QTemporaryDir dir;
@@ -362,6 +437,14 @@ void TstInstalador::servidor()
                     prueba::Servidor::usuario(),
                     prueba::Servidor::clave()});
         QCOMPARE(c.valor(u"SELECT COUNT(*) FROM MOVIMIENTO_INVENTARIO"_s).toInt(), 4000);
+    }
+    {
+        // The server checks every privilege of the demo's operator, with his own login.
+        bd::Conexion operario;
+        operario.conectar(prueba::Servidor::como(bd::rutaCompania(ubicacion, u"NOR"_s),
+                                                 prueba::personas::operario));
+        QCOMPARE(escanear(operario, u"LAV999000001"_s, 1, seguimiento::Movimiento::Entrada),
+                 QString());
     }
     // The server checks passwords: a wrong one is refused with the server's own text.
     const Salida mala = instalar({u"version"_s,

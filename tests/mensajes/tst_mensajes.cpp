@@ -54,6 +54,7 @@ private:
     QString leido(int id);
     QColor colorTexto();
     void sondearComo(const QString &usuario);
+    void firmarComo(const QString &usuario);
 
     std::unique_ptr<prueba::Bases> m_bases;
     QString m_ruta, m_general;
@@ -68,18 +69,18 @@ void TstMensajes::initTestCase()
     prueba::instalarEn(m_bases->carpeta());
     m_ruta = m_bases->compania();
     bd::Conexion db;
-    db.conectar(prueba::Bases::duenio(m_ruta));
-    for (const char *u : {"ANA", "beto", "ADMIN"})
+    db.conectar(prueba::Bases::como(m_ruta, prueba::personas::administrador));
+    for (const char *u : {"ANA", "BETO"})
         db.ejecutar(u"INSERT INTO USUARIO (USER_COD, USER_NOMBRE) VALUES (?, ?)"_s,
                     {QString::fromLatin1(u), QString::fromLatin1(u)});
     // In the general database: Ana connected today, Beto yesterday, the administrator not.
     m_general = m_bases->general();
     bd::Conexion g;
-    g.conectar(prueba::Bases::duenio(m_general));
+    g.conectar(prueba::Bases::como(m_general, prueba::personas::administrador));
     const QDate hoy = QDate::currentDate();
     for (const auto &[cod, nombre, feccon] :
          {std::tuple{u"ANA"_s, u"Ana Ruiz"_s, QVariant(hoy)},
-          {u"beto"_s, u"Beto Díaz"_s, QVariant(hoy.addDays(-1))},
+          {u"BETO"_s, u"Beto Díaz"_s, QVariant(hoy.addDays(-1))},
           {u"ADMIN"_s, u"Administrador"_s, QVariant(QMetaType::fromType<QDate>())}})
         g.ejecutar(u"INSERT INTO USUARIO (USUA_COD, USUA_NOMBRE, FECCON) VALUES (?, ?, ?)"_s,
                    {cod, nombre, feccon});
@@ -89,8 +90,8 @@ void TstMensajes::init()
 {
     m_g.limpiar();
     m_dm = std::make_unique<Tfdm>(m_g);
-    m_dm->Tramvel.conectar(prueba::Bases::duenio(m_ruta));
-    m_dm->ConGeneral.conectar(prueba::Bases::duenio(m_general));
+    m_dm->Tramvel.conectar(prueba::Bases::como(m_ruta, prueba::personas::administrador));
+    m_dm->ConGeneral.conectar(prueba::Bases::como(m_general, prueba::personas::administrador));
     m_dm->Tramvel.ejecutar(u"DELETE FROM MENSAJERIA"_s);
     m_s = std::make_unique<mensajes::SondeoMensajes>(*m_dm);
 }
@@ -107,11 +108,14 @@ int TstMensajes::enviar(const QString &autor,
                         const QString &texto,
                         int nivel)
 {
-    m_dm->Tramvel.ejecutar(u"INSERT INTO MENSAJERIA (MENS_ID, MENS_AUTOR, MENS_MENSAJE, "
-                           "MENS_DESTINO, MENS_NIVEL, MENS_FECHA, MENS_HORA) VALUES (0, ?, ?, ?, "
-                           "?, '2026-12-01', '08:30:00')"_s,
-                           {autor, texto, destino, nivel});
-    return m_dm->Tramvel.valor(u"SELECT MAX(MENS_ID) FROM MENSAJERIA"_s).toInt();
+    // From the author's own station: the server takes the author from the connection.
+    bd::Conexion db;
+    db.conectar(prueba::Bases::como(m_ruta, autor));
+    db.ejecutar(u"INSERT INTO MENSAJERIA (MENS_ID, MENS_AUTOR, MENS_MENSAJE, "
+                "MENS_DESTINO, MENS_NIVEL, MENS_FECHA, MENS_HORA) VALUES (0, ?, ?, ?, "
+                "?, '2026-12-01', '08:30:00')"_s,
+                {autor, texto, destino, nivel});
+    return db.valor(u"SELECT MAX(MENS_ID) FROM MENSAJERIA"_s).toInt();
 }
 
 QString TstMensajes::leido(int id)
@@ -128,13 +132,26 @@ QColor TstMensajes::colorTexto()
 
 void TstMensajes::sondearComo(const QString &usuario)
 {
-    m_dm->sesion.usuario = usuario;
+    firmarComo(usuario);
     m_s->sondear();
+}
+
+void TstMensajes::firmarComo(const QString &usuario)
+{
+    // Signed in as that person: the server keys authors and reads on the connection's user.
+    m_dm->sesion.usuario = usuario;
+    m_dm->usuario = usuario;
+    if (!m_dm->Tramvel.conectada() || m_dm->Tramvel.credenciales().usuario == usuario)
+        return;
+    m_dm->Tramvel.desconectar();
+    m_dm->Tramvel.conectar(prueba::Bases::como(m_ruta, usuario));
+    m_dm->ConGeneral.desconectar();
+    m_dm->ConGeneral.conectar(prueba::Bases::como(m_general, usuario));
 }
 
 void TstMensajes::sinMensajes()
 {
-    enviar(u"ANA"_s, u"beto"_s, u"Para otro"_s);
+    enviar(u"ANA"_s, u"BETO"_s, u"Para otro"_s);
     sondearComo(u"ANA"_s);
     QVERIFY(!m_s->ventana()->isVisible());
     QVERIFY(m_s->temporizador()->isActive());
@@ -144,8 +161,8 @@ void TstMensajes::sinMensajes()
 
 void TstMensajes::avisosPorNivel()
 {
-    const int alta = enviar(u"beto"_s, u"ANA"_s, u"Urgente <revise>"_s, 1);
-    const int media = enviar(u"beto"_s, u"ANA"_s, u"Pendiente"_s, 2);
+    const int alta = enviar(u"BETO"_s, u"ANA"_s, u"Urgente <revise>"_s, 1);
+    const int media = enviar(u"BETO"_s, u"ANA"_s, u"Pendiente"_s, 2);
     const int normal = enviar(u"ADMIN"_s, u"ANA"_s, u"Hola"_s, 3);
     sondearComo(u"ANA"_s);
     auto *v = m_s->ventana();
@@ -153,7 +170,7 @@ void TstMensajes::avisosPorNivel()
     QVERIFY(!m_s->temporizador()->isActive());
     QCOMPARE(v->Posicion->text(), u"1 of 3"_s);
     QCOMPARE(v->textoActual(),
-             u"%1<br><b>Urgente &lt;revise&gt;<br>De : beto</b><br>Fecha : 2026/12/01-08:30:00"
+             u"%1<br><b>Urgente &lt;revise&gt;<br>De : BETO</b><br>Fecha : 2026/12/01-08:30:00"
              "<br>Haga clic para marcar como leído."_s.arg(alta));
     QCOMPARE(colorTexto(), QColor(0xFF, 0x80, 0xFF));
     QTRY_COMPARE(v->windowOpacity(), 180 / 255.0);
@@ -184,12 +201,13 @@ void TstMensajes::avisosPorNivel()
 
 void TstMensajes::contestar()
 {
-    const int id = enviar(u"beto"_s, u"ANA"_s, u"¿Cuántas quedan?"_s);
+    const int id = enviar(u"BETO"_s, u"ANA"_s, u"¿Cuántas quedan?"_s);
     int abiertas = 0;
     m_s->abrirMensaje = [&] {
         ++abiertas;
         QCOMPARE(m_dm->mensaje_respondido, QString::number(id));
-        QCOMPARE(m_dm->autor_respondido, u"beto"_s);
+        // The server writes the author as it holds the connection's user: upper case.
+        QCOMPARE(m_dm->autor_respondido, u"BETO"_s);
     };
     sondearComo(u"ANA"_s);
     QTRY_VERIFY(m_s->ventana()->isVisible());
@@ -203,7 +221,7 @@ void TstMensajes::paraTodos()
 {
     // Stored once, pending for every user but its author; each user reads it for
     // themselves.
-    const int id = enviar(u"beto"_s, u"Todos"_s, u"Inventario el viernes"_s);
+    const int id = enviar(u"BETO"_s, u"Todos"_s, u"Inventario el viernes"_s);
     QCOMPARE(m_dm->Tramvel.valor(u"SELECT COUNT(*) FROM MENSAJERIA"_s).toInt(), 1);
     mensajes::Buzon b(m_dm->Tramvel);
     auto ids = [&](const QString &u) {
@@ -214,7 +232,7 @@ void TstMensajes::paraTodos()
     };
     QCOMPARE(ids(u"ANA"_s), QList<int>{id});
     QCOMPARE(ids(u"ADMIN"_s), QList<int>{id});
-    QCOMPARE(ids(u"beto"_s), QList<int>());
+    QCOMPARE(ids(u"BETO"_s), QList<int>());
     sondearComo(u"ANA"_s);
     QTRY_VERIFY(m_s->ventana()->isVisible());
     QTest::mouseClick(m_s->ventana()->Texto, Qt::LeftButton);
@@ -222,16 +240,20 @@ void TstMensajes::paraTodos()
     QCOMPARE(ids(u"ANA"_s), QList<int>());
     QCOMPARE(ids(u"ADMIN"_s), QList<int>{id});
     // A user cannot mark somebody else's message read.
-    const int ajeno = enviar(u"ADMIN"_s, u"beto"_s, u"Privado"_s);
+    const int ajeno = enviar(u"ADMIN"_s, u"BETO"_s, u"Privado"_s);
     b.marcarLeido(ajeno, u"ANA"_s);
     QCOMPARE(leido(ajeno), u"N"_s);
+    // Nor by naming its reader: the server marks for the signed-in user.
     b.marcarLeido(ajeno, u"BETO"_s);
+    QCOMPARE(leido(ajeno), u"N"_s);
+    firmarComo(u"BETO"_s);
+    mensajes::Buzon(m_dm->Tramvel).marcarLeido(ajeno, u"BETO"_s);
     QCOMPARE(leido(ajeno), u"S"_s);
 }
 
 void TstMensajes::sinConexion()
 {
-    enviar(u"beto"_s, u"ANA"_s, u"Hola"_s);
+    enviar(u"BETO"_s, u"ANA"_s, u"Hola"_s);
     m_dm->Tramvel.desconectar();
     sondearComo(u"ANA"_s);
     QVERIFY(!m_s->ventana()->isVisible());
@@ -241,7 +263,7 @@ void TstMensajes::sinConexion()
 
 Tfmensaje *TstMensajes::abrirMensaje(const QString &usuario)
 {
-    m_dm->sesion.usuario = usuario;
+    firmarComo(usuario);
     m_w = std::make_unique<Tfmensaje>(*m_dm);
     m_w->setAttribute(Qt::WA_DeleteOnClose, false);
     m_w->show();
@@ -261,8 +283,8 @@ void TstMensajes::clicFila(Rejilla *g, int fila, const QString &campo, bool dobl
 
 void TstMensajes::mensajeAUnUsuario()
 {
-    enviar(u"beto"_s, u"ANA"_s, u"¿Llegó el camión?"_s);
-    enviar(u"ANA"_s, u"beto"_s, u"Sí, a las 8"_s);
+    enviar(u"BETO"_s, u"ANA"_s, u"¿Llegó el camión?"_s);
+    enviar(u"ANA"_s, u"BETO"_s, u"Sí, a las 8"_s);
     enviar(u"ADMIN"_s, u"ANA"_s, u"Reunión"_s);
     auto *w = abrirMensaje(u"ANA"_s);
     QCOMPARE(w->size(), QSize(795, 357));
@@ -275,10 +297,10 @@ void TstMensajes::mensajeAUnUsuario()
                                        .data(Qt::CheckStateRole) == Qt::Checked
                                ? u"+"_s
                                : u"-"_s);
-    QCOMPARE(conectados, (QStringList{u"ADMIN-"_s, u"ANA+"_s, u"beto-"_s}));
+    QCOMPARE(conectados, (QStringList{u"ADMIN-"_s, u"ANA+"_s, u"BETO-"_s}));
     // Beto picked: only what was exchanged with him.
     clicFila(u, 2, u"NOMBRE"_s);
-    QCOMPARE(w->usuarioActual(), u"beto"_s);
+    QCOMPARE(w->usuarioActual(), u"BETO"_s);
     QTRY_COMPARE(w->GHistoria->proxy()->rowCount(), 2);
     w->EMensaje->setFocus();
     prueba::teclear(w->EMensaje, u"Gracias"_s);
@@ -291,13 +313,13 @@ void TstMensajes::mensajeAUnUsuario()
                  .filas(u"SELECT MENS_DESTINO, MENS_NIVEL, MENS_RESPUESTA FROM MENSAJERIA WHERE "
                         "MENS_MENSAJE = 'Gracias'"_s)
                  .value(0),
-             (QVariantList{u"beto"_s, 1, 0}));
+             (QVariantList{u"BETO"_s, 1, 0}));
     // "Todos" with the mouse; the users are read again every 15 seconds.
     w = abrirMensaje(u"ANA"_s);
     QCOMPARE(w->temporizadorUsuarios()->interval(), 15000);
     QVERIFY(w->temporizadorUsuarios()->isActive());
     bd::Conexion g;
-    g.conectar(prueba::Bases::duenio(m_general));
+    g.conectar(prueba::Bases::como(m_general, prueba::personas::administrador));
     g.ejecutar(u"UPDATE USUARIO SET FECCON = CURRENT_DATE WHERE USUA_COD = 'ADMIN'"_s);
     w->temporizadorUsuarios()->start(20);
     QTRY_COMPARE(w->GUsuarios->proxy()
@@ -317,11 +339,11 @@ void TstMensajes::mensajeAUnUsuario()
 
 void TstMensajes::respuestaYLectura()
 {
-    const int id = enviar(u"beto"_s, u"ANA"_s, u"Una pregunta larga sobre el despacho"_s);
+    const int id = enviar(u"BETO"_s, u"ANA"_s, u"Una pregunta larga sobre el despacho"_s);
     m_dm->mensaje_respondido = QString::number(id);
     m_dm->autor_respondido = u"BETO"_s;
     auto *w = abrirMensaje(u"ANA"_s);
-    QCOMPARE(w->usuarioActual(), u"beto"_s);
+    QCOMPARE(w->usuarioActual(), u"BETO"_s);
     QCOMPARE(w->respuesta(), id);
     // The reading box: a first Esc closes it, a second one the window.
     QTRY_COMPARE(w->GHistoria->proxy()->rowCount(), 1);
@@ -345,10 +367,11 @@ void TstMensajes::respuestaYLectura()
 
 void TstMensajes::envioRechazado()
 {
-    m_dm->Tramvel.ejecutar(u"CREATE OR ALTER EXCEPTION PRUEBA_MENSAJE 'Mensaje rechazado'"_s);
-    m_dm->Tramvel.ejecutar(u"CREATE OR ALTER TRIGGER PRUEBA_MENSAJE_BI FOR MENSAJERIA BEFORE "
-                           "INSERT AS BEGIN IF (NEW.MENS_MENSAJE = 'no') THEN EXCEPTION "
-                           "PRUEBA_MENSAJE; END"_s);
+    prueba::cambiarEsquema(m_ruta,
+                           {u"CREATE OR ALTER EXCEPTION PRUEBA_MENSAJE 'Mensaje rechazado'"_s,
+                            u"CREATE OR ALTER TRIGGER PRUEBA_MENSAJE_BI FOR MENSAJERIA BEFORE "
+                            "INSERT AS BEGIN IF (NEW.MENS_MENSAJE = 'no') THEN EXCEPTION "
+                            "PRUEBA_MENSAJE; END"_s});
     auto *w = abrirMensaje(u"ANA"_s);
     // Without a text: a clear word, nothing stored.
     clicFila(w->GUsuarios, 2, u"NOMBRE"_s);
@@ -363,7 +386,7 @@ void TstMensajes::envioRechazado()
     QVERIFY(w->isVisible());
     QCOMPARE(w->EMensaje->text(), u"no"_s);
     QCOMPARE(m_dm->Tramvel.valor(u"SELECT COUNT(*) FROM MENSAJERIA"_s).toInt(), 0);
-    m_dm->Tramvel.ejecutar(u"DROP TRIGGER PRUEBA_MENSAJE_BI"_s);
+    prueba::cambiarEsquema(m_ruta, {u"DROP TRIGGER PRUEBA_MENSAJE_BI"_s});
 }
 
 void TstMensajes::dosUsuariosEnElServidor()

@@ -3,6 +3,7 @@
 
 #include "articulos/reglas/dmart.h"
 #include "base/bd/ubicacion.h"
+#include "base/datos/conjuntodatos.h"
 #include "base/nucleo/dm.h"
 #include "base/plataforma/ajustesinstalacion.h"
 #include "instalador/instalacion.h"
@@ -14,11 +15,17 @@
 #include "programa/principal.h"
 #include "prueba/entornoprueba.h"
 #include "prueba/grabadora.h"
+#include "prueba/interaccion.h"
 #include "prueba/modelofilas.h"
 #include "seguimiento/reglas/dmctrin.h"
+#include "seguimiento/ventanas/conteo.h"
+#include "seguimiento/ventanas/devolucion.h"
+#include "seguimiento/ventanas/entrada.h"
+#include "seguimiento/ventanas/salida.h"
 #include "widgets/paneldegradado.h"
 #include "widgets/rejilla/rejilla.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QBuffer>
 #include <QComboBox>
@@ -38,6 +45,7 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QScopeGuard>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -140,9 +148,12 @@ private slots:
     void terminarConSenal();
     void claveFueraDeLaLinea_data();
     void claveFueraDeLaLinea();
+    void trabajoDeCadaUsuario();
 
 private:
     std::unique_ptr<Tfprincipal> firmar(const QStringList &parametros);
+    template<typename V>
+    V *abrirComo(std::unique_ptr<Tfprincipal> &w, const QString &usuario, const QString &boton);
     QTemporaryDir m_tmp;
     QString m_inst;
     prueba::Grabadora m_g;
@@ -165,8 +176,9 @@ void TstShell::initTestCase()
     o.demo = false;
     instalador::Instalador().crear(o);
     bd::Conexion g, c;
-    g.conectar(prueba::Bases::duenio(bd::rutaGeneral(m_inst)));
-    c.conectar(prueba::Bases::duenio(bd::rutaCompania(m_inst, u"NOR"_s)));
+    g.conectar(prueba::Bases::como(bd::rutaGeneral(m_inst), prueba::personas::administrador));
+    c.conectar(
+        prueba::Bases::como(bd::rutaCompania(m_inst, u"NOR"_s), prueba::personas::administrador));
     // A user whose code is lower case, and one known only to the general database.
     g.ejecutar(
         u"INSERT INTO usuario (usua_cod, usua_nombre, usua_admin) VALUES ('oper2', 'Operaria dos', 'N')"_s);
@@ -245,8 +257,8 @@ void TstShell::sucursalYVendedor_data()
     QTest::addColumn<int>("vendedor");
     QTest::addColumn<int>("punto");
     QTest::addColumn<QString>("textoAgencia");
-    QTest::newRow("con sucursal, sin vendedor")
-        << "SUPERVISOR" << 1 << 0 << 0 << "1-Barranquilla Vía 40";
+    QTest::newRow("con sucursal, punto y operario")
+        << "SUPERVISOR" << 1 << 9 << 2 << "1-Barranquilla Vía 40";
     QTest::newRow("punto y operario") << "OPERARIO" << 0 << 1 << 1 << "";
     QTest::newRow("todo nulo") << "oper2" << 0 << 0 << 0 << "";
 }
@@ -287,7 +299,8 @@ void TstShell::usuarioDesconocido()
 void TstShell::consultaDeExistencias()
 {
     bd::Conexion c;
-    c.conectar(prueba::Bases::duenio(bd::rutaCompania(m_inst, u"NOR"_s)));
+    c.conectar(
+        prueba::Bases::como(bd::rutaCompania(m_inst, u"NOR"_s), prueba::personas::administrador));
     const QString sql = u"UPDATE CONFIGURACION SET CONF_VALOR = ? WHERE CONF_PROPIEDAD = "
                         "'CODIGO COMPANIA CONSULTA EXISTENCIAS'"_s;
     c.ejecutar(sql, {u"SUR"_s});
@@ -547,7 +560,7 @@ void TstShell::acercaDe()
 void TstShell::marcaDeConexion()
 {
     bd::Conexion g;
-    g.conectar(prueba::Bases::duenio(bd::rutaGeneral(m_inst)));
+    g.conectar(prueba::Bases::como(bd::rutaGeneral(m_inst), prueba::personas::administrador));
     const QString feccon = u"SELECT FECCON FROM usuario WHERE usua_cod = 'SUPERVISOR'"_s;
     {
         auto w = firmar({m_inst, u"SUPERVISOR"_s, u"x"_s, u"NOR"_s});
@@ -607,7 +620,8 @@ void TstShell::colorDeSistemaAlIniciar()
     // button face and, for what is no colour, the panels' own colours.
     QVERIFY_THROWS_EXCEPTION(std::invalid_argument, colorDeNumero(u"azul"_s));
     bd::Conexion c;
-    c.conectar(prueba::Bases::duenio(bd::rutaCompania(m_inst, u"NOR"_s)));
+    c.conectar(
+        prueba::Bases::como(bd::rutaCompania(m_inst, u"NOR"_s), prueba::personas::administrador));
     const QString sql = u"UPDATE CONFIGURACION SET CONF_VALOR = ? WHERE CONF_PROPIEDAD = ?"_s;
     const QString base = c.valor(u"SELECT CONF_VALOR FROM CONFIGURACION WHERE CONF_PROPIEDAD = "
                                  "'COLOR VENTANA PRINCIPAL'"_s)
@@ -993,7 +1007,7 @@ void TstShell::terminarConSenal()
     const QDate ayer = QDate::currentDate().addDays(-1);
     {
         bd::Conexion g;
-        g.conectar(prueba::Bases::duenio(general));
+        g.conectar(prueba::Bases::como(general, prueba::personas::administrador));
         g.ejecutar(u"UPDATE usuario SET FECCON = ? WHERE usua_cod = 'SUPERVISOR'"_s, {ayer});
     }
     QProcess p;
@@ -1011,7 +1025,7 @@ void TstShell::terminarConSenal()
     QCOMPARE(p.exitCode(), 0);
     // The marker it set at connecting went with it.
     bd::Conexion g;
-    g.conectar(prueba::Bases::duenio(general));
+    g.conectar(prueba::Bases::como(general, prueba::personas::administrador));
     QVERIFY(g.valor(feccon).isNull());
 #endif
 }
@@ -1086,6 +1100,145 @@ void TstShell::claveFueraDeLaLinea()
     QCOMPARE(p.exitCode(), 0);
     QVERIFY(g.valor(feccon, {usuario}).isNull());
 #endif
+}
+
+template<typename V>
+V *TstShell::abrirComo(std::unique_ptr<Tfprincipal> &w,
+                       const QString &usuario,
+                       const QString &boton)
+{
+    // A new sign-in from the launcher, then the window's button in the left panel.
+    cleanup();
+    init();
+    w = firmar({m_inst, usuario, u"demo"_s, u"NOR"_s});
+    if (!w->configurado())
+        return nullptr;
+    w->show();
+    if (!QTest::qWaitForWindowActive(w.get()))
+        return nullptr;
+    auto *b = w->findChild<QAbstractButton *>(boton);
+    if (!b)
+        return nullptr;
+    QTest::mouseClick(b, Qt::LeftButton);
+    QMdiSubWindow *sub = nullptr;
+    if (!QTest::qWaitFor([&] { return (sub = w->mdi()->activeSubWindow()) != nullptr; }))
+        return nullptr;
+    auto *v = qobject_cast<V *>(sub->widget());
+    if (v)
+        QTest::qWaitFor([v] { return v->isAncestorOf(QApplication::focusWidget()); });
+    return v;
+}
+
+void TstShell::trabajoDeCadaUsuario()
+{
+    // Each person of the demo signs in with his own name, never the database owner, so the
+    // database checks his privileges; he does his day's work through the program's windows
+    // and it is stored.
+    bd::Conexion c; // another station's view of what is stored
+    c.conectar(
+        prueba::Bases::como(bd::rutaCompania(m_inst, u"NOR"_s), prueba::personas::administrador));
+    const auto unidadPara = [&c](int punto, const QString &entrada, int devolucion) {
+        // A unit of the demo's history that the route lets make that movement now.
+        for (const QVariantList &f :
+             c.filas(u"SELECT FIRST 500 MVIN_CODIGO FROM UNIDAD_RUTA ORDER BY MVIN_CODIGO"_s)) {
+            const QString codigo = f.at(0).toString().trimmed();
+            if (c.valor(u"EXECUTE PROCEDURE RUTA_RECHAZO(?, ?, ?, ?)"_s,
+                        {codigo, punto, entrada, devolucion})
+                    .toString()
+                    .isEmpty())
+                return codigo;
+        }
+        return QString();
+    };
+    const auto ultimo = [&c](const QString &codigo) {
+        const QVariantList f =
+            c.primeraFila(u"SELECT BODC_COD, MVIN_ENTRADA, MVIN_DEVOLUCION, BDOP_ID, "
+                          "COALESCE(MVIN_VIAJE, 0), MVIN_MOTIVODEV FROM MOVIMIENTO_INVENTARIO "
+                          "WHERE MVIN_CODIGO = ? ORDER BY MVIN_ID DESC ROWS 1"_s,
+                          {codigo});
+        QStringList l;
+        for (const QVariant &v : f)
+            l << v.toString().trimmed();
+        return l.join(u' ');
+    };
+    std::unique_ptr<Tfprincipal> w;
+
+    // OPERARIO: a new unit enters at reception.
+    {
+        auto *v = abrirComo<Tfentrada>(w, prueba::personas::operario, u"BEntradas"_s);
+        QVERIFY(v);
+        prueba::teclear(QApplication::focusWidget(), u"LAV987650001\r"_s);
+        QCOMPARE(m_g.textos(), QStringList());
+        QCOMPARE(ultimo(u"LAV987650001"_s), u"1 S N 1 0 "_s);
+    }
+
+    // DESPACHO: a unit leaves on the open trip of the vehicle point.
+    {
+        const int viaje =
+            c.valor(u"SELECT MIN(VIDE_ID) FROM VIAJES_DESPACHO WHERE VIDE_ABIERTO = 'S'"_s).toInt();
+        QVERIFY(viaje > 0);
+        const QString codigo = unidadPara(4, u"N"_s, 0);
+        QVERIFY(!codigo.isEmpty());
+        auto *v = abrirComo<Tfsalida>(w, prueba::personas::despacho, u"BSalidas"_s);
+        QVERIFY(v);
+        QTest::mouseClick(v->findChild<QAbstractButton *>(u"SBViajes"_s), Qt::LeftButton);
+        auto *panel = v->findChild<QWidget *>(u"PanelAbiertos"_s);
+        QTRY_VERIFY(panel->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(panel));
+        auto *grilla = v->findChild<Rejilla *>(u"GrillaViajes"_s);
+        auto *abiertos = v->findChild<datos::ConjuntoDatos *>(u"CAbiertos"_s);
+        int fila = -1;
+        for (int f = 0; f < grilla->proxy()->rowCount() && fila < 0; ++f)
+            if (abiertos
+                    ->valor(grilla->proxy()->mapToSource(grilla->proxy()->index(f, 0)).row(),
+                            abiertos->indiceCampo(u"VIDE_ID"_s))
+                    .toInt() == viaje)
+                fila = f;
+        QVERIFY(fila >= 0);
+        QTableView *vista = grilla->vista();
+        const QPoint centro =
+            vista->visualRect(grilla->proxy()->index(fila, grilla->columnasVisibles().value(0)))
+                .center();
+        QTest::mouseClick(vista->viewport(), Qt::LeftButton, {}, centro);
+        QTest::mouseDClick(vista->viewport(), Qt::LeftButton, {}, centro);
+        QTRY_VERIFY(!panel->isVisible());
+        QCOMPARE(v->viajeActual(), viaje);
+        auto *cod = v->findChild<QLineEdit *>(u"Cod"_s);
+        cod->setFocus();
+        prueba::teclear(cod, codigo + u"\r"_s);
+        QCOMPARE(m_g.textos(), QStringList());
+        QCOMPARE(ultimo(codigo), u"4 N N 0 %1 "_s.arg(viaje)); // exits name no operator
+    }
+
+    // SUPERVISOR: a unit at quality control goes back to reception, then a count.
+    {
+        const QString codigo = unidadPara(1, u"S"_s, 1);
+        QVERIFY(!codigo.isEmpty());
+        auto *v = abrirComo<Tfdevolucion>(w, prueba::personas::supervisor, u"BDevoluciones"_s);
+        QVERIFY(v);
+        v->EMotivo->setFocus();
+        prueba::teclear(v->EMotivo, u"Falla en la prueba\r"_s);
+        prueba::teclear(QApplication::focusWidget(), codigo + u"\r"_s);
+        QCOMPARE(m_g.textos(), QStringList());
+        QCOMPARE(ultimo(codigo), u"1 S S 9 0 Falla en la prueba"_s);
+    }
+    {
+        auto *v = abrirComo<Tfconteo>(w, prueba::personas::supervisor, u"BConteos"_s);
+        QVERIFY(v);
+        QCOMPARE(v->EBod->text(), u"2"_s);
+        const int antes = c.valor(u"SELECT COUNT(*) FROM BODEGA_CONTROL_CONTEO"_s).toInt();
+        prueba::teclear(v->Cod, u"LAV98765000002\rLAV98765000003\r"_s);
+        QTest::keyClick(v->Cod, Qt::Key_F2);
+        QTRY_VERIFY2(v->PanelResumen->isVisible(), qPrintable(m_g.textos().join(u'|')));
+        QCOMPARE(m_g.textos(), QStringList());
+        QCOMPARE(c.valor(u"SELECT COUNT(*) FROM BODEGA_CONTROL_CONTEO"_s).toInt(), antes + 1);
+        QCOMPARE(c.valor(u"SELECT COUNT(*) FROM BODEGA_CONTROL_CONTEO_DET D JOIN "
+                         "BODEGA_CONTROL_CONTEO C ON C.BCCN_ID = D.BCCN_ID WHERE C.BODC_COD = 2 "
+                         "AND D.BCCD_CODIGO STARTING WITH 'LAV98765'"_s)
+                     .toInt(),
+                 2);
+    }
+    w.reset();
 }
 
 QTEST_MAIN(TstShell)

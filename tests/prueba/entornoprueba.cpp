@@ -6,6 +6,7 @@
 #include "base/bd/guionsql.h"
 #include "db/guiones.h"
 #include "instalador/esquema.h"
+#include "instalador/permisos.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -48,6 +49,7 @@ QString Bases::compania(bool demo)
         bd::ejecutarGuion(
             db, db::demo(QStringLiteral("compania_comercial")), QStringLiteral("demo comercial"));
     }
+    personas::registrar(db);
     return ruta;
 }
 
@@ -57,6 +59,51 @@ QString Bases::general()
     const QString ruta = nueva(QStringLiteral("general"), db);
     instalador::actualizarEsquema(db, db::esquema(QStringLiteral("general")));
     return ruta;
+}
+
+void personas::registrar(bd::Conexion &compania)
+{
+    // The demo's rights of the INVENTARIO module: option 0 the module, 10 entries, 11 delete
+    // movements, 20 exits, 30 returns, 40 counts, 142 dispatches.
+    struct Persona
+    {
+        QString codigo;
+        QList<int> opciones;
+    };
+    const QList<Persona> lista{{operario, {0, 10, 40}},
+                               {despacho, {0, 20, 142}},
+                               {supervisor, {0, 11, 30, 40}},
+                               {administrador, {}}};
+    for (const Persona &p : lista) {
+        if (compania
+                .valor(QStringLiteral("SELECT COUNT(*) FROM USUARIO WHERE USER_COD = ?"),
+                       {p.codigo})
+                .toInt() != 0)
+            continue;
+        compania.ejecutar(
+            QStringLiteral("INSERT INTO USUARIO (USER_COD, USER_NOMBRE) VALUES (?, ?)"),
+            {p.codigo, p.codigo});
+        for (int opcion : {0, 10, 11, 20, 30, 40, 142})
+            if (p.codigo != administrador)
+                compania.ejecutar(
+                    QStringLiteral(
+                        "INSERT INTO ACCESO_USUARIO (USER_COD, ACUS_MODULO, ACUS_OPCION, "
+                        "ACUS_SI) VALUES (?, 'INVENTARIO', ?, ?)"),
+                    {p.codigo,
+                     opcion,
+                     p.opciones.contains(opcion) ? QStringLiteral("S") : QStringLiteral("N")});
+    }
+}
+
+void personas::registrarEnGeneral(bd::Conexion &general)
+{
+    for (const QString &u : {operario, despacho, supervisor, administrador})
+        if (general.valor(QStringLiteral("SELECT COUNT(*) FROM USUARIO WHERE USUA_COD = ?"), {u})
+                .toInt() == 0)
+            general.ejecutar(
+                QStringLiteral(
+                    "INSERT INTO USUARIO (USUA_COD, USUA_NOMBRE, USUA_ADMIN) VALUES (?, ?, ?)"),
+                {u, u, u == administrador ? QStringLiteral("S") : QStringLiteral("N")});
 }
 
 bool Servidor::disponible()
@@ -82,6 +129,11 @@ QString Servidor::clave()
     return qEnvironmentVariable("FIREBIRD_TEST_PASSWORD");
 }
 
+bd::Credenciales Servidor::como(const QString &baseDatos, const QString &usuario)
+{
+    return {baseDatos, usuario, qEnvironmentVariable("FIREBIRD_TEST_USERS_PASSWORD")};
+}
+
 CompaniaEnServidor::CompaniaEnServidor()
     : m_credenciales{
           Servidor::ubicacion() + QStringLiteral(".fdb"), Servidor::usuario(), Servidor::clave()}
@@ -91,6 +143,7 @@ CompaniaEnServidor::CompaniaEnServidor()
     db.conectar(m_credenciales);
     instalador::actualizarEsquema(db, db::esquema(QStringLiteral("compania")));
     bd::ejecutarGuion(db, db::base(QStringLiteral("compania")), QStringLiteral("base"));
+    personas::registrar(db);
 }
 
 CompaniaEnServidor::~CompaniaEnServidor()
@@ -121,6 +174,15 @@ void movimientosDePrueba(bd::Conexion &db, int cuantos)
         s.ejecutar(t,
                    {i, base.addSecs(i), QStringLiteral("LAV%1").arg(i, 9, 10, QLatin1Char('0'))});
     t.confirmar();
+}
+
+void cambiarEsquema(const QString &ruta, const QStringList &sentencias)
+{
+    bd::Conexion db;
+    db.conectar(Bases::duenio(ruta));
+    for (const QString &s : sentencias)
+        db.ejecutar(s);
+    instalador::otorgarPermisos(db);
 }
 
 void aislarAjustes(const QString &carpeta)

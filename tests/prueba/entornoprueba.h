@@ -27,10 +27,18 @@ public:
     /// A new empty database (no schema). Returns its path.
     QString vacia();
 
-    /// Credentials of the owner for a path made here.
+    /// Credentials of the owner for a path made here: for the installer's own steps and
+    /// for what only the owner may do (changing the schema, revoking a grant).
     static bd::Credenciales duenio(const QString &ruta)
     {
         return {ruta, QStringLiteral("SYSDBA"), {}};
+    }
+
+    /// Credentials of a person who uses the program (embedded: no password). Every company
+    /// made here knows the four people of `personas`, with their rights.
+    static bd::Credenciales como(const QString &ruta, const QString &usuario)
+    {
+        return {ruta, usuario, {}};
     }
 
 private:
@@ -39,13 +47,33 @@ private:
     int m_siguiente = 0;
 };
 
+/// The people the tests sign in as, as an installation has them: ordinary Firebird users
+/// who hold only their rights, never the database owner. OPERARIO works at the reception
+/// point (entries and counts), DESPACHO at the vehicle point (exits and dispatches),
+/// SUPERVISOR deletes movements, returns units and counts, ADMIN is the program's
+/// administrator (every option, and still not the owner).
+namespace personas {
+inline const QString operario = QStringLiteral("OPERARIO");
+inline const QString despacho = QStringLiteral("DESPACHO");
+inline const QString supervisor = QStringLiteral("SUPERVISOR");
+inline const QString administrador = QStringLiteral("ADMIN");
+
+/// Registers in a company database those of the four it does not know yet (the demo knows
+/// them all), with the demo's rights. Every company made by `Bases` has them.
+void registrar(bd::Conexion &compania);
+/// The same in a general database (ADMIN as the administrator).
+void registrarEnGeneral(bd::Conexion &general);
+} // namespace personas
+
 /// The Firebird server that scripts/test.sh starts on 127.0.0.1, when there is one.
 struct Servidor
 {
     static bool disponible();
     static QString ubicacion(); ///< e.g. 127.0.0.1/3050:/var/tmp/inventario-pruebas/<unique>
-    static QString usuario();
+    static QString usuario();   ///< its owner, for creating and dropping databases
     static QString clave();
+    /// A person of `personas` on that server: scripts/fbserver.sh makes their logins.
+    static bd::Credenciales como(const QString &baseDatos, const QString &usuario);
 };
 
 /// A company database made on that server for one test or benchmark, with the current
@@ -58,7 +86,13 @@ public:
     CompaniaEnServidor(const CompaniaEnServidor &) = delete;
     CompaniaEnServidor &operator=(const CompaniaEnServidor &) = delete;
 
+    /// The owner's credentials: for setting up and dropping the database.
     bd::Credenciales credenciales() const { return m_credenciales; }
+    /// A person of `personas` signed in to this database.
+    bd::Credenciales como(const QString &usuario) const
+    {
+        return Servidor::como(m_credenciales.baseDatos, usuario);
+    }
     const QString &ruta() const { return m_credenciales.baseDatos; }
 
 private:
@@ -68,6 +102,10 @@ private:
 /// A warehouse '01', control point 1 "Recepción" and `cuantos` entries of units
 /// LAV000000001... at that point, one second apart from 2026/03/01 08:00:01, with ids 1...
 void movimientosDePrueba(bd::Conexion &db, int cuantos);
+
+/// A change of the schema a test makes (an exception and a trigger that refuse something):
+/// run as the owner, then granted as the installer grants after an upgrade.
+void cambiarEsquema(const QString &ruta, const QStringList &sentencias);
 
 /// Points the machine-wide settings at a private folder, so tests never touch /etc/xdg.
 /// Call before anything reads settings.

@@ -13,14 +13,17 @@
 
 namespace prueba {
 
-/// The core, article and inventory-control modules of one station, on a company database.
+/// The core, article and inventory-control modules of one station, on a company database,
+/// signed in as one of the `personas`.
 class Puesto
 {
 public:
-    Puesto(Interlocutor &interlocutor, const QString &ruta)
+    Puesto(Interlocutor &interlocutor, const QString &ruta, const QString &usuario)
         : fdm(interlocutor)
     {
-        fdm.Tramvel.conectar(Bases::duenio(ruta));
+        fdm.Tramvel.conectar(Bases::como(ruta, usuario));
+        fdm.usuario = usuario;
+        fdm.sesion.usuario = usuario;
         fdm.cargue_configuracion();
         fdm.sesion.color_final_ventana = QStringLiteral("16777215");
     }

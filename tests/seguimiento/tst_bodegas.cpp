@@ -56,14 +56,14 @@ void TstBodegas::initTestCase()
     prueba::instalarEn(m_bases->carpeta());
     m_ruta = m_bases->compania();
     bd::Conexion db;
-    db.conectar(prueba::Bases::duenio(m_ruta));
+    db.conectar(prueba::Bases::como(m_ruta, prueba::personas::administrador));
     db.ejecutar(u"INSERT INTO BODEGA (BODE_COD, BODE_NOMBRE) VALUES ('01', 'Principal')"_s);
 }
 
 void TstBodegas::init()
 {
     m_g.limpiar();
-    m_p = std::make_unique<prueba::Puesto>(m_g, m_ruta);
+    m_p = std::make_unique<prueba::Puesto>(m_g, m_ruta, prueba::personas::administrador);
     auto &db = m_p->fdm.Tramvel;
     db.ejecutar(u"DELETE FROM BODEGA_OPERARIO"_s);
     db.ejecutar(u"DELETE FROM BODEGA_CONTROL"_s);
@@ -141,7 +141,7 @@ QStringList TstBodegas::columna(const QString &tabla, const QString &campo, cons
 {
     QStringList r;
     bd::Conexion db;
-    db.conectar(prueba::Bases::duenio(m_ruta));
+    db.conectar(prueba::Bases::como(m_ruta, prueba::personas::administrador));
     for (const QVariantList &f :
          db.filas(u"SELECT COALESCE(%1, '-') FROM %2 ORDER BY %3"_s.arg(campo, tabla, clave)))
         r << f.value(0).toString();

@@ -45,7 +45,7 @@ void TstConsinven::initTestCase()
     prueba::instalarEn(m_bases->carpeta());
     m_ruta = m_bases->compania();
     bd::Conexion db;
-    db.conectar(prueba::Bases::duenio(m_ruta));
+    db.conectar(prueba::Bases::como(m_ruta, prueba::personas::administrador));
     db.ejecutar(u"INSERT INTO BODEGA (BODE_COD, BODE_NOMBRE) VALUES ('01', 'Principal')"_s);
     const QString punto = u"INSERT INTO BODEGA_CONTROL (BODC_COD, BODE_COD, BODC_ORDEN, "
                           "BODC_NOMBRE, BODC_ENTRADA, BODE_SALIDA) VALUES (?, '01', ?, ?, 'S', "
@@ -58,7 +58,7 @@ void TstConsinven::initTestCase()
 void TstConsinven::init()
 {
     m_g.limpiar();
-    m_p = std::make_unique<prueba::Puesto>(m_g, m_ruta);
+    m_p = std::make_unique<prueba::Puesto>(m_g, m_ruta, prueba::personas::supervisor);
 }
 
 void TstConsinven::cleanup()

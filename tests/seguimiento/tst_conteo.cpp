@@ -53,7 +53,7 @@ void TstConteo::initTestCase()
     prueba::instalarEn(m_bases->carpeta());
     m_ruta = m_bases->compania();
     bd::Conexion db;
-    db.conectar(prueba::Bases::duenio(m_ruta));
+    db.conectar(prueba::Bases::como(m_ruta, prueba::personas::administrador));
     db.ejecutar(u"INSERT INTO BODEGA (BODE_COD, BODE_NOMBRE) VALUES ('01', 'Principal')"_s);
     db.ejecutar(u"INSERT INTO BODEGA_CONTROL (BODC_COD, BODE_COD, BODC_ORDEN, BODC_NOMBRE) "
                 "VALUES (9, '01', 3, 'Terminado')"_s);
@@ -62,16 +62,18 @@ void TstConteo::initTestCase()
     db.ejecutar(u"INSERT INTO ARTICULO (ARTI_COD, ARTI_DES) VALUES ('LAV', 'Lavadora')"_s);
     db.ejecutar(u"INSERT INTO ARTICULO (ARTI_COD, ARTI_DES) VALUES ('L', 'Licuadora')"_s);
     // The server refuses lines of this one code.
-    db.ejecutar(u"CREATE EXCEPTION PRUEBA_RECHAZO 'Rechazado por la prueba'"_s);
-    db.ejecutar(u"CREATE TRIGGER PRUEBA_RECHAZO FOR BODEGA_CONTROL_CONTEO_DET BEFORE INSERT "
-                "AS BEGIN IF (NEW.BCCD_CODIGO = 'LAV00000000999') THEN EXCEPTION "
-                "PRUEBA_RECHAZO; END"_s);
+    prueba::cambiarEsquema(
+        m_ruta,
+        {u"CREATE EXCEPTION PRUEBA_RECHAZO 'Rechazado por la prueba'"_s,
+         u"CREATE TRIGGER PRUEBA_RECHAZO FOR BODEGA_CONTROL_CONTEO_DET BEFORE INSERT "
+         "AS BEGIN IF (NEW.BCCD_CODIGO = 'LAV00000000999') THEN EXCEPTION "
+         "PRUEBA_RECHAZO; END"_s});
 }
 
 void TstConteo::init()
 {
     m_g.limpiar();
-    m_p = std::make_unique<prueba::Puesto>(m_g, m_ruta);
+    m_p = std::make_unique<prueba::Puesto>(m_g, m_ruta, prueba::personas::supervisor);
 }
 
 void TstConteo::cleanup()

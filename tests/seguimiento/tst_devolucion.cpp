@@ -43,7 +43,7 @@ void TstDevolucion::initTestCase()
     prueba::instalarEn(m_bases->carpeta());
     m_ruta = m_bases->compania();
     bd::Conexion db;
-    db.conectar(prueba::Bases::duenio(m_ruta));
+    db.conectar(prueba::Bases::como(m_ruta, prueba::personas::administrador));
     const QString punto =
         u"INSERT INTO BODEGA_CONTROL (BODC_COD, BODE_COD, BODC_ORDEN, "
         "BODC_NOMBRE, BODC_ENTRADA, BODE_SALIDA) VALUES (?, '01', ?, ?, 'S', ?)"_s;
@@ -57,16 +57,18 @@ void TstDevolucion::initTestCase()
                 "'Ana', 9)"_s);
     db.ejecutar(u"INSERT INTO ARTICULO (ARTI_COD, ARTI_DES) VALUES ('LAV', 'Lavadora')"_s);
     // The server refuses this one unit whatever the route says.
-    db.ejecutar(u"CREATE EXCEPTION PRUEBA_RECHAZO 'Rechazado por la prueba'"_s);
-    db.ejecutar(u"CREATE TRIGGER PRUEBA_RECHAZO FOR MOVIMIENTO_INVENTARIO BEFORE INSERT "
-                "POSITION 200 AS BEGIN IF (NEW.MVIN_CODIGO = 'LAV000000999' AND "
-                "NEW.MVIN_DEVOLUCION = 'S') THEN EXCEPTION PRUEBA_RECHAZO; END"_s);
+    prueba::cambiarEsquema(
+        m_ruta,
+        {u"CREATE EXCEPTION PRUEBA_RECHAZO 'Rechazado por la prueba'"_s,
+         u"CREATE TRIGGER PRUEBA_RECHAZO FOR MOVIMIENTO_INVENTARIO BEFORE INSERT "
+         "POSITION 200 AS BEGIN IF (NEW.MVIN_CODIGO = 'LAV000000999' AND "
+         "NEW.MVIN_DEVOLUCION = 'S') THEN EXCEPTION PRUEBA_RECHAZO; END"_s});
 }
 
 void TstDevolucion::init()
 {
     m_g.limpiar();
-    m_p = std::make_unique<prueba::Puesto>(m_g, m_ruta);
+    m_p = std::make_unique<prueba::Puesto>(m_g, m_ruta, prueba::personas::supervisor);
     m_p->fdm.sesion.vendedor = 7;
 }
 

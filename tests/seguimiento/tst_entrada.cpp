@@ -82,7 +82,7 @@ void TstEntrada::initTestCase()
     prueba::instalarEn(m_bases->carpeta()); // the error path logs there
     m_ruta = m_bases->compania();
     bd::Conexion db;
-    db.conectar(prueba::Bases::duenio(m_ruta));
+    db.conectar(prueba::Bases::como(m_ruta, prueba::personas::administrador));
     const char *fijos[] = {
         "INSERT INTO BODEGA (BODE_COD, BODE_NOMBRE) VALUES ('01', 'Principal')",
         // code, order, entries, operator, document, vehicle
@@ -96,13 +96,15 @@ void TstEntrada::initTestCase()
         "INSERT INTO BODEGA_OPERARIO (BDOP_ID, BDOP_NOMBRE, BODC_COD) VALUES (2, 'Beto', 1)",
         "INSERT INTO ARTICULO (ARTI_COD, ARTI_DES) VALUES ('LAV', 'Lavadora')",
         "INSERT INTO ARTICULO (ARTI_COD, ARTI_DES) VALUES ('NEVERA20', 'Nevera 20 pies')",
-        // A store the server refuses, for the refused-save case.
-        "CREATE EXCEPTION E_PRUEBA 'Unidad bloqueada para la prueba'",
     };
     for (const char *s : fijos)
         db.ejecutar(QString::fromUtf8(s));
-    db.ejecutar(u"CREATE TRIGGER T_PRUEBA FOR MOVIMIENTO_INVENTARIO BEFORE INSERT AS BEGIN "
-                "IF (NEW.MVIN_CODIGO = 'LAV000000666') THEN EXCEPTION E_PRUEBA; END"_s);
+    // A store the server refuses, for the refused-save case.
+    prueba::cambiarEsquema(
+        m_ruta,
+        {u"CREATE EXCEPTION E_PRUEBA 'Unidad bloqueada para la prueba'"_s,
+         u"CREATE TRIGGER T_PRUEBA FOR MOVIMIENTO_INVENTARIO BEFORE INSERT AS BEGIN "
+         "IF (NEW.MVIN_CODIGO = 'LAV000000666') THEN EXCEPTION E_PRUEBA; END"_s});
 }
 
 void TstEntrada::cleanupTestCase()
@@ -122,7 +124,8 @@ void TstEntrada::prepararModulos(Interlocutor &interlocutor)
     delete m_w;
     m_art.reset();
     m_fdm = std::make_unique<Tfdm>(interlocutor);
-    m_fdm->Tramvel.conectar(prueba::Bases::duenio(m_ruta));
+    m_fdm->Tramvel.conectar(prueba::Bases::como(m_ruta, prueba::personas::operario));
+    m_fdm->usuario = m_fdm->sesion.usuario = prueba::personas::operario;
     m_fdm->cargue_configuracion();
     m_fdm->sesion.color_final_ventana = u"16777215"_s;
     m_art = std::make_unique<TfdmArt>(m_fdm->Tramvel);
@@ -389,7 +392,7 @@ void TstEntrada::otraEstacionSeAdelanta()
     auto *w = new EntradaConCarrera(*m_fdm, *m_art);
     m_w = w;
     bd::Conexion otra;
-    otra.conectar(prueba::Bases::duenio(m_ruta));
+    otra.conectar(prueba::Bases::como(m_ruta, prueba::personas::administrador));
     w->otraEstacion = [&otra](const QString &c) {
         otra.ejecutar(
             u"INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, MVIN_FECHA, MVIN_CODIGO, "

@@ -75,7 +75,7 @@ void TstMovinven::initTestCase()
     prueba::instalarEn(m_bases->carpeta()); // the error path logs there
     m_ruta = m_bases->compania();
     bd::Conexion db;
-    db.conectar(prueba::Bases::duenio(m_ruta));
+    db.conectar(prueba::Bases::como(m_ruta, prueba::personas::administrador));
     for (const char *s : {
              "INSERT INTO BODEGA (BODE_COD, BODE_NOMBRE) VALUES ('01', 'Principal')",
              "INSERT INTO BODEGA_CONTROL VALUES (1, '01', 1, 'Recepción', 'N', 'S', 'N', 'S', 'N', "
@@ -98,9 +98,10 @@ void TstMovinven::init()
 {
     m_g.limpiar();
     m_fdm = std::make_unique<Tfdm>(m_g);
-    m_fdm->Tramvel.conectar(prueba::Bases::duenio(m_ruta));
+    m_fdm->Tramvel.conectar(prueba::Bases::como(m_ruta, prueba::personas::supervisor));
     m_fdm->cargue_configuracion();
-    m_fdm->sesion.es_administrador = true;
+    // The supervisor deletes movements by his own right (option 11), not as administrator.
+    m_fdm->usuario = m_fdm->sesion.usuario = prueba::personas::supervisor;
     m_art = std::make_unique<TfdmArt>(m_fdm->Tramvel);
     m_fdm->Tramvel.ejecutar(u"DELETE FROM MOVIMIENTO_INVENTARIO"_s);
     const QDateTime hoy = QDate::currentDate().startOfDay();
@@ -385,7 +386,7 @@ void TstMovinven::busquedaLargaYRefrescoQueFalla()
     QTest::qWait(800);
     QVERIFY2(m_g.mensajes.size() == 1, qPrintable(m_g.textos().join(u'|')));
     QVERIFY(!m_w->Timer1.isActive());
-    m_fdm->Tramvel.conectar(prueba::Bases::duenio(m_ruta));
+    m_fdm->Tramvel.conectar(prueba::Bases::como(m_ruta, prueba::personas::supervisor));
     m_w->Buscar->clear();
     QTest::keyClick(m_w->Buscar, Qt::Key_F2);
     QCOMPARE(cmovimiento().filas(), 4);

@@ -159,7 +159,7 @@ private:
 void TstRuta::initTestCase()
 {
     m_bases = std::make_unique<prueba::Bases>();
-    m_db.conectar(prueba::Bases::duenio(m_bases->compania()));
+    m_db.conectar(prueba::Bases::como(m_bases->compania(), prueba::personas::administrador));
     crearCadena(m_db);
     m_db.ejecutar(u"INSERT INTO ARTICULO (ARTI_COD, ARTI_DES) VALUES ('LAV', 'Lavadora')"_s);
 }
@@ -369,7 +369,7 @@ void TstRuta::actualizaVersion1ConMovimientos()
     // in place: its movements stay, each unit gets its state, and the route holds from then on.
     prueba::Bases bases;
     bd::Conexion db;
-    db.conectar(prueba::Bases::duenio(bases.vacia()));
+    db.conectar(prueba::Bases::duenio(bases.vacia())); // the installer's own steps
     QList<db::Guion> v1 = db::esquema(u"compania"_s);
     v1.removeIf([](const db::Guion &g) { return g.version > 1; });
     QCOMPARE(instalador::actualizarEsquema(db, v1), QList<int>{1});
@@ -443,7 +443,7 @@ void TstRuta::dosEstaciones()
     const prueba::CompaniaEnServidor compania;
     const QString &ruta = compania.ruta();
     bd::Conexion db;
-    db.conectar(compania.credenciales());
+    db.conectar(compania.como(prueba::personas::administrador));
     crearCadena(db);
     // Point 9 dispatches by vehicle; its exits go on an open trip, as the exit window
     // stores them there.

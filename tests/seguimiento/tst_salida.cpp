@@ -83,7 +83,7 @@ void TstSalida::initTestCase()
     prueba::instalarEn(m_bases->carpeta());
     m_ruta = m_bases->compania();
     bd::Conexion db;
-    db.conectar(prueba::Bases::duenio(m_ruta));
+    db.conectar(prueba::Bases::como(m_ruta, prueba::personas::administrador));
     const QString punto = u"INSERT INTO BODEGA_CONTROL (BODC_COD, BODE_COD, BODC_ORDEN, "
                           "BODC_NOMBRE, BODC_ENTRADA, BODE_SALIDA, BODC_VEHICULO) VALUES "
                           "(?, '01', ?, ?, 'S', ?, ?)"_s;
@@ -138,7 +138,7 @@ void TstSalida::remision(int id,
 void TstSalida::init()
 {
     m_g.limpiar();
-    m_p = std::make_unique<prueba::Puesto>(m_g, m_ruta);
+    m_p = std::make_unique<prueba::Puesto>(m_g, m_ruta, prueba::personas::despacho);
 }
 
 void TstSalida::cleanup()

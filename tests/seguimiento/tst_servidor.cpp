@@ -74,7 +74,7 @@ void TstServidor::initTestCase()
     prueba::instalarEn(m_bases->carpeta()); // the error path logs there
     m_compania = std::make_unique<prueba::CompaniaEnServidor>();
     bd::Conexion db;
-    db.conectar(m_compania->credenciales());
+    db.conectar(m_compania->como(prueba::personas::administrador));
     for (const char *s : {
              "INSERT INTO BODEGA (BODE_COD, BODE_NOMBRE) VALUES ('01', 'Principal')",
              "INSERT INTO BODEGA_CONTROL VALUES (1, '01', 1, 'Recepción', 'S', 'S', 'N', 'S', "
@@ -83,7 +83,6 @@ void TstServidor::initTestCase()
              "INSERT INTO BODEGA_CONTROL VALUES (2, '01', 2, 'Calidad', 'N', 'S', 'S', 'S', 'S', "
              "'N')",
              "INSERT INTO ARTICULO (ARTI_COD, ARTI_DES) VALUES ('LAV', 'Lavadora')",
-             "INSERT INTO USUARIO (USER_COD, USER_NOMBRE) VALUES ('ANA', 'Ana')",
          })
         db.ejecutar(QString::fromUtf8(s));
 }
@@ -100,10 +99,11 @@ void TstServidor::init()
 {
     m_g.limpiar();
     m_fdm = std::make_unique<Tfdm>(m_g);
-    m_fdm->Tramvel.conectar(m_compania->credenciales());
+    m_fdm->Tramvel.conectar(m_compania->como(prueba::personas::operario));
     m_fdm->cargue_configuracion();
     m_fdm->sesion.color_final_ventana = u"16777215"_s;
-    m_fdm->sesion.usuario = u"ANA"_s;
+    m_fdm->sesion.usuario = prueba::personas::operario;
+    m_fdm->usuario = prueba::personas::operario;
     m_art = std::make_unique<TfdmArt>(m_fdm->Tramvel);
     m_fdm->Tramvel.ejecutar(u"DELETE FROM MOVIMIENTO_INVENTARIO"_s);
     m_fdm->Tramvel.ejecutar(u"DELETE FROM MENSAJERIA"_s);
@@ -151,7 +151,7 @@ void TstServidor::escanear(const QString &codigo)
 int TstServidor::contar(const QString &codigo)
 {
     bd::Conexion otra; // another station's view of what is stored
-    otra.conectar(m_compania->credenciales());
+    otra.conectar(m_compania->como(prueba::personas::operario));
     return otra
         .valor(u"SELECT COUNT(*) FROM MOVIMIENTO_INVENTARIO WHERE MVIN_CODIGO = ?"_s, {codigo})
         .toInt();
@@ -283,7 +283,7 @@ void TstServidor::refrescoDelVisorAtraviesaElReinicio()
 
     servidor("resume");
     bd::Conexion otra;
-    otra.conectar(m_compania->credenciales());
+    otra.conectar(m_compania->como(prueba::personas::operario));
     otra.ejecutar(u"INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, MVIN_FECHA, "
                   "MVIN_CODIGO, MVIN_ARTICULO, MVIN_ENTRADA) VALUES (2, 1, ?, 'LAV000000002', "
                   "'LAV', 'S')"_s,
@@ -308,10 +308,10 @@ void TstServidor::sondeoDeMensajesSeReanuda()
 
     servidor("resume");
     bd::Conexion otra;
-    otra.conectar(m_compania->credenciales());
+    otra.conectar(m_compania->como(prueba::personas::operario));
     otra.ejecutar(u"INSERT INTO MENSAJERIA (MENS_ID, MENS_AUTOR, MENS_MENSAJE, MENS_DESTINO, "
                   "MENS_NIVEL, MENS_FECHA, MENS_HORA) VALUES (0, 'ADMIN', 'Inventario el "
-                  "viernes', 'ANA', 0, '2026-12-01', '08:30:00')"_s);
+                  "viernes', 'OPERARIO', 0, '2026-12-01', '08:30:00')"_s);
     QTRY_VERIFY(sondeo.ventana()->isVisible());
     QVERIFY(m_g.mensajes.isEmpty());
     sondeo.ventana()->hide();

@@ -29,7 +29,7 @@ private:
 void TstViajes::initTestCase()
 {
     m_bases = std::make_unique<prueba::Bases>();
-    m_db.conectar(prueba::Bases::duenio(m_bases->compania()));
+    m_db.conectar(prueba::Bases::como(m_bases->compania(), prueba::personas::administrador));
     for (const char *sql : {
              "INSERT INTO BODEGA (BODE_COD, BODE_NOMBRE) VALUES ('01', 'Principal')",
              "INSERT INTO BODEGA_CONTROL (BODC_COD, BODE_COD, BODC_ORDEN, BODC_NOMBRE, "

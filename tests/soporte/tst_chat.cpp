@@ -123,7 +123,7 @@ void TstChat::init()
 {
     m_g.limpiar();
     m_dm = std::make_unique<Tfdm>(m_g);
-    m_dm->Tramvel.conectar(prueba::Bases::duenio(m_ruta));
+    m_dm->Tramvel.conectar(prueba::Bases::como(m_ruta, prueba::personas::administrador));
     m_dm->cargue_configuracion();
     m_dm->sesion.usuario = kUsuario;
     m_dm->sesion.clave = kClave;

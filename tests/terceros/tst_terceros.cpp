@@ -43,7 +43,7 @@ void TstTerceros::initTestCase()
     m_bases = std::make_unique<prueba::Bases>();
     m_ruta = m_bases->compania();
     bd::Conexion db;
-    db.conectar(prueba::Bases::duenio(m_ruta));
+    db.conectar(prueba::Bases::como(m_ruta, prueba::personas::administrador));
     for (const char *sql :
          {"INSERT INTO TERCEROS (TERC_NIT, TERC_NOM, TERC_ESTADO, TERC_CLIE, TERC_PROV, "
           "TERC_EMPL, TERC_CONDUCTOR) VALUES ('900', 'Aceros SA', 'S', 'N', 'S', 'N', 'N')",
@@ -119,7 +119,7 @@ void TstTerceros::init()
 {
     m_g.limpiar();
     m_dm = std::make_unique<Tfdm>(m_g);
-    m_dm->Tramvel.conectar(prueba::Bases::duenio(m_ruta));
+    m_dm->Tramvel.conectar(prueba::Bases::como(m_ruta, prueba::personas::administrador));
     m_dm->cargue_configuracion();
     m_ter = std::make_unique<Tfdmter>(*m_dm);
 }
@@ -331,7 +331,7 @@ void TstTerceros::carteraVencida()
 
     // The procedure's total form and its days of grace.
     bd::Conexion db;
-    db.conectar(prueba::Bases::duenio(m_ruta));
+    db.conectar(prueba::Bases::como(m_ruta, prueba::personas::administrador));
     const QString total = u"SELECT SALDO FROM VENCIDO_CLIENTE('800', ?, ?, 'N')"_s;
     QCOMPARE(Dinero::deValor(db.valor(total, {QDate(2026, 12, 21), 0})), Dinero::unidades(900));
     QCOMPARE(Dinero::deValor(db.valor(total, {QDate(2026, 12, 21), 5})), Dinero::unidades(600));

@@ -700,7 +700,7 @@ void TstRejilla::paquetesAlDesplazar()
 {
     prueba::Bases bases;
     bd::Conexion db;
-    db.conectar(prueba::Bases::duenio(bases.compania()));
+    db.conectar(prueba::Bases::como(bases.compania(), prueba::personas::administrador));
     prueba::movimientosDePrueba(db, 2500);
     datos::Proveedor proveedor(u"PMovimientos"_s);
     proveedor.setConexion(&db);
@@ -756,7 +756,7 @@ void TstRejilla::anchosAlLlegarLasFilas()
     // a long text stops at a maximum, and the last column takes the rest of the width.
     prueba::Bases bases;
     bd::Conexion db;
-    db.conectar(prueba::Bases::duenio(bases.compania()));
+    db.conectar(prueba::Bases::como(bases.compania(), prueba::personas::administrador));
     prueba::movimientosDePrueba(db, 20);
     datos::Proveedor proveedor(u"PMovimientos"_s);
     proveedor.setConexion(&db);
