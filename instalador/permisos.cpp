@@ -128,8 +128,8 @@ QSet<QString> otorgados(bd::Conexion &db)
              "WHERE RDB$USER = 'PUBLIC' AND RDB$FIELD_NAME IS NULL"))) {
         const QString privilegio = f.at(2).toString().trimmed();
         if (!privilegio.isEmpty())
-            s.insert(clave(
-                f.at(0).toInt(), f.at(1).toString().trimmed(), privilegio.at(0).toLatin1()));
+            s.insert(
+                clave(f.at(0).toInt(), f.at(1).toString().trimmed(), privilegio.at(0).toLatin1()));
     }
     return s;
 }

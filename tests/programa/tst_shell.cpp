@@ -1124,8 +1124,8 @@ V *TstShell::abrirComo(std::unique_ptr<Tfprincipal> &w,
     if (!QTest::qWaitFor([&] { return (sub = w->mdi()->activeSubWindow()) != nullptr; }))
         return nullptr;
     auto *v = qobject_cast<V *>(sub->widget());
-    if (v)
-        QTest::qWaitFor([v] { return v->isAncestorOf(QApplication::focusWidget()); });
+    if (v && !QTest::qWaitFor([v] { return v->isAncestorOf(QApplication::focusWidget()); }))
+        return nullptr;
     return v;
 }
 
