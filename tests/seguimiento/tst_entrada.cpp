@@ -50,6 +50,8 @@ private slots:
     void sinPuntoAsignado();
     void puntoSinEntradas();
     void grabacionRechazadaDejaLaVentanaLista();
+    void cadaFalloDeGrabacion_data();
+    void cadaFalloDeGrabacion();
     void rafagaDeCincuenta();
     void otraEstacionSeAdelanta();
     void tecleoLentoConElRelojEnMarcha();
@@ -104,7 +106,10 @@ void TstEntrada::initTestCase()
         m_ruta,
         {u"CREATE EXCEPTION E_PRUEBA 'Unidad bloqueada para la prueba'"_s,
          u"CREATE TRIGGER T_PRUEBA FOR MOVIMIENTO_INVENTARIO BEFORE INSERT AS BEGIN "
-         "IF (NEW.MVIN_CODIGO = 'LAV000000666') THEN EXCEPTION E_PRUEBA; END"_s});
+         "IF (NEW.MVIN_CODIGO = 'LAV000000666') THEN EXCEPTION E_PRUEBA; END"_s,
+         // A store refused by a constraint.
+         u"ALTER TABLE MOVIMIENTO_INVENTARIO ADD CONSTRAINT CK_PRUEBA CHECK (MVIN_CODIGO <> "
+         "'LAV000000555')"_s});
 }
 
 void TstEntrada::cleanupTestCase()
@@ -347,6 +352,43 @@ void TstEntrada::grabacionRechazadaDejaLaVentanaLista()
             .value(0);
     QCOMPARE(fila.value(0).toString(), u"LAV000000667"_s); // not appended to the refused one
     QVERIFY2(fila.value(1).toDateTime() >= antes, qPrintable(fila.value(1).toString()));
+}
+
+void TstEntrada::cadaFalloDeGrabacion_data()
+{
+    QTest::addColumn<QString>("codigo");
+    QTest::addColumn<QString>("causa"); // in what the error path was given
+    QTest::newRow("excepción de un trigger")
+        << u"LAV000000666"_s << u"Unidad bloqueada para la prueba"_s;
+    QTest::newRow("restricción") << u"LAV000000555"_s << u"CK_PRUEBA"_s;
+}
+
+void TstEntrada::cadaFalloDeGrabacion()
+{
+    // Whatever ends a store, the window says it once and takes the next codes at once, for
+    // the operator chosen, however fast the scanner types them.
+    QFETCH(QString, codigo);
+    QFETCH(QString, causa);
+    abrir(1, 2);
+    QString rafaga = codigo + u'\r';
+    QStringList siguientes;
+    for (int i = 1; i <= 3; ++i) {
+        siguientes << u"LAV%1"_s.arg(800 + i, 9, 10, QLatin1Char('0'));
+        rafaga += siguientes.last() + u'\r';
+    }
+    QTest::keyClicks(m_w->Cod, rafaga);
+    QTRY_COMPARE(contar(), 3);
+    QCOMPARE(m_g.mensajes.size(), 1);
+    QVERIFY2(m_g.ultimo().crudo.contains(causa) || m_g.ultimo().texto.contains(causa),
+             qPrintable(m_g.ultimo().texto + u" / "_s + m_g.ultimo().crudo));
+    QStringList guardados;
+    for (const QVariantList &f : m_fdm->Tramvel.filas(
+             u"SELECT MVIN_CODIGO, BDOP_ID FROM MOVIMIENTO_INVENTARIO ORDER BY MVIN_ID"_s)) {
+        guardados << f.at(0).toString();
+        QCOMPARE(f.at(1).toInt(), 2);
+    }
+    QCOMPARE(guardados, siguientes);
+    QVERIFY(m_w->Cod->text().isEmpty());
 }
 
 void TstEntrada::rafagaDeCincuenta()
