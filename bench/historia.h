@@ -34,5 +34,10 @@ inline void historiaDeEscaneo(bd::Conexion &db, int movimientos)
             "'LAV' || LPAD(:I, 9, '0'), 'LAV', 'S'); END "
             "I = I + 1; END END"),
         {movimientos});
-    db.ejecutar(QStringLiteral("ALTER SEQUENCE GEN_MVIN_ID RESTART WITH %1").arg(movimientos + 10));
+    // Moved on by a step, not restarted: restarting a sequence is the owner's, and the
+    // benchmarks sign in as the program's users.
+    db.valor(QStringLiteral(
+                 "SELECT GEN_ID(GEN_MVIN_ID, CAST(? AS BIGINT) - GEN_ID(GEN_MVIN_ID, 0)) FROM "
+                 "RDB$DATABASE"),
+             {movimientos + 10});
 }
