@@ -85,6 +85,8 @@ inline bd::ErrorBD::Tipo tipoEstado(const ISC_STATUS *estado)
                 return T::Acceso;
             case isc_except:
                 return T::ReglaDelServidor;
+            case isc_no_priv:
+                return T::SinPermiso;
             default:
                 break;
             }

@@ -25,6 +25,7 @@ enum class ClaseFallo {
     /// or some other kind of file.
     ArchivoDanado,
     ReglaDelServidor, ///< a rule of the database raised its own exception, worded for the user
+    SinPermiso,       ///< the signed-in user lacks a privilege the statement needs
 };
 
 /// A failure that knows its kind.

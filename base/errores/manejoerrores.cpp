@@ -2,6 +2,7 @@
 
 #include "base/errores/registroerrores.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 namespace errores {
@@ -28,6 +29,47 @@ QString textoEntreComillas(const QString &texto, const QString &despuesDe)
     if (cierra < 0)
         return {};
     return texto.mid(abre + 1, cierra - abre - 1);
+}
+
+/// "no permission for INSERT access to TABLE MOVIMIENTO_INVENTARIO" in the user's words:
+/// "El usuario OPERARIO no tiene permiso para agregar registros en la tabla
+/// MOVIMIENTO_INVENTARIO."
+QString textoSinPermiso(const QString &m, const QString &usuario)
+{
+    static const QRegularExpression re(
+        QStringLiteral("no permission for (\\w+) access to (\\w+) \"?([^\"\\s]+)"));
+    const QRegularExpressionMatch r = re.match(m);
+    static const QHash<QString, QString> acciones{
+        {QStringLiteral("SELECT"), QStringLiteral("leer")},
+        {QStringLiteral("INSERT"), QStringLiteral("agregar registros en")},
+        {QStringLiteral("UPDATE"), QStringLiteral("modificar")},
+        {QStringLiteral("DELETE"), QStringLiteral("borrar registros de")},
+        {QStringLiteral("EXECUTE"), QStringLiteral("ejecutar")},
+        {QStringLiteral("USAGE"), QStringLiteral("usar")},
+        {QStringLiteral("REFERENCES"), QStringLiteral("hacer referencia a")},
+        {QStringLiteral("ALTER"), QStringLiteral("cambiar")},
+        {QStringLiteral("DROP"), QStringLiteral("eliminar")},
+        {QStringLiteral("CREATE"), QStringLiteral("crear")},
+    };
+    static const QHash<QString, QString> objetos{
+        {QStringLiteral("TABLE"), QStringLiteral("la tabla")},
+        {QStringLiteral("VIEW"), QStringLiteral("la vista")},
+        {QStringLiteral("PROCEDURE"), QStringLiteral("el procedimiento")},
+        {QStringLiteral("FUNCTION"), QStringLiteral("la función")},
+        {QStringLiteral("EXCEPTION"), QStringLiteral("la excepción")},
+        {QStringLiteral("GENERATOR"), QStringLiteral("la secuencia")},
+        {QStringLiteral("SEQUENCE"), QStringLiteral("la secuencia")},
+        {QStringLiteral("COLUMN"), QStringLiteral("la columna")},
+    };
+    const QString quien =
+        usuario.isEmpty() ? QStringLiteral("El usuario") : QStringLiteral("El usuario ") + usuario;
+    if (!r.hasMatch())
+        return quien + QStringLiteral(" no tiene permiso para esta operación en la base de datos.");
+    return QStringLiteral("%1 no tiene permiso para %2 %3 %4.")
+        .arg(quien,
+             acciones.value(r.captured(1), r.captured(1)),
+             objetos.value(r.captured(2), r.captured(2).toLower()),
+             r.captured(3));
 }
 
 /// The failure is of that kind, or (raised without a kind) carries the server's phrase.
@@ -74,7 +116,8 @@ void ManejoErrores::ManejarError(const DatosConjunto &conjunto, const Fallo &fal
 void ManejoErrores::ManejarError(const Fallo &fallo)
 {
     registrar(fallo);
-    const QString mensaje = mensajeAplicacion(fallo);
+    const QString mensaje =
+        mensajeAplicacion(fallo, m_servicios.usuario ? m_servicios.usuario() : QString());
     // The database's own words (English, from the client library) stay in the log and
     // behind the dialog's copy and chat buttons; the status line speaks Spanish.
     m_avisos.mostrar_texto(fallo.deBaseDatos ? mensaje : fallo.mensaje);
@@ -119,9 +162,15 @@ void ManejoErrores::registrar(const Fallo &fallo)
 void ManejoErrores::mostrar(const QString &mensaje, const Fallo &fallo)
 {
     m_interlocutor.pitido();
-    // Whatever was being done when the server went away, the user hears the one message.
-    m_interlocutor.dialogoError(fallo.tipo == ClaseFallo::ConexionPerdida ? kSinServidor : mensaje,
-                                fallo.mensaje);
+    // Whatever was being done when the server went away, the user hears the one message;
+    // a missing right is told in the user's words, whatever path reports it.
+    QString texto = mensaje;
+    if (fallo.tipo == ClaseFallo::ConexionPerdida)
+        texto = kSinServidor;
+    else if (fallo.tipo == ClaseFallo::SinPermiso)
+        texto =
+            textoSinPermiso(fallo.mensaje, m_servicios.usuario ? m_servicios.usuario() : QString());
+    m_interlocutor.dialogoError(texto, fallo.mensaje);
 }
 
 QString ManejoErrores::mensajeCliente(const DatosConjunto &conjunto, const Fallo &fallo)
@@ -156,13 +205,15 @@ QString ManejoErrores::mensajeCliente(const DatosConjunto &conjunto, const Fallo
     return m;
 }
 
-QString mensajeAplicacion(const Fallo &fallo)
+QString mensajeAplicacion(const Fallo &fallo, const QString &usuario)
 {
     const QString &m = fallo.mensaje;
     if (!fallo.deBaseDatos)
         return kPresento + m;
     if (fallo.tipo == ClaseFallo::ConexionPerdida)
         return kSinServidor;
+    if (fallo.tipo == ClaseFallo::SinPermiso)
+        return textoSinPermiso(m, usuario);
     if (fallo.tipo == ClaseFallo::ArchivoDanado) {
         // 'I/O error during "read" operation for file "/x.fdb"' or 'file /x.fdb is not a
         // valid database'.

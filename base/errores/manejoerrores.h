@@ -69,6 +69,6 @@ private:
 };
 
 /// The Spanish message of the application path for a failure, without showing it.
-QString mensajeAplicacion(const Fallo &fallo);
+QString mensajeAplicacion(const Fallo &fallo, const QString &usuario = {});
 
 } // namespace errores

@@ -310,6 +310,21 @@ void TstErrores::caminoAplicacion_data()
     QTest::newRow("conexión perdida")
         << Fallo{u"Error reading data from the connection."_s, true, cortada} << perdida;
     QTest::newRow("servidor aún ausente") << Fallo{red, true, cortada} << perdida;
+    // A right the signed-in user lacks, in his words (the user is ANA here).
+    const auto permiso = bd::ErrorBD::Tipo::SinPermiso;
+    QTest::newRow("sin permiso de insertar")
+        << Fallo{u"no permission for INSERT access to TABLE MOVIMIENTO_INVENTARIO"_s, true, permiso}
+        << u"El usuario ANA no tiene permiso para agregar registros en la tabla "
+           "MOVIMIENTO_INVENTARIO."_s;
+    QTest::newRow("sin permiso de usar una excepción")
+        << Fallo{u"unsuccessful metadata update - no permission for USAGE access to EXCEPTION "
+                 "VIAJE_CERRADO"_s,
+                 true,
+                 permiso}
+        << u"El usuario ANA no tiene permiso para usar la excepción VIAJE_CERRADO."_s;
+    QTest::newRow("sin permiso, texto desconocido")
+        << Fallo{u"no permission"_s, true, permiso}
+        << u"El usuario ANA no tiene permiso para esta operación en la base de datos."_s;
 }
 
 void TstErrores::caminoAplicacion()

@@ -176,13 +176,14 @@ void movimientosDePrueba(bd::Conexion &db, int cuantos)
     t.confirmar();
 }
 
-void cambiarEsquema(const QString &ruta, const QStringList &sentencias)
+void cambiarEsquema(const QString &ruta, const QStringList &sentencias, bool otorgar)
 {
     bd::Conexion db;
     db.conectar(Bases::duenio(ruta));
     for (const QString &s : sentencias)
         db.ejecutar(s);
-    instalador::otorgarPermisos(db);
+    if (otorgar)
+        instalador::otorgarPermisos(db);
 }
 
 void aislarAjustes(const QString &carpeta)

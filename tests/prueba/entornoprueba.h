@@ -103,9 +103,10 @@ private:
 /// LAV000000001... at that point, one second apart from 2026/03/01 08:00:01, with ids 1...
 void movimientosDePrueba(bd::Conexion &db, int cuantos);
 
-/// A change of the schema a test makes (an exception and a trigger that refuse something):
-/// run as the owner, then granted as the installer grants after an upgrade.
-void cambiarEsquema(const QString &ruta, const QStringList &sentencias);
+/// A change of the schema a test makes (an exception and a trigger that refuse something, a
+/// grant taken back): run as the owner, then, unless `otorgar` is false, granted as the
+/// installer grants after an upgrade.
+void cambiarEsquema(const QString &ruta, const QStringList &sentencias, bool otorgar = true);
 
 /// Points the machine-wide settings at a private folder, so tests never touch /etc/xdg.
 /// Call before anything reads settings.

@@ -17,6 +17,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 
@@ -52,6 +53,7 @@ private slots:
     void grabacionRechazadaDejaLaVentanaLista();
     void cadaFalloDeGrabacion_data();
     void cadaFalloDeGrabacion();
+    void sinPermisoParaNingunaGrabacion();
     void rafagaDeCincuenta();
     void otraEstacionSeAdelanta();
     void tecleoLentoConElRelojEnMarcha();
@@ -109,7 +111,14 @@ void TstEntrada::initTestCase()
          "IF (NEW.MVIN_CODIGO = 'LAV000000666') THEN EXCEPTION E_PRUEBA; END"_s,
          // A store refused by a constraint.
          u"ALTER TABLE MOVIMIENTO_INVENTARIO ADD CONSTRAINT CK_PRUEBA CHECK (MVIN_CODIGO <> "
-         "'LAV000000555')"_s});
+         "'LAV000000555')"_s,
+         // And one that needs a right the operator lacks: only this unit's store writes to
+         // a table nobody was granted (a dynamic statement runs with the user's rights).
+         u"CREATE TABLE PRUEBA_PRIVADA (X VARCHAR(50))"_s,
+         u"CREATE TRIGGER T_PRUEBA_PRIVADA FOR MOVIMIENTO_INVENTARIO BEFORE INSERT AS BEGIN "
+         "IF (NEW.MVIN_CODIGO = 'LAV000000444') THEN EXECUTE STATEMENT ('INSERT INTO "
+         "PRUEBA_PRIVADA VALUES (?)') (NEW.MVIN_CODIGO); END"_s});
+    prueba::cambiarEsquema(m_ruta, {u"REVOKE ALL ON PRUEBA_PRIVADA FROM PUBLIC"_s}, false);
 }
 
 void TstEntrada::cleanupTestCase()
@@ -354,13 +363,41 @@ void TstEntrada::grabacionRechazadaDejaLaVentanaLista()
     QVERIFY2(fila.value(1).toDateTime() >= antes, qPrintable(fila.value(1).toString()));
 }
 
+namespace {
+
+/// Records what is shown, and shows information and error boxes for real, as the program
+/// does.
+class GrabadoraConCajas : public prueba::Grabadora
+{
+public:
+    void informacion(const QString &texto) override
+    {
+        Grabadora::informacion(texto);
+        m_cajas.informacion(texto);
+    }
+    void dialogoError(const QString &mensaje, const QString &crudo) override
+    {
+        Grabadora::dialogoError(mensaje, crudo);
+        m_cajas.dialogoError(mensaje, crudo);
+    }
+
+private:
+    InterlocutorWidgets m_cajas;
+};
+
+} // namespace
+
 void TstEntrada::cadaFalloDeGrabacion_data()
 {
     QTest::addColumn<QString>("codigo");
-    QTest::addColumn<QString>("causa"); // in what the error path was given
+    QTest::addColumn<QString>("mensaje"); // what the user is told
     QTest::newRow("excepción de un trigger")
         << u"LAV000000666"_s << u"Unidad bloqueada para la prueba"_s;
     QTest::newRow("restricción") << u"LAV000000555"_s << u"CK_PRUEBA"_s;
+    QTest::newRow("permiso que falta")
+        << u"LAV000000444"_s
+        << u"El usuario OPERARIO no tiene permiso para agregar registros en la tabla "
+           "PRUEBA_PRIVADA."_s;
 }
 
 void TstEntrada::cadaFalloDeGrabacion()
@@ -368,19 +405,39 @@ void TstEntrada::cadaFalloDeGrabacion()
     // Whatever ends a store, the window says it once and takes the next codes at once, for
     // the operator chosen, however fast the scanner types them.
     QFETCH(QString, codigo);
-    QFETCH(QString, causa);
+    QFETCH(QString, mensaje);
+    GrabadoraConCajas g; // the error box is a real one, with its own event loop
+    prepararModulos(g);
+    const auto volver = qScopeGuard([this] { prepararModulos(m_g); });
     abrir(1, 2);
-    QString rafaga = codigo + u'\r';
+    QString rafaga;
     QStringList siguientes;
     for (int i = 1; i <= 3; ++i) {
         siguientes << u"LAV%1"_s.arg(800 + i, 9, 10, QLatin1Char('0'));
         rafaga += siguientes.last() + u'\r';
     }
-    QTest::keyClicks(m_w->Cod, rafaga);
+    // The scanner goes on while the box is up; the operator, having read it, presses Enter.
+    auto teclado = [] {
+        QWidget *caja = QApplication::activeModalWidget();
+        return caja && caja->focusWidget() ? caja->focusWidget() : caja;
+    };
+    bool vioLaCaja = false;
+    QTimer::singleShot(200, this, [&] {
+        vioLaCaja = teclado() != nullptr;
+        if (!vioLaCaja)
+            return;
+        prueba::teclear(teclado(), rafaga);
+        QTimer::singleShot(300, [teclado] {
+            if (teclado())
+                QTest::keyClick(teclado(), Qt::Key_Return);
+        });
+    });
+    QTest::keyClicks(m_w->Cod, codigo + u'\r');
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QVERIFY(vioLaCaja);
     QTRY_COMPARE(contar(), 3);
-    QCOMPARE(m_g.mensajes.size(), 1);
-    QVERIFY2(m_g.ultimo().crudo.contains(causa) || m_g.ultimo().texto.contains(causa),
-             qPrintable(m_g.ultimo().texto + u" / "_s + m_g.ultimo().crudo));
+    QCOMPARE(g.mensajes.size(), 1);
+    QVERIFY2(g.ultimo().texto.contains(mensaje), qPrintable(g.ultimo().texto));
     QStringList guardados;
     for (const QVariantList &f : m_fdm->Tramvel.filas(
              u"SELECT MVIN_CODIGO, BDOP_ID FROM MOVIMIENTO_INVENTARIO ORDER BY MVIN_ID"_s)) {
@@ -389,6 +446,37 @@ void TstEntrada::cadaFalloDeGrabacion()
     }
     QCOMPARE(guardados, siguientes);
     QVERIFY(m_w->Cod->text().isEmpty());
+    QVERIFY(m_w->Timer1.isActive());
+    // Without a window manager nobody hands the activation back when the box goes.
+    m_w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_w));
+    QTRY_COMPARE(QApplication::focusWidget(), m_w->Cod);
+}
+
+void TstEntrada::sinPermisoParaNingunaGrabacion()
+{
+    // An installation that forgot a grant the movement triggers need: every store fails.
+    // Each scan of a burst is refused on its own, in Spanish, never appended to the last.
+    prueba::cambiarEsquema(
+        m_ruta, {u"REVOKE USAGE ON EXCEPTION VIAJE_CERRADO FROM PUBLIC"_s}, false);
+    const auto devolver = qScopeGuard([this] { prueba::cambiarEsquema(m_ruta, {}); });
+    prepararModulos(m_g); // signed in after the grant went
+    abrir(1, 2);
+    QStringList codigos;
+    QString rafaga;
+    for (int i = 1; i <= 3; ++i) {
+        codigos << u"LAV%1"_s.arg(900 + i, 9, 10, QLatin1Char('0'));
+        rafaga += codigos.last() + u'\r';
+    }
+    QTest::keyClicks(m_w->Cod, rafaga);
+    QTRY_COMPARE(m_g.mensajes.size(), 3);
+    for (const auto &m : std::as_const(m_g.mensajes))
+        QCOMPARE(m.texto,
+                 u"El usuario OPERARIO no tiene permiso para usar la excepción VIAJE_CERRADO."_s);
+    QCOMPARE(contar(), 0);
+    QVERIFY(m_w->Cod->text().isEmpty());
+    QCOMPARE(QApplication::focusWidget(), m_w->Cod);
+    QCOMPARE(activo(m_w).valor(u"BDOP_ID"_s).toInt(), 2);
 }
 
 void TstEntrada::rafagaDeCincuenta()
@@ -515,24 +603,6 @@ void TstEntrada::fallosDelChequeoDevuelvenElFoco()
     QCOMPARE(m_fdm->Tramvel.filas(u"SELECT MVIN_CODIGO, BDOP_ID FROM MOVIMIENTO_INVENTARIO"_s),
              (QList<QVariantList>{{u"LAV000000501"_s, 1}}));
 }
-
-namespace {
-
-/// Records what is shown, and shows information boxes for real, as the program does.
-class GrabadoraConCajas : public prueba::Grabadora
-{
-public:
-    void informacion(const QString &texto) override
-    {
-        Grabadora::informacion(texto);
-        m_cajas.informacion(texto);
-    }
-
-private:
-    InterlocutorWidgets m_cajas;
-};
-
-} // namespace
 
 void TstEntrada::escaneoMientrasHayUnMensaje()
 {
