@@ -46,6 +46,7 @@ private slots:
     void escaneoConElServidorDetenido();
     void elSiguienteEscaneoGrabaElRetenido();
     void grabacionConElServidorDetenido();
+    void rafagaTrasLaCaida();
     void reinicioEntreEscaneosNoSeNota();
     void refrescoDelVisorAtraviesaElReinicio();
     void sondeoDeMensajesSeReanuda();
@@ -83,6 +84,7 @@ void TstServidor::initTestCase()
              "INSERT INTO BODEGA_CONTROL VALUES (2, '01', 2, 'Calidad', 'N', 'S', 'S', 'S', 'S', "
              "'N')",
              "INSERT INTO ARTICULO (ARTI_COD, ARTI_DES) VALUES ('LAV', 'Lavadora')",
+             "INSERT INTO BODEGA_OPERARIO (BDOP_ID, BDOP_NOMBRE, BODC_COD) VALUES (2, 'Beto', 1)",
          })
         db.ejecutar(QString::fromUtf8(s));
 }
@@ -240,6 +242,34 @@ void TstServidor::grabacionConElServidorDetenido()
             .toString(),
         u"REM-778"_s);
     QVERIFY(w->LUltimo->text().startsWith(u"Ultimo código:LAV000000009-"_s));
+}
+
+void TstServidor::rafagaTrasLaCaida()
+{
+    // The store fails because the server went away: told once, the code held; once the
+    // server is back, a burst typed as a scanner types stores the held code and then the
+    // three, in order, for the operator chosen.
+    m_fdm->sesion.vendedor = 2;
+    Tfentrada *w = abrirEntrada();
+    servidor("pause");
+    escanear(u"LAV000000021"_s);
+    QCOMPARE(m_g.textos(), QStringList{u"dialogoError: "_s + kSinServidor});
+    servidor("resume");
+    QTest::keyClicks(QApplication::focusWidget(),
+                     u"LAV000000022\rLAV000000023\rLAV000000024\r"_s);
+    QVERIFY2(m_g.mensajes.size() == 1, qPrintable(m_g.textos().join(u'|')));
+    QStringList guardados;
+    for (const QVariantList &f :
+         m_fdm->Tramvel.filas(u"SELECT MVIN_CODIGO, BDOP_ID FROM MOVIMIENTO_INVENTARIO "
+                              "ORDER BY MVIN_ID"_s)) {
+        guardados << f.at(0).toString();
+        QCOMPARE(f.at(1).toInt(), 2);
+    }
+    QCOMPARE(guardados,
+             (QStringList{
+                 u"LAV000000021"_s, u"LAV000000022"_s, u"LAV000000023"_s, u"LAV000000024"_s}));
+    QVERIFY(w->Cod->text().isEmpty());
+    QCOMPARE(QApplication::focusWidget(), w->Cod);
 }
 
 void TstServidor::reinicioEntreEscaneosNoSeNota()
