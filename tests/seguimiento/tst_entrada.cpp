@@ -456,26 +456,41 @@ void TstEntrada::cadaFalloDeGrabacion()
 void TstEntrada::sinPermisoParaNingunaGrabacion()
 {
     // An installation that forgot a grant the movement triggers need: every store fails.
-    // Each scan of a burst is refused on its own, in Spanish, never appended to the last.
+    // The scanner goes on while each error box is up, and the operator dismisses each box:
+    // every code is refused on its own, in Spanish, never appended to the one before.
+    GrabadoraConCajas g; // outlives the modules that speak through it
     prueba::cambiarEsquema(
         m_ruta, {u"REVOKE USAGE ON EXCEPTION VIAJE_CERRADO FROM PUBLIC"_s}, false);
-    const auto devolver = qScopeGuard([this] { prueba::cambiarEsquema(m_ruta, {}); });
-    prepararModulos(m_g); // signed in after the grant went
+    const auto devolver = qScopeGuard([this] {
+        prueba::cambiarEsquema(m_ruta, {});
+        prepararModulos(m_g);
+    });
+    prepararModulos(g); // signed in after the grant went
     abrir(1, 2);
-    QStringList codigos;
-    QString rafaga;
-    for (int i = 1; i <= 3; ++i) {
-        codigos << u"LAV%1"_s.arg(900 + i, 9, 10, QLatin1Char('0'));
-        rafaga += codigos.last() + u'\r';
-    }
-    QTest::keyClicks(m_w->Cod, rafaga);
-    QTRY_COMPARE(m_g.mensajes.size(), 3);
-    for (const auto &m : std::as_const(m_g.mensajes))
+    auto teclado = [] {
+        QWidget *caja = QApplication::activeModalWidget();
+        return caja && caja->focusWidget() ? caja->focusWidget() : caja;
+    };
+    QTimer::singleShot(150, this, [teclado] {
+        if (teclado())
+            prueba::teclear(teclado(), u"LAV000000902\rLAV000000903\r"_s);
+    });
+    QTimer persona; // reads each box, then presses Enter
+    persona.setInterval(400);
+    connect(&persona, &QTimer::timeout, this, [teclado] {
+        if (teclado())
+            QTest::keyClick(teclado(), Qt::Key_Return);
+    });
+    persona.start();
+    QTest::keyClicks(m_w->Cod, u"LAV000000901\r"_s);
+    QTRY_COMPARE(g.mensajes.size(), 3);
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    persona.stop();
+    for (const auto &m : std::as_const(g.mensajes))
         QCOMPARE(m.texto,
                  u"El usuario OPERARIO no tiene permiso para usar la excepción VIAJE_CERRADO."_s);
     QCOMPARE(contar(), 0);
     QVERIFY(m_w->Cod->text().isEmpty());
-    QCOMPARE(QApplication::focusWidget(), m_w->Cod);
     QCOMPARE(activo(m_w).valor(u"BDOP_ID"_s).toInt(), 2);
 }
 

@@ -255,8 +255,7 @@ void TstServidor::rafagaTrasLaCaida()
     escanear(u"LAV000000021"_s);
     QCOMPARE(m_g.textos(), QStringList{u"dialogoError: "_s + kSinServidor});
     servidor("resume");
-    QTest::keyClicks(QApplication::focusWidget(),
-                     u"LAV000000022\rLAV000000023\rLAV000000024\r"_s);
+    QTest::keyClicks(QApplication::focusWidget(), u"LAV000000022\rLAV000000023\rLAV000000024\r"_s);
     QVERIFY2(m_g.mensajes.size() == 1, qPrintable(m_g.textos().join(u'|')));
     QStringList guardados;
     for (const QVariantList &f :
@@ -265,9 +264,9 @@ void TstServidor::rafagaTrasLaCaida()
         guardados << f.at(0).toString();
         QCOMPARE(f.at(1).toInt(), 2);
     }
-    QCOMPARE(guardados,
-             (QStringList{
-                 u"LAV000000021"_s, u"LAV000000022"_s, u"LAV000000023"_s, u"LAV000000024"_s}));
+    QCOMPARE(
+        guardados,
+        (QStringList{u"LAV000000021"_s, u"LAV000000022"_s, u"LAV000000023"_s, u"LAV000000024"_s}));
     QVERIFY(w->Cod->text().isEmpty());
     QCOMPARE(QApplication::focusWidget(), w->Cod);
 }
