@@ -176,7 +176,7 @@ void Tfconteo::codigoTecleado()
 {
     const QString codigo = Cod->text();
     Cod->clear();
-    if (codigo.isEmpty())
+    if (codigo.isEmpty() || m_grabado)
         return;
     try {
         if (const QString motivo = m_conteo->agregar(codigo); !motivo.isEmpty())
@@ -206,6 +206,9 @@ void Tfconteo::quitarLinea()
 
 void Tfconteo::grabar()
 {
+    // A stored count is not stored again (a second F2 would number it anew).
+    if (m_grabado)
+        return;
     // What is in the box counts as a line.
     if (!Cod->text().isEmpty())
         codigoTecleado();
@@ -215,6 +218,9 @@ void Tfconteo::grabar()
         const int id = m_conteo->grabar();
         if (id == 0)
             return; // reported; the count stays, every line with it
+        m_grabado = true;
+        Cod->setEnabled(false);
+        SBGrabar->setEnabled(false);
         m_conteo->resumir(id);
         PanelResumen->show();
         PanelResumen->activateWindow();
@@ -226,6 +232,12 @@ void Tfconteo::grabar()
 
 void Tfconteo::cancelar()
 {
+    // Scanned lines are an operator's work: they go only when he says so.
+    const int lineas = m_grabado ? 0 : m_conteo->lineas();
+    if (lineas > 0 &&
+        !m_dm.interlocutor().pregunta(u"El conteo tiene %1 sin grabar. ¿Desea descartarlo?"_s.arg(
+            lineas == 1 ? u"una línea"_s : u"%1 líneas"_s.arg(lineas))))
+        return;
     try {
         m_conteo->descartar();
     } catch (const std::exception &e) {

@@ -48,4 +48,5 @@ private:
     void cancelar();
     Tfdm &m_dm;
     seguimiento::ConteoInventario *m_conteo;
+    bool m_grabado = false; ///< stored: the window only shows its summary from then on
 };

@@ -32,6 +32,8 @@ private slots:
     void rechazoConservaLasLineas();
     void operarioSinBodega();
     void rafagaDeEscaner();
+    void descartarPregunta();
+    void grabadoNoSeRepite();
 
 private:
     Tfconteo *abrir(int operario);
@@ -226,6 +228,48 @@ void TstConteo::rechazoConservaLasLineas()
     QCOMPARE(contar(u"SELECT COUNT(*) FROM BODEGA_CONTROL_CONTEO_DET WHERE BCCD_CODIGO IN "
                     "('LAV00000000101', 'LAV00000000102')"_s),
              2);
+}
+
+void TstConteo::descartarPregunta()
+{
+    abrir(7);
+    escanear({u"LAV00000000201"_s, u"LAV00000000202"_s});
+    m_g.responder({false});
+    QTest::keyClick(m_w->Cod, Qt::Key_Escape);
+    QCOMPARE(m_g.textos(),
+             QStringList{u"pregunta: El conteo tiene 2 líneas sin grabar. ¿Desea descartarlo?"_s});
+    QVERIFY(m_w->isVisible());
+    QCOMPARE(lineas().size(), 2);
+    m_g.responder({true});
+    QTest::keyClick(m_w->Cod, Qt::Key_Escape);
+    QTRY_VERIFY(!m_w->isVisible());
+    QCOMPARE(contar(u"SELECT COUNT(*) FROM BODEGA_CONTROL_CONTEO_DET WHERE BCCD_CODIGO = "
+                    "'LAV00000000201'"_s),
+             0);
+}
+
+void TstConteo::grabadoNoSeRepite()
+{
+    abrir(7);
+    const int antes = contar(u"SELECT COUNT(*) FROM BODEGA_CONTROL_CONTEO"_s);
+    escanear({u"LAV00000000301"_s});
+    QTest::keyClick(m_w->Cod, Qt::Key_F2);
+    QTRY_VERIFY(m_w->PanelResumen->isVisible());
+    const int id = contar(u"SELECT MAX(BCCN_ID) FROM BODEGA_CONTROL_CONTEO"_s);
+    // Another F2, and a unit scanned into the window: neither reaches the stored count.
+    QTest::keyClick(m_w, Qt::Key_F2);
+    QTest::keyClicks(m_w->Cod, u"LAV00000000302\r"_s);
+    QTest::keyClick(m_w->Cod, Qt::Key_F2);
+    QCOMPARE(contar(u"SELECT COUNT(*) FROM BODEGA_CONTROL_CONTEO"_s), antes + 1);
+    QCOMPARE(contar(u"SELECT MAX(BCCN_ID) FROM BODEGA_CONTROL_CONTEO"_s), id);
+    QCOMPARE(contar(u"SELECT COUNT(*) FROM BODEGA_CONTROL_CONTEO_DET"
+                    " WHERE BCCD_CODIGO = 'LAV00000000302'"_s),
+             0);
+    QCOMPARE(m_g.mensajes.size(), 0);
+    // Closing a stored count asks nothing.
+    m_w->PanelResumen->close();
+    QTRY_VERIFY(!m_w->isVisible());
+    QCOMPARE(m_g.mensajes.size(), 0);
 }
 
 void TstConteo::operarioSinBodega()
