@@ -10,6 +10,9 @@ namespace errores {
 namespace {
 
 const QString kPresento = QStringLiteral("Se presento el siguiente error: ");
+const QString kRegistroCambiado = QStringLiteral(
+    "Otro usuario cambió o borró este registro mientras usted lo editaba: vuelva a consultarlo "
+    "y repita su cambio.");
 const QString kSinServidor = QStringLiteral(
     "Se perdió la comunicación con el servidor de la base de datos. El programa se vuelve a "
     "conectar solo en cuanto el servidor responda; lo que no alcanzó a grabarse sigue en "
@@ -163,13 +166,16 @@ void ManejoErrores::mostrar(const QString &mensaje, const Fallo &fallo)
 {
     m_interlocutor.pitido();
     // Whatever was being done when the server went away, the user hears the one message;
-    // a missing right is told in the user's words, whatever path reports it.
+    // a missing right and a row changed by another user are told in the user's words,
+    // whatever path reports them.
     QString texto = mensaje;
     if (fallo.tipo == ClaseFallo::ConexionPerdida)
         texto = kSinServidor;
     else if (fallo.tipo == ClaseFallo::SinPermiso)
         texto =
             textoSinPermiso(fallo.mensaje, m_servicios.usuario ? m_servicios.usuario() : QString());
+    else if (fallo.tipo == ClaseFallo::RegistroCambiado)
+        texto = kRegistroCambiado; // two users edited one row: the later store finds it changed
     m_interlocutor.dialogoError(texto, fallo.mensaje);
 }
 
@@ -214,6 +220,8 @@ QString mensajeAplicacion(const Fallo &fallo, const QString &usuario)
         return kSinServidor;
     if (fallo.tipo == ClaseFallo::SinPermiso)
         return textoSinPermiso(m, usuario);
+    if (fallo.tipo == ClaseFallo::RegistroCambiado)
+        return kRegistroCambiado;
     if (fallo.tipo == ClaseFallo::ArchivoDanado) {
         // 'I/O error during "read" operation for file "/x.fdb"' or 'file /x.fdb is not a
         // valid database'.

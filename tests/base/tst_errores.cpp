@@ -322,6 +322,13 @@ void TstErrores::caminoAplicacion_data()
                  true,
                  permiso}
         << u"El usuario ANA no tiene permiso para usar la excepción VIAJE_CERRADO."_s;
+    // Two users edited the same row: the second store finds it changed.
+    QTest::newRow("registro cambiado por otro")
+        << Fallo{u"Record not found or changed by another user"_s,
+                 true,
+                 bd::ErrorBD::Tipo::RegistroCambiado}
+        << u"Otro usuario cambió o borró este registro mientras usted lo editaba: vuelva a "
+           "consultarlo y repita su cambio."_s;
     QTest::newRow("sin permiso, texto desconocido")
         << Fallo{u"no permission"_s, true, permiso}
         << u"El usuario ANA no tiene permiso para esta operación en la base de datos."_s;

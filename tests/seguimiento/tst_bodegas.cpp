@@ -29,6 +29,7 @@ private slots:
     void ordenDeLosCodigos_data();
     void ordenDeLosCodigos();
     void operarioRechazado();
+    void dosSupervisoresEnLaMismaFila();
     void escapeDescarta();
 
 private:
@@ -309,6 +310,28 @@ void TstBodegas::operarioRechazado()
     QCOMPARE(m_g.textos(), QStringList());
     QCOMPARE(columna(u"BODEGA_OPERARIO"_s, u"BDOP_NOMBRE"_s, u"BDOP_ID"_s),
              (QStringList{u"Ana"_s, u"Beto"_s}));
+}
+
+void TstBodegas::dosSupervisoresEnLaMismaFila()
+{
+    // Another station renames the operator while this one edits her: this store finds the
+    // row changed, says so in Spanish, and overwrites nothing.
+    auto *w = abrir<Tfoperarios>();
+    escribir(0, u"BDOP_NOMBRE"_s, u"Ana María"_s);
+    {
+        bd::Conexion otra;
+        otra.conectar(prueba::Bases::como(m_ruta, prueba::personas::supervisor));
+        otra.ejecutar(u"UPDATE BODEGA_OPERARIO SET BDOP_NOMBRE = 'Ana Lucía' WHERE BDOP_ID = 1"_s);
+    }
+    QTest::keyClick(w->Grilla->vista(), Qt::Key_F2);
+    QTRY_VERIFY(!m_g.mensajes.isEmpty());
+    QCOMPARE(m_g.ultimo().texto,
+             u"Otro usuario cambió o borró este registro mientras usted lo editaba: vuelva a "
+             "consultarlo y repita su cambio."_s);
+    QTest::qWait(50);
+    QVERIFY(!cerrada());
+    QCOMPARE(columna(u"BODEGA_OPERARIO"_s, u"BDOP_NOMBRE"_s, u"BDOP_ID"_s),
+             QStringList{u"Ana Lucía"_s});
 }
 
 void TstBodegas::escapeDescarta()
