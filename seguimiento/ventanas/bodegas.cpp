@@ -6,6 +6,7 @@
 #include "widgets/paneldegradado.h"
 #include "widgets/rejilla/rejilla.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QMdiArea>
@@ -86,13 +87,19 @@ VentanaTabla::VentanaTabla(Tfdm &dm,
     });
     connect(NavBorrar, &QPushButton::clicked, this, [this] {
         const int fila = Grilla->filaActual();
-        if (fila >= 0 && fila < m_tabla->C.filas())
+        if (fila >= 0 && fila < m_tabla->C.filas() &&
+            m_dm.interlocutor().pregunta(u"¿Desea borrar este registro?"_s))
             editar([this, fila] {
                 m_tabla->C.irA(fila);
                 m_tabla->C.borrar();
             });
     });
     connect(SBGrabar, &QPushButton::clicked, this, [this] {
+        // A cell still being typed in counts: its editor hands the value over as it loses
+        // the focus, before the store.
+        QWidget *foco = QApplication::focusWidget();
+        if (foco && foco != Grilla->vista() && Grilla->vista()->isAncestorOf(foco))
+            Grilla->vista()->setFocus(Qt::OtherFocusReason);
         if (grabar())
             cerrarVentana();
     });

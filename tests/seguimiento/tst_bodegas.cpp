@@ -30,6 +30,8 @@ private slots:
     void ordenDeLosCodigos();
     void operarioRechazado();
     void dosSupervisoresEnLaMismaFila();
+    void grabarConLaCeldaAbierta();
+    void borrarPregunta();
     void escapeDescarta();
 
 private:
@@ -332,6 +334,39 @@ void TstBodegas::dosSupervisoresEnLaMismaFila()
     QVERIFY(!cerrada());
     QCOMPARE(columna(u"BODEGA_OPERARIO"_s, u"BDOP_NOMBRE"_s, u"BDOP_ID"_s),
              QStringList{u"Ana Lucía"_s});
+}
+
+void TstBodegas::grabarConLaCeldaAbierta()
+{
+    // The name is still being typed in its cell when F2 comes: it is what gets stored.
+    auto *w = abrir<Tfoperarios>();
+    clic(celda(0, u"BDOP_NOMBRE"_s));
+    QTableView *v = w->Grilla->vista();
+    QTest::keyClick(v, 'A');
+    QWidget *editor = QApplication::focusWidget();
+    QVERIFY(editor && v->isAncestorOf(editor));
+    prueba::teclear(editor, u"na Sofía"_s);
+    QTest::keyClick(editor, Qt::Key_F2);
+    QTRY_VERIFY(cerrada());
+    QCOMPARE(m_g.textos(), QStringList());
+    QCOMPARE(columna(u"BODEGA_OPERARIO"_s, u"BDOP_NOMBRE"_s, u"BDOP_ID"_s),
+             QStringList{u"Ana Sofía"_s});
+}
+
+void TstBodegas::borrarPregunta()
+{
+    auto *w = abrir<Tfoperarios>();
+    clic(celda(0, u"BDOP_NOMBRE"_s));
+    m_g.responder({false});
+    QTest::mouseClick(w->NavBorrar, Qt::LeftButton);
+    QCOMPARE(m_g.textos(), QStringList{u"pregunta: ¿Desea borrar este registro?"_s});
+    QCOMPARE(w->Grilla->proxy()->rowCount(), 1);
+    m_g.responder({true});
+    QTest::mouseClick(w->NavBorrar, Qt::LeftButton);
+    QCOMPARE(w->Grilla->proxy()->rowCount(), 0);
+    QTest::keyClick(w->Grilla->vista(), Qt::Key_F2);
+    QTRY_VERIFY(cerrada());
+    QCOMPARE(columna(u"BODEGA_OPERARIO"_s, u"BDOP_NOMBRE"_s, u"BDOP_ID"_s), QStringList());
 }
 
 void TstBodegas::escapeDescarta()
