@@ -54,6 +54,8 @@ private slots:
     void cadaFalloDeGrabacion_data();
     void cadaFalloDeGrabacion();
     void sinPermisoParaNingunaGrabacion();
+    void codigoDemasiadoLargo_data();
+    void codigoDemasiadoLargo();
     void rafagaDeCincuenta();
     void otraEstacionSeAdelanta();
     void tecleoLentoConElRelojEnMarcha();
@@ -492,6 +494,30 @@ void TstEntrada::sinPermisoParaNingunaGrabacion()
     QCOMPARE(contar(), 0);
     QVERIFY(m_w->Cod->text().isEmpty());
     QCOMPARE(activo(m_w).valor(u"BDOP_ID"_s).toInt(), 2);
+}
+
+void TstEntrada::codigoDemasiadoLargo_data()
+{
+    QTest::addColumn<int>("largo");
+    QTest::newRow("49 caracteres") << 49;
+    QTest::newRow("60 caracteres") << 60;
+}
+
+void TstEntrada::codigoDemasiadoLargo()
+{
+    // A damaged label, or two labels read as one: one message, and the next units are
+    // stored for the operator chosen in the window.
+    QFETCH(int, largo);
+    abrir(1, 1); // Ana by default; Beto takes over before the first scan
+    prueba::elegir(m_w->LOper, u"Beto"_s);
+    m_w->Cod->setFocus();
+    escanear(u"LAV"_s + QString(largo - 3, u'7'));
+    QVERIFY2(m_g.mensajes.size() == 1, qPrintable(m_g.textos().join(u'|')));
+    escanear(u"LAV000000351"_s);
+    escanear(u"LAV000000352"_s);
+    QCOMPARE(m_g.mensajes.size(), 1);
+    QCOMPARE(contar(u"BDOP_ID = 2"_s), 2);
+    QCOMPARE(contar(), 2);
 }
 
 void TstEntrada::rafagaDeCincuenta()
