@@ -332,6 +332,22 @@ void TstProcedimientos::viaje()
     QCOMPARE(filas(m_db, u"SELECT ARTICULO, DIFEREN FROM VALIDE_VIAJE(5) WHERE DIFEREN <> 0"_s),
              QStringList{u"EST|-1"_s});
     QCOMPARE(filas(m_db, u"SELECT COUNT(*) FROM VALIDE_VIAJE(99)"_s), QStringList{u"0"_s});
+
+    // A line in another unit of the article counts in base units: half a pair of stoves is
+    // the one stove dispatched; a unit the article does not have counts as given.
+    m_db.ejecutar(u"INSERT INTO UNIDADES_ARTICULO (ARTI_COD, UNAR_UNIDAD, UNAR_ORDEN, "
+                  "UNAR_FACTOR_CANT) VALUES ('EST', 'PAR', 2, 2)"_s);
+    const QString linea =
+        u"UPDATE REMISIONES_VENTA_DETALLE SET RVDE_CANT = ?, RVDE_UNIDAD = ? WHERE REVT_ID = 1 "
+        "AND ARTI_COD = 'EST'"_s;
+    m_db.ejecutar(linea, {0.5, u"PAR"_s});
+    QCOMPARE(filas(m_db, u"SELECT ARTICULO, UNIDADES, REMISION, DIFEREN FROM VALIDE_VIAJE(5)"_s),
+             (QStringList{u"EST|1|1|0"_s, u"LAV|1|1|0"_s}));
+    m_db.ejecutar(linea, {2, u"CAJA"_s});
+    QCOMPARE(filas(m_db, u"SELECT ARTICULO, DIFEREN FROM VALIDE_VIAJE(5) WHERE DIFEREN <> 0"_s),
+             QStringList{u"EST|-1"_s});
+    m_db.ejecutar(linea, {2, QVariant()});
+    m_db.ejecutar(u"DELETE FROM UNIDADES_ARTICULO WHERE ARTI_COD = 'EST'"_s);
 }
 
 void TstProcedimientos::remisionesSinDespacho()
