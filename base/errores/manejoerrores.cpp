@@ -156,10 +156,23 @@ void ManejoErrores::mensaje_FE(const QString &mensaje)
 
 void ManejoErrores::registrar(const Fallo &fallo)
 {
-    // A failure to write the log is not caught: it raises out of the error path.
-    registro::anotar(m_servicios.carpetaInstalacion ? m_servicios.carpetaInstalacion() : QString(),
-                     m_servicios.usuario ? m_servicios.usuario() : QString(),
-                     fallo.mensaje);
+    // The error path never raises: the user still hears of the failure, and a window that
+    // reports it goes on. When the install folder's log cannot be written (a read-only
+    // share, a full disk) the line goes to the user's own log, with why.
+    const QString usuario = m_servicios.usuario ? m_servicios.usuario() : QString();
+    try {
+        registro::anotar(m_servicios.carpetaInstalacion ? m_servicios.carpetaInstalacion()
+                                                        : QString(),
+                         usuario,
+                         fallo.mensaje);
+    } catch (const std::exception &e) {
+        try {
+            registro::anotar(registro::carpetaPropia(), usuario, fallo.mensaje);
+            registro::anotar(registro::carpetaPropia(), usuario, QString::fromUtf8(e.what()));
+        } catch (const std::exception &) {
+            // nowhere left to write: the message is still shown
+        }
+    }
 }
 
 void ManejoErrores::mostrar(const QString &mensaje, const Fallo &fallo)

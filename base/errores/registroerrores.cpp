@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 
 #include <stdexcept>
 
@@ -48,6 +49,13 @@ void anotar(const QString &carpeta, const QString &usuario, const QString &mensa
                 .arg(QDir::toNativeSeparators(archivo.fileName()), archivo.errorString())
                 .toStdString());
     }
+}
+
+QString carpetaPropia()
+{
+    const QString carpeta = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    QDir().mkpath(carpeta);
+    return carpeta;
 }
 
 } // namespace errores::registro

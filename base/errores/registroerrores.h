@@ -26,5 +26,9 @@ QByteArray linea(const QDateTime &momento, const QString &usuario, const QString
 /// Throws std::runtime_error when the line cannot be written.
 void anotar(const QString &carpeta, const QString &usuario, const QString &mensaje);
 
+/// The user's own folder for a log the install folder cannot take (created when missing):
+/// the program's folder among the user's application data.
+QString carpetaPropia();
+
 } // namespace registro
 } // namespace errores

@@ -17,6 +17,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -288,6 +289,8 @@ void VentanaEscaneo::atender(const std::function<void()> &paso)
     m_procesando = true;
     QString parcial;
     {
+        // Whatever happens while the code is handled, the window takes the next one.
+        const auto listo = qScopeGuard([this] { m_procesando = false; });
         CapturaEscaner captura(this);
         paso();
         while (captura.hayCodigos())
@@ -419,6 +422,7 @@ bool VentanaEscaneo::SBGrabarClick()
     if (m_grabando)
         return false;
     m_grabando = true;
+    const auto listo = qScopeGuard([this] { m_grabando = false; });
     Timer1.stop();
     // What is typed in a box counts even if the box was not left; with the clock stopped
     // a unit code committed here is not checked again.

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -123,7 +124,7 @@ private slots:
     void caminoCliente_data();
     void caminoCliente();
     void abortoSilenciosoNoSeReporta();
-    void registroFallidoInterrumpeElCamino();
+    void registroFallidoVaALaCarpetaPropia();
     void mensajesSimples();
 
     void transicionesAvisos_data();
@@ -588,14 +589,25 @@ void TstErrores::abortoSilenciosoNoSeReporta()
     QVERIFY(!QFile::exists(errores::registro::ruta(c.carpeta)));
 }
 
-void TstErrores::registroFallidoInterrumpeElCamino()
+void TstErrores::registroFallidoVaALaCarpetaPropia()
 {
+    // The install folder's log cannot be written: the error path still tells the user,
+    // raises nothing, and the line (with why) goes to the user's own log.
     Camino c;
+    const QByteArray antes = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(c.dir.filePath(u"propia"_s)));
+    const auto volver = qScopeGuard([&antes] { qputenv("XDG_DATA_HOME", antes); });
     c.carpeta = c.dir.filePath(u"borrada"_s);
-    QVERIFY_THROWS_EXCEPTION(std::runtime_error,
-                             c.manejo.ENoManejada(std::runtime_error("División por cero")));
-    QVERIFY(c.grabadora.mensajes.isEmpty());
-    QCOMPARE(c.grabadora.pitidos, 0);
+    c.manejo.ENoManejada(std::runtime_error("División por cero"));
+    QCOMPARE(c.grabadora.textos(),
+             QStringList{u"dialogoError: Se presento el siguiente error: División por cero"_s});
+    QCOMPARE(c.grabadora.pitidos, 1);
+    QVERIFY(errores::registro::carpetaPropia().startsWith(c.dir.filePath(u"propia"_s)));
+    QFile propio(errores::registro::ruta(errores::registro::carpetaPropia()));
+    QVERIFY(propio.open(QIODevice::ReadOnly));
+    const QString texto = QString::fromLatin1(propio.readAll());
+    QVERIFY2(texto.contains(u",ANA,Divisi"_s) && texto.contains(u"ERRORES.TXT"_s),
+             qPrintable(texto));
 }
 
 void TstErrores::mensajesSimples()

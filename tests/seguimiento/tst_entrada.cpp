@@ -12,6 +12,8 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -56,6 +58,7 @@ private slots:
     void sinPermisoParaNingunaGrabacion();
     void codigoDemasiadoLargo_data();
     void codigoDemasiadoLargo();
+    void registroDeErroresSinEscritura();
     void rafagaDeCincuenta();
     void otraEstacionSeAdelanta();
     void tecleoLentoConElRelojEnMarcha();
@@ -518,6 +521,29 @@ void TstEntrada::codigoDemasiadoLargo()
     QCOMPARE(m_g.mensajes.size(), 1);
     QCOMPARE(contar(u"BDOP_ID = 2"_s), 2);
     QCOMPARE(contar(), 2);
+}
+
+void TstEntrada::registroDeErroresSinEscritura()
+{
+    // ERRORES.TXT cannot be written (here a folder takes its name): a refused store is still
+    // told, and the window takes every later scan.
+    const QString log = QDir(m_bases->carpeta()).filePath(u"ERRORES.TXT"_s);
+    QFile::remove(log);
+    QVERIFY(QDir().mkpath(log));
+    const QByteArray antes = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_bases->carpeta() + u"/propia"_s));
+    const auto volver = qScopeGuard([&] {
+        QDir().rmdir(log);
+        qputenv("XDG_DATA_HOME", antes);
+    });
+    abrir(1);
+    escanear(u"LAV000000666"_s);
+    QCOMPARE(m_g.mensajes.size(), 1);
+    escanear(u"LAV000000361"_s);
+    escanear(u"LAV000000362"_s);
+    QCOMPARE(m_g.mensajes.size(), 1);
+    QCOMPARE(contar(), 2);
+    QVERIFY(m_w->Cod->text().isEmpty());
 }
 
 void TstEntrada::rafagaDeCincuenta()
