@@ -1,5 +1,7 @@
 #include "seguimiento/ventanas/conteo.h"
 
+#include "seguimiento/ventanas/capturaescaner.h"
+
 #include "base/datos/modeloconjunto.h"
 #include "base/nucleo/dm.h"
 #include "seguimiento/reglas/conteo.h"
@@ -15,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -178,14 +181,37 @@ void Tfconteo::codigoTecleado()
     Cod->clear();
     if (codigo.isEmpty() || m_grabado)
         return;
-    try {
-        if (const QString motivo = m_conteo->agregar(codigo); !motivo.isEmpty())
-            m_dm.interlocutor().informacion(motivo);
-    } catch (const datos::Abortado &) {
-    } catch (const std::exception &e) {
-        m_dm.ENoManejada(e);
+    if (m_procesando) { // a code typed while a box of the one before is up
+        m_pendientes << codigo;
+        return;
     }
+    m_procesando = true;
+    const auto listo = qScopeGuard([this] { m_procesando = false; });
+    // What the scanner types while a message is up is kept and counted after it, in order;
+    // only a person's Enter closes the box.
+    QString parcial;
+    {
+        CapturaEscaner captura(this);
+        m_pendientes << codigo;
+        while (!m_pendientes.isEmpty() || captura.hayCodigos()) {
+            const QString siguiente =
+                m_pendientes.isEmpty() ? captura.tomarCodigo() : m_pendientes.takeFirst();
+            if (m_grabado)
+                break;
+            try {
+                if (const QString motivo = m_conteo->agregar(siguiente); !motivo.isEmpty())
+                    m_dm.interlocutor().informacion(motivo);
+            } catch (const datos::Abortado &) {
+            } catch (const std::exception &e) {
+                m_dm.ENoManejada(e);
+            }
+        }
+        parcial = captura.parcial();
+    }
+    m_pendientes.clear();
     Cod->setFocus();
+    if (!parcial.isEmpty()) // the scanner is still typing the next code
+        Cod->setText(parcial);
 }
 
 void Tfconteo::quitarLinea()

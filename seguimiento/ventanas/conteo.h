@@ -2,6 +2,8 @@
 
 #include "widgets/ventanahija.h"
 
+#include <QStringList>
+
 class PanelDegradado;
 class QCheckBox;
 class QLabel;
@@ -48,5 +50,7 @@ private:
     void cancelar();
     Tfdm &m_dm;
     seguimiento::ConteoInventario *m_conteo;
-    bool m_grabado = false; ///< stored: the window only shows its summary from then on
+    bool m_grabado = false;    ///< stored: the window only shows its summary from then on
+    bool m_procesando = false; ///< a code is being counted (a box of it may be up)
+    QStringList m_pendientes;  ///< codes that came while one was being counted
 };

@@ -6,17 +6,21 @@
 #include "base/nucleo/dm.h"
 #include "prueba/entornoprueba.h"
 #include "prueba/grabadora.h"
+#include "prueba/interaccion.h"
 #include "prueba/puesto.h"
 #include "seguimiento/reglas/dmctrin.h"
 #include "seguimiento/ventanas/conteo.h"
+#include "widgets/interlocutorwidgets.h"
 #include "widgets/rejilla/rejilla.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -34,6 +38,7 @@ private slots:
     void rafagaDeEscaner();
     void descartarPregunta();
     void grabadoNoSeRepite();
+    void escaneoMientrasHayUnMensaje();
 
 private:
     Tfconteo *abrir(int operario);
@@ -299,6 +304,56 @@ void TstConteo::rafagaDeEscaner()
     const int id = contar(u"SELECT MAX(BCCN_ID) FROM BODEGA_CONTROL_CONTEO"_s);
     QCOMPARE(contar(u"SELECT COUNT(*) FROM BODEGA_CONTROL_CONTEO_DET WHERE BCCN_ID = %1"_s.arg(id)),
              2000);
+}
+
+namespace {
+
+/// Records what is shown, and shows information boxes for real, as the program does.
+class GrabadoraConCajas : public prueba::Grabadora
+{
+public:
+    void informacion(const QString &texto) override
+    {
+        Grabadora::informacion(texto);
+        m_cajas.informacion(texto);
+    }
+
+private:
+    InterlocutorWidgets m_cajas;
+};
+
+} // namespace
+
+void TstConteo::escaneoMientrasHayUnMensaje()
+{
+    // A repeated unit puts up "ya existe en este conteo" while the scanner goes on: the
+    // units scanned meanwhile are counted, and the operator's Enter only closes the box.
+    GrabadoraConCajas g;
+    m_p = std::make_unique<prueba::Puesto>(g, m_ruta, prueba::personas::supervisor);
+    const auto volver = qScopeGuard([this] {
+        delete m_w;
+        m_w = nullptr;
+        m_p = std::make_unique<prueba::Puesto>(m_g, m_ruta, prueba::personas::supervisor);
+    });
+    abrir(7);
+    QVERIFY(QTest::qWaitForWindowActive(m_w));
+    auto teclado = [] {
+        QWidget *caja = QApplication::activeModalWidget();
+        return caja && caja->focusWidget() ? caja->focusWidget() : caja;
+    };
+    QTimer::singleShot(200, this, [teclado] {
+        QVERIFY(teclado());
+        prueba::teclear(teclado(), u"LAV00000000502\rLAV00000000503\r"_s);
+        QTimer::singleShot(300, [teclado] { QTest::keyClick(teclado(), Qt::Key_Return); });
+    });
+    prueba::teclear(m_w->Cod, u"LAV00000000501\rLAV00000000501\r"_s);
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(g.textos(),
+             QStringList{u"informacion: El código LAV00000000501 ya existe en este conteo."_s});
+    QStringList codigos;
+    for (const QVariantList &l : lineas())
+        codigos << l.at(1).toString();
+    QCOMPARE(codigos, (QStringList{u"LAV00000000501"_s, u"LAV00000000502"_s, u"LAV00000000503"_s}));
 }
 
 QTEST_MAIN(TstConteo)
