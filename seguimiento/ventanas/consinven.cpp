@@ -154,7 +154,7 @@ void Tfconsinven::F6Movimiento()
     m_dm.periodo_desde = texto(QDate(c.year(), c.month(), 1));
     m_dm.articulo_seleccionado = articuloDe(m_datos->CInventario, Grilla->filaActual());
     m_dm.bodega_seleccionada = bodega().isNull() ? QString() : bodega().toString();
-    abrirHermana(new Tfconsinvendet(m_dm, m_hermanas + 1));
+    abrirHermana(new Tfconsinvendet(m_dm, m_hermanas + 1, c));
 }
 
 void Tfconsinven::dobleClic(int fila)
@@ -168,14 +168,17 @@ void Tfconsinven::closeEvent(QCloseEvent *evento)
     VentanaConsulta::closeEvent(evento);
 }
 
-Tfconsinvendet::Tfconsinvendet(Tfdm &dm, int hermanas, QWidget *padre)
+Tfconsinvendet::Tfconsinvendet(Tfdm &dm, int hermanas, const QDate &corte, QWidget *padre)
     : VentanaConsulta(dm, hermanas, padre)
     , m_datos(new seguimiento::ExistenciasPunto(dm.Tramvel, this))
+    , m_articulo(dm.articulo_seleccionado)
+    , m_punto(dm.bodega_seleccionada)
 {
     setObjectName(u"fconsinvendet"_s);
     setWindowTitle(u"Consulta de Inventario"_s);
     const Filtros f = filtros(this, dm);
     Corte = f.corte;
+    Corte->setDate(corte);
     LBod = f.bodega;
     ckfiltro = f.filtro;
     SBCalcula = botonDeBarra(this, u"SBCalcula"_s, u"F2:Calcula"_s);
@@ -216,9 +219,12 @@ Tfconsinvendet::~Tfconsinvendet()
 
 void Tfconsinvendet::activada()
 {
-    // The point handed over comes back, whatever the user chose here meanwhile.
-    const QString punto = m_dm.bodega_seleccionada;
-    LBod->setCurrentIndex(punto.isEmpty() ? -1 : LBod->findData(punto.toInt()));
+    // Read once, for what was handed over when the window was made; coming back to the
+    // window keeps what it shows.
+    if (m_leida)
+        return;
+    m_leida = true;
+    LBod->setCurrentIndex(m_punto.isEmpty() ? -1 : LBod->findData(m_punto.toInt()));
     F2Calcula();
     Grilla->setFocus();
 }
@@ -229,7 +235,7 @@ void Tfconsinvendet::F2Calcula()
     const QVariant punto =
         LBod->currentIndex() < 0 ? QVariant(QMetaType::fromType<int>()) : LBod->currentData();
     try {
-        m_datos->prepararDetalle(punto, Corte->date(), m_dm.articulo_seleccionado);
+        m_datos->prepararDetalle(punto, Corte->date(), m_articulo);
         reabrir(m_datos->CInventarioDet, Grilla, {u"CODIGO"_s});
     } catch (const datos::Abortado &) {
     } catch (const std::exception &e) {

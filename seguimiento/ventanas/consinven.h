@@ -3,6 +3,8 @@
 #include "seguimiento/reglas/existenciaspunto.h"
 #include "seguimiento/ventanas/ventanaconsulta.h"
 
+#include <QDate>
+
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -41,13 +43,17 @@ private:
 
 /// The units of one article at a control point at the end of a cut-off day. The article and
 /// the point are the ones handed over in the core module (`articulo_seleccionado`,
-/// `bodega_seleccionada`); each time the user comes back to the window the point handed
-/// over is put back and the list read again.
+/// `bodega_seleccionada`) when the window is made, and the cut-off is the stock window's;
+/// the list is read when the window first shows. What is handed over later (another row
+/// chosen elsewhere) does not change an open detail: F2 reads it again for the point shown.
 class Tfconsinvendet : public VentanaConsulta
 {
     Q_OBJECT
 public:
-    Tfconsinvendet(Tfdm &dm, int hermanas = 0, QWidget *padre = nullptr);
+    Tfconsinvendet(Tfdm &dm,
+                   int hermanas = 0,
+                   const QDate &corte = QDate::currentDate(),
+                   QWidget *padre = nullptr);
     ~Tfconsinvendet() override;
 
     QDateEdit *Corte;
@@ -64,4 +70,7 @@ private:
     void F2Calcula();
     seguimiento::ExistenciasPunto *m_datos;
     datos::ModeloConjunto *m_modelo = nullptr;
+    QString m_articulo; ///< handed over when the window was made
+    QString m_punto;
+    bool m_leida = false;
 };

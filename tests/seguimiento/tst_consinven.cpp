@@ -26,6 +26,7 @@ private slots:
     void sinBodega();
     void corteEnElPasado();
     void detalleDelArticulo();
+    void detalleConElCorteDeLaConsulta();
 
 private:
     Tfconsinven *abrir();
@@ -168,13 +169,35 @@ void TstConsinven::detalleDelArticulo()
     QCOMPARE(d->LBod->currentData().toInt(), 2);
     QTRY_COMPARE(filas(d, u"CInventarioDet"_s, u"CODIGO"_s),
                  (QList<QVariantList>{{u"LAV"_s, u"LAV000000001"_s}}));
-    // Another point chosen there, then back from another window: the point handed over.
+    // Another point chosen there, another row handed over meanwhile (a double click in the
+    // stock window), then back to the detail: it still shows what the user left in it.
     prueba::elegir(d->LBod, u"Recepción"_s);
     m_w->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_w));
+    m_p->fdm.articulo_seleccionado = u"NEV"_s;
+    m_p->fdm.bodega_seleccionada = u"1"_s;
     d->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(d));
-    QTRY_COMPARE(d->LBod->currentData().toInt(), 2);
+    QTest::qWait(50);
+    QCOMPARE(d->LBod->currentData().toInt(), 1);
+    QCOMPARE(d->LBod->currentText(), u"Recepción"_s);
+    prueba::elegir(d->LBod, u"Calidad"_s);
+    QTest::keyClick(d->Grilla->vista(), Qt::Key_F2);
+    QTRY_COMPARE(filas(d, u"CInventarioDet"_s, u"CODIGO"_s),
+                 (QList<QVariantList>{{u"LAV"_s, u"LAV000000001"_s}}));
+    delete d;
+}
+
+void TstConsinven::detalleConElCorteDeLaConsulta()
+{
+    // The detail lists the units at the stock window's cut-off, not today's.
+    abrir();
+    prueba::elegir(m_w->LBod, u"Calidad"_s);
+    corte(m_w->Corte, QDate(2026, 3, 1));
+    QTest::keyClick(m_w->Grilla->vista(), Qt::Key_F6);
+    Tfconsinvendet *d = nullptr;
+    QTRY_VERIFY((d = qobject_cast<Tfconsinvendet *>(QApplication::activeWindow())));
+    QCOMPARE(d->Corte->date(), QDate(2026, 3, 1));
     delete d;
 }
 
