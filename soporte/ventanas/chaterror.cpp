@@ -191,8 +191,14 @@ void Tfchaterror::login()
         m_fdm.sesion.usuario,
         m_fdm.sesion.clave);
     m_fase = Fase::Login;
-    m_peticion->enviar(soporte::servicio::url(base, soporte::kRutaLogin), cuerpo_chat);
-    SBEnviar->setEnabled(false);
+    if (!m_peticion->enviar(soporte::servicio::url(base, soporte::kRutaLogin), cuerpo_chat)) {
+        m_fase = Fase::Ninguna;
+        return;
+    }
+    // The sign-in may take as long as a question: the user sees the same notice, and
+    // nothing to press that could not act meanwhile.
+    Label1->setText(QStringLiteral("Conectando con el servicio de soporte..."));
+    mostrarEspera(true); // centred again when the window gets its size
 }
 
 void Tfchaterror::activada()
@@ -268,7 +274,7 @@ void Tfchaterror::alTerminar(const soporte::Respuesta &respuesta)
 
 void Tfchaterror::terminarLogin(const soporte::Respuesta &respuesta)
 {
-    SBEnviar->setEnabled(true);
+    mostrarEspera(false);
     if (!respuesta.aceptada()) {
         mostrarFallo(respuesta);
         return;

@@ -67,6 +67,7 @@ private slots:
     void redirecciones_data();
     void redirecciones();
     void respuestaLenta();
+    void inicioDeSesionLento();
     void sinRespuesta();
     void registroNoEscribible();
     void desdeElDialogoDeError();
@@ -464,6 +465,29 @@ void TstChat::respuestaLenta()
     QCOMPARE(m_servicio->recibidas.size(), 3);
     QTest::keyClick(w->DBMemo2, Qt::Key_Escape);
     QTRY_VERIFY(!viva);
+}
+
+void TstChat::inicioDeSesionLento()
+{
+    // While the sign-in is out the user sees the waiting notice, and no button that could
+    // not act; once it answers, the window is ready for a question.
+    m_servicio->responder = [](const prueba::PeticionRecibida &p) {
+        RespuestaPrueba r =
+            json(p.ruta() == soporte::kRutaLogin ? "{\"token\":\"t\"}" : "{\"text\":\"listo\"}");
+        r.retener = p.ruta() == soporte::kRutaLogin;
+        return r;
+    };
+    Tfchaterror *w = abrir({});
+    QTRY_COMPARE(m_servicio->retenidas(), 1);
+    QVERIFY(w->AdvPanel1->isVisible());
+    QCOMPARE(w->Label1->text(), u"Conectando con el servicio de soporte..."_s);
+    QVERIFY(!w->PngSpeedButton2->isEnabled());
+    QVERIFY(!w->SBEnviar->isEnabled());
+    m_servicio->soltar();
+    QTRY_VERIFY(!w->ocupada());
+    QVERIFY(!w->AdvPanel1->isVisible());
+    QVERIFY(w->PngSpeedButton2->isEnabled());
+    QVERIFY(w->SBEnviar->isEnabled());
 }
 
 void TstChat::sinRespuesta()
