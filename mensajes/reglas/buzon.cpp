@@ -47,7 +47,8 @@ QList<Aviso> Buzon::pendientes(const QString &usuario)
             m_db,
             QStringLiteral(
                 "SELECT MENS_ID, MENS_AUTOR, MENS_MENSAJE, MENS_NIVEL, MENS_FECHA, MENS_HORA "
-                "FROM MENSAJERIA WHERE MENS_DESTINO = ? AND MENS_LEIDO = 'N' "
+                "FROM MENSAJERIA WHERE MENS_DESTINO IN (CAST(? AS VARCHAR(10)), "
+                "UPPER(CAST(? AS VARCHAR(10)))) AND MENS_LEIDO = 'N' "
                 "UNION ALL "
                 "SELECT M.MENS_ID, M.MENS_AUTOR, M.MENS_MENSAJE, M.MENS_NIVEL, M.MENS_FECHA, "
                 "M.MENS_HORA FROM MENSAJERIA_PENDIENTE P JOIN MENSAJERIA M ON M.MENS_ID = "
@@ -55,7 +56,9 @@ QList<Aviso> Buzon::pendientes(const QString &usuario)
                 "ORDER BY 1"));
     QList<Aviso> r;
     bd::Transaccion t(m_db, bd::Transaccion::Modo::Lectura);
-    m_pendientes->ejecutar(t, {usuario, usuario});
+    // Addressed as the user was registered, or as the server holds user names (upper case):
+    // a code typed in lower case at sign-in still gets its messages.
+    m_pendientes->ejecutar(t, {usuario, usuario, usuario});
     while (m_pendientes->siguiente())
         r << Aviso{m_pendientes->valor(0).toInt(),
                    m_pendientes->valor(1).toString(),

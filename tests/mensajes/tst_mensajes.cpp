@@ -39,6 +39,7 @@ private slots:
     void avisosPorNivel();
     void contestar();
     void paraTodos();
+    void usuarioEnMinusculas();
     void sinConexion();
     void mensajeAUnUsuario();
     void respuestaYLectura();
@@ -249,6 +250,15 @@ void TstMensajes::paraTodos()
     firmarComo(u"BETO"_s);
     mensajes::Buzon(m_dm->Tramvel).marcarLeido(ajeno, u"BETO"_s);
     QCOMPARE(leido(ajeno), u"S"_s);
+}
+
+void TstMensajes::usuarioEnMinusculas()
+{
+    // Signed in as "beto": the server holds him as BETO, and so do the messages sent to him.
+    enviar(u"ANA"_s, u"BETO"_s, u"Para Beto"_s);
+    sondearComo(u"beto"_s);
+    QTRY_VERIFY(m_s->ventana()->isVisible());
+    QVERIFY(m_s->ventana()->textoActual().contains(u"Para Beto"_s));
 }
 
 void TstMensajes::sinConexion()
