@@ -1,5 +1,6 @@
 #include "seguimiento/reglas/viajes.h"
 
+#include "base/bd/errorbd.h"
 #include "base/bd/firebird.h"
 
 #include <QDate>
@@ -141,9 +142,34 @@ void ViajesDespacho::agregarRemisiones(int id, const QList<int> &remisiones)
     bd::Sentencia insertar(m_db,
                            u"INSERT INTO VIAJES_DESPACHO_REMISIONES (VIDE_ID, VIDR_ITEM, "
                            "VIDR_IDREM) VALUES (?, ?, ?)"_s);
-    for (int i = 0; i < remisiones.size(); ++i)
-        insertar.ejecutar(t, {id, primero + i, remisiones.at(i)});
-    t.confirmar();
+    try {
+        for (int i = 0; i < remisiones.size(); ++i)
+            insertar.ejecutar(t, {id, primero + i, remisiones.at(i)});
+        t.confirmar();
+    } catch (const bd::ErrorBD &e) {
+        if (e.tipo() != ClaseFallo::ClaveDuplicada)
+            throw;
+        // Another dispatcher took one of them first: say which, and on which trip.
+        if (t.activa())
+            t.deshacer();
+        for (int remision : remisiones) {
+            const QVariantList f = m_db.primeraFila(
+                u"SELECT R.PREF_PRE || R.REVT_NUMERO, V.VIDE_ID, V.VIDE_VEHICULO FROM "
+                "VIAJES_DESPACHO_REMISIONES VR JOIN REMISIONES_VENTA R ON R.REVT_ID = "
+                "VR.VIDR_IDREM JOIN VIAJES_DESPACHO V ON V.VIDE_ID = VR.VIDE_ID WHERE "
+                "VR.VIDR_IDREM = ? AND VR.VIDE_ID <> ?"_s,
+                {remision, id});
+            if (!f.isEmpty())
+                throw bd::ErrorBD(u"La remisión %1 ya va en el viaje %2 del vehículo %3."_s.arg(
+                                      f.at(0).toString().trimmed(),
+                                      f.at(1).toString(),
+                                      f.at(2).toString().trimmed()),
+                                  {},
+                                  {},
+                                  ClaseFallo::ReglaDelServidor);
+        }
+        throw;
+    }
 }
 
 QList<std::pair<QString, QString>> ViajesDespacho::vehiculos()

@@ -17,6 +17,7 @@ private slots:
     void initTestCase();
     void viajeCompleto();
     void vehiculoLargo();
+    void remisionTomadaPorOtroDespachador();
 
 private:
     /// Stores the exit of a unit from point 2 on a trip, after its entries at 1 and 2.
@@ -147,6 +148,34 @@ void TstViajes::vehiculoLargo()
         m_db.valor(u"SELECT COUNT(*) FROM VIAJES_DESPACHO WHERE VIDE_VEHICULO LIKE 'CAMION%'"_s)
             .toInt(),
         0);
+}
+
+void TstViajes::remisionTomadaPorOtroDespachador()
+{
+    // Two dispatchers attach the same remission to their trips: the second hears which
+    // remission and which trip holds it, and his trip keeps none of the list.
+    m_db.ejecutar(u"INSERT INTO REMISIONES_VENTA (REVT_ID, PREF_PRE, REVT_NUMERO, REVT_FECHA, "
+                  "TERC_NIT) VALUES (7, '0000', '000007', CURRENT_DATE, '800')"_s);
+    m_db.ejecutar(u"INSERT INTO REMISIONES_VENTA (REVT_ID, PREF_PRE, REVT_NUMERO, REVT_FECHA, "
+                  "TERC_NIT) VALUES (8, '0000', '000008', CURRENT_DATE, '800')"_s);
+    for (int viaje : {70001, 70002})
+        m_db.ejecutar(u"INSERT INTO VIAJES_DESPACHO (VIDE_ID, VIDE_VEHICULO, VIDE_VIAJE, "
+                      "VIDE_FECHA, VIDE_ABIERTO) VALUES (?, 'CAM1', 1, CURRENT_DATE, 'S')"_s,
+                      {viaje});
+    bd::Conexion uno, otro;
+    uno.conectar(prueba::Bases::como(m_db.credenciales().baseDatos, prueba::personas::despacho));
+    otro.conectar(prueba::Bases::como(m_db.credenciales().baseDatos, prueba::personas::despacho));
+    seguimiento::ViajesDespacho(uno).agregarRemisiones(70001, {7});
+    try {
+        seguimiento::ViajesDespacho(otro).agregarRemisiones(70002, {8, 7});
+        QFAIL("the remission is on another trip");
+    } catch (const bd::ErrorBD &e) {
+        QCOMPARE(e.textoBD(),
+                 u"La remisión 0000000007 ya va en el viaje 70001 del vehículo CAM1."_s);
+    }
+    QCOMPARE(m_db.valor(u"SELECT COUNT(*) FROM VIAJES_DESPACHO_REMISIONES WHERE VIDE_ID = 70002"_s)
+                 .toInt(),
+             0);
 }
 
 QTEST_GUILESS_MAIN(TstViajes)
