@@ -10,6 +10,7 @@
 #include "widgets/paneldegradado.h"
 #include "widgets/rejilla/impresionrejilla.h"
 #include "widgets/rejilla/rejilla.h"
+#include "widgets/ventanahija.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -118,6 +119,11 @@ void Tfprincipal::ejecutar(const QString &comando)
     if (!ventana)
         return; // an inert command
     if (QWidget *w = ventana(*this)) {
+        // A window that said why it cannot open (from its constructor) is never framed.
+        if (auto *h = qobject_cast<VentanaHija *>(w); h && h->noAbrir()) {
+            delete w;
+            return;
+        }
         for (Rejilla *r : w->findChildren<Rejilla *>())
             r->setImpresora(m_impresora.get());
         QMdiSubWindow *sub = m_mdi->addSubWindow(w);

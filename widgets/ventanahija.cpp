@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 /// Property of a panel whose keys are its own.
 const char *const kTeclasPropias = "teclasPropias";
@@ -92,6 +94,11 @@ void VentanaHija::vigilar(QObject *objeto)
 void VentanaHija::showEvent(QShowEvent *evento)
 {
     QWidget::showEvent(evento);
+    m_mostrada = true;
+    if (std::exchange(m_noAbrir, false)) {
+        cerrarVentana();
+        return;
+    }
     for (QObject *hijo : children())
         vigilar(hijo);
     if (auto *marco = qobject_cast<QMdiSubWindow *>(parentWidget()); marco && !m_vigilandoMarco) {
@@ -165,8 +172,15 @@ bool VentanaHija::eventFilter(QObject *objeto, QEvent *evento)
 
 void VentanaHija::cerrarVentana()
 {
-    // The frame is looked up when the close runs: a window may ask for it while it is
-    // still being built, before the main window has framed it.
+    // Asked while it is still being built (its point takes no such movements, say): it is
+    // not to open at all. Nothing is queued that a message box's own event loop could run
+    // under the constructor; whoever frames windows asks noAbrir() and drops it, and a
+    // window shown all the same closes as soon as it shows.
+    if (!m_mostrada) {
+        m_noAbrir = true;
+        return;
+    }
+    // The frame is looked up when the close runs.
     QMetaObject::invokeMethod(
         this,
         [this] {

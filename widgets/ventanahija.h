@@ -29,7 +29,11 @@ public:
     ~VentanaHija() override;
 
     /// Closes the window (its MDI frame when it has one) once the running handler returns.
+    /// Called before the window was ever shown (from its constructor), it marks the window
+    /// as one not to open.
     void cerrarVentana();
+    /// The window closed itself while it was being built: it is not to be framed or shown.
+    bool noAbrir() const { return m_noAbrir; }
 
 protected:
     /// Binds a key to a button: the key clicks it.
@@ -66,4 +70,6 @@ private:
     QHash<int, std::function<void()>> m_teclas;
     QPointer<QWidget> m_inicial;
     bool m_vigilandoMarco = false;
+    bool m_mostrada = false; ///< shown at least once
+    bool m_noAbrir = false;  ///< asked to close before it was ever shown
 };

@@ -62,12 +62,15 @@ Tfentrada::Tfentrada(Tfdm &dm, TfdmArt &articulos, QWidget *padre)
     vincular(EDoc, QStringLiteral("MVIN_NRODOC"));
     vincular(EVeh, QStringLiteral("MVIN_VEHICULO"));
 
-    reiniciarBuffer();
+    // A user whose point takes no entries hears it once, and the window does not open.
     const int punto = this->dm().sesion.punto_venta;
-    if (punto != 0 && !aplicarPunto(punto)) {
+    m_cerrando = punto != 0 && !reglas().punto(punto).entradas;
+    reiniciarBuffer();
+    if (m_cerrando) {
         mensaje(QStringLiteral("La bodega asignada al usuario no permite registrar entradas."));
-        m_cerrando = true;
         cerrarVentana();
+    } else if (punto != 0) {
+        aplicarPunto(punto);
     }
     Timer1.start();
 }

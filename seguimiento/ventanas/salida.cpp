@@ -235,12 +235,15 @@ Tfsalida::Tfsalida(Tfdm &dm, TfdmArt &articulos, Tdmctrinv &ctrinv, QWidget *pad
     for (QWidget *w : std::as_const(m_controlesViaje))
         w->setVisible(false);
 
+    // A user whose point takes no exits hears it once, and the window does not open.
     m_punto = this->dm().sesion.punto_venta;
+    m_cerrando = m_punto != 0 && !reglas().punto(m_punto).salidas;
     reiniciarBuffer();
-    if (m_punto != 0 && !aplicarPunto(m_punto)) {
+    if (m_cerrando) {
         mensaje(u"La bodega asignada al usuario no permite registrar salidas."_s);
-        m_cerrando = true;
         cerrarVentana();
+    } else if (m_punto != 0) {
+        aplicarPunto(m_punto);
     }
     Timer1.start();
 }

@@ -22,6 +22,7 @@
 #include "seguimiento/ventanas/devolucion.h"
 #include "seguimiento/ventanas/entrada.h"
 #include "seguimiento/ventanas/salida.h"
+#include "widgets/interlocutorwidgets.h"
 #include "widgets/paneldegradado.h"
 #include "widgets/rejilla/rejilla.h"
 
@@ -149,6 +150,8 @@ private slots:
     void claveFueraDeLaLinea_data();
     void claveFueraDeLaLinea();
     void trabajoDeCadaUsuario();
+    void ventanaQueNoSeAbre_data();
+    void ventanaQueNoSeAbre();
 
 private:
     std::unique_ptr<Tfprincipal> firmar(const QStringList &parametros);
@@ -1239,6 +1242,73 @@ void TstShell::trabajoDeCadaUsuario()
                  2);
     }
     w.reset();
+}
+
+namespace {
+
+/// Records what is shown, and shows information boxes for real: each runs its own event
+/// loop, where whatever the program queued runs too.
+class GrabadoraConCajas : public prueba::Grabadora
+{
+public:
+    void informacion(const QString &texto) override
+    {
+        Grabadora::informacion(texto);
+        m_cajas.informacion(texto);
+    }
+
+private:
+    InterlocutorWidgets m_cajas;
+};
+
+} // namespace
+
+void TstShell::ventanaQueNoSeAbre_data()
+{
+    QTest::addColumn<QString>("comando");
+    QTest::addColumn<int>("punto");
+    QTest::addColumn<QString>("mensaje");
+    QTest::newRow("salidas en la recepción")
+        << u"salidas"_s << 1 << u"La bodega asignada al usuario no permite registrar salidas."_s;
+    QTest::newRow("entradas donde no se reciben")
+        << u"entradas"_s << 99 << u"La bodega asignada al usuario no permite registrar entradas."_s;
+}
+
+void TstShell::ventanaQueNoSeAbre()
+{
+    // The user's point takes no such movements: he hears it once, in a real box that the
+    // operator dismisses, and the window is never framed (nothing runs under its
+    // constructor while the box waits).
+    QFETCH(QString, comando);
+    QFETCH(int, punto);
+    QFETCH(QString, mensaje);
+    GrabadoraConCajas g;
+    Tfdm fdm(g);
+    TfdmArt art(fdm.Tramvel);
+    Tdmctrinv ctr(fdm.Tramvel);
+    Tfprincipal w(fdm, art, ctr, {m_inst, u"ADMIN"_s, u"x"_s, u"NOR"_s});
+    w.terminar = [] {};
+    w.FormActivate();
+    QVERIFY(w.configurado());
+    if (punto == 99) // a point that takes no entries
+        fdm.Tramvel.ejecutar(u"UPDATE OR INSERT INTO BODEGA_CONTROL (BODC_COD, BODE_COD, "
+                             "BODC_ORDEN, BODC_NOMBRE, BODC_ENTRADA, BODE_SALIDA) VALUES (99, "
+                             "'01', 9, 'Archivo', 'N', 'N') MATCHING (BODC_COD)"_s);
+    fdm.sesion.punto_venta = punto;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTimer persona; // reads the box, then presses Enter
+    persona.setInterval(100);
+    connect(&persona, &QTimer::timeout, this, [] {
+        if (QWidget *caja = QApplication::activeModalWidget())
+            QTest::keyClick(caja, Qt::Key_Return);
+    });
+    persona.start();
+    w.ejecutar(comando);
+    persona.stop();
+    QCOMPARE(g.textos(), QStringList{u"informacion: "_s + mensaje});
+    QTest::qWait(50);
+    QVERIFY(w.mdi()->subWindowList().isEmpty());
 }
 
 QTEST_MAIN(TstShell)

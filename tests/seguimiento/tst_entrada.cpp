@@ -337,11 +337,12 @@ void TstEntrada::sinPuntoAsignado()
 
 void TstEntrada::puntoSinEntradas()
 {
+    // Said once (it was said twice, the second box running the first one's close under
+    // the constructor), and the window closes as soon as it is shown.
     abrir(4, 0, false);
     QCOMPARE(m_g.textos(),
-             (QStringList{
-                 u"informacion: La bodega asignada 4 no permite registrar entradas."_s,
-                 u"informacion: La bodega asignada al usuario no permite registrar entradas."_s}));
+             QStringList{
+                 u"informacion: La bodega asignada al usuario no permite registrar entradas."_s});
     QTRY_VERIFY(!m_w || !m_w->isVisible());
 }
 
