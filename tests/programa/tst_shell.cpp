@@ -1110,7 +1110,9 @@ V *TstShell::abrirComo(std::unique_ptr<Tfprincipal> &w,
                        const QString &usuario,
                        const QString &boton)
 {
-    // A new sign-in from the launcher, then the window's button in the left panel.
+    // A new sign-in from the launcher, then the window's button in the left panel. The
+    // previous main window goes before the modules it used.
+    w.reset();
     cleanup();
     init();
     w = firmar({m_inst, usuario, u"demo"_s, u"NOR"_s});
