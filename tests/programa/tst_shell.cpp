@@ -17,12 +17,12 @@
 #include "prueba/grabadora.h"
 #include "prueba/interaccion.h"
 #include "prueba/modelofilas.h"
+#include "prueba/ventanas.h"
 #include "seguimiento/reglas/dmctrin.h"
 #include "seguimiento/ventanas/conteo.h"
 #include "seguimiento/ventanas/devolucion.h"
 #include "seguimiento/ventanas/entrada.h"
 #include "seguimiento/ventanas/salida.h"
-#include "widgets/interlocutorwidgets.h"
 #include "widgets/paneldegradado.h"
 #include "widgets/rejilla/rejilla.h"
 
@@ -1200,12 +1200,7 @@ void TstShell::trabajoDeCadaUsuario()
                     .toInt() == viaje)
                 fila = f;
         QVERIFY(fila >= 0);
-        QTableView *vista = grilla->vista();
-        const QPoint centro =
-            vista->visualRect(grilla->proxy()->index(fila, grilla->columnasVisibles().value(0)))
-                .center();
-        QTest::mouseClick(vista->viewport(), Qt::LeftButton, {}, centro);
-        QTest::mouseDClick(vista->viewport(), Qt::LeftButton, {}, centro);
+        prueba::dobleClicFila(grilla, fila);
         QTRY_VERIFY(!panel->isVisible());
         QCOMPARE(v->viajeActual(), viaje);
         auto *cod = v->findChild<QLineEdit *>(u"Cod"_s);
@@ -1246,25 +1241,6 @@ void TstShell::trabajoDeCadaUsuario()
     w.reset();
 }
 
-namespace {
-
-/// Records what is shown, and shows information boxes for real: each runs its own event
-/// loop, where whatever the program queued runs too.
-class GrabadoraConCajas : public prueba::Grabadora
-{
-public:
-    void informacion(const QString &texto) override
-    {
-        Grabadora::informacion(texto);
-        m_cajas.informacion(texto);
-    }
-
-private:
-    InterlocutorWidgets m_cajas;
-};
-
-} // namespace
-
 void TstShell::ventanaQueNoSeAbre_data()
 {
     QTest::addColumn<QString>("comando");
@@ -1284,7 +1260,7 @@ void TstShell::ventanaQueNoSeAbre()
     QFETCH(QString, comando);
     QFETCH(int, punto);
     QFETCH(QString, mensaje);
-    GrabadoraConCajas g;
+    prueba::GrabadoraConCajas g;
     Tfdm fdm(g);
     TfdmArt art(fdm.Tramvel);
     Tdmctrinv ctr(fdm.Tramvel);

@@ -8,9 +8,9 @@
 #include "prueba/grabadora.h"
 #include "prueba/interaccion.h"
 #include "prueba/puesto.h"
+#include "prueba/ventanas.h"
 #include "seguimiento/reglas/dmctrin.h"
 #include "seguimiento/ventanas/conteo.h"
-#include "widgets/interlocutorwidgets.h"
 #include "widgets/rejilla/rejilla.h"
 
 #include <QCheckBox>
@@ -306,29 +306,11 @@ void TstConteo::rafagaDeEscaner()
              2000);
 }
 
-namespace {
-
-/// Records what is shown, and shows information boxes for real, as the program does.
-class GrabadoraConCajas : public prueba::Grabadora
-{
-public:
-    void informacion(const QString &texto) override
-    {
-        Grabadora::informacion(texto);
-        m_cajas.informacion(texto);
-    }
-
-private:
-    InterlocutorWidgets m_cajas;
-};
-
-} // namespace
-
 void TstConteo::escaneoMientrasHayUnMensaje()
 {
     // A repeated unit puts up "ya existe en este conteo" while the scanner goes on: the
     // units scanned meanwhile are counted, and the operator's Enter only closes the box.
-    GrabadoraConCajas g;
+    prueba::GrabadoraConCajas g;
     m_p = std::make_unique<prueba::Puesto>(g, m_ruta, prueba::personas::supervisor);
     const auto volver = qScopeGuard([this] {
         delete m_w;

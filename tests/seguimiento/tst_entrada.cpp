@@ -6,9 +6,9 @@
 #include "prueba/entornoprueba.h"
 #include "prueba/grabadora.h"
 #include "prueba/interaccion.h"
+#include "prueba/ventanas.h"
 #include "seguimiento/reglas/dmctrin.h"
 #include "seguimiento/ventanas/entrada.h"
-#include "widgets/interlocutorwidgets.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -369,30 +369,6 @@ void TstEntrada::grabacionRechazadaDejaLaVentanaLista()
     QVERIFY2(fila.value(1).toDateTime() >= antes, qPrintable(fila.value(1).toString()));
 }
 
-namespace {
-
-/// Records what is shown, and shows information and error boxes for real, as the program
-/// does.
-class GrabadoraConCajas : public prueba::Grabadora
-{
-public:
-    void informacion(const QString &texto) override
-    {
-        Grabadora::informacion(texto);
-        m_cajas.informacion(texto);
-    }
-    void dialogoError(const QString &mensaje, const QString &crudo) override
-    {
-        Grabadora::dialogoError(mensaje, crudo);
-        m_cajas.dialogoError(mensaje, crudo);
-    }
-
-private:
-    InterlocutorWidgets m_cajas;
-};
-
-} // namespace
-
 void TstEntrada::cadaFalloDeGrabacion_data()
 {
     QTest::addColumn<QString>("codigo");
@@ -412,7 +388,7 @@ void TstEntrada::cadaFalloDeGrabacion()
     // the operator chosen, however fast the scanner types them.
     QFETCH(QString, codigo);
     QFETCH(QString, mensaje);
-    GrabadoraConCajas g; // the error box is a real one, with its own event loop
+    prueba::GrabadoraConCajas g; // the error box is a real one, with its own event loop
     prepararModulos(g);
     const auto volver = qScopeGuard([this] { prepararModulos(m_g); });
     abrir(1, 2);
@@ -464,7 +440,7 @@ void TstEntrada::sinPermisoParaNingunaGrabacion()
     // An installation that forgot a grant the movement triggers need: every store fails.
     // The scanner goes on while each error box is up, and the operator dismisses each box:
     // every code is refused on its own, in Spanish, never appended to the one before.
-    GrabadoraConCajas g; // outlives the modules that speak through it
+    prueba::GrabadoraConCajas g; // outlives the modules that speak through it
     prueba::cambiarEsquema(
         m_ruta, {u"REVOKE USAGE ON EXCEPTION VIAJE_CERRADO FROM PUBLIC"_s}, false);
     const auto devolver = qScopeGuard([this] {
@@ -674,7 +650,7 @@ void TstEntrada::fallosDelChequeoDevuelvenElFoco()
 
 void TstEntrada::escaneoMientrasHayUnMensaje()
 {
-    GrabadoraConCajas g;
+    prueba::GrabadoraConCajas g;
     prepararModulos(g);
     abrir(1);
     // While "Código incorrecto." is up, the scanner sends two more codes, and the second

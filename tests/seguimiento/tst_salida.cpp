@@ -7,6 +7,7 @@
 #include "prueba/grabadora.h"
 #include "prueba/interaccion.h"
 #include "prueba/puesto.h"
+#include "prueba/ventanas.h"
 #include "seguimiento/reglas/dmctrin.h"
 #include "seguimiento/reglas/viajes.h"
 #include "seguimiento/ventanas/buscremi.h"
@@ -53,7 +54,6 @@ private:
     void clic(const QString &boton);
     /// Clicks a row of a grid (a row as shown), with the keys held that the user holds.
     static void clicFila(Rejilla *grilla, int fila, Qt::KeyboardModifiers teclas = {});
-    static void dobleClicFila(Rejilla *grilla, int fila);
     /// Makes trip `id` current the way a user does: the open trips' list, a double click.
     void tomarViaje(int id);
     /// A dialog the window opened, once it is shown.
@@ -173,17 +173,6 @@ void TstSalida::clicFila(Rejilla *grilla, int fila, Qt::KeyboardModifiers teclas
     QTest::mouseClick(vista->viewport(), Qt::LeftButton, teclas, vista->visualRect(i).center());
 }
 
-void TstSalida::dobleClicFila(Rejilla *grilla, int fila)
-{
-    // As the system delivers it: press and release, then the second press as a double click.
-    QTableView *vista = grilla->vista();
-    const QPoint centro =
-        vista->visualRect(grilla->proxy()->index(fila, grilla->columnasVisibles().value(0)))
-            .center();
-    QTest::mouseClick(vista->viewport(), Qt::LeftButton, {}, centro);
-    QTest::mouseDClick(vista->viewport(), Qt::LeftButton, {}, centro);
-}
-
 void TstSalida::tomarViaje(int id)
 {
     clic(u"SBViajes"_s);
@@ -193,7 +182,7 @@ void TstSalida::tomarViaje(int id)
     auto *grilla = control<Rejilla>(u"GrillaViajes"_s);
     const int fila = int(columna(grilla, u"CAbiertos"_s, u"VIDE_ID"_s).indexOf(id));
     QVERIFY(fila >= 0);
-    dobleClicFila(grilla, fila);
+    prueba::dobleClicFila(grilla, fila);
     QTRY_VERIFY(!panel->isVisible());
     QCOMPARE(m_w->viajeActual(), id);
 }
