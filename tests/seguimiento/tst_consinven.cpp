@@ -169,22 +169,24 @@ void TstConsinven::detalleDelArticulo()
     QCOMPARE(d->LBod->currentData().toInt(), 2);
     QTRY_COMPARE(filas(d, u"CInventarioDet"_s, u"CODIGO"_s),
                  (QList<QVariantList>{{u"LAV"_s, u"LAV000000001"_s}}));
-    // Another point chosen there, another row handed over meanwhile (a double click in the
-    // stock window), then back to the detail: it still shows what the user left in it.
-    prueba::elegir(d->LBod, u"Recepción"_s);
+    // Back in the stock window the user looks at another point and opens its detail too
+    // (which hands another point and article over); the first detail, when he comes back to
+    // it, still lists what it was opened for.
     m_w->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_w));
-    m_p->fdm.articulo_seleccionado = u"NEV"_s;
-    m_p->fdm.bodega_seleccionada = u"1"_s;
+    prueba::elegir(m_w->LBod, u"Recepción"_s);
+    QTest::keyClick(m_w->Grilla->vista(), Qt::Key_F2);
+    QTest::keyClick(m_w->Grilla->vista(), Qt::Key_F6);
+    Tfconsinvendet *otro = nullptr;
+    QTRY_VERIFY((otro = qobject_cast<Tfconsinvendet *>(QApplication::activeWindow())) && otro != d);
+    QCOMPARE(m_p->fdm.bodega_seleccionada, u"1"_s);
     d->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(d));
     QTest::qWait(50);
-    QCOMPARE(d->LBod->currentData().toInt(), 1);
-    QCOMPARE(d->LBod->currentText(), u"Recepción"_s);
-    prueba::elegir(d->LBod, u"Calidad"_s);
-    QTest::keyClick(d->Grilla->vista(), Qt::Key_F2);
-    QTRY_COMPARE(filas(d, u"CInventarioDet"_s, u"CODIGO"_s),
-                 (QList<QVariantList>{{u"LAV"_s, u"LAV000000001"_s}}));
+    QCOMPARE(d->LBod->currentData().toInt(), 2);
+    QCOMPARE(filas(d, u"CInventarioDet"_s, u"CODIGO"_s),
+             (QList<QVariantList>{{u"LAV"_s, u"LAV000000001"_s}}));
+    delete otro;
     delete d;
 }
 
