@@ -189,6 +189,20 @@ void TstShell::initTestCase()
         u"INSERT INTO usuario (USER_COD, VEND_COD, PTVT_ID, SUCU_ID) VALUES ('oper2', NULL, NULL, NULL)"_s);
     g.ejecutar(
         u"INSERT INTO usuario (usua_cod, usua_nombre, usua_admin) VALUES ('FORANEO', 'De otra', 'N')"_s);
+    // Users whose point takes no exits (reception) or no entries (an archive point), each
+    // with the right to open that window.
+    c.ejecutar(u"INSERT INTO BODEGA_CONTROL (BODC_COD, BODE_COD, BODC_ORDEN, BODC_NOMBRE, "
+               "BODC_ENTRADA, BODE_SALIDA) VALUES (99, '01', 9, 'Archivo', 'N', 'N')"_s);
+    for (const auto &[usuario, punto, opcion] :
+         {std::tuple{u"AUXILIAR"_s, 1, 20}, std::tuple{u"ARCHIVO"_s, 99, 10}}) {
+        g.ejecutar(u"INSERT INTO usuario (usua_cod, usua_nombre, usua_admin) VALUES (?, ?, 'N')"_s,
+                   {usuario, usuario});
+        c.ejecutar(u"INSERT INTO usuario (USER_COD, PTVT_ID) VALUES (?, ?)"_s, {usuario, punto});
+        for (int permiso : {0, opcion})
+            c.ejecutar(u"INSERT INTO ACCESO_USUARIO (USER_COD, ACUS_MODULO, ACUS_OPCION, ACUS_SI) "
+                       "VALUES (?, 'INVENTARIO', ?, 'S')"_s,
+                       {usuario, permiso});
+    }
     // Company databases that are there but are no database: random bytes, an empty file.
     escribir(bd::rutaCompania(m_inst, u"DAN"_s), bytesAlAzar(64 * 1024, 3));
     escribir(bd::rutaCompania(m_inst, u"VAC"_s), {});
@@ -1243,36 +1257,33 @@ void TstShell::trabajoDeCadaUsuario()
 
 void TstShell::ventanaQueNoSeAbre_data()
 {
+    QTest::addColumn<QString>("usuario");
     QTest::addColumn<QString>("comando");
-    QTest::addColumn<int>("punto");
     QTest::addColumn<QString>("mensaje");
     QTest::newRow("salidas en la recepción")
-        << u"salidas"_s << 1 << u"La bodega asignada al usuario no permite registrar salidas."_s;
+        << u"AUXILIAR"_s << u"salidas"_s
+        << u"La bodega asignada al usuario no permite registrar salidas."_s;
     QTest::newRow("entradas donde no se reciben")
-        << u"entradas"_s << 99 << u"La bodega asignada al usuario no permite registrar entradas."_s;
+        << u"ARCHIVO"_s << u"entradas"_s
+        << u"La bodega asignada al usuario no permite registrar entradas."_s;
 }
 
 void TstShell::ventanaQueNoSeAbre()
 {
-    // The user's point takes no such movements: he hears it once, in a real box that the
-    // operator dismisses, and the window is never framed (nothing runs under its
-    // constructor while the box waits).
+    // The user's point takes no such movements: he hears it once, in a real box that he
+    // dismisses, and the window is never framed (nothing runs under its constructor while
+    // the box waits).
+    QFETCH(QString, usuario);
     QFETCH(QString, comando);
-    QFETCH(int, punto);
     QFETCH(QString, mensaje);
     prueba::GrabadoraConCajas g;
     Tfdm fdm(g);
     TfdmArt art(fdm.Tramvel);
     Tdmctrinv ctr(fdm.Tramvel);
-    Tfprincipal w(fdm, art, ctr, {m_inst, u"ADMIN"_s, u"x"_s, u"NOR"_s});
+    Tfprincipal w(fdm, art, ctr, {m_inst, usuario, u"x"_s, u"NOR"_s});
     w.terminar = [] {};
     w.FormActivate();
     QVERIFY(w.configurado());
-    if (punto == 99) // a point that takes no entries
-        fdm.Tramvel.ejecutar(u"UPDATE OR INSERT INTO BODEGA_CONTROL (BODC_COD, BODE_COD, "
-                             "BODC_ORDEN, BODC_NOMBRE, BODC_ENTRADA, BODE_SALIDA) VALUES (99, "
-                             "'01', 9, 'Archivo', 'N', 'N') MATCHING (BODC_COD)"_s);
-    fdm.sesion.punto_venta = punto;
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QTimer persona; // reads the box, then presses Enter
