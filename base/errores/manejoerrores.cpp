@@ -119,8 +119,7 @@ void ManejoErrores::ManejarError(const DatosConjunto &conjunto, const Fallo &fal
 void ManejoErrores::ManejarError(const Fallo &fallo)
 {
     registrar(fallo);
-    const QString mensaje =
-        mensajeAplicacion(fallo, m_servicios.usuario ? m_servicios.usuario() : QString());
+    const QString mensaje = mensajeAplicacion(fallo, usuario());
     // The database's own words (English, from the client library) stay in the log and
     // behind the dialog's copy and chat buttons; the status line speaks Spanish.
     m_avisos.mostrar_texto(fallo.deBaseDatos ? mensaje : fallo.mensaje);
@@ -154,21 +153,25 @@ void ManejoErrores::mensaje_FE(const QString &mensaje)
     m_interlocutor.informacion(mensaje);
 }
 
+QString ManejoErrores::usuario() const
+{
+    return m_servicios.usuario ? m_servicios.usuario() : QString();
+}
+
 void ManejoErrores::registrar(const Fallo &fallo)
 {
     // The error path never raises: the user still hears of the failure, and a window that
     // reports it goes on. When the install folder's log cannot be written (a read-only
     // share, a full disk) the line goes to the user's own log, with why.
-    const QString usuario = m_servicios.usuario ? m_servicios.usuario() : QString();
     try {
         registro::anotar(m_servicios.carpetaInstalacion ? m_servicios.carpetaInstalacion()
                                                         : QString(),
-                         usuario,
+                         usuario(),
                          fallo.mensaje);
     } catch (const std::exception &e) {
         try {
-            registro::anotar(registro::carpetaPropia(), usuario, fallo.mensaje);
-            registro::anotar(registro::carpetaPropia(), usuario, QString::fromUtf8(e.what()));
+            registro::anotar(registro::carpetaPropia(), usuario(), fallo.mensaje);
+            registro::anotar(registro::carpetaPropia(), usuario(), QString::fromUtf8(e.what()));
         } catch (const std::exception &) {
             // nowhere left to write: the message is still shown
         }
@@ -185,8 +188,7 @@ void ManejoErrores::mostrar(const QString &mensaje, const Fallo &fallo)
     if (fallo.tipo == ClaseFallo::ConexionPerdida)
         texto = kSinServidor;
     else if (fallo.tipo == ClaseFallo::SinPermiso)
-        texto =
-            textoSinPermiso(fallo.mensaje, m_servicios.usuario ? m_servicios.usuario() : QString());
+        texto = textoSinPermiso(fallo.mensaje, usuario());
     else if (fallo.tipo == ClaseFallo::RegistroCambiado)
         texto = kRegistroCambiado; // two users edited one row: the later store finds it changed
     m_interlocutor.dialogoError(texto, fallo.mensaje);

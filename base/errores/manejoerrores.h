@@ -60,6 +60,7 @@ public:
 
 private:
     void registrar(const Fallo &fallo);
+    QString usuario() const; ///< the signed-in user's code, "" before sign-in
     void mostrar(const QString &mensaje, const Fallo &fallo);
     QString mensajeCliente(const DatosConjunto &conjunto, const Fallo &fallo);
 
