@@ -110,15 +110,19 @@ QString estado(bd::Conexion &db, const QString &codigo)
 }
 
 /// Units whose state row differs from the one their movements give (or that lack one, or
-/// have one without movements).
+/// have one without movements): the furthest point and highest exit of the movements from
+/// the latest return on.
 QStringList descuadres(bd::Conexion &db)
 {
     QStringList l;
     for (const QVariantList &f : db.filas(
              u"SELECT COALESCE(U.MVIN_CODIGO, R.MVIN_CODIGO) FROM UNIDAD_RUTA U "
-             "FULL JOIN (SELECT MVIN_CODIGO, MAX(BODC_COD) AS MAXIMO, "
-             "MAX(IIF(MVIN_ENTRADA = 'S', NULL, BODC_COD)) AS SALIDA "
-             "FROM MOVIMIENTO_INVENTARIO GROUP BY MVIN_CODIGO) R ON R.MVIN_CODIGO = U.MVIN_CODIGO "
+             "FULL JOIN (SELECT M.MVIN_CODIGO, MAX(M.BODC_COD) AS MAXIMO, "
+             "MAX(IIF(M.MVIN_ENTRADA = 'S', NULL, M.BODC_COD)) AS SALIDA "
+             "FROM MOVIMIENTO_INVENTARIO M WHERE M.MVIN_ID >= COALESCE((SELECT MAX(D.MVIN_ID) "
+             "FROM MOVIMIENTO_INVENTARIO D WHERE D.MVIN_CODIGO = M.MVIN_CODIGO "
+             "AND D.MVIN_DEVOLUCION = 'S'), 0) "
+             "GROUP BY M.MVIN_CODIGO) R ON R.MVIN_CODIGO = U.MVIN_CODIGO "
              "WHERE U.URUT_MAXIMO IS DISTINCT FROM R.MAXIMO "
              "OR U.URUT_SALIDA IS DISTINCT FROM R.SALIDA"_s))
         l << f.at(0).toString();
@@ -213,8 +217,19 @@ void TstRuta::unaEstacion_data()
     QTest::newRow("devolucion desde otro punto") << u"E1 E2 E9"_s << u"D1"_s << noExiste;
     QTest::newRow("devolucion repetida")
         << u"E1 E2 D1"_s << u"D1"_s << u"El código %1 ya fue devuelto a la bodega 1"_s;
-    QTest::newRow("devolucion tras volver a salir") << u"E1 E2 D1 S2"_s << u"D1"_s << u""_s;
-    QTest::newRow("devuelta sigue adelante") << u"E1 E2 D1"_s << u"E9"_s << u""_s;
+    QTest::newRow("devolucion tras volver a entrar") << u"E1 E2 D1 E2"_s << u"D1"_s << u""_s;
+    // A returned unit is at the point it was returned to, and goes on from there.
+    QTest::newRow("devuelta vuelve a entrar") << u"E1 E2 D1"_s << u"E2"_s << u""_s;
+    QTest::newRow("devuelta no salta") << u"E1 E2 D1"_s << u"E9"_s << previa;
+    QTest::newRow("devuelta no sale de donde ya no esta")
+        << u"E1 E2 D1"_s << u"S2"_s
+        << u"El código %1 no tiene una entrada en la bodega 2 o una salida en la bodega 1"_s;
+    QTest::newRow("devuelta sale de nuevo") << u"E1 E2 S2 E9 D2"_s << u"S2"_s << u""_s;
+    QTest::newRow("devuelta sale una vez")
+        << u"E1 E2 S2 E9 D2 S2"_s << u"S2"_s << u"El código %1 ya salió de la bodega 2"_s;
+    QTest::newRow("devuelta no entra de nuevo atras") << u"E1 E2 S2 E9 D2"_s << u"E2"_s << entrada;
+    QTest::newRow("devuelta recorre la cadena")
+        << u"E1 E2 S2 E9 D2 S2 E9 S9"_s << u"E10"_s << u""_s;
     QTest::newRow("entrada atras sin motivo no es devolucion") << u"E1 E2"_s << u"N1"_s << entrada;
 }
 
@@ -309,6 +324,10 @@ void TstRuta::borrar_data()
     QTest::newRow("entrada intermedia") << u"E1 E2 S2 E9"_s << 1 << u"9|2"_s << u"E9"_s
                                         << u"El código %1 ya tiene una entrada en la bodega."_s;
     QTest::newRow("devolucion") << u"E1 E2 D1"_s << 2 << u"2|"_s << u"D1"_s << u""_s;
+    QTest::newRow("entrada tras devolucion") << u"E1 E2 D1 E2"_s << 3 << u"1|"_s << u"E2"_s
+                                             << u""_s;
+    QTest::newRow("devolucion bajo otra") << u"E1 E2 D1 E2 D1"_s << 4 << u"2|"_s << u"E9"_s
+                                          << u""_s;
     QTest::newRow("unico movimiento")
         << u"E1"_s << 0 << u""_s << u"E2"_s
         << u"El código %1 no tiene una entrada en la bodega previa."_s;
@@ -430,6 +449,10 @@ void TstRuta::dosEstaciones_data()
     // exit yet), some straight after leaving 2, the point before.
     QTest::newRow("salidas") << QChar(u'S') << QStringList{u"E1 E2 E9"_s, u"E1 E2 S2"_s}
                              << QList<int>{9, 9} << u"El código %1 ya salió de la bodega %2"_s;
+    // Units returned from 9 to 2 are delivered again: both stations send each one on.
+    QTest::newRow("nueva entrega de devueltas")
+        << QChar(u'E') << QStringList{u"E1 E2 S2 E9 D2 S2"_s} << QList<int>{9}
+        << u"El código %1 ya tiene una entrada en la bodega."_s;
 }
 
 void TstRuta::dosEstaciones()
