@@ -115,16 +115,16 @@ QString estado(bd::Conexion &db, const QString &codigo)
 QStringList descuadres(bd::Conexion &db)
 {
     QStringList l;
-    for (const QVariantList &f : db.filas(
-             u"SELECT COALESCE(U.MVIN_CODIGO, R.MVIN_CODIGO) FROM UNIDAD_RUTA U "
-             "FULL JOIN (SELECT M.MVIN_CODIGO, MAX(M.BODC_COD) AS MAXIMO, "
-             "MAX(IIF(M.MVIN_ENTRADA = 'S', NULL, M.BODC_COD)) AS SALIDA "
-             "FROM MOVIMIENTO_INVENTARIO M WHERE M.MVIN_ID >= COALESCE((SELECT MAX(D.MVIN_ID) "
-             "FROM MOVIMIENTO_INVENTARIO D WHERE D.MVIN_CODIGO = M.MVIN_CODIGO "
-             "AND D.MVIN_DEVOLUCION = 'S'), 0) "
-             "GROUP BY M.MVIN_CODIGO) R ON R.MVIN_CODIGO = U.MVIN_CODIGO "
-             "WHERE U.URUT_MAXIMO IS DISTINCT FROM R.MAXIMO "
-             "OR U.URUT_SALIDA IS DISTINCT FROM R.SALIDA"_s))
+    for (const QVariantList &f :
+         db.filas(u"SELECT COALESCE(U.MVIN_CODIGO, R.MVIN_CODIGO) FROM UNIDAD_RUTA U "
+                  "FULL JOIN (SELECT M.MVIN_CODIGO, MAX(M.BODC_COD) AS MAXIMO, "
+                  "MAX(IIF(M.MVIN_ENTRADA = 'S', NULL, M.BODC_COD)) AS SALIDA "
+                  "FROM MOVIMIENTO_INVENTARIO M WHERE M.MVIN_ID >= COALESCE((SELECT MAX(D.MVIN_ID) "
+                  "FROM MOVIMIENTO_INVENTARIO D WHERE D.MVIN_CODIGO = M.MVIN_CODIGO "
+                  "AND D.MVIN_DEVOLUCION = 'S'), 0) "
+                  "GROUP BY M.MVIN_CODIGO) R ON R.MVIN_CODIGO = U.MVIN_CODIGO "
+                  "WHERE U.URUT_MAXIMO IS DISTINCT FROM R.MAXIMO "
+                  "OR U.URUT_SALIDA IS DISTINCT FROM R.SALIDA"_s))
         l << f.at(0).toString();
     return l;
 }
@@ -324,10 +324,10 @@ void TstRuta::borrar_data()
     QTest::newRow("entrada intermedia") << u"E1 E2 S2 E9"_s << 1 << u"9|2"_s << u"E9"_s
                                         << u"El código %1 ya tiene una entrada en la bodega."_s;
     QTest::newRow("devolucion") << u"E1 E2 D1"_s << 2 << u"2|"_s << u"D1"_s << u""_s;
-    QTest::newRow("entrada tras devolucion") << u"E1 E2 D1 E2"_s << 3 << u"1|"_s << u"E2"_s
-                                             << u""_s;
-    QTest::newRow("devolucion bajo otra") << u"E1 E2 D1 E2 D1"_s << 4 << u"2|"_s << u"E9"_s
-                                          << u""_s;
+    QTest::newRow("entrada tras devolucion")
+        << u"E1 E2 D1 E2"_s << 3 << u"1|"_s << u"E2"_s << u""_s;
+    QTest::newRow("devolucion bajo otra")
+        << u"E1 E2 D1 E2 D1"_s << 4 << u"2|"_s << u"E9"_s << u""_s;
     QTest::newRow("unico movimiento")
         << u"E1"_s << 0 << u""_s << u"E2"_s
         << u"El código %1 no tiene una entrada en la bodega previa."_s;
