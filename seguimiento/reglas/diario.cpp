@@ -75,20 +75,13 @@ DiarioEstacion::DiarioEstacion(QString ruta)
     : m_ruta(std::move(ruta))
     , m_archivo(m_ruta)
 {
-    QDir().mkpath(QFileInfo(m_ruta).absolutePath());
     cargar();
-    if (!m_archivo.open(QIODevice::ReadWrite | QIODevice::Append))
-        throw std::runtime_error(
-            u"No se pudo abrir el diario de lecturas pendientes %1: %2"_s.arg(m_ruta,
-                                                                           m_archivo.errorString())
-                .toStdString());
 }
 
 DiarioEstacion::~DiarioEstacion() = default;
 
-QString DiarioEstacion::rutaPara(const QString &carpeta,
-                                 const QString &baseDatos,
-                                 const QString &usuario)
+QString
+DiarioEstacion::rutaPara(const QString &carpeta, const QString &baseDatos, const QString &usuario)
 {
     // The database path may hold anything a file name cannot: a digest names the file.
     const QByteArray clave =
@@ -118,9 +111,9 @@ void DiarioEstacion::cargar()
     if (!f.exists())
         return;
     if (!f.open(QIODevice::ReadOnly))
-        throw std::runtime_error(
-            u"No se pudo leer el diario de lecturas pendientes %1: %2"_s.arg(m_ruta, f.errorString())
-                .toStdString());
+        throw std::runtime_error(u"No se pudo leer el diario de lecturas pendientes %1: %2"_s
+                                     .arg(m_ruta, f.errorString())
+                                     .toStdString());
     QByteArray todo = f.readAll();
     f.close();
     // A last line without its end is a write that never finished: the operator was not
@@ -176,8 +169,8 @@ void DiarioEstacion::cargar()
             m_ruta + u".danado-"_s + QDateTime::currentDateTime().toString(u"yyyyMMdd-HHmmss"_s);
         if (!QFile::rename(m_ruta, m_apartado))
             throw std::runtime_error(
-                u"El diario de lecturas pendientes %1 está dañado y no se pudo apartar."_s.arg(
-                                                                                        m_ruta)
+                u"El diario de lecturas pendientes %1 está dañado y no se pudo apartar."_s
+                    .arg(m_ruta)
                     .toStdString());
         return;
     }
@@ -194,16 +187,21 @@ void DiarioEstacion::cargar()
 
 void DiarioEstacion::escribir(const QByteArray &linea)
 {
+    // Opened at the first scan it keeps: a station that never loses its server has none.
+    if (!m_archivo.isOpen()) {
+        QDir().mkpath(QFileInfo(m_ruta).absolutePath());
+        if (!m_archivo.open(QIODevice::ReadWrite | QIODevice::Append))
+            throw std::runtime_error(u"No se pudo abrir el diario de lecturas pendientes %1: %2"_s
+                                         .arg(m_ruta, m_archivo.errorString())
+                                         .toStdString());
+    }
     const QByteArray l = linea + '\n';
-    const bool ok = m_archivo.write(l) == l.size() && m_archivo.flush() &&
-                    ::fsync(m_archivo.handle()) == 0;
+    const bool ok =
+        m_archivo.write(l) == l.size() && m_archivo.flush() && ::fsync(m_archivo.handle()) == 0;
     if (!ok)
-        throw std::runtime_error(
-            u"No se pudo escribir en el diario de lecturas pendientes %1: %2"_s.arg(
-                                                                               m_ruta,
-                                                                               m_archivo
-                                                                                   .errorString())
-                .toStdString());
+        throw std::runtime_error(u"No se pudo escribir en el diario de lecturas pendientes %1: %2"_s
+                                     .arg(m_ruta, m_archivo.errorString())
+                                     .toStdString());
 }
 
 qint64 DiarioEstacion::anotar(const QDateTime &momento,
@@ -233,9 +231,8 @@ qint64 DiarioEstacion::anotar(const QDateTime &momento,
 
 void DiarioEstacion::identificar(qint64 numero, qint64 id)
 {
-    escribir(QJsonDocument(QJsonObject{{u"n"_s, double(numero)},
-                                       {u"op"_s, u"id"_s},
-                                       {u"id"_s, double(id)}})
+    escribir(QJsonDocument(
+                 QJsonObject{{u"n"_s, double(numero)}, {u"op"_s, u"id"_s}, {u"id"_s, double(id)}})
                  .toJson(QJsonDocument::Compact));
     for (LecturaPendiente &l : m_lecturas)
         if (l.numero == numero)
@@ -252,10 +249,10 @@ void DiarioEstacion::grabada(qint64 numero)
 
 void DiarioEstacion::rechazada(qint64 numero, const QString &motivo)
 {
-    escribir(QJsonDocument(QJsonObject{{u"n"_s, double(numero)},
-                                       {u"op"_s, u"rechazada"_s},
-                                       {u"motivo"_s, motivo}})
-                 .toJson(QJsonDocument::Compact));
+    escribir(
+        QJsonDocument(
+            QJsonObject{{u"n"_s, double(numero)}, {u"op"_s, u"rechazada"_s}, {u"motivo"_s, motivo}})
+            .toJson(QJsonDocument::Compact));
     for (LecturaPendiente &l : m_lecturas)
         if (l.numero == numero)
             l.rechazo = motivo;
@@ -263,12 +260,12 @@ void DiarioEstacion::rechazada(qint64 numero, const QString &motivo)
 
 void DiarioEstacion::descartada(qint64 numero, const QString &usuario)
 {
-    escribir(QJsonDocument(
-                 QJsonObject{{u"n"_s, double(numero)},
-                             {u"op"_s, u"descartada"_s},
-                             {u"usuario"_s, usuario},
-                             {u"t"_s, QDateTime::currentDateTime().toString(kFormatoMomento)}})
-                 .toJson(QJsonDocument::Compact));
+    escribir(
+        QJsonDocument(QJsonObject{{u"n"_s, double(numero)},
+                                  {u"op"_s, u"descartada"_s},
+                                  {u"usuario"_s, usuario},
+                                  {u"t"_s, QDateTime::currentDateTime().toString(kFormatoMomento)}})
+            .toJson(QJsonDocument::Compact));
     m_lecturas.removeIf([numero](const LecturaPendiente &l) { return l.numero == numero; });
     compactarSiVacio();
 }
@@ -276,7 +273,7 @@ void DiarioEstacion::descartada(qint64 numero, const QString &usuario)
 void DiarioEstacion::compactarSiVacio()
 {
     // Everything written is settled: the file starts again (numbers keep growing).
-    if (m_lecturas.isEmpty() && m_archivo.size() > (1 << 16))
+    if (m_lecturas.isEmpty() && m_archivo.isOpen() && m_archivo.size() > (1 << 16))
         m_archivo.resize(0);
 }
 
@@ -300,9 +297,8 @@ QList<LecturaPendiente> DiarioEstacion::rechazadas() const
 
 int DiarioEstacion::cuantasPendientes() const
 {
-    return int(std::count_if(m_lecturas.cbegin(), m_lecturas.cend(), [](const auto &l) {
-        return l.rechazo.isEmpty();
-    }));
+    return int(std::count_if(
+        m_lecturas.cbegin(), m_lecturas.cend(), [](const auto &l) { return l.rechazo.isEmpty(); }));
 }
 
 bool DiarioEstacion::pendiente(const QString &codigo) const

@@ -48,14 +48,15 @@ struct LecturaPendiente
 class DiarioEstacion
 {
 public:
-    /// The journal at `ruta`, created when missing.
+    /// The journal at `ruta` (the file is created at the first scan it keeps).
     explicit DiarioEstacion(QString ruta);
     ~DiarioEstacion();
     DiarioEstacion(const DiarioEstacion &) = delete;
     DiarioEstacion &operator=(const DiarioEstacion &) = delete;
 
     /// The journal file of a user on a company database, in `carpeta`.
-    static QString rutaPara(const QString &carpeta, const QString &baseDatos, const QString &usuario);
+    static QString
+    rutaPara(const QString &carpeta, const QString &baseDatos, const QString &usuario);
     /// The one journal of the program for `ruta` (every window of the station shares it).
     static std::shared_ptr<DiarioEstacion> de(const QString &ruta);
 
@@ -65,9 +66,8 @@ public:
 
     /// Writes a scan to disk (flushed and synced) and answers its number. Throws
     /// std::runtime_error when the disk refuses it: the scan was then not taken.
-    qint64 anotar(const QDateTime &momento,
-                  const QString &codigo,
-                  const QHash<QString, QVariant> &campos);
+    qint64
+    anotar(const QDateTime &momento, const QString &codigo, const QHash<QString, QVariant> &campos);
     /// The movement id drawn for a pending scan, written before the movement is stored, so
     /// that a store whose answer was lost is recognised instead of stored twice.
     void identificar(qint64 numero, qint64 id);

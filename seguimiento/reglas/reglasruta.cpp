@@ -1,6 +1,7 @@
 #include "seguimiento/reglas/reglasruta.h"
 
 #include "articulos/reglas/dmart.h"
+#include "base/bd/errorbd.h"
 #include "base/bd/firebird.h"
 #include "seguimiento/reglas/codigounidad.h"
 
@@ -39,13 +40,22 @@ QList<QVariantList> ReglasRuta::leer(std::unique_ptr<bd::Sentencia> &sentencia,
 
 PuntoControl ReglasRuta::punto(int codigo)
 {
-    const QList<QVariantList> filas =
-        leer(m_punto,
-             QStringLiteral(
-                 "SELECT BODC_ORDEN, BODC_ENTRADA, BODE_SALIDA, BODC_DOCUMENTO, BODC_VEHICULO, "
-                 "BODC_OPERARIO FROM BODEGA_CONTROL WHERE BODC_COD = ?"),
-             {codigo});
-    PuntoControl p;
+    QList<QVariantList> filas;
+    try {
+        filas = leer(m_punto,
+                     QStringLiteral("SELECT BODC_ORDEN, BODC_ENTRADA, BODE_SALIDA, BODC_DOCUMENTO, "
+                                    "BODC_VEHICULO, BODC_OPERARIO FROM BODEGA_CONTROL "
+                                    "WHERE BODC_COD = ?"),
+                     {codigo});
+    } catch (const bd::ErrorBD &e) {
+        // While the server is away a window goes on with what it last knew of its point.
+        const auto it = m_conocidos.constFind(codigo);
+        if (e.tipo() != ClaseFallo::ConexionPerdida || it == m_conocidos.cend())
+            throw;
+        return *it;
+    }
+    PuntoControl &p = m_conocidos[codigo];
+    p = PuntoControl();
     if (filas.isEmpty())
         return p;
     const QVariantList &f = filas.first();

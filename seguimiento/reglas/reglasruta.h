@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QVariantList>
 
@@ -76,6 +77,7 @@ private:
     bd::Conexion &m_db;
     TfdmArt &m_articulos;
     std::unique_ptr<bd::Sentencia> m_punto, m_rechazo, m_anterior;
+    QHash<int, PuntoControl> m_conocidos; ///< the points as last read
     quint64 m_generacion = 0;
 };
 

@@ -1,9 +1,12 @@
 #include "seguimiento/ventanas/ventanaescaneo.h"
 
 #include "articulos/reglas/dmart.h"
+#include "base/bd/errorbd.h"
 #include "base/comun/formatos.h"
+#include "base/errores/registroerrores.h"
 #include "base/nucleo/dm.h"
 #include "base/plataforma/sonido.h"
+#include "seguimiento/reglas/codigounidad.h"
 #include "seguimiento/ventanas/capturaescaner.h"
 #include "widgets/paneldegradado.h"
 
@@ -21,6 +24,8 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -90,16 +95,12 @@ VentanaEscaneo::VentanaEscaneo(
     raiz->addWidget(Botonera);
     connect(SBGrabar, &QPushButton::clicked, this, [this] {
         atender([this] {
-            if (m_retenido.isEmpty()) {
-                SBGrabarClick();
+            // Scans waiting for the server go first; a buffer without a code has nothing
+            // more to store.
+            if ((m_sinServidor || pendientes() > 0) && reproducirPendientes() &&
+                CActivo.valor(kCodigo).toString().isEmpty())
                 return;
-            }
-            // The code held through the outage is checked again, and stored at once (a
-            // copy: checking it clears the held one).
-            const QString retenido = m_retenido;
-            revisar(retenido);
-            if (m_esperaGrabar)
-                SBGrabarClick();
+            SBGrabarClick();
         });
     });
     connect(SBCancelar, &QPushButton::clicked, this, &VentanaEscaneo::SBCancelarClick);
@@ -111,6 +112,15 @@ VentanaEscaneo::VentanaEscaneo(
     connect(Cod, &QLineEdit::editingFinished, this, [this] { codigoTerminado(false); });
     vincular(Articulo, kArticulo);
     m_vinculos.insert(kFecha, Fecha);
+
+    try {
+        const bd::Credenciales &c = dm.Tramvel.credenciales();
+        m_diario = seguimiento::DiarioEstacion::de(seguimiento::DiarioEstacion::rutaPara(
+            errores::registro::carpetaPropia(), c.baseDatos, c.usuario));
+    } catch (const std::exception &e) {
+        // Without it a scan the server cannot take is refused, as the operator hears.
+        m_dm.ENoManejada(e);
+    }
 }
 
 VentanaEscaneo::~VentanaEscaneo()
@@ -211,12 +221,26 @@ void VentanaEscaneo::refrescarTodo()
 
 void VentanaEscaneo::reiniciarBuffer()
 {
-    m_registro.nuevo();
+    if (m_sinServidor && CActivo.abierto()) {
+        // Reading the empty buffer again needs the server: the record starts over here.
+        CActivo.cancelar();
+        CActivo.cancelarCambios();
+        CActivo.insertar();
+    } else {
+        m_registro.nuevo();
+    }
     refrescarTodo();
 }
 
 void VentanaEscaneo::tic()
 {
+    // Every ten seconds, scans waiting for the server are tried again.
+    if (++m_ticsSinIntento >= 10) {
+        m_ticsSinIntento = 0;
+        if ((m_sinServidor || pendientes() > 0) && !m_procesando && !m_grabando &&
+            !m_esperaGrabar && Cod->text().isEmpty())
+            atender([this] { reproducirPendientes(); });
+    }
     if (CActivo.estado() != datos::ConjuntoDatos::Estado::Insertando)
         return;
     try {
@@ -235,7 +259,8 @@ void VentanaEscaneo::alCambiar(const QString &campo)
             m_articulos.desc_articulo(CActivo.valor(kArticulo).toString(), d);
         Edit1->setText(d);
     }
-    if (campo == kCodigo && Timer1.isActive() && !CActivo.valor(kCodigo).toString().isEmpty())
+    if (campo == kCodigo && Timer1.isActive() && !m_sinRevisar &&
+        !CActivo.valor(kCodigo).toString().isEmpty())
         validarCodigo();
     campoCambiado(campo);
 }
@@ -312,31 +337,22 @@ void VentanaEscaneo::atender(const std::function<void()> &paso)
 
 void VentanaEscaneo::revisar(const QString &codigo)
 {
-    // A code held while the server was away goes first; while the server is still away
-    // the new one is not checked (the operator heard why, and the held code stays).
-    if (!m_retenido.isEmpty() && codigo != m_retenido) {
-        const QString retenido = m_retenido;
-        revisar(retenido);
-        if (!m_retenido.isEmpty())
-            return;
+    // Scans waiting for the server go first, in the order they were scanned; while it
+    // still does not answer, this one joins them.
+    if (!codigo.isEmpty() && (m_sinServidor || pendientes() > 0) && !reproducirPendientes()) {
+        tomarSinServidor(codigo);
+        return;
     }
     m_esperaGrabar = false;
     m_refrescando = true;
     Cod->setText(codigo);
     m_refrescando = false;
     Cod->setModified(false);
+    const quint64 generacion = m_dm.Tramvel.generacion();
     if (!codigo.isEmpty()) {
         try {
-            const bool retomado = codigo == m_retenido;
-            if (retomado || !CActivo.abierto() || CActivo.filas() == 0)
+            if (!CActivo.abierto() || CActivo.filas() == 0)
                 reiniciarBuffer();
-            if (retomado) {
-                m_retenido.clear();
-                for (auto it = m_tecleadoRetenido.cbegin(); it != m_tecleadoRetenido.cend(); ++it)
-                    if (!it.value().isNull())
-                        CActivo.asignar(it.key(), it.value());
-                m_tecleadoRetenido.clear();
-            }
             // Checked through the change of the field (and stored at once when accepted).
             CActivo.asignar(kCodigo, codigo);
         } catch (const datos::Abortado &) {
@@ -344,8 +360,11 @@ void VentanaEscaneo::revisar(const QString &codigo)
             m_dm.ENoManejada(e);
         }
     }
-    if (!codigo.isEmpty() && m_dm.Tramvel.cortada()) {
-        retener(codigo);
+    if (!codigo.isEmpty() && !m_sinServidor && conexionPerdidaDesde(generacion)) {
+        // The check could not reach the server (the operator heard it once): the scan is
+        // taken all the same.
+        m_sinServidor = true;
+        tomarSinServidor(codigo);
         return;
     }
     if (m_esperaGrabar)
@@ -358,25 +377,118 @@ void VentanaEscaneo::revisar(const QString &codigo)
     }
 }
 
-void VentanaEscaneo::retener(const QString &codigo)
+void VentanaEscaneo::tomarSinServidor(const QString &codigo)
 {
-    // Nothing of it reached the server: the code stays on screen, and so does what else
-    // was typed for it.
-    if (m_retenido.isEmpty() && CActivo.abierto() && CActivo.filas() > 0)
-        for (auto it = m_vinculos.cbegin(); it != m_vinculos.cend(); ++it) {
-            auto *caja = qobject_cast<QLineEdit *>(it.value());
-            if (caja && caja != Cod && !caja->isReadOnly())
-                m_tecleadoRetenido.insert(it.key(), CActivo.valor(it.key()));
-        }
-    m_retenido = codigo;
     m_esperaGrabar = false;
-    // The code box stays free for the next scan; the held code shows where the last one
-    // stored does.
-    m_refrescando = true;
-    Cod->clear();
-    m_refrescando = false;
-    LUltimo->setText(QStringLiteral("Pendiente de grabar:") + codigo);
+    if (seguimiento::codigounidad::largo(codigo) < largoMinimo()) {
+        rechazar(u"Código incorrecto."_s);
+        return;
+    }
+    if (m_diario && m_diario->pendiente(codigo)) {
+        rechazar(u"El código "_s + codigo + u" ya está pendiente de grabar."_s);
+        return;
+    }
+    try {
+        if (!CActivo.abierto() || CActivo.filas() == 0)
+            reiniciarBuffer();
+        // Neither the route nor the article can be asked now: the server checks both when
+        // the journal is stored.
+        m_sinRevisar = true;
+        m_revisando = true;
+        m_descripcionRevisada.clear();
+        const auto listo = qScopeGuard([this] {
+            m_sinRevisar = false;
+            m_revisando = false;
+        });
+        CActivo.asignar(kCodigo, codigo);
+        CActivo.asignar(kArticulo, seguimiento::codigounidad::articulo(codigo, sufijo()));
+    } catch (const datos::Abortado &) {
+        return;
+    } catch (const std::exception &e) {
+        m_dm.ENoManejada(e);
+        return;
+    }
+    if (const QString motivo = rechazoAlAceptar(); !motivo.isEmpty()) {
+        rechazar(motivo);
+        return;
+    }
+    if (grabarAlAceptar())
+        SBGrabarClick();
+    else
+        m_esperaGrabar = true;
+}
+
+bool VentanaEscaneo::conexionPerdidaDesde(quint64 generacion) const
+{
+    return m_dm.Tramvel.cortada() || m_dm.Tramvel.generacion() != generacion;
+}
+
+int VentanaEscaneo::pendientes() const
+{
+    return m_diario ? m_diario->cuantasPendientes() : 0;
+}
+
+bool VentanaEscaneo::anotarPendiente()
+{
+    if (!m_diario) {
+        mensaje(u"El código "_s + CActivo.valor(kCodigo).toString() +
+                u" no se grabó: el servidor no responde."_s);
+        return false;
+    }
+    const QString codigo = CActivo.valor(kCodigo).toString();
+    QHash<QString, QVariant> campos;
+    for (const datos::DefCampo &c : CActivo.campos())
+        if (c.almacenado())
+            campos.insert(c.nombre, CActivo.valor(c.nombre));
+    try {
+        m_diario->anotar(CActivo.valor(kFecha).toDateTime(), codigo, campos);
+    } catch (const std::exception &e) {
+        m_dm.ENoManejada(e);
+        return false;
+    }
+    // Taken: a lower, shorter tone than a stored scan's, and the count in sight.
+    plataforma::tono(220, 300);
+    const int n = pendientes();
+    LUltimo->setText(u"Pendiente de grabar:"_s + codigo +
+                     (n == 1 ? u" (1 pendiente)"_s : u" (%1 pendientes)"_s.arg(n)));
+    LUltimo->setStyleSheet(u"color: #b35900;"_s);
     LUltimo->setVisible(true);
+    return true;
+}
+
+bool VentanaEscaneo::reproducirPendientes()
+{
+    if (!m_diario) {
+        m_sinServidor = false;
+        return true;
+    }
+    seguimiento::ResultadoReproduccion r;
+    try {
+        if (m_diario->cuantasPendientes() == 0)
+            m_dm.Tramvel.reanudar(); // is it back?
+        r = seguimiento::reproducir(*m_diario, m_dm.Tramvel);
+    } catch (const bd::ErrorBD &e) {
+        if (e.tipo() != ClaseFallo::ConexionPerdida) {
+            m_dm.ENoManejada(e);
+            return false;
+        }
+        r.sinServidor = true;
+    } catch (const std::exception &e) {
+        m_dm.ENoManejada(e);
+        return false;
+    }
+    m_sinServidor = r.sinServidor;
+    if (r.grabadas > 0 || r.rechazadas > 0) {
+        const int n = pendientes();
+        LUltimo->setText(u"Pendientes grabados:%1"_s.arg(r.grabadas) +
+                         (n > 0 ? u" (quedan %1)"_s.arg(n) : QString()));
+        LUltimo->setStyleSheet(n > 0 ? u"color: #b35900;"_s : QString());
+        LUltimo->setVisible(true);
+    }
+    if (r.rechazadas > 0)
+        mensaje(u"El servidor rechazó %1 de las lecturas pendientes:\n"_s.arg(r.rechazadas) +
+                r.motivos.join(u'\n') + u"\nQuedan en la ventana Pendientes."_s);
+    return !r.sinServidor;
 }
 
 int VentanaEscaneo::puntoDeRuta() const
@@ -444,29 +556,30 @@ bool VentanaEscaneo::SBGrabarClick()
             tecleado.insert(it.key(), CActivo.valor(it.key()));
     }
     bool grabado = false;
+    const quint64 generacion = m_dm.Tramvel.generacion();
     try {
         antesDeGrabar();
-        grabado = m_registro.grabar();
+        if (!m_sinServidor)
+            grabado = m_registro.grabar();
     } catch (const datos::Abortado &) {
         // already reported by the error path
     } catch (const std::exception &e) {
         m_dm.ENoManejada(e);
     }
-    if (!grabado && m_dm.Tramvel.cortada()) {
-        // The server went away before the movement was stored: the record stays as it was
-        // scanned, and is checked and stored again when the server answers.
-        retener(CActivo.valor(kCodigo).toString());
-        m_grabando = false;
-        Timer1.start();
-        Cod->setFocus();
-        return false;
-    }
+    // The server went away before it answered (whoever attached again meanwhile): the
+    // record goes to the journal as it was scanned, with the id drawn for it if any, so
+    // that a store that did reach the server is recognised and not stored twice.
+    if (!grabado && !m_sinServidor && conexionPerdidaDesde(generacion))
+        m_sinServidor = true;
+    if (!grabado && m_sinServidor)
+        anotarPendiente();
     if (grabado) {
         if (pitaAlGrabar())
             plataforma::tono(440, 1000);
         LUltimo->setText(QStringLiteral("Ultimo código:") + CActivo.valor(kCodigo).toString() +
                          QLatin1Char('-') +
                          formatos::fechaHora(CActivo.valor(kFecha).toDateTime()));
+        LUltimo->setStyleSheet(QString());
         LUltimo->setVisible(true);
     }
     // Stored or refused, the window starts a fresh record with the clock running; a
@@ -489,8 +602,21 @@ bool VentanaEscaneo::SBGrabarClick()
 
 void VentanaEscaneo::SBCancelarClick()
 {
+    if (!confirmarCierre())
+        return;
+    m_cierreConfirmado = true;
     m_registro.descartar();
     cerrarVentana();
+}
+
+bool VentanaEscaneo::confirmarCierre()
+{
+    // The journal keeps them either way; the operator decides knowing it.
+    const int n = pendientes();
+    return n == 0 || !isVisible() ||
+           m_dm.interlocutor().pregunta(
+               u"Hay %1 lecturas pendientes de grabar. Quedan guardadas en este equipo y se "
+               "grabarán cuando el servidor responda. ¿Desea cerrar la ventana?"_s.arg(n));
 }
 
 // --- frame and keys -----------------------------------------------------------------------------
@@ -515,6 +641,10 @@ void VentanaEscaneo::showEvent(QShowEvent *evento)
 
 void VentanaEscaneo::closeEvent(QCloseEvent *evento)
 {
+    if (!std::exchange(m_cierreConfirmado, false) && !confirmarCierre()) {
+        evento->ignore();
+        return;
+    }
     Timer1.stop();
     CActivo.cerrar();
     QWidget::closeEvent(evento);

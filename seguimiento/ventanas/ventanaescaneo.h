@@ -1,5 +1,6 @@
 #pragma once
 
+#include "seguimiento/reglas/diario.h"
 #include "seguimiento/reglas/registromovimiento.h"
 #include "seguimiento/reglas/reglasruta.h"
 #include "widgets/ventanahija.h"
@@ -27,6 +28,12 @@ class QPushButton;
 /// Whatever the check or the save of a code ends in (stored, refused, an error), the
 /// window is ready for the next scan: the code box empty and focused, the clock running.
 /// What a scanner types while a message is up is kept and checked next (CapturaEscaner).
+///
+/// A scan the server cannot take because it does not answer is written to the station's
+/// journal (seguimiento::DiarioEstacion) before the operator hears it was taken, and the
+/// window goes on taking scans with the checks that need no server; the journal is stored
+/// in scan order as soon as the server answers again (the next scan, F2, or every ten
+/// seconds).
 ///
 /// A window says which movement a scan registers and supplies its own defaults by
 /// overriding the hooks; the check of a code and the store of a movement are the tracking
@@ -59,6 +66,8 @@ public:
     bool SBGrabarClick();
     /// Discards the buffer and closes.
     void SBCancelarClick();
+    /// Scans of this station waiting in its journal for the server.
+    int pendientes() const;
 
 protected:
     // --- what each window decides ---------------------------------------------------------
@@ -121,7 +130,19 @@ private:
     /// checks the codes kept, and leaves the focus where the next scan goes.
     void atender(const std::function<void()> &paso);
     void revisar(const QString &codigo);
-    void retener(const QString &codigo);
+    /// A scan while the server does not answer: the checks that need no server, then the
+    /// journal (at once, or with F2 when the window waits for more).
+    void tomarSinServidor(const QString &codigo);
+    /// Writes the record as it stands to the journal; false when the disk refused it (the
+    /// operator was told, and the scan was not taken).
+    bool anotarPendiente();
+    /// Stores the journal's pending scans; false while the server does not answer.
+    bool reproducirPendientes();
+    /// Whether the connection lost its server since it had generation `generacion`
+    /// (whoever attached it again meanwhile).
+    bool conexionPerdidaDesde(quint64 generacion) const;
+    /// Whether the window may close: asks when scans are pending.
+    bool confirmarCierre();
     void validarCodigo();
     void limpiarCodigo();
     /// Shows one field's value in its box; a box the user is typing in keeps its text
@@ -140,8 +161,10 @@ private:
     bool m_procesando = false;
     bool m_grabando = false;
     bool m_esperaGrabar = false; ///< an accepted code waits for F2
-    /// A code scanned while the server was away, with what else was typed for it: checked
-    /// and stored when the server answers again (F2, or the next scan first).
-    QString m_retenido;
-    QHash<QString, QVariant> m_tecleadoRetenido;
+    /// The station's journal; null when it could not be opened (the operator was told).
+    std::shared_ptr<seguimiento::DiarioEstacion> m_diario;
+    bool m_sinServidor = false; ///< the server did not answer the last attempt
+    bool m_sinRevisar = false;  ///< a code is being put in the buffer without the server
+    int m_ticsSinIntento = 0;
+    bool m_cierreConfirmado = false; ///< Esc asked already
 };

@@ -209,7 +209,8 @@ void TstDiario::reproduceEnOrdenUnaVez()
     QCOMPARE(r.sinServidor, false);
     QCOMPARE(r.grabadas, 5);
     QCOMPARE(r.rechazadas, 1);
-    QCOMPARE(r.motivos, QStringList{b + u": El código "_s + b + u" ya tiene una entrada en la bodega."_s});
+    QCOMPARE(r.motivos,
+             QStringList{b + u": El código "_s + b + u" ya tiene una entrada en la bodega."_s});
     QVERIFY(d.pendientes().isEmpty());
     QCOMPARE(codigos(d.rechazadas()), QStringList{b});
     // Stored in scan order, at the moment of each scan, once each.

@@ -4,6 +4,7 @@
 // server runs as the firebird account).
 
 #include "articulos/reglas/dmart.h"
+#include "base/errores/registroerrores.h"
 #include "base/nucleo/dm.h"
 #include "mensajes/ventanas/avisos.h"
 #include "mensajes/ventanas/sondeo.h"
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <unistd.h>
@@ -44,9 +46,10 @@ private slots:
     void init();
     void cleanup();
     void escaneoConElServidorDetenido();
-    void elSiguienteEscaneoGrabaElRetenido();
+    void laLineaSigueSinServidor();
     void grabacionConElServidorDetenido();
     void rafagaTrasLaCaida();
+    void cerrarConPendientes();
     void reinicioEntreEscaneosNoSeNota();
     void refrescoDelVisorAtraviesaElReinicio();
     void sondeoDeMensajesSeReanuda();
@@ -71,6 +74,7 @@ void TstServidor::initTestCase()
         QSKIP("no Firebird server on 127.0.0.1 (scripts/test.sh starts one)");
     if (geteuid() != 0)
         QSKIP("stopping the test server needs root");
+    QStandardPaths::setTestModeEnabled(true); // the station's journal goes there
     m_bases = std::make_unique<prueba::Bases>();
     prueba::instalarEn(m_bases->carpeta()); // the error path logs there
     m_compania = std::make_unique<prueba::CompaniaEnServidor>();
@@ -109,6 +113,10 @@ void TstServidor::init()
     m_art = std::make_unique<TfdmArt>(m_fdm->Tramvel);
     m_fdm->Tramvel.ejecutar(u"DELETE FROM MOVIMIENTO_INVENTARIO"_s);
     m_fdm->Tramvel.ejecutar(u"DELETE FROM MENSAJERIA"_s);
+    // Each case starts with the station's journal empty.
+    const bd::Credenciales &c = m_fdm->Tramvel.credenciales();
+    QFile::remove(seguimiento::DiarioEstacion::rutaPara(
+        errores::registro::carpetaPropia(), c.baseDatos, c.usuario));
 }
 
 void TstServidor::cleanup()
@@ -168,10 +176,11 @@ void TstServidor::escaneoConElServidorDetenido()
 
     servidor("pause");
     escanear(u"LAV000000002"_s);
-    // One message in Spanish, and the scanned code stays on screen.
+    // One message in Spanish; the scan is taken, and shows as pending.
     QCOMPARE(m_g.mensajes.size(), 1);
     QCOMPARE(m_g.mensajes.at(0).texto, kSinServidor);
-    QCOMPARE(w->LUltimo->text(), u"Pendiente de grabar:LAV000000002"_s);
+    QCOMPARE(w->LUltimo->text(), u"Pendiente de grabar:LAV000000002 (1 pendiente)"_s);
+    QCOMPARE(w->pendientes(), 1);
     QVERIFY(w->Cod->text().isEmpty());
     QCOMPARE(QApplication::focusWidget(), w->Cod);
     QTest::qWait(1500); // the window's clock runs on meanwhile, and asks nothing
@@ -182,7 +191,8 @@ void TstServidor::escaneoConElServidorDetenido()
     QVERIFY2(m_g.mensajes.size() == 1, qPrintable(m_g.textos().join(u'|')));
     QCOMPARE(contar(u"LAV000000002"_s), 1);
     QCOMPARE(contar(u"LAV000000001"_s), 1); // nothing stored before the outage is lost
-    QVERIFY(w->LUltimo->text().startsWith(u"Ultimo código:LAV000000002-"_s));
+    QCOMPARE(w->LUltimo->text(), u"Pendientes grabados:1"_s);
+    QCOMPARE(w->pendientes(), 0);
     QVERIFY(w->Cod->text().isEmpty());
 
     // The next unit goes as usual.
@@ -192,25 +202,36 @@ void TstServidor::escaneoConElServidorDetenido()
     QCOMPARE(contar(u"LAV000000003"_s), 1);
 }
 
-void TstServidor::elSiguienteEscaneoGrabaElRetenido()
+void TstServidor::laLineaSigueSinServidor()
 {
+    // While the server is away the window goes on taking scans, with the checks that need
+    // no server; once it answers they are stored in scan order, at the moment of each scan.
     Tfentrada *w = abrirEntrada();
     servidor("pause");
     escanear(u"LAV000000004"_s);
-    // A second scan while the server is still away: told again, the first code kept.
     escanear(u"LAV000000005"_s);
-    QCOMPARE(m_g.mensajes.size(), 2);
-    QCOMPARE(m_g.mensajes.at(1).texto, kSinServidor);
-    QCOMPARE(w->LUltimo->text(), u"Pendiente de grabar:LAV000000004"_s);
+    escanear(u"LAV000000005"_s);
+    escanear(u"LAV1"_s);
+    QCOMPARE(m_g.textos(),
+             (QStringList{u"dialogoError: "_s + kSinServidor,
+                          u"informacion: El código LAV000000005 ya está pendiente de grabar."_s,
+                          u"informacion: Código incorrecto."_s}));
+    QCOMPARE(w->LUltimo->text(), u"Pendiente de grabar:LAV000000005 (2 pendientes)"_s);
 
     servidor("resume");
     escanear(u"LAV000000006"_s);
-    QVERIFY2(m_g.mensajes.size() == 2, qPrintable(m_g.textos().join(u'|')));
-    QCOMPARE(contar(u"LAV000000004"_s), 1);
-    QCOMPARE(contar(u"LAV000000006"_s), 1);
-    QCOMPARE(contar(u"LAV000000005"_s), 0); // refused while away; the operator heard why
+    QVERIFY2(m_g.mensajes.size() == 3, qPrintable(m_g.textos().join(u'|')));
+    const QList<QVariantList> filas =
+        m_fdm->Tramvel.filas(u"SELECT MVIN_CODIGO, MVIN_FECHA FROM MOVIMIENTO_INVENTARIO "
+                             "ORDER BY MVIN_ID"_s);
+    QCOMPARE(filas.size(), 3);
+    QCOMPARE(filas.at(0).at(0).toString(), u"LAV000000004"_s);
+    QCOMPARE(filas.at(1).at(0).toString(), u"LAV000000005"_s);
+    QCOMPARE(filas.at(2).at(0).toString(), u"LAV000000006"_s);
+    QVERIFY(filas.at(0).at(1).toDateTime() <= filas.at(1).at(1).toDateTime());
+    QVERIFY(filas.at(1).at(1).toDateTime() <= filas.at(2).at(1).toDateTime());
     QVERIFY(w->LUltimo->text().startsWith(u"Ultimo código:LAV000000006-"_s));
-    QVERIFY(w->Cod->text().isEmpty());
+    QCOMPARE(w->pendientes(), 0);
 }
 
 void TstServidor::grabacionConElServidorDetenido()
@@ -227,27 +248,22 @@ void TstServidor::grabacionConElServidorDetenido()
     servidor("pause");
     QTest::keyClick(w->EDoc, Qt::Key_F2);
     QCOMPARE(m_g.textos(), QStringList{u"dialogoError: "_s + kSinServidor});
-    QCOMPARE(w->LUltimo->text(), u"Pendiente de grabar:LAV000000009"_s);
+    QCOMPARE(w->LUltimo->text(), u"Pendiente de grabar:LAV000000009 (1 pendiente)"_s);
 
     servidor("resume");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
     QVERIFY2(m_g.mensajes.size() == 1, qPrintable(m_g.textos().join(u'|')));
     // Stored once, with the document typed before the outage.
     QCOMPARE(
-        m_fdm->Tramvel.filas(u"SELECT MVIN_NRODOC FROM MOVIMIENTO_INVENTARIO WHERE BODC_COD = 2"_s)
-            .size(),
-        1);
-    QCOMPARE(
-        m_fdm->Tramvel.valor(u"SELECT MVIN_NRODOC FROM MOVIMIENTO_INVENTARIO WHERE BODC_COD = 2"_s)
-            .toString(),
-        u"REM-778"_s);
-    QVERIFY(w->LUltimo->text().startsWith(u"Ultimo código:LAV000000009-"_s));
+        m_fdm->Tramvel.filas(u"SELECT MVIN_NRODOC FROM MOVIMIENTO_INVENTARIO WHERE BODC_COD = 2"_s),
+        (QList<QVariantList>{{u"REM-778"_s}}));
+    QCOMPARE(w->LUltimo->text(), u"Pendientes grabados:1"_s);
 }
 
 void TstServidor::rafagaTrasLaCaida()
 {
-    // The store fails because the server went away: told once, the code held; once the
-    // server is back, a burst typed as a scanner types stores the held code and then the
+    // The store fails because the server went away: told once, the scan taken; once the
+    // server is back, a burst typed as a scanner types stores the pending one and then the
     // three, in order, for the operator chosen.
     m_fdm->sesion.vendedor = 2;
     Tfentrada *w = abrirEntrada();
@@ -269,6 +285,37 @@ void TstServidor::rafagaTrasLaCaida()
         (QStringList{u"LAV000000021"_s, u"LAV000000022"_s, u"LAV000000023"_s, u"LAV000000024"_s}));
     QVERIFY(w->Cod->text().isEmpty());
     QCOMPARE(QApplication::focusWidget(), w->Cod);
+}
+
+void TstServidor::cerrarConPendientes()
+{
+    // Closing with scans pending asks; closed or not, the station keeps them, and a window
+    // opened later stores them first.
+    Tfentrada *w = abrirEntrada();
+    servidor("pause");
+    escanear(u"LAV000000031"_s);
+    escanear(u"LAV000000032"_s);
+    m_g.limpiar();
+    m_g.responder({false, true});
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QCOMPARE(m_g.textos(),
+             QStringList{u"pregunta: Hay 2 lecturas pendientes de grabar. Quedan guardadas en "
+                         "este equipo y se grabarán cuando el servidor responda. ¿Desea cerrar "
+                         "la ventana?"_s});
+    QVERIFY(w->isVisible());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QCOMPARE(m_g.mensajes.size(), 2);
+    QTRY_VERIFY(!w->isVisible());
+    delete m_w;
+
+    servidor("resume");
+    m_g.limpiar();
+    Tfentrada *otra = abrirEntrada();
+    QCOMPARE(otra->pendientes(), 2);
+    escanear(u"LAV000000033"_s);
+    QVERIFY2(m_g.mensajes.isEmpty(), qPrintable(m_g.textos().join(u'|')));
+    for (const QString &c : {u"LAV000000031"_s, u"LAV000000032"_s, u"LAV000000033"_s})
+        QCOMPARE(contar(c), 1);
 }
 
 void TstServidor::reinicioEntreEscaneosNoSeNota()
