@@ -14,6 +14,7 @@
 #include "seguimiento/ventanas/devolucion.h"
 #include "seguimiento/ventanas/entrada.h"
 #include "seguimiento/ventanas/movinven.h"
+#include "seguimiento/ventanas/pendientes.h"
 #include "seguimiento/ventanas/salida.h"
 
 #include <QMdiArea>
@@ -137,6 +138,12 @@ const QList<Tfprincipal::Comando> &Tfprincipal::comandos()
                      .ventana = [](Tfprincipal &p) -> QWidget * {
                          return new Tfdevolucion(p.m_fdm, p.m_fdmArt, p.m_dmctrinv);
                      }};
+        t << Comando{
+            .nombre = QStringLiteral("pendientes"),
+            .menu = QStringLiteral("&Documentos"),
+            .accion = QStringLiteral("lecturas_pendientes"),
+            .texto = QStringLiteral("Lecturas &pendientes"),
+            .ventana = [](Tfprincipal &p) -> QWidget * { return new Tfpendientes(p.m_fdm); }};
         t << inerte("&Documentos/&Traslados",
                     "consultar_traslado",
                     "Consultar t&raslado",

@@ -3,15 +3,19 @@
 
 #include "articulos/reglas/dmart.h"
 #include "base/bd/ubicacion.h"
+#include "base/errores/registroerrores.h"
 #include "base/nucleo/dm.h"
 #include "programa/ctrlacceso.h"
 #include "programa/principal.h"
+#include "seguimiento/reglas/diario.h"
 #include "widgets/paneldegradado.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QScopeGuard>
 #include <stdexcept>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -195,7 +199,41 @@ void Tfprincipal::pasosDeInicio()
     }
 
     m_configurado = true;
+    revisarPendientes();
     if (revisarMensajes)
         revisarMensajes();
     emit listo();
+}
+
+void Tfprincipal::revisarPendientes()
+{
+    // Scans this station took while its server was away and an earlier session could not
+    // store (the program was closed, stopped or killed): said once, and stored now.
+    try {
+        const bd::Credenciales &c = m_fdm.Tramvel.credenciales();
+        const auto diario = seguimiento::DiarioEstacion::de(seguimiento::DiarioEstacion::rutaPara(
+            errores::registro::carpetaPropia(), c.baseDatos, c.usuario));
+        if (!diario->apartado().isEmpty())
+            m_fdm.interlocutor().error(
+                u"El diario de lecturas pendientes de este equipo no se pudo leer: se guardó "
+                "aparte, sin borrar nada, en %1. Avise al administrador."_s.arg(
+                    diario->apartado()));
+        const int antes = diario->cuantasPendientes();
+        if (antes == 0)
+            return;
+        const seguimiento::ResultadoReproduccion r =
+            seguimiento::reproducir(*diario, m_fdm.Tramvel);
+        QString texto = u"Había %1 lecturas pendientes de grabar de una sesión anterior: se "
+                        "grabaron %2."_s.arg(antes)
+                            .arg(r.grabadas);
+        if (r.rechazadas > 0)
+            texto += u" El servidor rechazó %1 (vea Documentos, Lecturas pendientes)."_s.arg(
+                r.rechazadas);
+        if (const int quedan = diario->cuantasPendientes(); quedan > 0)
+            texto +=
+                u" Quedan %1 pendientes: se grabarán cuando el servidor responda."_s.arg(quedan);
+        m_fdm.interlocutor().informacion(texto);
+    } catch (const std::exception &e) {
+        m_fdm.ENoManejada(e);
+    }
 }

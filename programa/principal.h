@@ -132,6 +132,8 @@ private:
     void configurarImpresora();
     void recargarConfiguracion();
     void pasosDeInicio();
+    /// Scans left in the station's journal by an earlier session: stored now, and said.
+    void revisarPendientes();
     bool modoLineaDeComandos() const;
     void terminarPrograma();
     void aplicarColores();

@@ -160,6 +160,11 @@ QString ManejoErrores::usuario() const
 
 void ManejoErrores::registrar(const Fallo &fallo)
 {
+    anotar(fallo.mensaje);
+}
+
+void ManejoErrores::anotar(const QString &mensaje)
+{
     // The error path never raises: the user still hears of the failure, and a window that
     // reports it goes on. When the install folder's log cannot be written (a read-only
     // share, a full disk) the line goes to the user's own log, with why.
@@ -167,10 +172,10 @@ void ManejoErrores::registrar(const Fallo &fallo)
         registro::anotar(m_servicios.carpetaInstalacion ? m_servicios.carpetaInstalacion()
                                                         : QString(),
                          usuario(),
-                         fallo.mensaje);
+                         mensaje);
     } catch (const std::exception &e) {
         try {
-            registro::anotar(registro::carpetaPropia(), usuario(), fallo.mensaje);
+            registro::anotar(registro::carpetaPropia(), usuario(), mensaje);
             registro::anotar(registro::carpetaPropia(), usuario(), QString::fromUtf8(e.what()));
         } catch (const std::exception &) {
             // nowhere left to write: the message is still shown

@@ -57,6 +57,9 @@ public:
     void mensaje_error(const QString &mensaje);
     /// Plain information box.
     void mensaje_FE(const QString &mensaje);
+    /// Writes a line to the error log (the install folder's, else the user's own) with the
+    /// signed-in user and the time, showing nothing. Never throws.
+    void anotar(const QString &mensaje);
 
 private:
     void registrar(const Fallo &fallo);

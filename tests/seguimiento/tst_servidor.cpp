@@ -13,15 +13,19 @@
 #include "prueba/interaccion.h"
 #include "seguimiento/ventanas/entrada.h"
 #include "seguimiento/ventanas/movinven.h"
+#include "seguimiento/ventanas/pendientes.h"
 #include "widgets/rejilla/rejilla.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTableWidget>
 #include <QTest>
 
 #include <unistd.h>
@@ -50,6 +54,7 @@ private slots:
     void grabacionConElServidorDetenido();
     void rafagaTrasLaCaida();
     void cerrarConPendientes();
+    void ventanaDePendientes();
     void reinicioEntreEscaneosNoSeNota();
     void refrescoDelVisorAtraviesaElReinicio();
     void sondeoDeMensajesSeReanuda();
@@ -316,6 +321,62 @@ void TstServidor::cerrarConPendientes()
     QVERIFY2(m_g.mensajes.isEmpty(), qPrintable(m_g.textos().join(u'|')));
     for (const QString &c : {u"LAV000000031"_s, u"LAV000000032"_s, u"LAV000000033"_s})
         QCOMPARE(contar(c), 1);
+}
+
+void TstServidor::ventanaDePendientes()
+{
+    // A scan already stored, taken again while the server is away: the server refuses it
+    // when the journal is stored. "Pendientes" shows it with the server's reason; Supr
+    // drops it after asking, and the log says who and when.
+    m_fdm->Tramvel.ejecutar(
+        u"INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, MVIN_FECHA, MVIN_CODIGO, "
+        "MVIN_ARTICULO, MVIN_ENTRADA) VALUES (6000, 1, CURRENT_TIMESTAMP - 1, 'LAV000000041', "
+        "'LAV', 'S')"_s);
+    Tfentrada *w = abrirEntrada();
+    servidor("pause");
+    escanear(u"LAV000000041"_s);
+    escanear(u"LAV000000042"_s);
+    servidor("resume");
+    m_g.limpiar();
+    auto *p = new Tfpendientes(*m_fdm);
+    p->setAttribute(Qt::WA_DeleteOnClose, false);
+    const std::unique_ptr<Tfpendientes> dueno(p);
+    p->show();
+    p->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(p));
+    QCOMPARE(p->Tabla->rowCount(), 2);
+    QCOMPARE(p->LResumen->text(), u"Pendientes: 2   Rechazadas: 0"_s);
+
+    QTest::keyClick(p->Tabla, Qt::Key_F2);
+    const QString motivo = u"El código LAV000000041 ya tiene una entrada en la bodega."_s;
+    QCOMPARE(m_g.textos(),
+             QStringList{u"informacion: El servidor rechazó 1 de las lecturas pendientes:\n"
+                         "LAV000000041: "_s +
+                         motivo});
+    QCOMPARE(contar(u"LAV000000042"_s), 1);
+    QCOMPARE(contar(u"LAV000000041"_s), 1);
+    QCOMPARE(p->Tabla->rowCount(), 1);
+    QCOMPARE(p->Tabla->item(0, 4)->text(), u"Rechazada: "_s + motivo);
+    QCOMPARE(w->pendientes(), 0);
+
+    m_g.limpiar();
+    m_g.responder({false, true});
+    QTest::mouseClick(p->Tabla->viewport(),
+                      Qt::LeftButton,
+                      {},
+                      p->Tabla->visualRect(p->Tabla->model()->index(0, 1)).center());
+    QTest::keyClick(p->Tabla, Qt::Key_Delete);
+    QCOMPARE(p->Tabla->rowCount(), 1); // answered no
+    QTest::keyClick(p->Tabla, Qt::Key_Delete);
+    QCOMPARE(p->Tabla->rowCount(), 0);
+    QCOMPARE(m_g.mensajes.size(), 2);
+    QVERIFY(m_g.mensajes.at(1).texto.startsWith(
+        u"¿Desea descartar la lectura del código LAV000000041 ("_s));
+    QFile log(QDir(m_bases->carpeta()).filePath(u"ERRORES.TXT"_s));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QString lineas = QString::fromLatin1(log.readAll());
+    QVERIFY2(lineas.contains(u",OPERARIO,Lectura pendiente descartada: código LAV000000041"_s),
+             qPrintable(lineas));
 }
 
 void TstServidor::reinicioEntreEscaneosNoSeNota()
