@@ -347,15 +347,21 @@ Transaccion::Transaccion(Conexion &c, Modo modo)
         isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_wait};
     static const char tpbLectura[] = {
         isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version};
-    const bool lectura = modo == Modo::Lectura;
+    // Without rec_version a read meets an uncommitted version and waits for its owner.
+    static const char tpbEsperando[] = {isc_tpb_version3,
+                                        isc_tpb_write,
+                                        isc_tpb_read_committed,
+                                        isc_tpb_no_rec_version,
+                                        isc_tpb_wait};
+    const char *tpb = modo == Modo::Lectura ? tpbLectura
+                      : modo == Modo::EscrituraEsperandoPendientes ? tpbEsperando
+                                                                  : tpbEscritura;
+    const short largoTpb = modo == Modo::Lectura ? sizeof tpbLectura
+                           : modo == Modo::EscrituraEsperandoPendientes ? sizeof tpbEsperando
+                                                                       : sizeof tpbEscritura;
     Conexion::Privado *cp = c.privado();
     auto iniciar = [&](ISC_STATUS *estado) {
-        if (!isc_start_transaction(estado,
-                                   &d->tr,
-                                   1,
-                                   &cp->db,
-                                   lectura ? sizeof tpbLectura : sizeof tpbEscritura,
-                                   lectura ? tpbLectura : tpbEscritura))
+        if (!isc_start_transaction(estado, &d->tr, 1, &cp->db, largoTpb, tpb))
             return true;
         d->tr = 0;
         return false;
