@@ -494,20 +494,26 @@ void TstSalida::validacionDelViaje()
 
 void TstSalida::panelesDelViaje_data()
 {
-    QTest::addColumn<QStringList>("botones"); // what the user opens before taking trip B
-    QTest::addColumn<bool>("conViajeA");      // trip A current first
-    QTest::newRow("cerrar viaje") << QStringList{u"SBCerrarViaje"_s} << true;
-    QTest::newRow("remisiones del viaje")
-        << QStringList{u"SBCerrarViaje"_s, u"SBRemisiones"_s} << true;
-    QTest::newRow("nuevo viaje") << QStringList{u"SBAbrirViaje"_s} << false;
+    // What the user opens with trip A current (or with none), then, once trip B is taken,
+    // what he still clicks of it if it is still on screen.
+    QTest::addColumn<QStringList>("antes");
+    QTest::addColumn<QStringList>("despues");
+    QTest::addColumn<bool>("conViajeA");
+    QTest::newRow("F2 del cierre") << QStringList{u"SBCerrarViaje"_s} << QStringList{u"SBCerrar"_s}
+                                   << true;
+    QTest::newRow("F8 del cierre")
+        << QStringList{u"SBCerrarViaje"_s} << QStringList{u"SBRemisiones"_s} << true;
+    QTest::newRow("nuevo viaje") << QStringList{u"SBAbrirViaje"_s}
+                                 << QStringList{u"SBCerrarViaje"_s, u"SBGrabarViaje"_s} << false;
 }
 
 void TstSalida::panelesDelViaje()
 {
     // Trip A has a washer remissioned and none dispatched, so it cannot close; trip B
     // (another vehicle, no driver, three days old) has nothing and can. A panel opened
-    // before B is taken must not act on either trip afterwards.
-    QFETCH(QStringList, botones);
+    // before B is taken must not act on either trip with the other one's data.
+    QFETCH(QStringList, antes);
+    QFETCH(QStringList, despues);
     QFETCH(bool, conViajeA);
     static int n = 0;
     const int a = 61000 + 10 * ++n, b = a + 1, rem = 30 + n;
@@ -523,34 +529,43 @@ void TstSalida::panelesDelViaje()
             "VIAJES_DESPACHO WHERE VIDE_ID IN (?, ?) ORDER BY VIDE_ID"_s,
             {a, b});
     };
-    const QList<QVariantList> antes = viajes();
+    const QList<QVariantList> guardados = viajes();
 
     abrir(10);
+    QWidget *cerrar = control<QWidget>(u"PanelCerrar"_s);
+    QWidget *lista = control<QWidget>(u"PanelRemisiones"_s);
     if (conViajeA)
         tomarViaje(a);
-    for (const QString &boton : botones)
+    for (const QString &boton : antes)
         clic(boton);
-    if (botones.contains(u"SBAbrirViaje"_s)) {
+    if (antes.contains(u"SBAbrirViaje"_s)) {
         QTRY_VERIFY(control<QWidget>(u"PanelNuevo"_s)->isVisible());
         prueba::elegir(control<QComboBox>(u"LVehiculo"_s), u"CAM1"_s);
         prueba::elegir(control<QComboBox>(u"LConductor"_s), u"Conductor Uno"_s);
     }
     tomarViaje(b);
-    for (const char *panel : {"PanelNuevo", "PanelCerrar", "PanelRemisiones"})
-        QTRY_VERIFY2(!control<QWidget>(QString::fromLatin1(panel))->isVisible(), panel);
-    QCOMPARE(viajes(), antes);
+    for (const QString &boton : despues)
+        if (control<QPushButton>(boton)->isVisible())
+            clic(boton);
+    // Neither trip changed, and what is still shown is trip B.
+    QCOMPARE(viajes(), guardados);
+    if (cerrar->isVisible())
+        QCOMPARE(control<QLineEdit>(u"ECVehiculo"_s)->text(), u"CAM2"_s);
+    if (lista->isVisible())
+        lista->close();
 
-    // "Cerrar viaje" now shows B, F8 lists B's remissions, and F2 checks and closes B.
+    // "Cerrar viaje" for B: its data, its empty remission list, and F2 checks and closes B.
+    m_g.limpiar();
     clic(u"SBCerrarViaje"_s);
-    QTRY_VERIFY(control<QWidget>(u"PanelCerrar"_s)->isVisible());
+    QTRY_VERIFY(cerrar->isVisible());
     QCOMPARE(control<QLineEdit>(u"ECVehiculo"_s)->text(), u"CAM2"_s);
     QCOMPARE(control<QLineEdit>(u"ERemisiones"_s)->text(), QString());
     clic(u"SBRemisiones"_s);
-    QTRY_VERIFY(control<QWidget>(u"PanelRemisiones"_s)->isVisible());
+    QTRY_VERIFY(lista->isVisible());
     QCOMPARE(control<Rejilla>(u"GrillaRemisiones"_s)->proxy()->rowCount(), 0);
-    control<QWidget>(u"PanelRemisiones"_s)->close();
+    lista->close();
     clic(u"SBCerrar"_s);
-    QTRY_VERIFY(!control<QWidget>(u"PanelCerrar"_s)->isVisible());
+    QTRY_VERIFY(!cerrar->isVisible());
     QCOMPARE(m_g.textos(), QStringList());
     QCOMPARE(m_w->viajeActual(), 0);
     QCOMPARE(m_p->fdm.Tramvel.filas(u"SELECT VIDE_ID, VIDE_ABIERTO FROM VIAJES_DESPACHO WHERE "
