@@ -6,6 +6,7 @@
 #include <QDateTime>
 
 #include <cstring>
+#include <string_view>
 
 namespace bd {
 
@@ -353,15 +354,15 @@ Transaccion::Transaccion(Conexion &c, Modo modo)
                                         isc_tpb_read_committed,
                                         isc_tpb_no_rec_version,
                                         isc_tpb_wait};
-    const char *tpb = modo == Modo::Lectura ? tpbLectura
-                      : modo == Modo::EscrituraEsperandoPendientes ? tpbEsperando
-                                                                  : tpbEscritura;
-    const short largoTpb = modo == Modo::Lectura ? sizeof tpbLectura
-                           : modo == Modo::EscrituraEsperandoPendientes ? sizeof tpbEsperando
-                                                                       : sizeof tpbEscritura;
+    std::string_view tpb(tpbEscritura, sizeof tpbEscritura);
+    if (modo == Modo::Lectura)
+        tpb = {tpbLectura, sizeof tpbLectura};
+    else if (modo == Modo::EscrituraEsperandoPendientes)
+        tpb = {tpbEsperando, sizeof tpbEsperando};
     Conexion::Privado *cp = c.privado();
     auto iniciar = [&](ISC_STATUS *estado) {
-        if (!isc_start_transaction(estado, &d->tr, 1, &cp->db, largoTpb, tpb))
+        if (!isc_start_transaction(
+                estado, &d->tr, 1, &cp->db, static_cast<short>(tpb.size()), tpb.data()))
             return true;
         d->tr = 0;
         return false;

@@ -145,8 +145,8 @@ ViajesDespacho::Cierre ViajesDespacho::cerrar(int id)
     cerrar.ejecutar(t, {unirRemisiones(filasEn(t, kSqlTextoRemisiones, {id})), id});
     if (cerrar.filasAfectadas() == 0)
         return {Cierre::Resultado::NoAbierto, {}};
-    const QList<QVariantList> diferencias = filasEn(
-        t, u"SELECT FIRST 1 ARTICULO FROM VALIDE_VIAJE(?) WHERE DIFEREN <> 0"_s, {id});
+    const QList<QVariantList> diferencias =
+        filasEn(t, u"SELECT FIRST 1 ARTICULO FROM VALIDE_VIAJE(?) WHERE DIFEREN <> 0"_s, {id});
     if (!diferencias.isEmpty())
         return {Cierre::Resultado::Diferencia, diferencias.first().value(0).toString()};
     t.confirmar();
@@ -164,8 +164,8 @@ void ViajesDespacho::agregarRemisiones(int id, const QList<int> &lista)
     // What this trip already holds is not added again: a store repeated because its answer
     // never came back finds its own earlier commit here.
     QList<int> remisiones;
-    for (const QVariantList &f : filasEn(
-             t, u"SELECT VIDR_IDREM FROM VIAJES_DESPACHO_REMISIONES WHERE VIDE_ID = ?"_s, {id}))
+    for (const QVariantList &f :
+         filasEn(t, u"SELECT VIDR_IDREM FROM VIAJES_DESPACHO_REMISIONES WHERE VIDE_ID = ?"_s, {id}))
         remisiones << f.value(0).toInt();
     const qsizetype yaEstaban = remisiones.size();
     for (int remision : lista)

@@ -499,8 +499,8 @@ void TstSalida::panelesDelViaje_data()
     QTest::addColumn<QStringList>("antes");
     QTest::addColumn<QStringList>("despues");
     QTest::addColumn<bool>("conViajeA");
-    QTest::newRow("F2 del cierre") << QStringList{u"SBCerrarViaje"_s} << QStringList{u"SBCerrar"_s}
-                                   << true;
+    QTest::newRow("F2 del cierre")
+        << QStringList{u"SBCerrarViaje"_s} << QStringList{u"SBCerrar"_s} << true;
     QTest::newRow("F8 del cierre")
         << QStringList{u"SBCerrarViaje"_s} << QStringList{u"SBRemisiones"_s} << true;
     QTest::newRow("nuevo viaje") << QStringList{u"SBAbrirViaje"_s}
