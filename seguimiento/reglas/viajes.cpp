@@ -137,13 +137,14 @@ QString ViajesDespacho::articuloConDiferencia(int id)
 ViajesDespacho::Cierre ViajesDespacho::cerrar(int id)
 {
     bd::Transaccion t(m_db, bd::Transaccion::Modo::EscrituraEsperandoPendientes);
-    // The close is written first: the row stays ours until the commit, and an exit that
-    // reached the row before us is waited for by the check below.
-    bd::Sentencia cerrar(m_db,
+    // The close is written first, so the trip row stays ours until the commit (a second
+    // close waits here). The check then reads without record versions: an exit on the trip
+    // stored by a transaction still open elsewhere is waited for and counted, not skipped.
+    bd::Sentencia marcar(m_db,
                          u"UPDATE VIAJES_DESPACHO SET VIDE_ABIERTO = 'N', VIDE_REMISIONES = ? "
                          "WHERE VIDE_ID = ? AND VIDE_ABIERTO = 'S'"_s);
-    cerrar.ejecutar(t, {unirRemisiones(filasEn(t, kSqlTextoRemisiones, {id})), id});
-    if (cerrar.filasAfectadas() == 0)
+    marcar.ejecutar(t, {unirRemisiones(filasEn(t, kSqlTextoRemisiones, {id})), id});
+    if (marcar.filasAfectadas() == 0)
         return {Cierre::Resultado::NoAbierto, {}};
     const QList<QVariantList> diferencias =
         filasEn(t, u"SELECT FIRST 1 ARTICULO FROM VALIDE_VIAJE(?) WHERE DIFEREN <> 0"_s, {id});
