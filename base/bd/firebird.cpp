@@ -6,6 +6,7 @@
 #include <QDateTime>
 
 #include <cstring>
+#include <string_view>
 
 namespace bd {
 
@@ -347,15 +348,21 @@ Transaccion::Transaccion(Conexion &c, Modo modo)
         isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_wait};
     static const char tpbLectura[] = {
         isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version};
-    const bool lectura = modo == Modo::Lectura;
+    // Without rec_version a read meets an uncommitted version and waits for its owner.
+    static const char tpbEsperando[] = {isc_tpb_version3,
+                                        isc_tpb_write,
+                                        isc_tpb_read_committed,
+                                        isc_tpb_no_rec_version,
+                                        isc_tpb_wait};
+    std::string_view tpb(tpbEscritura, sizeof tpbEscritura);
+    if (modo == Modo::Lectura)
+        tpb = {tpbLectura, sizeof tpbLectura};
+    else if (modo == Modo::EscrituraEsperandoPendientes)
+        tpb = {tpbEsperando, sizeof tpbEsperando};
     Conexion::Privado *cp = c.privado();
     auto iniciar = [&](ISC_STATUS *estado) {
-        if (!isc_start_transaction(estado,
-                                   &d->tr,
-                                   1,
-                                   &cp->db,
-                                   lectura ? sizeof tpbLectura : sizeof tpbEscritura,
-                                   lectura ? tpbLectura : tpbEscritura))
+        if (!isc_start_transaction(
+                estado, &d->tr, 1, &cp->db, static_cast<short>(tpb.size()), tpb.data()))
             return true;
         d->tr = 0;
         return false;

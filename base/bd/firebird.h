@@ -77,7 +77,14 @@ void conexionesAlCuidadoDelPrograma();
 class Transaccion
 {
 public:
-    enum class Modo { Escritura, Lectura };
+    enum class Modo {
+        Escritura,
+        Lectura,
+        /// Writes, and each read waits for rows that other transactions changed or added
+        /// and have not committed yet, then reads what they left: a check that must count
+        /// work still in flight elsewhere.
+        EscrituraEsperandoPendientes,
+    };
     explicit Transaccion(Conexion &c, Modo modo = Modo::Escritura);
     ~Transaccion();
     Transaccion(const Transaccion &) = delete;

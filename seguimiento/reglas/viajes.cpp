@@ -89,19 +89,37 @@ void ViajesDespacho::descartar()
     CViajes.cerrar();
 }
 
+namespace {
+
+const QString kSqlTextoRemisiones =
+    u"SELECT R.PREF_PRE || R.REVT_NUMERO FROM VIAJES_DESPACHO_REMISIONES VR "
+    "JOIN REMISIONES_VENTA R ON R.REVT_ID = VR.VIDR_IDREM WHERE VR.VIDE_ID = ? "
+    "ORDER BY VR.VIDR_ITEM"_s;
+
+QString unirRemisiones(const QList<QVariantList> &filas)
+{
+    QStringList numeros;
+    for (const QVariantList &f : filas)
+        numeros << f.value(0).toString();
+    return numeros.join(u',').left(ViajesDespacho::kLargoRemisiones);
+}
+
+/// All rows of a statement run inside `t`.
+QList<QVariantList> filasEn(bd::Transaccion &t, const QString &sql, const QVariantList &valores)
+{
+    bd::Sentencia s(t.conexion(), sql);
+    s.ejecutar(t, valores);
+    QList<QVariantList> r;
+    while (s.siguiente())
+        r << s.fila();
+    return r;
+}
+
+} // namespace
+
 QString ViajesDespacho::textoRemisiones(int id)
 {
-    QString texto;
-    for (const QVariantList &f :
-         m_db.filas(u"SELECT R.PREF_PRE || R.REVT_NUMERO FROM VIAJES_DESPACHO_REMISIONES VR "
-                    "JOIN REMISIONES_VENTA R ON R.REVT_ID = VR.VIDR_IDREM WHERE VR.VIDE_ID = ? "
-                    "ORDER BY VR.VIDR_ITEM"_s,
-                    {id})) {
-        if (!texto.isEmpty())
-            texto += u',';
-        texto += f.value(0).toString();
-    }
-    return texto.left(kLargoRemisiones);
+    return unirRemisiones(m_db.filas(kSqlTextoRemisiones, {id}));
 }
 
 void ViajesDespacho::reconstruirRemisiones()
@@ -116,11 +134,24 @@ QString ViajesDespacho::articuloConDiferencia(int id)
     return filas.isEmpty() ? QString() : filas.first().value(0).toString();
 }
 
-bool ViajesDespacho::cerrar()
+ViajesDespacho::Cierre ViajesDespacho::cerrar(int id)
 {
-    reconstruirRemisiones();
-    CViajes.asignar(u"VIDE_ABIERTO"_s, u"N"_s);
-    return grabar();
+    bd::Transaccion t(m_db, bd::Transaccion::Modo::EscrituraEsperandoPendientes);
+    // The close is written first, so the trip row stays ours until the commit (a second
+    // close waits here). The check then reads without record versions: an exit on the trip
+    // stored by a transaction still open elsewhere is waited for and counted, not skipped.
+    bd::Sentencia marcar(m_db,
+                         u"UPDATE VIAJES_DESPACHO SET VIDE_ABIERTO = 'N', VIDE_REMISIONES = ? "
+                         "WHERE VIDE_ID = ? AND VIDE_ABIERTO = 'S'"_s);
+    marcar.ejecutar(t, {unirRemisiones(filasEn(t, kSqlTextoRemisiones, {id})), id});
+    if (marcar.filasAfectadas() == 0)
+        return {Cierre::Resultado::NoAbierto, {}};
+    const QList<QVariantList> diferencias =
+        filasEn(t, u"SELECT FIRST 1 ARTICULO FROM VALIDE_VIAJE(?) WHERE DIFEREN <> 0"_s, {id});
+    if (!diferencias.isEmpty())
+        return {Cierre::Resultado::Diferencia, diferencias.first().value(0).toString()};
+    t.confirmar();
+    return {};
 }
 
 int ViajesDespacho::numeroViaje(int id)
@@ -128,11 +159,22 @@ int ViajesDespacho::numeroViaje(int id)
     return m_db.valor(u"SELECT VIDE_VIAJE FROM VIAJES_DESPACHO WHERE VIDE_ID = ?"_s, {id}).toInt();
 }
 
-void ViajesDespacho::agregarRemisiones(int id, const QList<int> &remisiones)
+void ViajesDespacho::agregarRemisiones(int id, const QList<int> &lista)
 {
+    bd::Transaccion t(m_db);
+    // What this trip already holds is not added again: a store repeated because its answer
+    // never came back finds its own earlier commit here.
+    QList<int> remisiones;
+    for (const QVariantList &f :
+         filasEn(t, u"SELECT VIDR_IDREM FROM VIAJES_DESPACHO_REMISIONES WHERE VIDE_ID = ?"_s, {id}))
+        remisiones << f.value(0).toInt();
+    const qsizetype yaEstaban = remisiones.size();
+    for (int remision : lista)
+        if (!remisiones.contains(remision))
+            remisiones << remision;
+    remisiones.remove(0, yaEstaban);
     if (remisiones.isEmpty())
         return;
-    bd::Transaccion t(m_db);
     bd::Sentencia maximo(m_db,
                          u"SELECT COALESCE(MAX(VIDR_ITEM), 0) + 1 FROM "
                          "VIAJES_DESPACHO_REMISIONES WHERE VIDE_ID = ?"_s);

@@ -47,12 +47,24 @@ public:
     /// The first article whose dispatched units differ from its remissioned ones; empty
     /// when the trip matches.
     QString articuloConDiferencia(int id);
-    /// Closes the trip in CViajes: its remission text and VIDE_ABIERTO 'N' stored together;
-    /// false when the store was refused.
-    bool cerrar();
+
+    /// What closing a trip came to.
+    struct Cierre
+    {
+        enum class Resultado { Cerrado, Diferencia, NoAbierto };
+        Resultado resultado = Resultado::Cerrado;
+        QString articulo; ///< with Diferencia: the first article that differs
+    };
+    /// Closes trip `id` (its remission text and VIDE_ABIERTO 'N') only when what left
+    /// matches what was remissioned. Check and close are one transaction that holds the
+    /// trip row and waits for exits on it still in flight elsewhere, so nothing stored
+    /// meanwhile escapes the check. On a difference or a trip no longer open nothing changes.
+    Cierre cerrar(int id);
     /// The trip's number within its day (VIDE_VIAJE); 0 when there is no such trip.
     int numeroViaje(int id);
-    /// Adds remissions to a trip after its highest item, in one transaction.
+    /// Adds remissions to a trip after its highest item, in one transaction. Those already on
+    /// this trip are left as they are, so a store repeated after its answer was lost adds
+    /// nothing twice; one on another trip refuses the whole list, naming that trip.
     void agregarRemisiones(int id, const QList<int> &remisiones);
 
     /// Vehicles (code, description) and drivers (tax id, name) to choose from.

@@ -314,12 +314,24 @@ void Tfsalida::mostrarNumeroViaje()
 
 void Tfsalida::ponerViaje(int id, const QString &vehiculo)
 {
+    if (id != m_viaje)
+        cerrarPaneles();
     m_viaje = id;
     m_numeroViaje = id == 0 ? 0 : m_viajes.numeroViaje(id); // read once, not per scan
     m_vehiculoViaje = vehiculo;
     CActivo.asignar(kVehiculo, vehiculo.isEmpty() ? QVariant() : QVariant(vehiculo));
     CActivo.asignar(kViaje, id);
     mostrarNumeroViaje();
+}
+
+void Tfsalida::cerrarPaneles()
+{
+    if (PanelRemisiones->isVisible())
+        PanelRemisiones->close();
+    for (QWidget *panel : {PanelNuevo, PanelCerrar, PanelAbiertos})
+        panel->hide();
+    m_viajes.descartar();
+    m_viajeCierre = 0;
 }
 
 void Tfsalida::llenarListas()
@@ -427,7 +439,8 @@ void Tfsalida::cerrarViaje()
             mensaje(u"No hay un viaje iniciado."_s);
             return;
         }
-        m_viajes.editar(CActivo.valor(kViaje).toInt());
+        m_viajeCierre = m_viaje;
+        m_viajes.editar(m_viajeCierre);
         m_viajes.reconstruirRemisiones();
         const auto &v = m_viajes.CViajes;
         ECVehiculo->setText(v.valor(u"VIDE_VEHICULO"_s).toString());
@@ -442,20 +455,20 @@ void Tfsalida::cerrarViaje()
 
 void Tfsalida::confirmarCierre()
 {
+    using Resultado = seguimiento::ViajesDespacho::Cierre::Resultado;
     try {
-        const QString articulo = m_viajes.articuloConDiferencia(m_viaje);
-        if (!articulo.isEmpty()) {
-            mensaje(u"El artículo "_s + articulo +
+        const int viaje = m_viajeCierre;
+        const auto cierre = m_viajes.cerrar(viaje);
+        if (cierre.resultado == Resultado::Diferencia) {
+            mensaje(u"El artículo "_s + cierre.articulo +
                     u" tiene diferencia entre lo despachado y lo remisionado,"_s);
             return;
         }
-        if (!m_viajes.cerrar()) {
-            mensaje(u"Error actualizando el viaje, revise los datos para volver a intentarlo"_s);
-            return;
-        }
-        m_viajes.CViajes.cerrar();
-        PanelCerrar->hide();
-        ponerViaje(0, QString());
+        if (cierre.resultado == Resultado::NoAbierto)
+            mensaje(u"El viaje %1 ya está cerrado."_s.arg(viaje));
+        cerrarPaneles();
+        if (viaje == m_viaje)
+            ponerViaje(0, QString());
     } catch (const std::exception &e) {
         dm().ENoManejada(e);
     }
@@ -464,8 +477,7 @@ void Tfsalida::confirmarCierre()
 
 void Tfsalida::cancelarCierre()
 {
-    m_viajes.descartar();
-    PanelCerrar->hide();
+    cerrarPaneles();
     volverAlCodigo();
 }
 
@@ -483,7 +495,7 @@ void Tfsalida::mostrarRemisiones()
 
 void Tfsalida::buscarRemisiones()
 {
-    m_ctrinv.viaje_pendiente = m_viajes.CViajes.valor(u"VIDE_ID"_s).toInt();
+    m_ctrinv.viaje_pendiente = m_viajeCierre;
     auto *d = new Tfbuscremi(dm(), m_ctrinv, this);
     connect(d, &Tfbuscremi::aceptada, this, [this] {
         try {
@@ -498,7 +510,7 @@ void Tfsalida::buscarRemisiones()
 
 void Tfsalida::validarViaje()
 {
-    m_ctrinv.viaje_pendiente = CActivo.valor(kViaje).toInt();
+    m_ctrinv.viaje_pendiente = m_viajeCierre;
     (new Tfvalviaje(dm(), m_ctrinv, this))->abrir();
 }
 
@@ -507,7 +519,7 @@ void Tfsalida::verRemisiones()
     try {
         auto &c = m_viajes.CRemisiones;
         c.cerrar();
-        c.setParametros({m_viaje});
+        c.setParametros({m_viajeCierre});
         c.abrir();
         PanelRemisiones->show();
         PanelRemisiones->activateWindow();

@@ -13,7 +13,7 @@ class Tdmctrinv;
 /// current dispatch trip, which the window opens, picks from the open trips and closes when
 /// what left matches its remissions (seguimiento::ViajesDespacho). The trip buttons act on
 /// mouse clicks only; the trip panels are windows of their own (the exit window's F2 and
-/// Esc do not act in them).
+/// Esc do not act in them), and they close when another trip becomes current.
 class Tfsalida : public VentanaEscaneo
 {
     Q_OBJECT
@@ -55,8 +55,12 @@ private:
     void mostrarRemisiones();
     /// Back to the unit code box once a panel is done.
     void volverAlCodigo();
-    /// The current trip, or none (0): every new exit record carries it.
+    /// The current trip, or none (0): every new exit record carries it. The trip panels
+    /// left open for another trip close: each acts only on the trip it was opened for.
     void ponerViaje(int id, const QString &vehiculo);
+    /// Closes the trip panels, their pending changes dropped (deleted remission lines
+    /// are stored, as when the list closes).
+    void cerrarPaneles();
     void mostrarNumeroViaje();
     void llenarListas();
 
@@ -91,6 +95,7 @@ private:
     int m_punto = 0; ///< the current point: the assigned one, then the point of the last save
     int m_viaje = 0;
     int m_numeroViaje = 0; ///< VIDE_VIAJE of the current trip
+    int m_viajeCierre = 0; ///< the trip "Cerrar viaje" was opened for
     QString m_vehiculoViaje;
     bool m_cerrando = false;
 };

@@ -41,6 +41,8 @@ private slots:
     void viajeAbierto();
     void remisionesDelViaje();
     void validacionDelViaje();
+    void panelesDelViaje_data();
+    void panelesDelViaje();
 
 private:
     Tfsalida *abrir(int punto);
@@ -96,6 +98,7 @@ void TstSalida::initTestCase()
     for (const char *sql : {
              "INSERT INTO ARTICULO (ARTI_COD, ARTI_DES) VALUES ('LAV', 'Lavadora')",
              "INSERT INTO VEHICULOS (VEHI_COD, VEHI_DESCRIPCION) VALUES ('CAM1', 'Camión 1')",
+             "INSERT INTO VEHICULOS (VEHI_COD, VEHI_DESCRIPCION) VALUES ('CAM2', 'Camión 2')",
              "INSERT INTO TERCEROS (TERC_NIT, TERC_NOM, TERC_CONDUCTOR) VALUES ('900', 'Conductor "
              "Uno', 'S')",
          })
@@ -487,6 +490,88 @@ void TstSalida::validacionDelViaje()
     // Esc closed the dialog, not the exit window under it.
     QVERIFY(m_w->isVisible());
     clic(u"SBCancelarCierre"_s);
+}
+
+void TstSalida::panelesDelViaje_data()
+{
+    // What the user opens with trip A current (or with none), then, once trip B is taken,
+    // what he still clicks of it if it is still on screen.
+    QTest::addColumn<QStringList>("antes");
+    QTest::addColumn<QStringList>("despues");
+    QTest::addColumn<bool>("conViajeA");
+    QTest::newRow("F2 del cierre")
+        << QStringList{u"SBCerrarViaje"_s} << QStringList{u"SBCerrar"_s} << true;
+    QTest::newRow("F8 del cierre")
+        << QStringList{u"SBCerrarViaje"_s} << QStringList{u"SBRemisiones"_s} << true;
+    QTest::newRow("nuevo viaje") << QStringList{u"SBAbrirViaje"_s}
+                                 << QStringList{u"SBCerrarViaje"_s, u"SBGrabarViaje"_s} << false;
+}
+
+void TstSalida::panelesDelViaje()
+{
+    // Trip A has a washer remissioned and none dispatched, so it cannot close; trip B
+    // (another vehicle, no driver, three days old) has nothing and can. A panel opened
+    // before B is taken must not act on either trip with the other one's data.
+    QFETCH(QStringList, antes);
+    QFETCH(QStringList, despues);
+    QFETCH(bool, conViajeA);
+    static int n = 0;
+    const int a = 61000 + 10 * ++n, b = a + 1, rem = 30 + n;
+    remision(rem, {}, 0, {{"LAV", 1}});
+    const QString viaje = u"INSERT INTO VIAJES_DESPACHO (VIDE_ID, VIDE_VEHICULO, VIDE_VIAJE, "
+                          "VIDE_FECHA, VIDE_ABIERTO) VALUES (?, ?, 1, ?, 'S')"_s;
+    m_p->fdm.Tramvel.ejecutar(viaje, {a, u"CAM1"_s, QDate::currentDate()});
+    m_p->fdm.Tramvel.ejecutar(viaje, {b, u"CAM2"_s, QDate::currentDate().addDays(-3)});
+    seguimiento::ViajesDespacho(m_p->fdm.Tramvel).agregarRemisiones(a, {rem});
+    auto viajes = [&] {
+        return m_p->fdm.Tramvel.filas(
+            u"SELECT VIDE_ID, VIDE_VEHICULO, VIDE_CONDUCTOR, VIDE_FECHA, VIDE_ABIERTO FROM "
+            "VIAJES_DESPACHO WHERE VIDE_ID IN (?, ?) ORDER BY VIDE_ID"_s,
+            {a, b});
+    };
+    const QList<QVariantList> guardados = viajes();
+
+    abrir(10);
+    QWidget *cerrar = control<QWidget>(u"PanelCerrar"_s);
+    QWidget *lista = control<QWidget>(u"PanelRemisiones"_s);
+    if (conViajeA)
+        tomarViaje(a);
+    for (const QString &boton : antes)
+        clic(boton);
+    if (antes.contains(u"SBAbrirViaje"_s)) {
+        QTRY_VERIFY(control<QWidget>(u"PanelNuevo"_s)->isVisible());
+        prueba::elegir(control<QComboBox>(u"LVehiculo"_s), u"CAM1"_s);
+        prueba::elegir(control<QComboBox>(u"LConductor"_s), u"Conductor Uno"_s);
+    }
+    tomarViaje(b);
+    for (const QString &boton : despues)
+        if (control<QPushButton>(boton)->isVisible())
+            clic(boton);
+    // Neither trip changed, and what is still shown is trip B.
+    QCOMPARE(viajes(), guardados);
+    if (cerrar->isVisible())
+        QCOMPARE(control<QLineEdit>(u"ECVehiculo"_s)->text(), u"CAM2"_s);
+    if (lista->isVisible())
+        lista->close();
+
+    // "Cerrar viaje" for B: its data, its empty remission list, and F2 checks and closes B.
+    m_g.limpiar();
+    clic(u"SBCerrarViaje"_s);
+    QTRY_VERIFY(cerrar->isVisible());
+    QCOMPARE(control<QLineEdit>(u"ECVehiculo"_s)->text(), u"CAM2"_s);
+    QCOMPARE(control<QLineEdit>(u"ERemisiones"_s)->text(), QString());
+    clic(u"SBRemisiones"_s);
+    QTRY_VERIFY(lista->isVisible());
+    QCOMPARE(control<Rejilla>(u"GrillaRemisiones"_s)->proxy()->rowCount(), 0);
+    lista->close();
+    clic(u"SBCerrar"_s);
+    QTRY_VERIFY(!cerrar->isVisible());
+    QCOMPARE(m_g.textos(), QStringList());
+    QCOMPARE(m_w->viajeActual(), 0);
+    QCOMPARE(m_p->fdm.Tramvel.filas(u"SELECT VIDE_ID, VIDE_ABIERTO FROM VIAJES_DESPACHO WHERE "
+                                    "VIDE_ID IN (?, ?) ORDER BY VIDE_ID"_s,
+                                    {a, b}),
+             (QList<QVariantList>{{a, u"S"_s}, {b, u"N"_s}}));
 }
 
 QTEST_MAIN(TstSalida)

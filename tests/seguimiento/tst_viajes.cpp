@@ -6,7 +6,10 @@
 #include "prueba/entornoprueba.h"
 #include "seguimiento/reglas/viajes.h"
 
+#include <QScopeGuard>
 #include <QTest>
+
+#include <future>
 
 using namespace Qt::StringLiterals;
 
@@ -18,8 +21,13 @@ private slots:
     void viajeCompleto();
     void vehiculoLargo();
     void remisionTomadaPorOtroDespachador();
+    void remisionesRepetidas();
+    void cierreConSalidaDeOtroPuesto_data();
+    void cierreConSalidaDeOtroPuesto();
 
 private:
+    /// Stores the entries of a unit at points 1 and 2.
+    void entradas(const QString &codigo);
     /// Stores the exit of a unit from point 2 on a trip, after its entries at 1 and 2.
     void salida(const QString &codigo, int viaje);
     std::unique_ptr<prueba::Bases> m_bases;
@@ -59,15 +67,25 @@ void TstViajes::initTestCase()
     }
 }
 
+namespace {
+const QString kSqlMovimiento = u"INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, "
+                               "MVIN_FECHA, MVIN_CODIGO, MVIN_ARTICULO, MVIN_ENTRADA, MVIN_VIAJE) "
+                               "VALUES (NEXT VALUE FOR GEN_MVIN_ID, ?, ?, ?, ?, ?, ?)"_s;
+const QDateTime kManana = QDateTime(QDate(2026, 3, 2), QTime(8, 0));
+} // namespace
+
+void TstViajes::entradas(const QString &codigo)
+{
+    for (int punto : {1, 2})
+        m_db.ejecutar(kSqlMovimiento,
+                      {punto, kManana.addSecs(60 * ++m_minuto), codigo, codigo.left(3), u"S"_s, 0});
+}
+
 void TstViajes::salida(const QString &codigo, int viaje)
 {
-    const QString sql = u"INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, MVIN_FECHA, "
-                        "MVIN_CODIGO, MVIN_ARTICULO, MVIN_ENTRADA, MVIN_VIAJE) VALUES "
-                        "(NEXT VALUE FOR GEN_MVIN_ID, ?, ?, ?, ?, ?, ?)"_s;
-    const QDateTime t = QDateTime(QDate(2026, 3, 2), QTime(8, 0));
-    m_db.ejecutar(sql, {1, t.addSecs(60 * ++m_minuto), codigo, codigo.left(3), u"S"_s, 0});
-    m_db.ejecutar(sql, {2, t.addSecs(60 * ++m_minuto), codigo, codigo.left(3), u"S"_s, 0});
-    m_db.ejecutar(sql, {2, t.addSecs(60 * ++m_minuto), codigo, codigo.left(3), u"N"_s, viaje});
+    entradas(codigo);
+    m_db.ejecutar(kSqlMovimiento,
+                  {2, kManana.addSecs(60 * ++m_minuto), codigo, codigo.left(3), u"N"_s, viaje});
 }
 
 void TstViajes::viajeCompleto()
@@ -106,8 +124,7 @@ void TstViajes::viajeCompleto()
                   {id});
     QCOMPARE(v.articuloConDiferencia(id), QString());
 
-    v.editar(id);
-    QVERIFY(v.cerrar());
+    QCOMPARE(v.cerrar(id).resultado, seguimiento::ViajesDespacho::Cierre::Resultado::Cerrado);
     QCOMPARE(m_db.filas(u"SELECT VIDE_ABIERTO, VIDE_REMISIONES FROM VIAJES_DESPACHO WHERE "
                         "VIDE_ID = ?"_s,
                         {id}),
@@ -125,6 +142,7 @@ void TstViajes::viajeCompleto()
         QCOMPARE(e.textoBD(), u"El viaje %1 está cerrado: no admite más salidas."_s.arg(id));
     }
     QVERIFY_THROWS_EXCEPTION(bd::ErrorBD, v.agregarRemisiones(id, {6}));
+    QCOMPARE(v.cerrar(id).resultado, seguimiento::ViajesDespacho::Cierre::Resultado::NoAbierto);
     // Trip ids past the 16-bit range are stored on exits.
     m_db.ejecutar(u"INSERT INTO VIAJES_DESPACHO (VIDE_ID, VIDE_VEHICULO, VIDE_VIAJE) VALUES "
                   "(40000, 'CAM1', 2)"_s);
@@ -174,6 +192,102 @@ void TstViajes::remisionTomadaPorOtroDespachador()
                  u"La remisión 0000000007 ya va en el viaje 70001 del vehículo CAM1."_s);
     }
     QCOMPARE(m_db.valor(u"SELECT COUNT(*) FROM VIAJES_DESPACHO_REMISIONES WHERE VIDE_ID = 70002"_s)
+                 .toInt(),
+             0);
+}
+
+void TstViajes::remisionesRepetidas()
+{
+    // The first store reached the server but its answer was lost: the retry of the same
+    // list, and a list that repeats one, add only what the trip does not hold yet.
+    for (int i = 21; i <= 23; ++i)
+        m_db.ejecutar(u"INSERT INTO REMISIONES_VENTA (REVT_ID, PREF_PRE, REVT_NUMERO, REVT_FECHA, "
+                      "TERC_NIT) VALUES (?, '0000', ?, CURRENT_DATE, '800')"_s,
+                      {i, u"0000%1"_s.arg(i)});
+    m_db.ejecutar(u"INSERT INTO VIAJES_DESPACHO (VIDE_ID, VIDE_VEHICULO, VIDE_VIAJE, VIDE_FECHA, "
+                  "VIDE_ABIERTO) VALUES (70003, 'CAM1', 1, CURRENT_DATE, 'S')"_s);
+    bd::Conexion db;
+    db.conectar(prueba::Bases::como(m_db.credenciales().baseDatos, prueba::personas::despacho));
+    seguimiento::ViajesDespacho v(db);
+    v.agregarRemisiones(70003, {21, 22});
+    v.agregarRemisiones(70003, {21, 22});
+    v.agregarRemisiones(70003, {22, 23, 23});
+    QCOMPARE(m_db.filas(u"SELECT VIDR_ITEM, VIDR_IDREM FROM VIAJES_DESPACHO_REMISIONES WHERE "
+                        "VIDE_ID = 70003 ORDER BY VIDR_ITEM"_s),
+             (QList<QVariantList>{{1, 21}, {2, 22}, {3, 23}}));
+}
+
+void TstViajes::cierreConSalidaDeOtroPuesto_data()
+{
+    // Trip with one washer remissioned and one dispatched; another station stores a
+    // second washer on it while this one closes it.
+    QTest::addColumn<bool>("confirmada"); // the other station's commit comes first
+    QTest::addColumn<bool>("confirma");   // ... or later: it commits (or gives up)
+    QTest::addColumn<bool>("cierra");
+    QTest::newRow("confirmada antes") << true << true << false;
+    QTest::newRow("confirmada durante el cierre") << false << true << false;
+    QTest::newRow("deshecha durante el cierre") << false << false << true;
+}
+
+void TstViajes::cierreConSalidaDeOtroPuesto()
+{
+    QFETCH(bool, confirmada);
+    QFETCH(bool, confirma);
+    QFETCH(bool, cierra);
+    using Resultado = seguimiento::ViajesDespacho::Cierre::Resultado;
+    static int viaje = 70100;
+    ++viaje;
+    static int remision = 30;
+    ++remision;
+    m_db.ejecutar(u"INSERT INTO REMISIONES_VENTA (REVT_ID, PREF_PRE, REVT_NUMERO, REVT_FECHA, "
+                  "TERC_NIT) VALUES (?, 'RC', ?, CURRENT_DATE, '800')"_s,
+                  {remision, QString::number(remision)});
+    m_db.ejecutar(u"INSERT INTO REMISIONES_VENTA_DETALLE (REVT_ID, RVDE_ITEM, ARTI_COD, "
+                  "RVDE_CANT) VALUES (?, 1, 'LAV', 1)"_s,
+                  {remision});
+    m_db.ejecutar(u"INSERT INTO VIAJES_DESPACHO (VIDE_ID, VIDE_VEHICULO, VIDE_VIAJE, VIDE_FECHA, "
+                  "VIDE_ABIERTO) VALUES (?, 'CAM1', 1, CURRENT_DATE, 'S')"_s,
+                  {viaje});
+    seguimiento::ViajesDespacho(m_db).agregarRemisiones(viaje, {remision});
+    const QString uno = u"LAV%1"_s.arg(viaje * 10 + 1, 9, 10, QLatin1Char('0'));
+    const QString dos = u"LAV%1"_s.arg(viaje * 10 + 2, 9, 10, QLatin1Char('0'));
+    salida(uno, viaje);
+    entradas(dos); // its exit from point 2 is the other station's
+    const QString base = m_db.credenciales().baseDatos;
+    bd::Conexion otroPuesto, estePuesto;
+    otroPuesto.conectar(prueba::Bases::como(base, prueba::personas::despacho));
+    estePuesto.conectar(prueba::Bases::como(base, prueba::personas::despacho));
+    auto t = std::make_unique<bd::Transaccion>(otroPuesto);
+    bd::Sentencia(otroPuesto, kSqlMovimiento)
+        .ejecutar(*t, {2, kManana.addSecs(60 * ++m_minuto), dos, u"LAV"_s, u"N"_s, viaje});
+    if (confirmada)
+        t->confirmar();
+
+    seguimiento::ViajesDespacho v(estePuesto);
+    auto cierre = std::async(std::launch::async, [&v] { return v.cerrar(viaje); });
+    // A failed check below must not leave the close waiting for ever.
+    const auto soltar = qScopeGuard([&t] {
+        if (t->activa())
+            t->deshacer();
+    });
+    if (!confirmada) {
+        // The close waits for the exit in flight instead of passing it by.
+        QCOMPARE(cierre.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
+        if (confirma)
+            t->confirmar();
+        else
+            t->deshacer();
+    }
+    const auto r = cierre.get();
+    QCOMPARE(r.resultado, cierra ? Resultado::Cerrado : Resultado::Diferencia);
+    QCOMPARE(r.articulo, cierra ? QString() : u"LAV"_s);
+    QCOMPARE(m_db.valor(u"SELECT VIDE_ABIERTO FROM VIAJES_DESPACHO WHERE VIDE_ID = ?"_s, {viaje})
+                 .toString(),
+             cierra ? u"N"_s : u"S"_s);
+    // Whatever the order, a closed trip never holds more than its remissions.
+    QCOMPARE(m_db.valor(u"SELECT COUNT(*) FROM VALIDE_VIAJE(?) V JOIN VIAJES_DESPACHO D ON "
+                        "D.VIDE_ID = ? WHERE V.DIFEREN <> 0 AND D.VIDE_ABIERTO = 'N'"_s,
+                        {viaje, viaje})
                  .toInt(),
              0);
 }
