@@ -89,12 +89,14 @@ void Tfpendientes::llenar()
         const seguimiento::LecturaPendiente &l = m_filas.at(i);
         const bool devolucion = l.campos.value(u"MVIN_DEVOLUCION"_s).toString() == u"S";
         const bool entrada = l.campos.value(u"MVIN_ENTRADA"_s).toString() == u"S";
-        const QStringList celdas{
-            formatos::fechaHora(l.momento),
-            l.codigo,
-            l.campos.value(u"BODC_COD"_s).toString(),
-            devolucion ? u"Devolución"_s : entrada ? u"Entrada"_s : u"Salida"_s,
-            l.rechazo.isEmpty() ? u"Pendiente"_s : u"Rechazada: "_s + l.rechazo};
+        const QStringList celdas{formatos::fechaHora(l.momento),
+                                 l.codigo,
+                                 l.campos.value(u"BODC_COD"_s).toString(),
+                                 devolucion ? u"Devolución"_s
+                                 : entrada  ? u"Entrada"_s
+                                            : u"Salida"_s,
+                                 l.rechazo.isEmpty() ? u"Pendiente"_s
+                                                     : u"Rechazada: "_s + l.rechazo};
         for (int c = 0; c < celdas.size(); ++c)
             Tabla->setItem(i, c, new QTableWidgetItem(celdas.at(c)));
         if (l.rechazo.isEmpty())
@@ -103,8 +105,8 @@ void Tfpendientes::llenar()
     Tabla->resizeColumnsToContents();
     if (!m_filas.isEmpty())
         Tabla->selectRow(std::clamp(actual, 0, int(m_filas.size()) - 1));
-    LResumen->setText(u"Pendientes: %1   Rechazadas: %2"_s.arg(pendientes).arg(
-        int(m_filas.size()) - pendientes));
+    LResumen->setText(
+        u"Pendientes: %1   Rechazadas: %2"_s.arg(pendientes).arg(int(m_filas.size()) - pendientes));
 }
 
 void Tfpendientes::reintentar()
@@ -141,11 +143,12 @@ void Tfpendientes::descartar()
     const QString usuario = m_dm.Tramvel.credenciales().usuario;
     try {
         m_diario->descartada(l.numero, usuario);
-        m_dm.manejo().anotar(u"Lectura pendiente descartada: código %1, escaneada %2, bodega %3%4"_s.arg(
-            l.codigo,
-            formatos::fechaHora(l.momento),
-            l.campos.value(u"BODC_COD"_s).toString(),
-            l.rechazo.isEmpty() ? QString() : u", rechazada: "_s + l.rechazo));
+        m_dm.manejo().anotar(
+            u"Lectura pendiente descartada: código %1, escaneada %2, bodega %3%4"_s.arg(
+                l.codigo,
+                formatos::fechaHora(l.momento),
+                l.campos.value(u"BODC_COD"_s).toString(),
+                l.rechazo.isEmpty() ? QString() : u", rechazada: "_s + l.rechazo));
     } catch (const std::exception &e) {
         m_dm.ENoManejada(e);
     }

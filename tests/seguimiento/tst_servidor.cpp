@@ -28,6 +28,8 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <csignal>
+
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -55,6 +57,7 @@ private slots:
     void rafagaTrasLaCaida();
     void cerrarConPendientes();
     void ventanaDePendientes();
+    void estacionMuertaNoPierdeLecturas();
     void reinicioEntreEscaneosNoSeNota();
     void refrescoDelVisorAtraviesaElReinicio();
     void sondeoDeMensajesSeReanuda();
@@ -377,6 +380,56 @@ void TstServidor::ventanaDePendientes()
     const QString lineas = QString::fromLatin1(log.readAll());
     QVERIFY2(lineas.contains(u",OPERARIO,Lectura pendiente descartada: código LAV000000041"_s),
              qPrintable(lineas));
+}
+
+void TstServidor::estacionMuertaNoPierdeLecturas()
+{
+    // A station scans, the server stops while the scans go on, and the station is killed
+    // (SIGKILL, nothing of it runs after). Started again, with the server back, its first
+    // scan stores what the dead one had taken, in order: every scan stored exactly once.
+    const auto iniciar = [this](QProcess &p) {
+        p.start(QStringLiteral(ESTACION_ESCANEO_EXE), {m_compania->ruta(), u"1"_s});
+        QVERIFY(p.waitForStarted());
+    };
+    QStringList dichas;
+    const auto escanearEn = [&dichas](QProcess &p, const QString &codigo) {
+        p.write((codigo + u'\n').toUtf8());
+        QVERIFY(p.waitForBytesWritten());
+        QByteArray linea;
+        while (!linea.endsWith('\n')) {
+            QVERIFY2(p.waitForReadyRead(60000), p.readAllStandardError().constData());
+            linea += p.readLine();
+        }
+        dichas << QString::fromUtf8(linea).trimmed();
+    };
+    QProcess a;
+    iniciar(a);
+    for (int i = 51; i <= 53; ++i)
+        escanearEn(a, u"LAV%1"_s.arg(i, 9, 10, QLatin1Char('0')));
+    servidor("pause");
+    for (int i = 54; i <= 57; ++i)
+        escanearEn(a, u"LAV%1"_s.arg(i, 9, 10, QLatin1Char('0')));
+    QVERIFY2(dichas.last().endsWith(u"Pendiente de grabar:LAV000000057 (4 pendientes)"_s),
+             qPrintable(dichas.join(u" / "_s)));
+    ::kill(pid_t(a.processId()), SIGKILL);
+    QVERIFY(a.waitForFinished());
+
+    servidor("resume");
+    QProcess b;
+    iniciar(b);
+    escanearEn(b, u"LAV000000058"_s);
+    QVERIFY2(dichas.last().startsWith(u"LAV000000058\tUltimo código:LAV000000058-"_s),
+             qPrintable(dichas.join(u" / "_s)));
+    b.closeWriteChannel();
+    QVERIFY(b.waitForFinished());
+    QStringList guardados;
+    for (const QVariantList &f : m_fdm->Tramvel.filas(
+             u"SELECT MVIN_CODIGO FROM MOVIMIENTO_INVENTARIO ORDER BY MVIN_FECHA, MVIN_ID"_s))
+        guardados << f.at(0).toString();
+    QStringList esperados;
+    for (int i = 51; i <= 58; ++i)
+        esperados << u"LAV%1"_s.arg(i, 9, 10, QLatin1Char('0'));
+    QCOMPARE(guardados, esperados);
 }
 
 void TstServidor::reinicioEntreEscaneosNoSeNota()
