@@ -185,7 +185,7 @@ void DiarioEstacion::cargar()
         QFile::resize(m_ruta, 0);
 }
 
-void DiarioEstacion::escribir(const QByteArray &linea)
+void DiarioEstacion::escribir(const QByteArray &lineas, bool sincronizar)
 {
     // Opened at the first scan it keeps: a station that never loses its server has none.
     if (!m_archivo.isOpen()) {
@@ -195,9 +195,9 @@ void DiarioEstacion::escribir(const QByteArray &linea)
                                          .arg(m_ruta, m_archivo.errorString())
                                          .toStdString());
     }
-    const QByteArray l = linea + '\n';
-    const bool ok =
-        m_archivo.write(l) == l.size() && m_archivo.flush() && ::fsync(m_archivo.handle()) == 0;
+    const QByteArray l = lineas + '\n';
+    const bool ok = m_archivo.write(l) == l.size() && m_archivo.flush() &&
+                    (!sincronizar || ::fsync(m_archivo.handle()) == 0);
     if (!ok)
         throw std::runtime_error(u"No se pudo escribir en el diario de lecturas pendientes %1: %2"_s
                                      .arg(m_ruta, m_archivo.errorString())
@@ -231,18 +231,33 @@ qint64 DiarioEstacion::anotar(const QDateTime &momento,
 
 void DiarioEstacion::identificar(qint64 numero, qint64 id)
 {
-    escribir(QJsonDocument(
-                 QJsonObject{{u"n"_s, double(numero)}, {u"op"_s, u"id"_s}, {u"id"_s, double(id)}})
-                 .toJson(QJsonDocument::Compact));
-    for (LecturaPendiente &l : m_lecturas)
-        if (l.numero == numero)
-            l.campos.insert(u"MVIN_ID"_s, id);
+    identificar(QList<std::pair<qint64, qint64>>{{numero, id}});
+}
+
+void DiarioEstacion::identificar(const QList<std::pair<qint64, qint64>> &numerosEIds)
+{
+    if (numerosEIds.isEmpty())
+        return;
+    QByteArrayList lineas;
+    for (const auto &[numero, id] : numerosEIds)
+        lineas << QJsonDocument(QJsonObject{{u"n"_s, double(numero)},
+                                            {u"op"_s, u"id"_s},
+                                            {u"id"_s, double(id)}})
+                      .toJson(QJsonDocument::Compact);
+    escribir(lineas.join('\n'));
+    for (const auto &[numero, id] : numerosEIds)
+        for (LecturaPendiente &l : m_lecturas)
+            if (l.numero == numero)
+                l.campos.insert(u"MVIN_ID"_s, id);
 }
 
 void DiarioEstacion::grabada(qint64 numero)
 {
+    // Not waited for: should the mark be lost, the next replay finds the movement by the
+    // id written down before it was stored.
     escribir(QJsonDocument(QJsonObject{{u"n"_s, double(numero)}, {u"op"_s, u"grabada"_s}})
-                 .toJson(QJsonDocument::Compact));
+                 .toJson(QJsonDocument::Compact),
+             false);
     m_lecturas.removeIf([numero](const LecturaPendiente &l) { return l.numero == numero; });
     compactarSiVacio();
 }
@@ -321,44 +336,65 @@ ResultadoReproduccion reproducir(DiarioEstacion &diario, bd::Conexion &db)
              db.filas(u"SELECT TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS "
                       "WHERE RDB$RELATION_NAME = 'MOVIMIENTO_INVENTARIO'"_s))
             columnas.insert(f.at(0).toString());
+
+        // A scan with an id was tried before: if its store reached the server and the
+        // answer was lost, the movement is there, and it is not stored again.
+        QHash<qint64, qint64> ids;
+        QList<std::pair<qint64, qint64>> sinId;
         for (const LecturaPendiente &l : pendientes) {
-            qint64 id = l.campos.value(u"MVIN_ID"_s).toLongLong();
+            const qint64 id = l.campos.value(u"MVIN_ID"_s).toLongLong();
             if (id > 0) {
-                // Drawn before: stored already when its answer was lost?
                 const QVariant c = db.valor(
                     u"SELECT MVIN_CODIGO FROM MOVIMIENTO_INVENTARIO WHERE MVIN_ID = ?"_s, {id});
-                if (c.isValid() && c.toString() == l.codigo) {
-                    diario.grabada(l.numero);
-                    ++r.grabadas;
+                if (!c.isValid()) {
+                    ids.insert(l.numero, id);
                     continue;
                 }
-                if (c.isValid())
-                    id = 0;
-            }
-            if (id <= 0) {
-                id = db.primeraFila(u"EXECUTE PROCEDURE CAMBIE_ID_MOVINV"_s).value(0).toLongLong();
-                diario.identificar(l.numero, id);
-            }
-            QStringList nombres{u"MVIN_ID"_s, u"MVIN_FECHA"_s, u"MVIN_CODIGO"_s};
-            QVariantList valores{id, l.momento, l.codigo};
-            for (auto it = l.campos.cbegin(); it != l.campos.cend(); ++it)
-                if (!it.value().isNull() && columnas.contains(it.key()) &&
-                    !nombres.contains(it.key())) {
-                    nombres << it.key();
-                    valores << it.value();
+                if (c.toString() == l.codigo) {
+                    ids.insert(l.numero, -1); // stored already
+                    continue;
                 }
-            const QString sql = u"INSERT INTO MOVIMIENTO_INVENTARIO (%1) VALUES (%2)"_s.arg(
-                nombres.join(u", "_s), QStringList(nombres.size(), u"?"_s).join(u", "_s));
-            try {
-                db.ejecutar(sql, valores);
-            } catch (const bd::ErrorBD &e) {
-                if (e.tipo() == ClaseFallo::ConexionPerdida)
-                    throw;
-                const QString m = motivo(e);
-                diario.rechazada(l.numero, m);
-                ++r.rechazadas;
-                r.motivos << l.codigo + u": "_s + m;
-                continue;
+            }
+            sinId.append({l.numero, 0});
+        }
+        // The others get ids a block at a time, written down before any of them is stored.
+        constexpr qsizetype kBloque = 200;
+        for (qsizetype desde = 0; desde < sinId.size(); desde += kBloque) {
+            const qsizetype k = std::min(kBloque, sinId.size() - desde);
+            const qint64 ultimo =
+                db.valor(u"SELECT GEN_ID(GEN_MVIN_ID, %1) FROM RDB$DATABASE"_s.arg(k)).toLongLong();
+            for (qsizetype i = 0; i < k; ++i) {
+                sinId[desde + i].second = ultimo - k + 1 + i;
+                ids.insert(sinId.at(desde + i).first, sinId.at(desde + i).second);
+            }
+            diario.identificar(sinId.mid(desde, k));
+        }
+
+        for (const LecturaPendiente &l : pendientes) {
+            const qint64 id = ids.value(l.numero);
+            if (id > 0) {
+                QStringList nombres{u"MVIN_ID"_s, u"MVIN_FECHA"_s, u"MVIN_CODIGO"_s};
+                QVariantList valores{id, l.momento, l.codigo};
+                for (auto it = l.campos.cbegin(); it != l.campos.cend(); ++it)
+                    if (!it.value().isNull() && columnas.contains(it.key()) &&
+                        !nombres.contains(it.key())) {
+                        nombres << it.key();
+                        valores << it.value();
+                    }
+                try {
+                    db.ejecutar(u"INSERT INTO MOVIMIENTO_INVENTARIO (%1) VALUES (%2)"_s.arg(
+                                    nombres.join(u", "_s),
+                                    QStringList(nombres.size(), u"?"_s).join(u", "_s)),
+                                valores);
+                } catch (const bd::ErrorBD &e) {
+                    if (e.tipo() == ClaseFallo::ConexionPerdida)
+                        throw;
+                    const QString m = motivo(e);
+                    diario.rechazada(l.numero, m);
+                    ++r.rechazadas;
+                    r.motivos << l.codigo + u": "_s + m;
+                    continue;
+                }
             }
             diario.grabada(l.numero);
             ++r.grabadas;

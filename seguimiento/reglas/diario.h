@@ -71,6 +71,8 @@ public:
     /// The movement id drawn for a pending scan, written before the movement is stored, so
     /// that a store whose answer was lost is recognised instead of stored twice.
     void identificar(qint64 numero, qint64 id);
+    /// The same for several scans, written and synced together.
+    void identificar(const QList<std::pair<qint64, qint64>> &numerosEIds);
     void grabada(qint64 numero);
     void rechazada(qint64 numero, const QString &motivo);
     /// A pending or refused scan the user chose to drop.
@@ -86,7 +88,9 @@ public:
 
 private:
     void cargar();
-    void escribir(const QByteArray &linea);
+    /// Appends lines; `sincronizar` waits until the disk holds them (what the operator or
+    /// the server is told next depends on them).
+    void escribir(const QByteArray &lineas, bool sincronizar = true);
     void compactarSiVacio();
     QString m_ruta;
     QString m_apartado;
