@@ -127,6 +127,9 @@ struct Conexion::Privado
     quint64 generacion = 0;
     /// The server went away under this attachment: the next transaction attaches again.
     bool cortada = false;
+    /// The next commit of a read-write transaction lands and then loses its answer
+    /// (perderRespuestaDelProximoCommit).
+    bool perderRespuesta = false;
 
     void adjuntar(const Credenciales &c, int esperaSegundos);
 };
@@ -333,6 +336,7 @@ QList<QVariantList> Conexion::filas(const QString &sql, const QVariantList &valo
 struct Transaccion::Privado
 {
     isc_tr_handle tr = 0;
+    bool escritura = true;
 };
 
 Transaccion::Transaccion(Conexion &c, Modo modo)
@@ -348,6 +352,7 @@ Transaccion::Transaccion(Conexion &c, Modo modo)
     static const char tpbLectura[] = {
         isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version};
     const bool lectura = modo == Modo::Lectura;
+    d->escritura = !lectura;
     Conexion::Privado *cp = c.privado();
     auto iniciar = [&](ISC_STATUS *estado) {
         if (!isc_start_transaction(estado,
@@ -391,6 +396,25 @@ void Transaccion::confirmar()
         fallar(m_conexion.privado(), estado);
     }
     d->tr = 0;
+    Conexion::Privado *cp = m_conexion.privado();
+    if (cp->perderRespuesta && d->escritura) {
+        // The commit is kept on the server, and its answer goes with the attachment: what
+        // the caller sees when the network drops at this very point.
+        cp->perderRespuesta = false;
+        isc_detach_database(estado, &cp->db);
+        cp->db = 0;
+        cp->cortada = true;
+        throw ErrorBD::deFirebird(QStringLiteral("Error writing data to the connection."),
+                                  isc_net_write_err,
+                                  -902,
+                                  {},
+                                  ErrorBD::Tipo::ConexionPerdida);
+    }
+}
+
+void perderRespuestaDelProximoCommit(Conexion &c)
+{
+    c.privado()->perderRespuesta = true;
 }
 
 void Transaccion::deshacer()
