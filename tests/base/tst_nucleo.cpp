@@ -512,9 +512,15 @@ void TstNucleo::prefijoDesdeDosEstaciones()
         }
         t.confirmar();
     });
-    m_fdm->registre_prefijo(13);
+    QString fallo;
+    try {
+        m_fdm->registre_prefijo(13);
+    } catch (const std::exception &e) {
+        fallo = QString::fromUtf8(e.what());
+    }
     otraEstacion.join();
     QVERIFY(vioLaEspera);
+    QCOMPARE(fallo, QString());
     // One row: the other station's, active.
     QCOMPARE(m_fdm->Tramvel.filas(u"SELECT PREF_ACTIVO, PREF_AUTO, PREF_ACTUAL FROM PREFIJOS "
                                   "WHERE TIDO_COD = 13 AND PREF_PRE = '0000'"_s),
