@@ -485,6 +485,12 @@ void TstErrores::caminoProveedor_data()
                pk;
     QTest::newRow("otra") << u"TBodega"_s << u"Record not found or changed by another user"_s
                           << u"Record not found or changed by another user"_s;
+    const QString numero = u"violation of PRIMARY or UNIQUE KEY constraint \"UQ_FACTURAS_NUM\" on "
+                           "table \"FACTURAS\" - Problematic key value is (\"PREF_PRE\" = 'FE', "
+                           "\"FACT_NUMERO\" = '00000042')"_s;
+    QTest::newRow("número de documento")
+        << u"TFacturas"_s << numero
+        << u"El documento FE 00000042 ya fue registrado por otro usuario."_s;
     // Not a failure of our database layer, yet the phrases still count here.
     QTest::newRow("nombre corto")
         << u"T"_s << u"violation of FOREIGN KEY"_s
@@ -571,6 +577,11 @@ void TstErrores::caminoCliente_data()
     QTest::newRow("clave repetida") << u"Key violation."_s << articulos
                                     << u"Ya existe un registro con el mismo Código del artículo "
                                        "BODC_COD . Key violation."_s;
+    QTest::newRow("número de documento repetido")
+        << u"violation of PRIMARY or UNIQUE KEY constraint \"UQ_ENTRADAS_NUM\" on table "
+           "\"ENTRADAS\" - Problematic key value is (\"PREF_PRE\" = '0000', \"ENTR_NUMERO\" "
+           "= '000007')"_s
+        << articulos << u"El documento 0000 000007 ya fue registrado por otro usuario."_s;
     QTest::newRow("maestro con detalles")
         << u"Cannot delete master record with details"_s << articulos
         << u"Error. Borre antes los detalles dependientes del "
