@@ -128,6 +128,9 @@ struct Conexion::Privado
     quint64 generacion = 0;
     /// The server went away under this attachment: the next transaction attaches again.
     bool cortada = false;
+    /// The next commit of a read-write transaction lands and then loses its answer
+    /// (perderRespuestaDelProximoCommit).
+    bool perderRespuesta = false;
 
     void adjuntar(const Credenciales &c, int esperaSegundos);
 };
@@ -334,6 +337,7 @@ QList<QVariantList> Conexion::filas(const QString &sql, const QVariantList &valo
 struct Transaccion::Privado
 {
     isc_tr_handle tr = 0;
+    bool escritura = true;
 };
 
 Transaccion::Transaccion(Conexion &c, Modo modo)
@@ -359,6 +363,7 @@ Transaccion::Transaccion(Conexion &c, Modo modo)
         tpb = {tpbLectura, sizeof tpbLectura};
     else if (modo == Modo::EscrituraEsperandoPendientes)
         tpb = {tpbEsperando, sizeof tpbEsperando};
+    d->escritura = modo != Modo::Lectura;
     Conexion::Privado *cp = c.privado();
     auto iniciar = [&](ISC_STATUS *estado) {
         if (!isc_start_transaction(
@@ -398,6 +403,25 @@ void Transaccion::confirmar()
         fallar(m_conexion.privado(), estado);
     }
     d->tr = 0;
+    Conexion::Privado *cp = m_conexion.privado();
+    if (cp->perderRespuesta && d->escritura) {
+        // The commit is kept on the server, and its answer goes with the attachment: what
+        // the caller sees when the network drops at this very point.
+        cp->perderRespuesta = false;
+        isc_detach_database(estado, &cp->db);
+        cp->db = 0;
+        cp->cortada = true;
+        throw ErrorBD::deFirebird(QStringLiteral("Error writing data to the connection."),
+                                  isc_net_write_err,
+                                  -902,
+                                  {},
+                                  ErrorBD::Tipo::ConexionPerdida);
+    }
+}
+
+void perderRespuestaDelProximoCommit(Conexion &c)
+{
+    c.privado()->perderRespuesta = true;
 }
 
 void Transaccion::deshacer()

@@ -73,6 +73,13 @@ private:
 /// once, and the library leaves its attachments alone.
 void conexionesAlCuidadoDelPrograma();
 
+/// For tests of what a client does when a commit reached the server but its answer never
+/// came back: the next commit of a read-write transaction of `c` is kept by the server, then the
+/// attachment is dropped and the commit fails as a lost connection does
+/// (ErrorBD::Tipo::ConexionPerdida). The connection attaches again on its next transaction, as
+/// after a real loss.
+void perderRespuestaDelProximoCommit(Conexion &c);
+
 /// A transaction of a connection. Rolled back on destruction unless committed.
 class Transaccion
 {

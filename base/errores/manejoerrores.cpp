@@ -75,6 +75,38 @@ QString textoSinPermiso(const QString &m, const QString &usuario)
              r.captured(3));
 }
 
+/// A document's number stored twice, in the user's words: "El documento 0000 000123 ya fue
+/// registrado por otro usuario.", from 'violation of PRIMARY or UNIQUE KEY constraint
+/// "UQ_ENTRADAS_NUM" on table "ENTRADAS" - Problematic key value is ("PREF_PRE" = '0000',
+/// "ENTR_NUMERO" = '000123')'. Empty for any other key: only the unique keys on the
+/// headers' prefix and number are named UQ_..._NUM (or _NUMERO).
+QString documentoRepetido(const QString &m)
+{
+    static const QRegularExpression restriccion(
+        QStringLiteral("UNIQUE KEY constraint \"UQ_\\w+_NUM(ERO)?\""));
+    static const QRegularExpression valor(QStringLiteral("\"(\\w+)\" = (?:'([^']*)'|([^,)]+))"));
+    const qsizetype clave = m.indexOf(QLatin1String("Problematic key value is"));
+    if (clave < 0 || !restriccion.match(m).hasMatch())
+        return {};
+    QString prefijo, numero;
+    for (auto i = valor.globalMatch(m, clave); i.hasNext();) {
+        const QRegularExpressionMatch r = i.next();
+        // A text comes quoted; a NULL (or a number) bare.
+        const QString bare = r.captured(3).trimmed();
+        const QString v = r.hasCaptured(2)                ? r.captured(2).trimmed()
+                          : bare == QLatin1String("NULL") ? QString()
+                                                          : bare;
+        if (r.captured(1).contains(QLatin1String("PREF")))
+            prefijo = v;
+        else if (r.captured(1).contains(QLatin1String("NUM")))
+            numero = v;
+    }
+    if (numero.isEmpty())
+        return {};
+    const QString documento = prefijo.isEmpty() ? numero : prefijo + QLatin1Char(' ') + numero;
+    return QStringLiteral("El documento %1 ya fue registrado por otro usuario.").arg(documento);
+}
+
 /// The failure is of that kind, or (raised without a kind) carries the server's phrase.
 bool esClase(const Fallo &fallo, ClaseFallo clase, const char *frase)
 {
@@ -100,7 +132,10 @@ void ManejoErrores::ManejarError(const QString &conjuntoProveedor, const Fallo &
     const QString tabla = conjuntoProveedor.mid(1);
     // By kind; a failure raised elsewhere that carries the server's words counts too.
     QString u = m;
-    if (esClase(fallo, ClaseFallo::ClaveDuplicada, "violation of PRIMARY"))
+    if (const QString doc = documentoRepetido(m);
+        !doc.isEmpty() && esClase(fallo, ClaseFallo::ClaveDuplicada, "violation of PRIMARY"))
+        u = doc;
+    else if (esClase(fallo, ClaseFallo::ClaveDuplicada, "violation of PRIMARY"))
         u = QStringLiteral("Ya existe el registro en la tabla ") + tabla + QLatin1Char(' ') + m;
     else if (esClase(fallo, ClaseFallo::ClaveForanea, "violation of FOREIGN"))
         u = QStringLiteral("Está borrando o insertando un registro en la tabla ") + tabla +
@@ -220,6 +255,10 @@ QString ManejoErrores::mensajeCliente(const DatosConjunto &conjunto, const Fallo
                 lista += nombre(campo.nombre) + QStringLiteral(", ");
         return QStringLiteral("Los campos ") + lista + QStringLiteral(" son obligatorios.");
     }
+    if (const QString doc = documentoRepetido(m);
+        !doc.isEmpty() &&
+        es(ClaseFallo::ClaveDuplicada, m.contains(QLatin1String("violation of PRIMARY"))))
+        return doc;
     if (es(ClaseFallo::ClaveDuplicada, p.startsWith(QLatin1String("key"), Qt::CaseInsensitive))) {
         QString lista;
         for (const auto &campo : conjunto.campos)
@@ -253,6 +292,9 @@ QString mensajeAplicacion(const Fallo &fallo, const QString &usuario)
         return QStringLiteral("El archivo %1 existe, pero está dañado o no es una base de datos.")
             .arg(archivo.isEmpty() ? QStringLiteral("de la base de datos") : archivo);
     }
+    if (const QString doc = documentoRepetido(m);
+        !doc.isEmpty() && esClase(fallo, ClaseFallo::ClaveDuplicada, "violation of PRIMARY"))
+        return doc;
     if (esClase(fallo, ClaseFallo::Acceso, "Your user name and password are not defined"))
         return QStringLiteral("El nombre de Usuario o la clave son incorrectas.");
     // Firebird says 'I/O error during "open" operation for file "/x.fdb"': the file is the

@@ -104,7 +104,8 @@ public:
                        datos::ConjuntoDatos &datos,
                        const QString &campo,
                        const QString &numero_sugerido);
-    /// Makes sure the default prefix "0000" of the type exists and is active.
+    /// Makes sure the default prefix "0000" of the type exists and is active; a station
+    /// registering the same prefix at the same moment is no failure (its row is kept).
     void registre_prefijo(int tipo);
     /// Short name of the type; empty when it does not exist.
     QString nombre_tipo(int tipo);

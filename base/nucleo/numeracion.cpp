@@ -101,16 +101,21 @@ bool Tfdm::valide_numero(int tipo,
 
 void Tfdm::registre_prefijo(int tipo)
 {
-    const QList<QVariantList> filas = Tramvel.filas(
-        u"SELECT PREF_ACTIVO FROM PREFIJOS WHERE PREF_PRE = '0000' AND TIDO_COD = ?"_s, {tipo});
-    if (filas.isEmpty())
+    const QString activar =
+        u"UPDATE PREFIJOS SET PREF_ACTIVO = 'S' WHERE PREF_PRE = '0000' AND TIDO_COD = ?"_s;
+    if (Tramvel.ejecutar(activar, {tipo}) > 0)
+        return;
+    try {
         Tramvel.ejecutar(u"INSERT INTO PREFIJOS (TIDO_COD, PREF_PRE, PREF_AUTO, PREF_ACTUAL, "
                          "PREF_IVAINC, PREF_ACTIVO) VALUES (?, '0000', 'N', '000001', 'N', 'S')"_s,
                          {tipo});
-    else
-        Tramvel.ejecutar(
-            u"UPDATE PREFIJOS SET PREF_ACTIVO = 'S' WHERE PREF_PRE = '0000' AND TIDO_COD = ?"_s,
-            {tipo});
+    } catch (const bd::ErrorBD &e) {
+        // Another station registered the prefix between our update and our insert (the
+        // insert waited for its commit): its row is there now, and only needs to be active.
+        if (e.tipo() != ClaseFallo::ClaveDuplicada)
+            throw;
+        Tramvel.ejecutar(activar, {tipo});
+    }
 }
 
 QString Tfdm::nombre_tipo(int tipo)

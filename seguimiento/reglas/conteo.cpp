@@ -62,6 +62,8 @@ ConteoInventario::ConteoInventario(bd::Conexion &tramvel, TfdmArt &articulos, QO
 void ConteoInventario::nuevo(int punto)
 {
     m_contador = 0;
+    m_id = 0;
+    m_grabado = false;
     m_codigos.clear();
     CConteo.cerrar();
     CConteo.setParametros({0});
@@ -116,17 +118,29 @@ void ConteoInventario::setConfirmado(bool confirmado)
 
 int ConteoInventario::grabar()
 {
+    if (m_grabado)
+        return m_id;
     if (lineas() == 0)
         return 0;
-    const int id = m_db.valor(u"EXECUTE PROCEDURE CAMBIE_ID_BODCONT"_s).toInt();
-    CConteo.asignar(u"BCCN_ID"_s, id);
+    if (m_id == 0) {
+        m_id = m_db.valor(u"EXECUTE PROCEDURE CAMBIE_ID_BODCONT"_s).toInt();
+    } else if (!m_db.filas(u"SELECT 1 FROM BODEGA_CONTROL_CONTEO WHERE BCCN_ID = ?"_s, {m_id})
+                    .isEmpty()) {
+        // The earlier attempt was committed: only its answer got lost. Storing the pending
+        // rows again would count every unit twice.
+        CConteo.cancelarCambios();
+        m_grabado = true;
+        return m_id;
+    }
+    CConteo.asignar(u"BCCN_ID"_s, m_id);
     if (CConteo.estado() != datos::ConjuntoDatos::Estado::Navegando)
         CConteo.publicar();
     try {
-        return CConteo.aplicarCambios(0) == 0 ? id : 0;
+        m_grabado = CConteo.aplicarCambios(0) == 0;
     } catch (const datos::Abortado &) {
         return 0; // already reported
     }
+    return m_grabado ? m_id : 0;
 }
 
 void ConteoInventario::descartar()
@@ -137,6 +151,8 @@ void ConteoInventario::descartar()
     }
     CConteo.cerrar();
     m_codigos.clear();
+    m_id = 0;
+    m_grabado = false;
 }
 
 void ConteoInventario::resumir(int id)

@@ -38,10 +38,15 @@ public:
     /// Takes a line off the count (its number stays used).
     void quitar(int fila);
     void setConfirmado(bool confirmado);
-    /// Stores the header and its lines in one transaction under a new id; the id, or 0
-    /// when the store was refused (reported by the error path; everything stays pending,
-    /// ready to be stored again).
+    /// Stores the header and its lines in one transaction under the count's id, drawn from
+    /// the server before the first attempt and kept for every later one; the id, or 0 when
+    /// the store was refused (reported by the error path; everything stays pending, ready
+    /// to be stored again). A later attempt whose count is on the server already (an
+    /// earlier commit landed, but its answer was lost with the connection) stores nothing
+    /// again and answers the id; so does any call once the count is stored.
     int grabar();
+    /// The count's id once drawn, else 0.
+    int id() const { return m_id; }
     /// Drops the count and its lines.
     void descartar();
     /// Reads the server's summary of a stored count, units per article with descriptions.
@@ -54,6 +59,8 @@ private:
     bd::Conexion &m_db;
     TfdmArt &m_articulos;
     int m_contador = 0;
+    int m_id = 0;
+    bool m_grabado = false;
     QSet<QString> m_codigos; ///< codes already in the count: a repeat is found at once
 };
 

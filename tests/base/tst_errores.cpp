@@ -311,6 +311,27 @@ void TstErrores::caminoAplicacion_data()
     QTest::newRow("conexión perdida")
         << Fallo{u"Error reading data from the connection."_s, true, cortada} << perdida;
     QTest::newRow("servidor aún ausente") << Fallo{red, true, cortada} << perdida;
+    // A document number another station stored first, named by its prefix and number; any
+    // other key keeps the server's words.
+    const auto duplicada = bd::ErrorBD::Tipo::ClaveDuplicada;
+    QTest::newRow("número de documento repetido")
+        << Fallo{u"violation of PRIMARY or UNIQUE KEY constraint \"UQ_ENTRADAS_NUM\" on table "
+                 "\"ENTRADAS\" - Problematic key value is (\"PREF_PRE\" = '0000', "
+                 "\"ENTR_NUMERO\" = '000123')"_s,
+                 true,
+                 duplicada}
+        << u"El documento 0000 000123 ya fue registrado por otro usuario."_s;
+    QTest::newRow("número repetido, sin prefijo")
+        << Fallo{u"violation of PRIMARY or UNIQUE KEY constraint \"UQ_IMPORTACION_NUM\" on table "
+                 "\"IMPORTACION\" - Problematic key value is (\"IMPO_PREF\" = NULL, "
+                 "\"IMPO_NUMERO\" = '000001')"_s,
+                 true,
+                 duplicada}
+        << u"El documento 000001 ya fue registrado por otro usuario."_s;
+    const QString otraClave = u"violation of PRIMARY or UNIQUE KEY constraint \"INTEG_4\" on "
+                              "table \"MOVINV\" - Problematic key value is (\"ID\" = 101)"_s;
+    QTest::newRow("otra clave repetida")
+        << Fallo{otraClave, true, duplicada} << presento + otraClave;
     // A right the signed-in user lacks, in his words (the user is ANA here).
     const auto permiso = bd::ErrorBD::Tipo::SinPermiso;
     QTest::newRow("sin permiso de insertar")
@@ -464,6 +485,12 @@ void TstErrores::caminoProveedor_data()
                pk;
     QTest::newRow("otra") << u"TBodega"_s << u"Record not found or changed by another user"_s
                           << u"Record not found or changed by another user"_s;
+    const QString numero = u"violation of PRIMARY or UNIQUE KEY constraint \"UQ_FACTURAS_NUM\" on "
+                           "table \"FACTURAS\" - Problematic key value is (\"PREF_PRE\" = 'FE', "
+                           "\"FACT_NUMERO\" = '00000042')"_s;
+    QTest::newRow("número de documento")
+        << u"TFacturas"_s << numero
+        << u"El documento FE 00000042 ya fue registrado por otro usuario."_s;
     // Not a failure of our database layer, yet the phrases still count here.
     QTest::newRow("nombre corto")
         << u"T"_s << u"violation of FOREIGN KEY"_s
@@ -550,6 +577,11 @@ void TstErrores::caminoCliente_data()
     QTest::newRow("clave repetida") << u"Key violation."_s << articulos
                                     << u"Ya existe un registro con el mismo Código del artículo "
                                        "BODC_COD . Key violation."_s;
+    QTest::newRow("número de documento repetido")
+        << u"violation of PRIMARY or UNIQUE KEY constraint \"UQ_ENTRADAS_NUM\" on table "
+           "\"ENTRADAS\" - Problematic key value is (\"PREF_PRE\" = '0000', \"ENTR_NUMERO\" "
+           "= '000007')"_s
+        << articulos << u"El documento 0000 000007 ya fue registrado por otro usuario."_s;
     QTest::newRow("maestro con detalles")
         << u"Cannot delete master record with details"_s << articulos
         << u"Error. Borre antes los detalles dependientes del "

@@ -10,6 +10,9 @@
 #include <QDir>
 #include <QFile>
 #include <QScopeGuard>
+#include <QThread>
+
+#include <thread>
 
 #include <QTest>
 
@@ -39,6 +42,7 @@ private slots:
     void numeracion();
     void validarNumero();
     void prefijoYNombreDeTipo();
+    void prefijoDesdeDosEstaciones();
 
 private:
     QTemporaryDir m_tmp;
@@ -478,6 +482,50 @@ void TstNucleo::prefijoYNombreDeTipo()
     QCOMPARE(db.filas(activo).first().first().toString(), u"S"_s);
     QCOMPARE(m_fdm->nombre_tipo(32), u"REVT"_s);
     QCOMPARE(m_fdm->nombre_tipo(12345), QString());
+}
+
+void TstNucleo::prefijoDesdeDosEstaciones()
+{
+    // Another station registers type 13's prefix and has not committed when this one
+    // registers it too: this one's insert waits for the other's commit, finds the key taken,
+    // and marks the other's row active instead of failing.
+    bd::Conexion otra;
+    otra.conectar(prueba::Bases::como(m_ruta, prueba::personas::supervisor));
+    bd::Transaccion t(otra);
+    bd::Sentencia alta(otra,
+                       u"INSERT INTO PREFIJOS (TIDO_COD, PREF_PRE, PREF_AUTO, PREF_ACTUAL, "
+                       "PREF_ACTIVO) VALUES (13, '0000', 'S', '000500', 'N')"_s);
+    alta.ejecutar(t);
+    bool vioLaEspera = false;
+    std::thread otraEstacion([&] {
+        // Commits once this station's insert is seen waiting on the key.
+        bd::Conexion vigia;
+        vigia.conectar(prueba::Bases::como(m_ruta, prueba::personas::administrador));
+        for (int i = 0; i < 1000 && !vioLaEspera; ++i) {
+            vioLaEspera = vigia
+                              .valor(u"SELECT COUNT(*) FROM MON$STATEMENTS WHERE MON$STATE = 1 "
+                                     "AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND "
+                                     "MON$SQL_TEXT CONTAINING 'INSERT INTO PREFIJOS'"_s)
+                              .toInt() > 0;
+            if (!vioLaEspera)
+                QThread::msleep(5);
+        }
+        t.confirmar();
+    });
+    QString fallo;
+    try {
+        m_fdm->registre_prefijo(13);
+    } catch (const std::exception &e) {
+        fallo = QString::fromUtf8(e.what());
+    }
+    otraEstacion.join();
+    QVERIFY(vioLaEspera);
+    QCOMPARE(fallo, QString());
+    // One row: the other station's, active.
+    QCOMPARE(m_fdm->Tramvel.filas(u"SELECT PREF_ACTIVO, PREF_AUTO, PREF_ACTUAL FROM PREFIJOS "
+                                  "WHERE TIDO_COD = 13 AND PREF_PRE = '0000'"_s),
+             (QList<QVariantList>{{u"S"_s, u"S"_s, u"000500"_s}}));
+    QCOMPARE(m_g.mensajes.size(), 0);
 }
 
 QTEST_GUILESS_MAIN(TstNucleo)

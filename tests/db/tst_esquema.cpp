@@ -4,6 +4,7 @@
 
 #include "base/bd/creacion.h"
 #include "base/bd/errorbd.h"
+#include "base/errores/manejoerrores.h"
 #include "db/guiones.h"
 #include "instalador/esquema.h"
 #include "instalador/permisos.h"
@@ -52,6 +53,9 @@ private slots:
     void generalEmbebida();
     void actualizarConservaFilas();
     void versionFallidaNoSeRegistra();
+    void numeroRepetido_data();
+    void numeroRepetido();
+    void actualizarConNumerosRepetidos();
     void enServidor();
     void permisosDeLosUsuarios();
     void faltaUnPermiso();
@@ -200,6 +204,141 @@ void TstEsquema::versionFallidaNoSeRegistra()
         QVERIFY(e.textoBD().contains(u"NO_EXISTE"_s));
     }
     QCOMPARE(instalador::versionInstalada(db), db::versionActual(u"compania"_s));
+}
+
+void TstEsquema::numeroRepetido_data()
+{
+    // Two headers in one statement: the second is refused, and the first goes with it.
+    QTest::addColumn<QString>("primero");
+    QTest::addColumn<QString>("segundo");
+    QTest::addColumn<QString>("mensaje"); ///< empty: the second is accepted
+    const auto repetido = [](const QString &documento) {
+        return u"El documento %1 ya fue registrado por otro usuario."_s.arg(documento);
+    };
+    QTest::newRow("entrada")
+        << u"INSERT INTO ENTRADAS (ENTR_ID, PREF_PRE, ENTR_NUMERO) VALUES (1, '0000', '000001')"_s
+        << u"INSERT INTO ENTRADAS (ENTR_ID, PREF_PRE, ENTR_NUMERO) VALUES (2, '0000', '000001')"_s
+        << repetido(u"0000 000001"_s);
+    QTest::newRow("entrada de otro prefijo")
+        << u"INSERT INTO ENTRADAS (ENTR_ID, PREF_PRE, ENTR_NUMERO) VALUES (1, '0000', '000001')"_s
+        << u"INSERT INTO ENTRADAS (ENTR_ID, PREF_PRE, ENTR_NUMERO) VALUES (2, 'A1', '000001')"_s
+        << QString();
+    QTest::newRow("factura, prefijo en otra columna")
+        << u"INSERT INTO IMPORTACION (IMPO_ID, IMPO_PREF, IMPO_NUMERO) VALUES (1, 'IM', '000007')"_s
+        << u"INSERT INTO IMPORTACION (IMPO_ID, IMPO_PREF, IMPO_NUMERO) VALUES (2, 'IM', '000007')"_s
+        << repetido(u"IM 000007"_s);
+    QTest::newRow("rutero de los dos tipos")
+        << u"INSERT INTO RUTERO (RUTE_ID, PREF_PRE, RUTE_NUMERO) VALUES (1, '0000', '000003')"_s
+        << u"INSERT INTO RUTERO (RUTE_ID, PREF_PRE, RUTE_NUMERO) VALUES (2, '0000', '000003')"_s
+        << repetido(u"0000 000003"_s);
+    QTest::newRow("remesa del mismo tipo")
+        << u"INSERT INTO CARGA_REMESA (CGRM_ID, CGRM_PREF, CGRM_NUMERO, TIDO_COD) "
+           "VALUES (1, '0000', '000005', 85)"_s
+        << u"INSERT INTO CARGA_REMESA (CGRM_ID, CGRM_PREF, CGRM_NUMERO, TIDO_COD) "
+           "VALUES (2, '0000', '000005', 85)"_s
+        << repetido(u"0000 000005"_s);
+    QTest::newRow("remesa del otro tipo")
+        << u"INSERT INTO CARGA_REMESA (CGRM_ID, CGRM_PREF, CGRM_NUMERO, TIDO_COD) "
+           "VALUES (1, '0000', '000005', 85)"_s
+        << u"INSERT INTO CARGA_REMESA (CGRM_ID, CGRM_PREF, CGRM_NUMERO, TIDO_COD) "
+           "VALUES (2, '0000', '000005', 87)"_s
+        << QString();
+    QTest::newRow("contrato, sin prefijo")
+        << u"INSERT INTO CONTRATOS_COLEGIOS (CNCL_ID, CNCL_NUMERO) VALUES (1, '000009')"_s
+        << u"INSERT INTO CONTRATOS_COLEGIOS (CNCL_ID, CNCL_NUMERO) VALUES (2, '000009')"_s
+        << repetido(u"000009"_s);
+    QTest::newRow("nomina del mismo periodo")
+        << u"INSERT INTO NOMINA (NOMI_ID, NOMI_ANO, NOMI_PERIODO) VALUES (1, 2026, 3)"_s
+        << u"INSERT INTO NOMINA (NOMI_ID, NOMI_ANO, NOMI_PERIODO) VALUES (2, 2026, 3)"_s
+        << QString();
+}
+
+void TstEsquema::numeroRepetido()
+{
+    QFETCH(QString, primero);
+    QFETCH(QString, segundo);
+    QFETCH(QString, mensaje);
+    prueba::Bases bases;
+    const QString ruta = bases.compania();
+    bd::Conexion db;
+    db.conectar(prueba::Bases::como(ruta, prueba::personas::administrador));
+    db.ejecutar(primero);
+    try {
+        db.ejecutar(segundo);
+        QVERIFY2(mensaje.isEmpty(), "the second header should have been refused");
+    } catch (const bd::ErrorBD &e) {
+        QVERIFY2(!mensaje.isEmpty(), qPrintable(e.texto()));
+        QCOMPARE(e.tipo(), ClaseFallo::ClaveDuplicada);
+        QCOMPARE(errores::mensajeAplicacion(errores::Fallo::de(e)), mensaje);
+    }
+    const QString tabla = primero.section(u' ', 2, 2);
+    QCOMPARE(contar(db, u"SELECT COUNT(*) FROM "_s + tabla), mensaje.isEmpty() ? 2 : 1);
+}
+
+void TstEsquema::actualizarConNumerosRepetidos()
+{
+    // An installation of version 19 where two stations stored one entry number: the upgrade
+    // goes through, the entries keep their plain index, every other table gets its key.
+    prueba::Bases bases;
+    const QString ruta = bases.vacia();
+    bd::Conexion duenio;
+    duenio.conectar(prueba::Bases::duenio(ruta));
+    QList<db::Guion> v19 = db::esquema(u"compania"_s);
+    v19.removeIf([](const db::Guion &g) { return g.version > 19; });
+    instalador::actualizarEsquema(duenio, v19);
+    prueba::personas::registrar(duenio);
+    {
+        bd::Conexion db;
+        db.conectar(prueba::Bases::como(ruta, prueba::personas::administrador));
+        for (const char *sql :
+             {"INSERT INTO ENTRADAS (ENTR_ID, PREF_PRE, ENTR_NUMERO) VALUES (1, '0000', '000001')",
+              "INSERT INTO ENTRADAS (ENTR_ID, PREF_PRE, ENTR_NUMERO) VALUES (2, '0000', '000001')",
+              "INSERT INTO SALIDAS (SALI_ID, PREF_PRE, SALI_NUMERO) VALUES (1, '0000', '000001')",
+              "INSERT INTO SALIDAS (SALI_ID, PREF_PRE, SALI_NUMERO) VALUES (2, '0001', '000001')",
+              "INSERT INTO CARGA_REMESA (CGRM_ID, CGRM_PREF, CGRM_NUMERO, TIDO_COD) "
+              "VALUES (1, '0000', '000001', 85)",
+              "INSERT INTO CARGA_REMESA (CGRM_ID, CGRM_PREF, CGRM_NUMERO, TIDO_COD) "
+              "VALUES (2, '0000', '000001', 87)"})
+            db.ejecutar(QString::fromLatin1(sql));
+    }
+    const QList<int> aplicadas = instalador::actualizarEsquema(duenio, db::esquema(u"compania"_s));
+    QVERIFY(aplicadas.contains(20));
+    QCOMPARE(instalador::versionInstalada(duenio), db::versionActual(u"compania"_s));
+
+    // The indexes on a table's document number, "unico" when unique.
+    const auto indices = [&duenio](const QString &tabla) {
+        QStringList l;
+        for (const QVariantList &f :
+             duenio.filas(u"SELECT TRIM(RDB$INDEX_NAME), COALESCE(RDB$UNIQUE_FLAG, 0) FROM "
+                          "RDB$INDICES WHERE RDB$RELATION_NAME = ? AND RDB$INDEX_NAME "
+                          "CONTAINING '_NUM' ORDER BY 1"_s,
+                          {tabla}))
+            l << f.at(0).toString() + (f.at(1).toInt() ? u" unico"_s : QString());
+        return l;
+    };
+    QCOMPARE(indices(u"ENTRADAS"_s), QStringList{u"IX_ENTRADAS_NUM"_s});
+    QCOMPARE(indices(u"SALIDAS"_s), QStringList{u"UQ_SALIDAS_NUM unico"_s});
+    QCOMPARE(indices(u"CARGA_REMESA"_s), QStringList{u"UQ_CARGA_REMESA_NUM unico"_s});
+    QCOMPARE(indices(u"NOMINA"_s), QStringList{u"IX_NOMINA_NUM"_s});
+    QCOMPARE(indices(u"LIQUIDACION"_s), QStringList{u"IX_LIQUIDACION_NUM"_s});
+    // Every other header of the registry gets its key (68 of the 71 plain indexes), the
+    // longest names too; the receivables' own key is the 69th.
+    QCOMPARE(contar(duenio,
+                    u"SELECT COUNT(*) FROM RDB$RELATION_CONSTRAINTS WHERE RDB$CONSTRAINT_TYPE = "
+                    "'UNIQUE' AND TRIM(RDB$CONSTRAINT_NAME) LIKE 'UQ\\_%\\_NUM' ESCAPE '\\'"_s),
+             69);
+    QCOMPARE(indices(u"LIQUIDACION_RUTA_COLEGIO"_s),
+             QStringList{u"UQ_LIQUIDACION_RUTA_COLEGI_NUM unico"_s});
+    QCOMPARE(contar(duenio,
+                    u"SELECT COUNT(*) FROM RDB$INDICES WHERE TRIM(RDB$INDEX_NAME) LIKE "
+                    "'IX\\_%\\_NUM' ESCAPE '\\'"_s),
+             3);
+    // The stored documents are all there, and ordinary users still reach every object.
+    bd::Conexion db;
+    db.conectar(prueba::Bases::como(ruta, prueba::personas::administrador));
+    QCOMPARE(contar(db, u"SELECT COUNT(*) FROM ENTRADAS"_s), 2);
+    QCOMPARE(contar(db, u"SELECT COUNT(*) FROM CARGA_REMESA"_s), 2);
+    QCOMPARE(instalador::permisosFaltantes(duenio), QStringList());
 }
 
 void TstEsquema::enServidor()

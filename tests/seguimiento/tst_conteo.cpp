@@ -9,6 +9,7 @@
 #include "prueba/interaccion.h"
 #include "prueba/puesto.h"
 #include "prueba/ventanas.h"
+#include "seguimiento/reglas/conteo.h"
 #include "seguimiento/reglas/dmctrin.h"
 #include "seguimiento/ventanas/conteo.h"
 #include "widgets/rejilla/rejilla.h"
@@ -38,6 +39,7 @@ private slots:
     void rafagaDeEscaner();
     void descartarPregunta();
     void grabadoNoSeRepite();
+    void respuestaPerdidaNoDuplica();
     void escaneoMientrasHayUnMensaje();
 
 private:
@@ -275,6 +277,56 @@ void TstConteo::grabadoNoSeRepite()
     m_w->PanelResumen->close();
     QTRY_VERIFY(!m_w->isVisible());
     QCOMPARE(m_g.mensajes.size(), 0);
+}
+
+void TstConteo::respuestaPerdidaNoDuplica()
+{
+    abrir(7);
+    const QString cabeceras = u"SELECT COUNT(*) FROM BODEGA_CONTROL_CONTEO"_s;
+    const int antes = contar(cabeceras);
+    escanear({u"LAV00000000601"_s, u"LAV00000000999"_s, u"LAV00000000602"_s});
+    // A first attempt the server refuses: the count has its id from then on.
+    QTest::keyClick(m_w->Cod, Qt::Key_F2);
+    QCOMPARE(m_g.mensajes.size(), 1);
+    auto *conteo = m_w->findChild<seguimiento::ConteoInventario *>(u"conteoInventario"_s);
+    QVERIFY(conteo);
+    const int id = conteo->id();
+    QVERIFY(id > 0);
+    QTableView *vista = m_w->Grilla->vista();
+    const QModelIndex i = m_w->Grilla->proxy()->index(1, m_w->Grilla->columnasVisibles().value(0));
+    QTest::mouseClick(vista->viewport(), Qt::LeftButton, {}, vista->visualRect(i).center());
+    QTest::keyClick(vista, Qt::Key_Delete, Qt::ControlModifier);
+    QCOMPARE(lineas().size(), 2);
+
+    // The next store reaches the server, and the connection drops before its answer comes
+    // back: the operator hears the connection was lost and still has the count on screen.
+    m_g.limpiar();
+    bd::perderRespuestaDelProximoCommit(m_p->fdm.Tramvel);
+    QTest::keyClick(m_w->Cod, Qt::Key_F2);
+    QCOMPARE(m_g.textos(prueba::Grabadora::Tipo::DialogoError).size(), 1);
+    QVERIFY2(m_g.ultimo().texto.startsWith(u"Se perdió la comunicación con el servidor"_s),
+             qPrintable(m_g.ultimo().texto));
+    QVERIFY(!m_w->PanelResumen->isVisible());
+    QCOMPARE(lineas().size(), 2);
+    QCOMPARE(contar(cabeceras), antes + 1);
+
+    // Saved again: the count is found stored under its id, and nothing is stored twice.
+    QTest::keyClick(m_w->Cod, Qt::Key_F2);
+    QTRY_VERIFY(m_w->PanelResumen->isVisible());
+    QCOMPARE(contar(cabeceras), antes + 1);
+    QCOMPARE(m_p->fdm.Tramvel.filas(u"SELECT BCCD_ITEM, BCCD_CODIGO FROM "
+                                    "BODEGA_CONTROL_CONTEO_DET WHERE BCCD_CODIGO IN "
+                                    "('LAV00000000601', 'LAV00000000602') ORDER BY 1"_s),
+             (QList<QVariantList>{{1, u"LAV00000000601"_s}, {3, u"LAV00000000602"_s}}));
+    QCOMPARE(contar(u"SELECT COUNT(*) FROM BODEGA_CONTROL_CONTEO_DET WHERE BCCN_ID = %1"_s.arg(id)),
+             2);
+    auto *r = m_w->findChild<datos::ConjuntoDatos *>(u"CResumen"_s);
+    QCOMPARE(r->filas(), 1);
+    QCOMPARE(r->valor(0, r->indiceCampo(u"UNIDADES"_s)).toInt(), 2);
+    QCOMPARE(m_g.textos(prueba::Grabadora::Tipo::DialogoError).size(), 1);
+    // Once stored, storing again answers the same id and writes nothing.
+    QCOMPARE(conteo->grabar(), id);
+    QCOMPARE(contar(cabeceras), antes + 1);
 }
 
 void TstConteo::operarioSinBodega()
