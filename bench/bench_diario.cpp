@@ -59,8 +59,7 @@ int main(int argc, char *argv[])
     reloj.start();
     for (int i = 0; i < n; ++i) {
         const QString c = unidades.at(2 * i);
-        const seguimiento::Revision r =
-            reglas.revisar(c, {}, 2, seguimiento::Movimiento::Entrada);
+        const seguimiento::Revision r = reglas.revisar(c, {}, 2, seguimiento::Movimiento::Entrada);
         if (!r.aceptado()) {
             out << "rechazado en la estación: " << r.mensaje << '\n';
             return 1;

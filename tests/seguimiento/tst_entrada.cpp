@@ -2,6 +2,7 @@
 // the real window followed by Enter, against a real company database.
 
 #include "articulos/reglas/dmart.h"
+#include "base/bd/firebird.h"
 #include "base/nucleo/dm.h"
 #include "prueba/entornoprueba.h"
 #include "prueba/grabadora.h"
@@ -20,6 +21,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 
@@ -68,6 +70,7 @@ private slots:
     void puntoElegidoSeConserva();
     void focoAlVolverALaVentana();
     void destruirConElFocoEnElCodigo();
+    void respuestaPerdidaNoGrabaDosVeces();
 
 private:
     Tfentrada *abrir(int punto, int vendedor = 0, bool esperar = true);
@@ -87,6 +90,7 @@ private:
 
 void TstEntrada::initTestCase()
 {
+    QStandardPaths::setTestModeEnabled(true); // the station's journal goes there
     m_bases = std::make_unique<prueba::Bases>();
     prueba::instalarEn(m_bases->carpeta()); // the error path logs there
     m_ruta = m_bases->compania();
@@ -730,6 +734,26 @@ void TstEntrada::destruirConElFocoEnElCodigo()
     }
     QCOMPARE(contar(), 0);
     QCOMPARE(m_g.mensajes.size(), 0);
+}
+
+void TstEntrada::respuestaPerdidaNoGrabaDosVeces()
+{
+    // The store of a scan reaches the server, but its answer is lost with the connection:
+    // the operator hears it once and the scan goes to the journal with the id it was given.
+    // The next scan finds that movement stored and does not store it again.
+    abrir(1);
+    bd::perderRespuestaDelProximoCommit(m_fdm->Tramvel);
+    escanear(u"LAV000000301"_s);
+    QCOMPARE(m_g.mensajes.size(), 1);
+    QCOMPARE(m_w->LUltimo->text(), u"Pendiente de grabar:LAV000000301 (1 pendiente)"_s);
+    QCOMPARE(contar(u"MVIN_CODIGO = 'LAV000000301'"_s), 1);
+
+    escanear(u"LAV000000302"_s);
+    QVERIFY2(m_g.mensajes.size() == 1, qPrintable(m_g.textos().join(u'|')));
+    QCOMPARE(contar(u"MVIN_CODIGO = 'LAV000000301'"_s), 1);
+    QCOMPARE(contar(u"MVIN_CODIGO = 'LAV000000302'"_s), 1);
+    QCOMPARE(m_w->pendientes(), 0);
+    QVERIFY(m_w->LUltimo->text().startsWith(u"Ultimo código:LAV000000302-"_s));
 }
 
 QTEST_MAIN(TstEntrada)
