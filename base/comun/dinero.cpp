@@ -88,10 +88,21 @@ std::optional<Dinero> Dinero::leer(QStringView texto)
     int64_t fraccion = 0;
     int decimales = 0;
     bool punto = false, digitos = false;
+    // A comma only separates thousands: after one to three digits, then every three. Any
+    // other comma ("15,5", a decimal comma) makes the text no number, never a larger one.
+    int enGrupo = 0;
+    bool miles = false;
     for (QChar c : t) {
-        if (c == u',' && !punto)
+        if (c == u',' && !punto) {
+            if (enGrupo == 0 || enGrupo > 3 || (miles && enGrupo != 3))
+                return std::nullopt;
+            miles = true;
+            enGrupo = 0;
             continue;
+        }
         if (c == u'.' && !punto) {
+            if (miles && enGrupo != 3)
+                return std::nullopt;
             punto = true;
             continue;
         }
@@ -100,6 +111,7 @@ std::optional<Dinero> Dinero::leer(QStringView texto)
         digitos = true;
         const int d = c.unicode() - '0';
         if (!punto) {
+            ++enGrupo;
             entero = entero * 10 + d;
             if (entero > INT64_MAX / kEscala)
                 return std::nullopt;
@@ -108,7 +120,7 @@ std::optional<Dinero> Dinero::leer(QStringView texto)
             ++decimales;
         }
     }
-    if (!digitos)
+    if (!digitos || (miles && !punto && enGrupo != 3))
         return std::nullopt;
     const int64_t v =
         int64_t(entero) * kEscala + Dinero::deEscala(fraccion, decimales).valorCrudo();

@@ -24,8 +24,9 @@ public:
     /// From a value with another scale (a NUMERIC(15,2) read as 12345 with escala 2 is
     /// 123.45), rounding half to even when it has more than four places.
     static Dinero deEscala(int64_t valor, int escala);
-    /// Parses "1234.5", "-0.0001", "1,234.56" (thousands separators are ignored); nullopt
-    /// for anything else or for a value out of range.
+    /// Parses "1234.5", "-0.0001", "1,234.56" (a comma only between groups of three digits
+    /// before the point); nullopt for anything else ("15,5", "1.5.2") or for a value out of
+    /// range.
     static std::optional<Dinero> leer(QStringView texto);
     /// An amount or quantity as the database or a field gave it: a Dinero, an integer or
     /// a decimal text; 0 for NULL, an invalid value or a text that is not a number.

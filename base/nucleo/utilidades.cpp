@@ -72,17 +72,25 @@ QString palabrasGrupo(int grupo)
 
 QString Tfdm::numero_a_letras(const Dinero &valor) const
 {
-    // Cents first: splitting before rounding could read 1234.995 as "100 CENTAVOS".
-    const int64_t centavos = valor.aEscala(2);
-    if (centavos <= 0)
+    if (valor <= Dinero())
         return {};
     constexpr int64_t kLimite = 1'000'000'000'000;
-    const int64_t entero = centavos / 100;
-    if (entero >= kLimite)
+    const int64_t enteroExacto = valor.valorCrudo() / Dinero::kEscala;
+    if (enteroExacto >= kLimite)
         throw std::out_of_range(
-            u"El monto %1 es demasiado grande para escribirlo en letras."_s.arg(valor.formato(2))
+            u"El monto %1 es demasiado grande para escribirlo en letras (el mayor es "
+            "999,999,999,999.99)."_s.arg(valor.formato(2))
                 .toStdString());
-    const int h = int(centavos % 100);
+    // Cents first: splitting before rounding could read 1234.995 as "100 CENTAVOS". Only
+    // the largest amounts, whose cents would carry past the last one in words, keep their
+    // whole part and say the rounded hundredths (100) as they are.
+    const int64_t centavos = valor.aEscala(2);
+    int64_t entero = centavos / 100;
+    int h = int(centavos % 100);
+    if (entero >= kLimite) {
+        entero = enteroExacto;
+        h = 100;
+    }
     const QString moneda = configuracion(
         u"GENERAL"_s, u"GENERAL"_s, u"NOMBRE DE LA MONEDA A USAR EN LOS MONTOS EN LETRAS"_s);
     const QString fraccion =

@@ -21,6 +21,8 @@ private slots:
     void letras_data();
     void letras();
     void letrasFueraDeRango();
+    void dineroLeido_data();
+    void dineroLeido();
     void redondear_data();
     void redondear();
     void fecha_data();
@@ -119,7 +121,13 @@ void TstUtilidades::letras_data()
          "NOVENTA Y NUEVE MIL NOVECIENTOS NOVENTA Y NUEVE PESOS 99 CENTAVOS M/CTE.");
     fila("0", "");
     fila("-5", "");
-    fila("0.004", "");
+    // Above zero but below half a cent: the currency and the closing text.
+    fila("0.004", "PESOS  M/CTE.");
+    fila("0.0001", "PESOS  M/CTE.");
+    // The largest amount whose cents round up keeps its whole part.
+    fila("999999999999.995",
+         "NOVECIENTOS NOVENTA Y NUEVE MIL NOVECIENTOS NOVENTA Y NUEVE MILLONES NOVECIENTOS "
+         "NOVENTA Y NUEVE MIL NOVECIENTOS NOVENTA Y NUEVE PESOS 100 CENTAVOS M/CTE.");
 }
 
 void TstUtilidades::letras()
@@ -129,9 +137,43 @@ void TstUtilidades::letras()
     QVERIFY(m_g.mensajes.isEmpty());
 }
 
+void TstUtilidades::dineroLeido_data()
+{
+    // What a typed amount or a setting reads as; empty: not a number.
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QString>("valor");
+    const auto fila = [](const char *texto, const char *valor) {
+        QTest::newRow(texto) << QString::fromLatin1(texto) << QString::fromLatin1(valor);
+    };
+    fila("1234.5", "1234.5000");
+    fila("-0.0001", "-0.0001");
+    fila("1,234.56", "1234.5600");
+    fila("1,234,567", "1234567.0000");
+    fila("999,999.5", "999999.5000");
+    // A comma anywhere but between groups of three is not taken as a thousands separator:
+    // "15,5" is never 155.
+    fila("15,5", "");
+    fila("1,5", "");
+    fila("12,34", "");
+    fila("1,2345", "");
+    fila("1234,567", "");
+    fila(",123", "");
+    fila("1,,234", "");
+    fila("1.234,5", "");
+    fila("1,234.5,6", "");
+}
+
+void TstUtilidades::dineroLeido()
+{
+    QFETCH(QString, texto);
+    QFETCH(QString, valor);
+    const std::optional<Dinero> d = Dinero::leer(texto);
+    QCOMPARE(d ? d->texto() : QString(), valor);
+}
+
 void TstUtilidades::letrasFueraDeRango()
 {
-    for (const char *monto : {"1000000000000", "999999999999.995"}) {
+    for (const char *monto : {"1000000000000", "1000000000000.001", "922337203685477"}) {
         try {
             m_fdm->numero_a_letras(*Dinero::leer(QString::fromLatin1(monto)));
             QFAIL(monto);

@@ -186,6 +186,30 @@ void TstTerceros::proveedores()
     QCOMPARE(fte, u"sin tocar"_s);
     QCOMPARE(m_ter->valide_retenciones(u"900"_s, cf, cr, ci, cc), u"Aceros SA"_s);
     QCOMPARE(cree, u"0.4000"_s);
+
+    // The company's percentage is a decimal with a point: "15,5" is refused, never 155 %.
+    const auto porcentaje = [this](const QString &texto) {
+        m_dm->Tramvel.ejecutar(u"UPDATE CONFIGURACION SET CONF_VALOR = ? WHERE CONF_MODULO = "
+                               "'COMPRAS' AND CONF_CATEGORIA = 'FACTURAS' AND CONF_PROPIEDAD = "
+                               "'PORCENTAJE DE RETENCION DE IVA PARA REGIMEN SIMPLIFICADO'"_s,
+                               {texto});
+        m_dm->cargue_configuracion();
+    };
+    porcentaje(u"15.5"_s);
+    QCOMPARE(m_ter->valide_proveedor_ret(u"902"_s, cf, ci, cc, cr, cs), u"Simple"_s);
+    QCOMPARE(iva, u"15.5000"_s);
+    for (const QString &mal : {u"15,5"_s, u"1,5"_s}) {
+        porcentaje(mal);
+        try {
+            m_ter->valide_proveedor_ret(u"902"_s, cf, ci, cc, cr, cs);
+            QFAIL(qPrintable(mal));
+        } catch (const std::invalid_argument &e) {
+            QCOMPARE(QString::fromUtf8(e.what()),
+                     u"'%1' no es un número válido (PORCENTAJE DE RETENCION DE IVA PARA "
+                     "REGIMEN SIMPLIFICADO)"_s.arg(mal));
+        }
+    }
+    porcentaje(u"15.00"_s);
 }
 
 void TstTerceros::clientes_data()
