@@ -26,6 +26,7 @@ enum class ClaseFallo {
     ArchivoDanado,
     ReglaDelServidor, ///< a rule of the database raised its own exception, worded for the user
     SinPermiso,       ///< the signed-in user lacks a privilege the statement needs
+    Desborde,         ///< an amount or quantity beyond what the money type holds
 };
 
 /// A failure that knows its kind.

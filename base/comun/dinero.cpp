@@ -1,6 +1,11 @@
 #include "base/comun/dinero.h"
 
+#include "base/comun/clasefallo.h"
+
 #include <QMetaType>
+
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -23,7 +28,27 @@ int64_t dividirMitadPar(__int128 n, __int128 d)
     const __int128 doble = 2 * r;
     if (doble > d || (doble == d && (q % 2) != 0))
         q += (n < 0) ? -1 : 1;
+    if (q > std::numeric_limits<int64_t>::max() || q < std::numeric_limits<int64_t>::min())
+        Dinero::desbordado();
     return int64_t(q);
+}
+
+void Dinero::desbordado()
+{
+    throw FalloTipificado("El valor excede el mayor monto que el programa maneja "
+                          "(922,337,203,685,477.5807).",
+                          ClaseFallo::Desborde);
+}
+
+Dinero Dinero::deDouble(double valor)
+{
+    if (!std::isfinite(valor))
+        throw FalloTipificado("El valor no es un número.", ClaseFallo::Desborde);
+    // Fixed notation: never an exponent form ("1e+16") that the text reader would not take.
+    const auto d = leer(QString::number(valor, 'f', kDecimales + 2));
+    if (!d)
+        desbordado();
+    return *d;
 }
 
 Dinero Dinero::deValor(const QVariant &valor)
@@ -34,20 +59,30 @@ Dinero Dinero::deValor(const QVariant &valor)
         return {};
     if (valor.typeId() == QMetaType::Int || valor.typeId() == QMetaType::LongLong)
         return unidades(valor.toLongLong());
+    if (valor.typeId() == QMetaType::Double || valor.typeId() == QMetaType::Float)
+        return deDouble(valor.toDouble());
     return leer(valor.toString()).value_or(Dinero());
 }
 
 Dinero Dinero::deEscala(int64_t valor, int escala)
 {
-    if (escala <= kDecimales)
-        return Dinero(valor * potencia10(kDecimales - escala));
+    if (escala <= kDecimales) {
+        int64_t v = 0;
+        if (__builtin_mul_overflow(valor, potencia10(kDecimales - escala), &v))
+            desbordado();
+        return Dinero(v);
+    }
     return Dinero(dividirMitadPar(valor, potencia10(escala - kDecimales)));
 }
 
 int64_t Dinero::aEscala(int escala) const
 {
-    if (escala >= kDecimales)
-        return m_valor * potencia10(escala - kDecimales);
+    if (escala >= kDecimales) {
+        int64_t v = 0;
+        if (__builtin_mul_overflow(m_valor, potencia10(escala - kDecimales), &v))
+            desbordado();
+        return v;
+    }
     return dividirMitadPar(m_valor, potencia10(kDecimales - escala));
 }
 
@@ -122,9 +157,10 @@ std::optional<Dinero> Dinero::leer(QStringView texto)
     }
     if (!digitos || (miles && !punto && enGrupo != 3))
         return std::nullopt;
-    const int64_t v =
-        int64_t(entero) * kEscala + Dinero::deEscala(fraccion, decimales).valorCrudo();
-    return Dinero(negativo ? -v : v);
+    const __int128 v = entero * kEscala + Dinero::deEscala(fraccion, decimales).valorCrudo();
+    if (v > std::numeric_limits<int64_t>::max())
+        return std::nullopt;
+    return Dinero(negativo ? -int64_t(v) : int64_t(v));
 }
 
 QString Dinero::texto() const

@@ -3,6 +3,8 @@
 #include "base/comun/dinero.h"
 
 #include <QDateTime>
+
+#include <cmath>
 #include <stdexcept>
 
 namespace datos {
@@ -95,8 +97,16 @@ QVariant convertir(const DefCampo &campo, const QVariant &valor)
                 noConvierte(campo, valor);
             return QVariant::fromValue(*d);
         }
-        if (valor.typeId() == QMetaType::Double)
-            return QVariant::fromValue(*Dinero::leer(QString::number(valor.toDouble(), 'f', 4)));
+        if (valor.typeId() == QMetaType::Double) {
+            // NaN, infinity or beyond the range: said as any value that does not convert.
+            const double d = valor.toDouble();
+            const auto leido = std::isfinite(d)
+                                   ? Dinero::leer(QString::number(d, 'f', Dinero::kDecimales + 2))
+                                   : std::nullopt;
+            if (!leido)
+                noConvierte(campo, valor);
+            return QVariant::fromValue(*leido);
+        }
         bool ok = false;
         const qlonglong n = valor.toLongLong(&ok);
         if (!ok)

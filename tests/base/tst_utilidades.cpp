@@ -2,6 +2,8 @@
 // rounding, document dates against the lock dates, access by user code, printers per
 // document and voiding reasons.
 
+#include "base/comun/clasefallo.h"
+#include "base/comun/dinero.h"
 #include "base/nucleo/dm.h"
 #include "base/plataforma/ajustesinstalacion.h"
 #include "prueba/entornoprueba.h"
@@ -9,6 +11,10 @@
 
 #include <QDir>
 #include <QTest>
+
+#include <cmath>
+#include <functional>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -23,6 +29,7 @@ private slots:
     void letrasFueraDeRango();
     void dineroLeido_data();
     void dineroLeido();
+    void dineroAlLimite();
     void redondear_data();
     void redondear();
     void fecha_data();
@@ -169,6 +176,47 @@ void TstUtilidades::dineroLeido()
     QFETCH(QString, valor);
     const std::optional<Dinero> d = Dinero::leer(texto);
     QCOMPARE(d ? d->texto() : QString(), valor);
+}
+
+void TstUtilidades::dineroAlLimite()
+{
+    // Beyond the range a typed failure, never a value that wrapped around; doubles in any
+    // notation read as their value; NaN and infinity refused.
+    const Dinero maximo = Dinero::crudo(std::numeric_limits<int64_t>::max());
+    const Dinero minimo = Dinero::crudo(std::numeric_limits<int64_t>::min());
+    const Dinero poco = Dinero::crudo(1);
+    const QList<std::pair<const char *, std::function<Dinero()>>> desbordan{
+        {"suma", [&] { return maximo + poco; }},
+        {"resta", [&] { return minimo - poco; }},
+        {"opuesto", [&] { return -minimo; }},
+        {"acumulado",
+         [&] {
+             Dinero d = maximo;
+             d += poco;
+             return d;
+         }},
+        {"producto", [] { return Dinero::unidades(1'000'000'000) * Dinero::unidades(1'000'000); }},
+        {"cociente", [&] { return maximo / Dinero::crudo(1000); }},
+        {"unidades", [] { return Dinero::unidades(922'337'203'685'478); }},
+        {"double grande", [] { return Dinero::deValor(1e16); }},
+        {"NaN", [] { return Dinero::deValor(std::nan("")); }},
+        {"infinito", [] { return Dinero::deValor(std::numeric_limits<double>::infinity()); }},
+    };
+    for (const auto &[que, calculo] : desbordan) {
+        try {
+            const Dinero d = calculo();
+            QFAIL(qPrintable(QString::fromLatin1(que) + u" = "_s + d.texto()));
+        } catch (const FalloTipificado &e) {
+            QVERIFY2(e.clase() == ClaseFallo::Desborde, que);
+        }
+    }
+    QCOMPARE((maximo - poco + poco).texto(), u"922337203685477.5807"_s);
+    QCOMPARE(Dinero::unidades(922'337'203'685'477).texto(), u"922337203685477.0000"_s);
+    QCOMPARE(Dinero::deValor(1e14).texto(), u"100000000000000.0000"_s);
+    QCOMPARE(Dinero::deValor(7e-05).texto(), u"0.0001"_s);
+    QCOMPARE(Dinero::deValor(-1.5e3).texto(), u"-1500.0000"_s);
+    QCOMPARE(Dinero::leer(u"922337203685477.5807"), std::optional<Dinero>(maximo));
+    QCOMPARE(Dinero::leer(u"922337203685477.5808"), std::nullopt);
 }
 
 void TstUtilidades::letrasFueraDeRango()
