@@ -1155,9 +1155,9 @@ Dinero TfdmArt::precio(VariantePrecio v,
                          u"VERIFICAR CANTIDAD MINIMA EN PRECIOS SIN TRAER PRECIO MINIMO"_s) ==
             u"SI"_s &&
         cantidad > Dinero()) {
-        // The minimum is in base units, as the scale search reads it.
+        // The quantity as typed, in the line's unit: a box counts as one.
         const Dinero minima = Dinero::deValor(fila.value(1));
-        if (cantidad * factor_unidad(articulo, unidad) < minima) {
+        if (cantidad < minima) {
             dm.interlocutor().informacion(
                 u"La cantidad indicada (%1) es menor a la mínima para la lista (%2)"_s.arg(
                     textoSimple(cantidad), textoSimple(minima)));
@@ -1248,7 +1248,10 @@ Dinero TfdmArt::limite(Limite l,
         p -= c * f;
     if (l != Limite::Minimo && exento1818(articulo, tipoDocumento, prefijo, nit, sucursal))
         iva = Dinero();
-    if (tasaAplica(tasa))
+    // One currency through the whole computation: the document's, as the list price and
+    // its consumption tax are given in it.
+    const bool conTasa = tasaAplica(tasa);
+    if (conTasa)
         p = p / tasa;
     if (conIva == u"S"_s) {
         p = p * (Dinero::unidades(1) + iva / Dinero::unidades(100));
@@ -1258,7 +1261,7 @@ Dinero TfdmArt::limite(Limite l,
                          "IMPOCONSUMO INCLUIDO EN EL PRECIO BASE DE VENTA ANTES DE IVA")
                 : consumoCosto;
         if (sumaConsumo)
-            p += c * f;
+            p += conTasa ? c * f / tasa : c * f;
         if (l == Limite::Minimov && a.value(6).toString() == u"S"_s)
             p = (p + Dinero::deValor(a.value(4))) *
                 (Dinero::unidades(1) + Dinero::deValor(a.value(5)) / Dinero::unidades(100));

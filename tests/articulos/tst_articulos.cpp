@@ -871,9 +871,11 @@ void TstArticulos::precios_data()
         << QStringList{u"NO"_s, u"0"_s, u"SI"_s} << u"0"_s << 1 << u"x"_s
         << QStringList{u"informacion: La cantidad indicada (2) es menor a la mínima para la "
                        "lista (5)"_s};
-    QTest::newRow("cantidad minima en unidades base")
+    QTest::newRow("cantidad minima en la unidad de la linea")
         << u"normal"_s << u"PRC"_s << u"CAJA"_s << 1 << u"1"_s << u"0"_s
-        << QStringList{u"NO"_s, u"0"_s, u"SI"_s} << u"12000"_s << 1 << u"30"_s << QStringList();
+        << QStringList{u"NO"_s, u"0"_s, u"SI"_s} << u"0"_s << 1 << u"x"_s
+        << QStringList{u"informacion: La cantidad indicada (1) es menor a la mínima para la "
+                       "lista (5)"_s};
     QTest::newRow("cantidad cero sin minimo")
         << u"normal"_s << u"PRC"_s << u"UND"_s << 1 << u"0"_s << u"0"_s
         << QStringList{u"NO"_s, u"0"_s, u"SI"_s} << u"1000"_s << 1 << u"30"_s << QStringList();
@@ -948,6 +950,13 @@ void TstArticulos::limitesYOtros()
     QCOMPARE(
         m_art->precio_minimov(u"DOL"_s, u"UND"_s, u"S"_s, d("4"), 901, u"FV"_s, u"800"_s, u"3"_s),
         d("298"));
+    // In dollars the consumption tax is converted too: (1000 / 4) × 1.19 + 400 / 4 = 397.5.
+    configurar(u"IMPOCONSUMO INCLUIDO EN EL PRECIO BASE DE VENTA ANTES DE IVA"_s, u"SI"_s);
+    sesion();
+    QCOMPARE(
+        m_art->precio_minimov(u"DOL"_s, u"UND"_s, u"S"_s, d("4"), 901, u"FV"_s, u"800"_s, u"3"_s),
+        m_art->redondear(d("397.5"), 0));
+    configurar(u"IMPOCONSUMO INCLUIDO EN EL PRECIO BASE DE VENTA ANTES DE IVA"_s, u"NO"_s);
     // The consumption tax as part of the cost: out before VAT, back after it:
     // (1000 - 30) × 1.19 + 30 = 1184.3.
     configurar(u"IMPOCONSUMO COMO MAYOR VALOR DEL COSTO"_s, u"SI"_s);
