@@ -199,7 +199,9 @@ void Tfdm::valide_fecha(datos::CampoSalida &campo)
     };
 
     QDate fecha = fueraDeBloqueos(original);
-    if (fecha == original) {
+    // Without an accounting lock the checks end with the administrative one: the limit of
+    // future days belongs to the accounting checks (an unset limit then raises nothing).
+    if (fecha == original && contable) {
         const int dias = configuracion_entera(
             u"GENERAL"_s, u"GENERAL"_s, u"MAXIMO NUMERO DE DIAS PARA DOCUMENTOS FUTUROS"_s);
         if (hoy.addDays(dias) < fecha) {

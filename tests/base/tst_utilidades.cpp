@@ -280,9 +280,12 @@ void TstUtilidades::fecha_data()
     QTest::newRow("administrativo futuro sobre el contable")
         << hoy.addDays(20) << hoy.addDays(10) << hoy << hoy.addDays(21) << QStringList{u"A"_s};
     QTest::newRow("cinco días adelante")
-        << pasado << QDate() << hoy.addDays(5) << hoy.addDays(5) << QStringList();
+        << pasado << pasado << hoy.addDays(5) << hoy.addDays(5) << QStringList();
     QTest::newRow("seis días adelante")
-        << pasado << QDate() << hoy.addDays(6) << hoy << QStringList{u"F"_s};
+        << pasado << pasado << hoy.addDays(6) << hoy << QStringList{u"F"_s};
+    // Without an accounting lock the checks stop after the administrative one.
+    QTest::newRow("sin cierre contable no mira los días futuros")
+        << pasado << QDate() << hoy.addDays(60) << hoy.addDays(60) << QStringList();
     // Back to today, which a lock ahead of today closes: the day after the lock.
     QTest::newRow("lejana con cierre por delante") << pasado << hoy.addDays(3) << hoy.addDays(30)
                                                    << hoy.addDays(4) << QStringList{u"F"_s, u"C"_s};
