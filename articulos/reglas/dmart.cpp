@@ -725,10 +725,13 @@ Dinero TfdmArt::costo(const char *procedimiento,
     if (articulo.isEmpty() || unidad.isEmpty())
         return {};
     datos::ConsultaLibre &c = QByteArray(columna) == "UCOSTO" ? m_ultcosto : m_costoprom;
+    // A cost in the line's unit is a money amount of two places (half to even), as the
+    // documents and the gross profit take it; the procedures answer four.
     return Dinero::deValor(
-        c.valor(u"SELECT %1 FROM %2(%3, ?, CAST(? AS VARCHAR(20)))"_s.arg(
-                    QLatin1String(columna), QLatin1String(procedimiento), kCodigo),
-                {articulo, fecha, unidad}));
+               c.valor(u"SELECT %1 FROM %2(%3, ?, CAST(? AS VARCHAR(20)))"_s.arg(
+                           QLatin1String(columna), QLatin1String(procedimiento), kCodigo),
+                       {articulo, fecha, unidad}))
+        .redondeado(2);
 }
 
 Dinero TfdmArt::costoBase(const char *columna,

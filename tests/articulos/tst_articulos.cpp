@@ -738,6 +738,9 @@ void TstArticulos::costos()
     // Four decimals of the base cost: 0.125 × 1000, not 0.13 × 1000.
     QCOMPARE(m_art->ultimo_costo_neg(u"TUE"_s, u"MIL"_s, dia), d("125"));
     QCOMPARE(m_art->ultimo_costo(u"TUE"_s, u"MIL"_s, dia), d("125"));
+    // In the line's unit a cost has two places: 0.125 is 0.12 (half to even).
+    QCOMPARE(m_art->ultimo_costo(u"TUE"_s, u"UND"_s, dia), d("0.12"));
+    QCOMPARE(m_art->costo_promedio(u"TUE"_s, u"UND"_s, dia), d("0.12"));
     QCOMPARE(m_art->ultimo_costo(u"XYZ"_s, u"UND"_s, dia), Dinero());
     // An empty unit or article: 0 for all six.
     for (const QString &u : {QString(), u"UND"_s}) {
