@@ -1,6 +1,7 @@
 // Posting stored documents through the inventory module (local and NIIF phase, the
 // interface and year checks of the client) against the bare calls of the same two posting
-// procedures in the same run, alternating in blocks of the same documents.
+// procedures in the same run (both in one transaction, as the module posts), alternating in
+// blocks of the same documents.
 //
 //   bench_contabilizacion [documents] [block]   (default 10000 500)
 
@@ -19,15 +20,13 @@ namespace {
 
 QTextStream out(stdout);
 
-/// One bare posting procedure call: a read-write transaction of its own, committed.
-int directo(bd::Conexion &db, const QString &sql, const QVariantList &valores)
+/// One bare posting procedure call in the posting's transaction: the voucher it wrote.
+int directo(bd::Transaccion &t, const QString &sql, const QVariantList &valores)
 {
-    bd::Transaccion t(db);
-    bd::Sentencia s(db, sql);
+    bd::Sentencia s(t.conexion(), sql);
     s.ejecutar(t, valores);
     const int comprobante = s.siguiente() ? s.valor(2).toInt() : 0;
     s.cerrar();
-    t.confirmar();
     return comprobante;
 }
 
@@ -105,11 +104,13 @@ int main(int argc, char *argv[])
     const auto directas = [&](int desde, int hasta) {
         r.start();
         for (int id = desde; id <= hasta; ++id) {
-            const int local = directo(
-                dm.Tramvel, QStringLiteral("SELECT * FROM CONTABIL_ENTRADA(?, ?)"), {id, 1});
-            directo(dm.Tramvel,
-                    QStringLiteral("SELECT * FROM CONTABIL_ENTRADA_NIIF(?, ?, ?)"),
-                    {id, 1, local});
+            // Both phases in one read-write transaction, committed once, as the module does.
+            bd::Transaccion t(dm.Tramvel);
+            const int local =
+                directo(t, QStringLiteral("SELECT * FROM CONTABIL_ENTRADA(?, ?)"), {id, 1});
+            directo(
+                t, QStringLiteral("SELECT * FROM CONTABIL_ENTRADA_NIIF(?, ?, ?)"), {id, 1, local});
+            t.confirmar();
         }
         desnudo += r.nsecsElapsed();
     };

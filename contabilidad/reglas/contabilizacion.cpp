@@ -1,5 +1,6 @@
 #include "contabilidad/reglas/contabilizacion.h"
 
+#include "base/bd/firebird.h"
 #include "base/nucleo/dm.h"
 
 using namespace Qt::StringLiterals;
@@ -12,6 +13,17 @@ ElegirInterfaz &elegirInterfaz()
 {
     static ElegirInterfaz elegir;
     return elegir;
+}
+
+/// The one row a posting procedure answers, read in the posting's transaction; empty when
+/// it answers none.
+QVariantList respuestaDe(bd::Transaccion &t, const QString &sql, const QVariantList &valores)
+{
+    bd::Sentencia s(t.conexion(), sql);
+    s.ejecutar(t, valores);
+    QVariantList fila = s.siguiente() ? s.fila() : QVariantList();
+    s.cerrar();
+    return fila;
 }
 
 bool aceptada(const QVariantList &respuesta)
@@ -72,21 +84,32 @@ int Contabilizador::contabilizar(const Posteo &p, int id, int interfaz, const QD
                                                              u"GENERAL"_s,
                                                              u"ANO BALANCE DE APERTURA NIIF"_s)
                                 : 0;
-    QVariantList respuesta = m_fdm.Tramvel.primeraFila(
-        u"SELECT * FROM %1(?, ?)"_s.arg(QLatin1String(p.local)), {id, interfaz});
-    if (respuesta.isEmpty())
+    // Both phases share one transaction: a local voucher is never committed before its NIIF
+    // phase has run, and a failure in either (a database error, a lost connection) leaves
+    // the vouchers both books had before. What the NIIF phase records as errors is committed
+    // with the local voucher: the error list names that state and the next posting mends it.
+    bd::Transaccion t(m_fdm.Tramvel);
+    QVariantList respuesta =
+        respuestaDe(t, u"SELECT * FROM %1(?, ?)"_s.arg(QLatin1String(p.local)), {id, interfaz});
+    if (respuesta.isEmpty()) {
+        t.confirmar();
         return 0;
-    const int comprobante = respuesta.value(2).toInt();
-    if (respuesta.value(0).toInt() > 0) {
-        mostrarErrores(p.errores, id, false);
-    } else if (p.niif && fecha.year() >= anioNiif) {
-        respuesta = m_fdm.Tramvel.primeraFila(
-            u"SELECT * FROM %1(?, ?, ?)"_s.arg(QLatin1String(p.niif)), {id, interfaz, comprobante});
-        if (respuesta.isEmpty())
-            return comprobante;
-        if (respuesta.value(0).toInt() > 0)
-            mostrarErrores(p.erroresNiif, id, p.encabezadoNiif);
     }
+    const int comprobante = respuesta.value(2).toInt();
+    const bool erroresLocales = respuesta.value(0).toInt() > 0;
+    bool erroresNiif = false;
+    if (!erroresLocales && p.niif && fecha.year() >= anioNiif) {
+        respuesta = respuestaDe(t,
+                                u"SELECT * FROM %1(?, ?, ?)"_s.arg(QLatin1String(p.niif)),
+                                {id, interfaz, comprobante});
+        erroresNiif = !respuesta.isEmpty() && respuesta.value(0).toInt() > 0;
+    }
+    t.confirmar();
+    // The boxes wait for the user: only once nothing is held open on the server.
+    if (erroresLocales)
+        mostrarErrores(p.errores, id, false);
+    else if (erroresNiif)
+        mostrarErrores(p.erroresNiif, id, p.encabezadoNiif);
     m_fdm.contabilizado = aceptada(respuesta);
     return comprobante;
 }

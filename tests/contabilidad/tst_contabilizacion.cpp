@@ -7,6 +7,7 @@
 #include "prueba/entornoprueba.h"
 #include "prueba/grabadora.h"
 
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -36,6 +37,9 @@ private slots:
     void erroresNiif();
     void dosVeces();
     void ajusteMaloNoDejaComprobante();
+    void repetidaConErrores_data();
+    void repetidaConErrores();
+    void niifFallaTrasLocal();
     void contado();
     void reciboPorOmision();
     void importacion();
@@ -44,6 +48,9 @@ private slots:
 private:
     int interfaz(const QString &nombre) const;
     int comprobantes(const QString &condicion, const QVariantList &valores = {}) const;
+    void entrada(int id, const QString &fecha, const QString &costo);
+    int niifDe(int local) const;
+    void cuadra(int comprobante, const Dinero &valor);
     void ajustar(const QString &modulo,
                  const QString &categoria,
                  const QString &propiedad,
@@ -198,6 +205,39 @@ void TstContabilizacion::cleanupTestCase()
 int TstContabilizacion::comprobantes(const QString &condicion, const QVariantList &valores) const
 {
     return m_otra.valor(u"SELECT COUNT(*) FROM COMPROBANTES WHERE "_s + condicion, valores).toInt();
+}
+
+// A stored entry and its cost, as the program that stores it leaves them.
+void TstContabilizacion::entrada(int id, const QString &fecha, const QString &costo)
+{
+    m_otra.ejecutar(u"UPDATE OR INSERT INTO DOCUMENTOS_CONTABLES (TIDO_COD, DOCO_IDDOC, "
+                    "DOCO_FECHA, TERC_NIT) VALUES (11, ?, ?, '900')"_s,
+                    {id, QDate::fromString(fecha, Qt::ISODate)});
+    m_otra.ejecutar(
+        u"UPDATE OR INSERT INTO DOCUMENTOS_CONTABLES_VALORES (TIDO_COD, DOCO_IDDOC, "
+        "DCVA_CONCEPTO, DCVA_VALOR) VALUES (11, ?, 'COSTO', CAST(? AS NUMERIC(15,2)))"_s,
+        {id, costo});
+}
+
+// The NIIF voucher linked to a local one; 0 when there is none.
+int TstContabilizacion::niifDe(int local) const
+{
+    return m_otra
+        .valor(u"SELECT MAX(COMP_ID) FROM COMPROBANTES WHERE COMP_LOCAL = ? AND COMP_LIBRO = 'N'"_s,
+               {local})
+        .toInt();
+}
+
+// A voucher with two lines, one on each side, for the value.
+void TstContabilizacion::cuadra(int comprobante, const Dinero &valor)
+{
+    const QList<QVariantList> lineas =
+        m_otra.filas(u"SELECT CODE_DEBITO, CODE_CREDITO FROM COMPROBANTES_DETALLE WHERE "
+                     "COMP_ID = ? ORDER BY CODE_ID"_s,
+                     {comprobante});
+    QCOMPARE(lineas.size(), 2);
+    QCOMPARE(Dinero::deValor(lineas.at(0).value(0)), valor);
+    QCOMPARE(Dinero::deValor(lineas.at(1).value(1)), valor);
 }
 
 void TstContabilizacion::ajustar(const QString &modulo,
@@ -381,6 +421,122 @@ void TstContabilizacion::ajusteMaloNoDejaComprobante()
     QVERIFY(!m_dm->contabilizado);
     QCOMPARE(comprobantes(u"1 = 1"_s), antes);
     ajustar(u"CONTABILIDAD"_s, u"GENERAL"_s, u"ANO BALANCE DE APERTURA NIIF"_s, u"2026"_s);
+}
+
+void TstContabilizacion::repetidaConErrores_data()
+{
+    QTest::addColumn<int>("documento");
+    QTest::addColumn<int>("interfaz");
+    QTest::addColumn<QString>("bloqueo");
+    QTest::addColumn<QString>("errores");
+    QTest::newRow("fecha ya dentro del cierre")
+        << 20 << 1 << u"20261231"_s
+        << u"4:La fecha del documento 2026-12-10 está dentro del cierre contable 2026-12-31. "_s;
+    QTest::newRow("interfaz de otra área")
+        << 21 << 7 << u"20200101"_s
+        << u"1:La interfaz 7 no existe para el tipo de documento 11. "_s;
+    QTest::newRow("bloqueo que no es fecha")
+        << 22 << 1 << u"2026-13"_s
+        << u"8:La fecha de bloqueo contable '2026-13' no es una fecha. "_s;
+}
+
+void TstContabilizacion::repetidaConErrores()
+{
+    QFETCH(int, documento);
+    QFETCH(int, interfaz);
+    QFETCH(QString, bloqueo);
+    entrada(documento, u"2026-12-10"_s, u"321.45"_s);
+    const int local = m_inv->contabilice_entrada(documento, 1, QDate(2026, 12, 10));
+    QVERIFY(local > 0);
+    const int niif = niifDe(local);
+    QVERIFY(niif > 0);
+
+    // Posted again once the books are closed over its date (or with a wrong interface, or a
+    // lock that cannot be read): the errors are listed, and the books keep what they had.
+    const auto reabrir = qScopeGuard(
+        [this] { ajustar(u"CONTABILIDAD"_s, u"GENERAL"_s, u"FECHA DE BLOQUEO"_s, u"20200101"_s); });
+    ajustar(u"CONTABILIDAD"_s, u"GENERAL"_s, u"FECHA DE BLOQUEO"_s, bloqueo);
+    m_g.limpiar();
+    QCOMPARE(m_inv->contabilice_entrada(documento, interfaz, QDate(2026, 12, 10)), 0);
+    QVERIFY(!m_dm->contabilizado);
+    QTEST(m_g.textos(Tipo::Informacion).value(0).mid(kErrores.size()), "errores");
+    QCOMPARE(comprobantes(u"TIDO_COD = 11 AND COMP_IDDOC = ?"_s, {documento}), 2);
+    QCOMPARE(comprobantes(u"COMP_ID = ? AND COMP_LIBRO = 'L'"_s, {local}), 1);
+    QCOMPARE(niifDe(local), niif);
+    cuadra(local, Dinero::deEscala(32145, 2));
+    cuadra(niif, Dinero::deEscala(32145, 2));
+}
+
+void TstContabilizacion::niifFallaTrasLocal()
+{
+    // The NIIF phase of two entries fails on the server after their local phase went
+    // through: one posted before, one never posted.
+    entrada(30, u"2026-12-10"_s, u"80"_s);
+    entrada(31, u"2026-12-10"_s, u"90"_s);
+    const int local = m_inv->contabilice_entrada(30, 1, QDate(2026, 12, 10));
+    const int niif = niifDe(local);
+    QVERIFY(local > 0 && niif > 0);
+    prueba::cambiarEsquema(
+        m_ruta,
+        {u"CREATE EXCEPTION PRUEBA_NIIF 'La fase NIIF falla en esta prueba.'"_s,
+         u"CREATE TRIGGER PRUEBA_NIIF FOR COMPROBANTES BEFORE INSERT AS BEGIN IF (NEW.COMP_LIBRO "
+         "= 'N' AND NEW.TIDO_COD = 11 AND NEW.COMP_IDDOC IN (30, 31)) THEN EXCEPTION PRUEBA_NIIF; "
+         "END"_s});
+    // Taken back with the station signed out: the trigger is in use while it is attached.
+    const auto quitarCambio = [this] {
+        m_dm->Tramvel.desconectar();
+        prueba::cambiarEsquema(
+            m_ruta, {u"DROP TRIGGER PRUEBA_NIIF"_s, u"DROP EXCEPTION PRUEBA_NIIF"_s}, false);
+        m_dm->Tramvel.conectar(prueba::Bases::como(m_ruta, prueba::personas::administrador));
+    };
+    auto quitar = qScopeGuard(quitarCambio);
+    // The station signs in after the change, as after an upgrade.
+    m_dm->Tramvel.conectar(prueba::Bases::como(m_ruta, prueba::personas::administrador));
+    for (int documento : {30, 31}) {
+        m_dm->contabilizado = true;
+        QVERIFY_THROWS_EXCEPTION(bd::ErrorBD,
+                                 m_inv->contabilice_entrada(documento, 2, QDate(2026, 12, 10)));
+        QVERIFY(!m_dm->contabilizado);
+    }
+    // Neither local phase stayed: the posted entry keeps its pair as it was, the other has
+    // no voucher at all.
+    QCOMPARE(m_otra
+                 .valor(u"SELECT COUNT(*) FROM COMPROBANTES L WHERE L.COMP_LIBRO = 'L' AND "
+                        "L.TIDO_COD = 11 AND L.COMP_IDDOC IN (30, 31) AND NOT EXISTS (SELECT 1 "
+                        "FROM COMPROBANTES N WHERE N.COMP_LOCAL = L.COMP_ID)"_s)
+                 .toInt(),
+             0);
+    QCOMPARE(comprobantes(u"TIDO_COD = 11 AND COMP_IDDOC = 31"_s), 0);
+    QCOMPARE(m_otra.valor(u"SELECT INTE_ID FROM COMPROBANTES WHERE COMP_ID = ?"_s, {local}).toInt(),
+             1);
+    QCOMPARE(niifDe(local), niif);
+    cuadra(niif, Dinero::unidades(80));
+
+    // Once the NIIF phase works again, the next posting mends both.
+    quitar.dismiss();
+    quitarCambio();
+    int nuevo = 0;
+    for (int documento : {31, 30}) {
+        nuevo = m_inv->contabilice_entrada(documento, 2, QDate(2026, 12, 10));
+        QVERIFY(nuevo > 0);
+        QVERIFY(m_dm->contabilizado);
+        QVERIFY(niifDe(nuevo) > 0);
+    }
+    QCOMPARE(comprobantes(u"COMP_ID IN (?, ?)"_s, {local, niif}), 0);
+
+    // An NIIF phase that records errors (an interface without NIIF accounts): the local
+    // voucher is the new one and the list says the NIIF posting did not go through; the
+    // NIIF book keeps its voucher, now under the new local one, until the next posting.
+    const int niifAnterior = niifDe(nuevo);
+    m_g.limpiar();
+    const int otro = m_inv->contabilice_entrada(30, 3, QDate(2026, 12, 10));
+    QVERIFY(otro > nuevo);
+    QVERIFY(!m_dm->contabilizado);
+    QCOMPARE(m_g.textos(Tipo::Informacion),
+             QStringList{kErrores + u"2:La interfaz 3 no tiene cuentas NIIF. "_s});
+    QCOMPARE(niifDe(otro), niifAnterior);
+    QCOMPARE(comprobantes(u"TIDO_COD = 11 AND COMP_IDDOC = 30"_s), 2);
+    cuadra(otro, Dinero::unidades(80));
 }
 
 void TstContabilizacion::contado()
