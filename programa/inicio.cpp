@@ -210,9 +210,8 @@ void Tfprincipal::revisarPendientes()
     // Scans this station took while its server was away and an earlier session could not
     // store (the program was closed, stopped or killed): said once, and stored now.
     try {
-        const bd::Credenciales &c = m_fdm.Tramvel.credenciales();
-        const auto diario = seguimiento::DiarioEstacion::de(seguimiento::DiarioEstacion::rutaPara(
-            errores::registro::carpetaPropia(), c.baseDatos, c.usuario));
+        const auto diario = seguimiento::DiarioEstacion::deSesion(
+            errores::registro::carpetaPropia(), m_fdm.Tramvel.credenciales());
         if (!diario->apartado().isEmpty())
             m_fdm.interlocutor().error(
                 u"El diario de lecturas pendientes de este equipo no se pudo leer: se guardó "

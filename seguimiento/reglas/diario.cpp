@@ -92,6 +92,12 @@ DiarioEstacion::rutaPara(const QString &carpeta, const QString &baseDatos, const
     return QDir(carpeta).filePath(u"pendientes-"_s + QString::fromLatin1(clave) + u".jsonl"_s);
 }
 
+std::shared_ptr<DiarioEstacion> DiarioEstacion::deSesion(const QString &carpeta,
+                                                         const bd::Credenciales &credenciales)
+{
+    return de(rutaPara(carpeta, credenciales.baseDatos, credenciales.usuario));
+}
+
 std::shared_ptr<DiarioEstacion> DiarioEstacion::de(const QString &ruta)
 {
     static QMutex cerrojo;

@@ -11,7 +11,8 @@
 
 namespace bd {
 class Conexion;
-}
+struct Credenciales;
+} // namespace bd
 
 namespace seguimiento {
 
@@ -59,6 +60,9 @@ public:
     rutaPara(const QString &carpeta, const QString &baseDatos, const QString &usuario);
     /// The one journal of the program for `ruta` (every window of the station shares it).
     static std::shared_ptr<DiarioEstacion> de(const QString &ruta);
+    /// The journal of the session signed in with `credenciales`, in `carpeta`.
+    static std::shared_ptr<DiarioEstacion> deSesion(const QString &carpeta,
+                                                    const bd::Credenciales &credenciales);
 
     QString ruta() const { return m_ruta; }
     /// Where an unreadable journal was moved when it was opened; empty when it was fine.

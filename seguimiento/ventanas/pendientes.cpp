@@ -53,9 +53,8 @@ Tfpendientes::Tfpendientes(Tfdm &dm, QWidget *padre)
     setControlInicial(Tabla);
 
     try {
-        const bd::Credenciales &c = dm.Tramvel.credenciales();
-        m_diario = seguimiento::DiarioEstacion::de(seguimiento::DiarioEstacion::rutaPara(
-            errores::registro::carpetaPropia(), c.baseDatos, c.usuario));
+        m_diario = seguimiento::DiarioEstacion::deSesion(errores::registro::carpetaPropia(),
+                                                         dm.Tramvel.credenciales());
     } catch (const std::exception &e) {
         m_dm.ENoManejada(e);
     }

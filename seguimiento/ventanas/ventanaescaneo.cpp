@@ -114,9 +114,8 @@ VentanaEscaneo::VentanaEscaneo(
     m_vinculos.insert(kFecha, Fecha);
 
     try {
-        const bd::Credenciales &c = dm.Tramvel.credenciales();
-        m_diario = seguimiento::DiarioEstacion::de(seguimiento::DiarioEstacion::rutaPara(
-            errores::registro::carpetaPropia(), c.baseDatos, c.usuario));
+        m_diario = seguimiento::DiarioEstacion::deSesion(errores::registro::carpetaPropia(),
+                                                         dm.Tramvel.credenciales());
     } catch (const std::exception &e) {
         // Without it a scan the server cannot take is refused, as the operator hears.
         m_dm.ENoManejada(e);
@@ -408,6 +407,11 @@ void VentanaEscaneo::tomarSinServidor(const QString &codigo)
         m_dm.ENoManejada(e);
         return;
     }
+    aceptar();
+}
+
+void VentanaEscaneo::aceptar()
+{
     if (const QString motivo = rechazoAlAceptar(); !motivo.isEmpty()) {
         rechazar(motivo);
         return;
@@ -519,14 +523,7 @@ void VentanaEscaneo::validarCodigo()
         rechazar(r.mensaje);
         return;
     }
-    if (const QString motivo = rechazoAlAceptar(); !motivo.isEmpty()) {
-        rechazar(motivo);
-        return;
-    }
-    if (grabarAlAceptar())
-        SBGrabarClick();
-    else
-        m_esperaGrabar = true;
+    aceptar();
 }
 
 bool VentanaEscaneo::SBGrabarClick()

@@ -133,6 +133,8 @@ private:
     /// A scan while the server does not answer: the checks that need no server, then the
     /// journal (at once, or with F2 when the window waits for more).
     void tomarSinServidor(const QString &codigo);
+    /// A code the route accepted: refused by the window, stored at once, or waiting for F2.
+    void aceptar();
     /// Writes the record as it stands to the journal; false when the disk refused it (the
     /// operator was told, and the scan was not taken).
     bool anotarPendiente();
