@@ -214,6 +214,8 @@ void Conexion::Privado::adjuntar(const Credenciales &c, int esperaSegundos)
     texto(isc_dpb_user_name, c.usuario.toUtf8());
     texto(isc_dpb_password, c.clave.toUtf8());
     texto(isc_dpb_lc_ctype, "ISO8859_1");
+    if (!c.rol.isEmpty())
+        texto(isc_dpb_sql_role_name, c.rol.toUtf8());
     if (esperaSegundos > 0) {
         dpb.append(char(isc_dpb_connect_timeout));
         dpb.append(char(4));

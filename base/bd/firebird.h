@@ -15,6 +15,9 @@ struct Credenciales
     QString baseDatos; ///< embedded file path, or host/port:path on a server
     QString usuario;
     QString clave;
+    /// Role asked for on attach. The server gives it only to users granted it (anyone else
+    /// attaches with no role), so every connection may ask for the administrator's role.
+    QString rol = QStringLiteral("ADMINISTRADOR");
 };
 
 /// One attachment to a Firebird database with the program's fixed settings: dialect 3,
