@@ -29,8 +29,7 @@ public:
             m_compania = prueba::Servidor::ubicacion() + u".fdb"_s;
             m_general = prueba::Servidor::ubicacion() + u".fdb"_s;
             for (const QString &ruta : {m_compania, m_general})
-                bd::crearBaseDatos(
-                    ruta, prueba::Servidor::usuario(), prueba::Servidor::clave());
+                bd::crearBaseDatos(ruta, prueba::Servidor::usuario(), prueba::Servidor::clave());
             llenarCompania();
             llenarGeneral();
         } else {
@@ -45,8 +44,7 @@ public:
             return;
         for (const QString &ruta : {m_compania, m_general}) {
             try {
-                bd::eliminarBaseDatos(
-                    ruta, prueba::Servidor::usuario(), prueba::Servidor::clave());
+                bd::eliminarBaseDatos(ruta, prueba::Servidor::usuario(), prueba::Servidor::clave());
             } catch (const std::exception &) {
                 // the next run's clean-up takes it
             }
@@ -165,94 +163,177 @@ void TstDerechos::rechazados_data()
     };
     const QList<Caso> casos{
         // Rights, users and settings are the administrators'.
-        {"se da un derecho", op, false,
-         u"UPDATE ACCESO_USUARIO SET ACUS_SI = 'S' WHERE USER_COD = 'OPERARIO'"_s, derechos,
+        {"se da un derecho",
+         op,
+         false,
+         u"UPDATE ACCESO_USUARIO SET ACUS_SI = 'S' WHERE USER_COD = 'OPERARIO'"_s,
+         derechos,
          u"no permission"_s},
-        {"se agrega un derecho", op, false,
+        {"se agrega un derecho",
+         op,
+         false,
          u"INSERT INTO ACCESO_USUARIO (USER_COD, ACUS_MODULO, ACUS_OPCION, ACUS_SI) VALUES "
          "('OPERARIO', 'INVENTARIO', 99, 'S')"_s,
-         derechos, u"no permission"_s},
-        {"cambia su punto", op, false, u"UPDATE USUARIO SET PTVT_ID = 4 WHERE USER_COD = 'OPERARIO'"_s,
-         u"SELECT PTVT_ID FROM USUARIO WHERE USER_COD = 'OPERARIO'"_s, u"no permission"_s},
-        {"lee claves de correo", op, false, u"SELECT USER_MAILPASS FROM USUARIO"_s,
-         u"SELECT COUNT(*) FROM USUARIO"_s, u"no permission"_s},
-        {"cambia la configuración", op, false, u"UPDATE CONFIGURACION SET CONF_VALOR = 'x'"_s,
-         u"SELECT LIST(CONF_VALOR) FROM CONFIGURACION"_s, u"no permission"_s},
-        {"borra la versión del esquema", op, false, u"DELETE FROM VERSION_ESQUEMA"_s,
-         u"SELECT COUNT(*) FROM VERSION_ESQUEMA"_s, u"no permission"_s},
-        {"se hace administrador", op, false, u"GRANT ADMINISTRADOR TO OPERARIO"_s,
+         derechos,
+         u"no permission"_s},
+        {"cambia su punto",
+         op,
+         false,
+         u"UPDATE USUARIO SET PTVT_ID = 4 WHERE USER_COD = 'OPERARIO'"_s,
+         u"SELECT PTVT_ID FROM USUARIO WHERE USER_COD = 'OPERARIO'"_s,
+         u"no permission"_s},
+        {"lee claves de correo",
+         op,
+         false,
+         u"SELECT USER_MAILPASS FROM USUARIO"_s,
+         u"SELECT COUNT(*) FROM USUARIO"_s,
+         u"no permission"_s},
+        {"cambia la configuración",
+         op,
+         false,
+         u"UPDATE CONFIGURACION SET CONF_VALOR = 'x'"_s,
+         u"SELECT LIST(CONF_VALOR) FROM CONFIGURACION"_s,
+         u"no permission"_s},
+        {"borra la versión del esquema",
+         op,
+         false,
+         u"DELETE FROM VERSION_ESQUEMA"_s,
+         u"SELECT COUNT(*) FROM VERSION_ESQUEMA"_s,
+         u"no permission"_s},
+        {"se hace administrador",
+         op,
+         false,
+         u"GRANT ADMINISTRADOR TO OPERARIO"_s,
          u"SELECT COUNT(*) FROM RDB$USER_PRIVILEGES WHERE RDB$USER = 'OPERARIO' AND "
          "RDB$PRIVILEGE = 'M'"_s,
          u""_s},
         // The movement history.
-        {"borra sin el derecho", op, false, u"DELETE FROM MOVIMIENTO_INVENTARIO"_s, movimientos,
+        {"borra sin el derecho",
+         op,
+         false,
+         u"DELETE FROM MOVIMIENTO_INVENTARIO"_s,
+         movimientos,
          u"borrar movimientos"_s},
-        {"cambia la fecha", su, false,
-         u"UPDATE MOVIMIENTO_INVENTARIO SET MVIN_FECHA = MVIN_FECHA - 30"_s, movimientos,
+        {"cambia la fecha",
+         su,
+         false,
+         u"UPDATE MOVIMIENTO_INVENTARIO SET MVIN_FECHA = MVIN_FECHA - 30"_s,
+         movimientos,
          u"no permission"_s},
-        {"el administrador cambia el punto", ad, false,
+        {"el administrador cambia el punto",
+         ad,
+         false,
          u"UPDATE MOVIMIENTO_INVENTARIO SET BODC_COD = 2"_s,
-         u"SELECT LIST(BODC_COD) FROM MOVIMIENTO_INVENTARIO"_s, u"no cambia de unidad"_s},
-        {"registra en otro punto", op, false,
+         u"SELECT LIST(BODC_COD) FROM MOVIMIENTO_INVENTARIO"_s,
+         u"no cambia de unidad"_s},
+        {"registra en otro punto",
+         op,
+         false,
          u"INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, MVIN_FECHA, MVIN_CODIGO, "
          "MVIN_ARTICULO, MVIN_ENTRADA) VALUES (NEXT VALUE FOR GEN_MVIN_ID, 2, "
          "LOCALTIMESTAMP, 'LAV000000902', 'LAV', 'S')"_s,
-         movimientos, u"solo en su punto"_s},
-        {"registra una salida sin el derecho", op, false,
+         movimientos,
+         u"solo en su punto"_s},
+        {"registra una salida sin el derecho",
+         op,
+         false,
          u"INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, MVIN_FECHA, MVIN_CODIGO, "
          "MVIN_ARTICULO, MVIN_ENTRADA) VALUES (NEXT VALUE FOR GEN_MVIN_ID, 1, "
          "LOCALTIMESTAMP, 'LAV000000901', 'LAV', 'N')"_s,
-         movimientos, u"registrar salidas"_s},
-        {"fecha adelantada", op, false,
+         movimientos,
+         u"registrar salidas"_s},
+        {"fecha adelantada",
+         op,
+         false,
          u"INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, MVIN_FECHA, MVIN_CODIGO, "
          "MVIN_ARTICULO, MVIN_ENTRADA) VALUES (NEXT VALUE FOR GEN_MVIN_ID, 1, "
          "DATEADD(1 HOUR TO LOCALTIMESTAMP), 'LAV000000903', 'LAV', 'S')"_s,
-         movimientos, u"posterior a la del servidor"_s},
-        {"toca el registro de borrados", ad, false,
+         movimientos,
+         u"posterior a la del servidor"_s},
+        {"toca el registro de borrados",
+         ad,
+         false,
          u"DELETE FROM MOVIMIENTO_INVENTARIO_BORRADO"_s,
-         u"SELECT COUNT(*) FROM MOVIMIENTO_INVENTARIO_BORRADO"_s, u"no permission"_s},
+         u"SELECT COUNT(*) FROM MOVIMIENTO_INVENTARIO_BORRADO"_s,
+         u"no permission"_s},
         // Trips.
-        {"reabre un viaje cerrado", de, false,
-         u"UPDATE VIAJES_DESPACHO SET VIDE_ABIERTO = 'S' WHERE VIDE_ID = 900"_s, viaje,
+        {"reabre un viaje cerrado",
+         de,
+         false,
+         u"UPDATE VIAJES_DESPACHO SET VIDE_ABIERTO = 'S' WHERE VIDE_ID = 900"_s,
+         viaje,
          u"está cerrado"_s},
-        {"agrega una remisión a un viaje cerrado", de, false,
+        {"agrega una remisión a un viaje cerrado",
+         de,
+         false,
          u"INSERT INTO VIAJES_DESPACHO_REMISIONES (VIDE_ID, VIDR_ITEM, VIDR_IDREM) VALUES "
          "(900, 2, 2)"_s,
-         viaje, u"está cerrado"_s},
-        {"quita una remisión de un viaje cerrado", de, false,
-         u"DELETE FROM VIAJES_DESPACHO_REMISIONES WHERE VIDE_ID = 900"_s, viaje,
+         viaje,
          u"está cerrado"_s},
-        {"abre un viaje sin el derecho", op, false,
+        {"quita una remisión de un viaje cerrado",
+         de,
+         false,
+         u"DELETE FROM VIAJES_DESPACHO_REMISIONES WHERE VIDE_ID = 900"_s,
+         viaje,
+         u"está cerrado"_s},
+        {"abre un viaje sin el derecho",
+         op,
+         false,
          u"INSERT INTO VIAJES_DESPACHO (VIDE_ID, VIDE_VEHICULO, VIDE_VIAJE, VIDE_ABIERTO) "
          "VALUES (901, 'TRK01', 2, 'S')"_s,
-         u"SELECT COUNT(*) FROM VIAJES_DESPACHO"_s, u"despachar viajes"_s},
+         u"SELECT COUNT(*) FROM VIAJES_DESPACHO"_s,
+         u"despachar viajes"_s},
         // Control points are kept by users without an assigned point.
-        {"cambia un punto de control", op, false,
+        {"cambia un punto de control",
+         op,
+         false,
          u"UPDATE BODEGA_CONTROL SET BODC_NOMBRE = 'x' WHERE BODC_COD = 1"_s,
          u"SELECT BODC_NOMBRE FROM BODEGA_CONTROL WHERE BODC_COD = 1"_s,
          u"sin punto de control asignado"_s},
         // Messages.
-        {"lee los mensajes de todos", op, false, u"SELECT COUNT(*) FROM MENSAJERIA"_s, mensajes,
+        {"lee los mensajes de todos",
+         op,
+         false,
+         u"SELECT COUNT(*) FROM MENSAJERIA"_s,
+         mensajes,
          u"no permission"_s},
-        {"marca leído un mensaje ajeno", op, false,
-         u"UPDATE MENSAJERIA SET MENS_LEIDO = 'S'"_s, mensajes, u"no permission"_s},
-        {"borra un mensaje ajeno", op, false,
-         u"DELETE FROM MENSAJERIA WHERE MENS_AUTOR = 'SUPERVISOR'"_s, mensajes,
+        {"marca leído un mensaje ajeno",
+         op,
+         false,
+         u"UPDATE MENSAJERIA SET MENS_LEIDO = 'S'"_s,
+         mensajes,
          u"no permission"_s},
-        {"cambia el texto de su mensaje", de, false,
+        {"borra un mensaje ajeno",
+         op,
+         false,
+         u"DELETE FROM MENSAJERIA WHERE MENS_AUTOR = 'SUPERVISOR'"_s,
+         mensajes,
+         u"no permission"_s},
+        {"cambia el texto de su mensaje",
+         de,
+         false,
          u"UPDATE MENSAJERIA SET MENS_MENSAJE = 'otro' WHERE MENS_AUTOR = 'DESPACHO'"_s,
-         mensajes, u"no permission"_s},
+         mensajes,
+         u"no permission"_s},
         // The general database.
-        {"se marca administrador", op, true,
+        {"se marca administrador",
+         op,
+         true,
          u"UPDATE USUARIO SET USUA_ADMIN = 'S' WHERE USUA_COD = 'OPERARIO'"_s,
-         u"SELECT USUA_ADMIN FROM USUARIO WHERE USUA_COD = 'OPERARIO'"_s, u"no permission"_s},
-        {"anota la conexión de otro", op, true,
+         u"SELECT USUA_ADMIN FROM USUARIO WHERE USUA_COD = 'OPERARIO'"_s,
+         u"no permission"_s},
+        {"anota la conexión de otro",
+         op,
+         true,
          u"UPDATE USUARIO SET FECCON = CURRENT_DATE WHERE USUA_COD = 'SUPERVISOR'"_s,
          u"SELECT COALESCE(FECCON, 'nula') FROM USUARIO WHERE USUA_COD = 'SUPERVISOR'"_s,
          u"su propia conexión"_s},
-        {"agrega una compañía", op, true,
+        {"agrega una compañía",
+         op,
+         true,
          u"INSERT INTO COMPANIA (COMP_COD, COM_NOMBRE) VALUES ('XXX', 'x')"_s,
-         u"SELECT COUNT(*) FROM COMPANIA"_s, u"no permission"_s},
+         u"SELECT COUNT(*) FROM COMPANIA"_s,
+         u"no permission"_s},
     };
     for (const Caso &c : casos)
         QTest::newRow(c.nombre) << c.usuario << c.general << c.sql << c.comprobar << c.motivo;
@@ -293,8 +374,7 @@ void TstDerechos::permitidos()
     QCOMPARE(op.valor(u"SELECT URUT_PUNTO FROM UNIDAD_RUTA WHERE MVIN_CODIGO = 'LAV000000904'"_s)
                  .toInt(),
              1);
-    QCOMPARE(op.valor(u"SELECT PTVT_ID FROM USUARIO_PUBLICO WHERE USER_COD = 'OPERARIO'"_s)
-                 .toInt(),
+    QCOMPARE(op.valor(u"SELECT PTVT_ID FROM USUARIO_PUBLICO WHERE USER_COD = 'OPERARIO'"_s).toInt(),
              1);
     bd::Conexion opGeneral;
     opGeneral.conectar(m_inst->como(personas::operario, true));
@@ -314,13 +394,14 @@ void TstDerechos::permitidos()
     // A deletion with the right leaves its trail, written by the server.
     bd::Conexion su;
     su.conectar(m_inst->como(personas::supervisor, false));
-    QCOMPARE(su.ejecutar(
-                 u"DELETE FROM MOVIMIENTO_INVENTARIO WHERE MVIN_CODIGO = 'LAV000000904'"_s),
+    QCOMPARE(su.ejecutar(u"DELETE FROM MOVIMIENTO_INVENTARIO WHERE MVIN_CODIGO = 'LAV000000904'"_s),
              1);
-    const QVariantList rastro = m_duenio.filas(
-        u"SELECT BORR_USUARIO, MVIN_CODIGO, BODC_COD, MVIN_ENTRADA, "
-        "DATEDIFF(SECOND FROM BORR_FECHA TO LOCALTIMESTAMP) FROM MOVIMIENTO_INVENTARIO_BORRADO"_s)
-                                    .value(0);
+    const QVariantList rastro =
+        m_duenio
+            .filas(
+                u"SELECT BORR_USUARIO, MVIN_CODIGO, BODC_COD, MVIN_ENTRADA, "
+                "DATEDIFF(SECOND FROM BORR_FECHA TO LOCALTIMESTAMP) FROM MOVIMIENTO_INVENTARIO_BORRADO"_s)
+            .value(0);
     QCOMPARE(rastro.value(0).toString().trimmed(), personas::supervisor);
     QCOMPARE(rastro.value(1).toString(), u"LAV000000904"_s);
     QCOMPARE(rastro.value(2).toInt(), 1);
@@ -362,13 +443,14 @@ void TstDerechos::mensajesPrivados()
     QCOMPARE(ids(op, u"SELECT MENS_ID FROM MIS_MENSAJES ORDER BY 1"_s), propios);
     QCOMPARE(ids(op, u"SELECT ID FROM HISTORIA_MENSAJES('ADMIN') ORDER BY 1"_s), propios);
     QVERIFY(!ids(op, u"SELECT ID FROM MENSAJES_PENDIENTES('ADMIN')"_s).isEmpty());
-    const QString ajeno = ids(m_duenio, u"SELECT MIN(MENS_ID) FROM MENSAJERIA WHERE MENS_DESTINO "
-                                        "= 'ADMIN'"_s);
+    const QString ajeno = ids(m_duenio,
+                              u"SELECT MIN(MENS_ID) FROM MENSAJERIA WHERE MENS_DESTINO "
+                              "= 'ADMIN'"_s);
     op.ejecutar(u"EXECUTE PROCEDURE MENSAJE_LEIDO(?, 'ADMIN')"_s, {ajeno.toInt()});
-    QCOMPARE(m_duenio.valor(u"SELECT MENS_LEIDO FROM MENSAJERIA WHERE MENS_ID = ?"_s,
-                            {ajeno.toInt()})
-                 .toString(),
-             u"N"_s);
+    QCOMPARE(
+        m_duenio.valor(u"SELECT MENS_LEIDO FROM MENSAJERIA WHERE MENS_ID = ?"_s, {ajeno.toInt()})
+            .toString(),
+        u"N"_s);
     // The author is the one connected, and a sent message stays as sent.
     op.ejecutar(u"INSERT INTO MENSAJERIA (MENS_ID, MENS_AUTOR, MENS_MENSAJE, MENS_DESTINO) "
                 "VALUES (0, 'ADMIN', 'hola', 'SUPERVISOR')"_s);
