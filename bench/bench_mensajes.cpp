@@ -37,8 +37,10 @@ int main(int argc, char *argv[])
     const int rondas = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 200;
     prueba::Bases bases;
     const QString ruta = bases.compania();
+    // The data and the bare reads are the owner's (no user reads other people's messages);
+    // the poll is U7's own, from U7's connection, as at U7's station.
     bd::Conexion db;
-    db.conectar(prueba::Bases::como(ruta, prueba::personas::administrador));
+    db.conectar(prueba::Bases::duenio(ruta));
     for (int u = 0; u < 50; ++u)
         db.ejecutar(QStringLiteral("INSERT INTO USUARIO (USER_COD) VALUES (?)"),
                     {QStringLiteral("U%1").arg(u)});
@@ -62,7 +64,9 @@ int main(int argc, char *argv[])
                .arg(total)
                .arg(t.elapsed() / 1000.0, 0, 'f', 1);
 
-    mensajes::Buzon buzon(db);
+    bd::Conexion u7;
+    u7.conectar(prueba::Bases::como(ruta, QStringLiteral("U7")));
+    mensajes::Buzon buzon(u7);
     bd::Sentencia directa(db,
                           QStringLiteral("SELECT MENS_ID, MENS_AUTOR, MENS_MENSAJE, MENS_NIVEL, "
                                          "MENS_FECHA, MENS_HORA FROM MENSAJERIA WHERE "
