@@ -29,7 +29,7 @@ administrador. CODIGO: de 1 a 10 letras sin tilde, dígitos o '_' (se guarda en 
              ya lo tiene, lo usa sin cambiar su clave).
   cambiar    Cambia lo que indiquen las opciones; una compañía nombrada con --compania en
              la que aún no está la recibe.
-  clave      Cambia la clave de su usuario de Firebird en el servidor.
+  clave      Cambia la clave de su usuario de Firebird en el servidor (lo crea si falta).
   eliminar   Quita sus filas y derechos de todas las bases, el rol y el usuario de Firebird.
 
 Opciones:
@@ -260,6 +260,9 @@ int administrar(const QStringList &argumentos, QTextStream &out, QTextStream &er
         return 1;
     } catch (const bd::ErrorBD &e) {
         err << "Error de la base de datos: " << e.texto() << Qt::endl;
+        return 1;
+    } catch (const std::exception &e) {
+        err << "Error: " << QString::fromUtf8(e.what()) << Qt::endl;
         return 1;
     }
     return 0;

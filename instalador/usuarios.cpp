@@ -4,6 +4,7 @@
 #include "base/bd/firebird.h"
 #include "base/bd/ubicacion.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -55,6 +56,65 @@ bool tieneRol(bd::Conexion &db, const QString &codigo)
                QStringLiteral("SELECT COUNT(*) FROM RDB$USER_PRIVILEGES WHERE RDB$RELATION_NAME = "
                               "? AND RDB$USER = ? AND RDB$PRIVILEGE = 'M'"),
                {kRol, codigo});
+}
+
+/// The statement that takes back one privilege row of RDB$USER_PRIVILEGES; empty for a kind
+/// this program never grants.
+QString revocacion(const QString &privilegio,
+                   int tipo,
+                   const QString &objeto,
+                   const QString &campo,
+                   const QString &usuario)
+{
+    static const QHash<QString, QString> nombres{
+        {QStringLiteral("S"), QStringLiteral("SELECT")},
+        {QStringLiteral("I"), QStringLiteral("INSERT")},
+        {QStringLiteral("U"), QStringLiteral("UPDATE")},
+        {QStringLiteral("D"), QStringLiteral("DELETE")},
+        {QStringLiteral("R"), QStringLiteral("REFERENCES")},
+        {QStringLiteral("X"), QStringLiteral("EXECUTE")},
+        {QStringLiteral("G"), QStringLiteral("USAGE")}};
+    // RDB$OBJECT_TYPE: 0 table, 1 view, 5 procedure, 7 exception, 13 role, 14 sequence,
+    // 15 function, 18 package.
+    static const QHash<int, QString> clases{{5, QStringLiteral("PROCEDURE ")},
+                                            {7, QStringLiteral("EXCEPTION ")},
+                                            {14, QStringLiteral("SEQUENCE ")},
+                                            {15, QStringLiteral("FUNCTION ")},
+                                            {18, QStringLiteral("PACKAGE ")}};
+    const QString de = QStringLiteral(" FROM USER ") + identificador(usuario);
+    if (privilegio == QLatin1String("M") && tipo == 13)
+        return QStringLiteral("REVOKE ") + identificador(objeto) + de;
+    if (!nombres.contains(privilegio))
+        return {};
+    QString que = nombres.value(privilegio);
+    if (!campo.isEmpty())
+        que += QStringLiteral(" (") + identificador(campo) + QLatin1Char(')');
+    if (tipo == 0 || tipo == 1)
+        return QStringLiteral("REVOKE %1 ON %2").arg(que, identificador(objeto)) + de;
+    if (!clases.contains(tipo))
+        return {};
+    return QStringLiteral("REVOKE %1 ON %2%3").arg(que, clases.value(tipo), identificador(objeto)) +
+           de;
+}
+
+/// Takes back every privilege granted to the user by name, one by one: REVOKE ALL ON ALL
+/// would also open the server's security database, which the embedded engine cannot (and
+/// has no business to) while a server on the machine has it open.
+void revocarTodo(bd::Conexion &db, const QString &codigo, const Instalador::Informe &informe)
+{
+    for (const QVariantList &f : db.filas(
+             QStringLiteral("SELECT DISTINCT TRIM(RDB$PRIVILEGE), RDB$OBJECT_TYPE, "
+                            "TRIM(RDB$RELATION_NAME), TRIM(RDB$FIELD_NAME) "
+                            "FROM RDB$USER_PRIVILEGES WHERE RDB$USER = ? AND RDB$USER_TYPE = 8"),
+             {codigo})) {
+        const QString sql = revocacion(
+            f.at(0).toString(), f.at(1).toInt(), f.at(2).toString(), f.at(3).toString(), codigo);
+        if (!sql.isEmpty())
+            db.ejecutar(sql);
+        else if (informe)
+            informe(QStringLiteral("No se quitó a %1 el privilegio %2 sobre %3")
+                        .arg(codigo, f.at(0).toString(), f.at(2).toString()));
+    }
 }
 
 } // namespace
@@ -431,10 +491,9 @@ void Usuarios::eliminar(const QString &codigo0)
     d->rolEnTodas(codigo, false);
     // And whatever was granted to him by name, so that nobody who gets the code later
     // inherits it.
-    d->general.ejecutar(
-        QStringLiteral("REVOKE ALL ON ALL FROM USER %1").arg(identificador(codigo)));
+    revocarTodo(d->general, codigo, d->informe);
     for (Privado::Compania &c : d->companias)
-        c.db->ejecutar(QStringLiteral("REVOKE ALL ON ALL FROM USER %1").arg(identificador(codigo)));
+        revocarTodo(*c.db, codigo, d->informe);
     for (Privado::Compania &c : d->companias) {
         // His rights go with the row (the foreign key cascades).
         if (c.db->ejecutar(QStringLiteral("DELETE FROM USUARIO WHERE USER_COD = ?"), {codigo}) > 0)

@@ -129,6 +129,7 @@ private slots:
     void usuarioEmbebido();
     void rechazosUsuario_data();
     void rechazosUsuario();
+    void ayuda();
     void usuarioEnServidor();
 
 private:
@@ -341,7 +342,13 @@ void TstAdministracion::usuarioEmbebido()
                  u"NONE"_s);
     }
 
-    // Removed: no row, no right, no role anywhere.
+    // Removed: no row, no right, no role anywhere, nor what was granted to her by name.
+    {
+        bd::Conexion duenio;
+        duenio.conectar(prueba::Bases::duenio(nor));
+        duenio.ejecutar(u"GRANT SELECT, UPDATE (USER_NOMBRE) ON USUARIO TO USER ROSA_2"_s);
+        duenio.ejecutar(u"GRANT EXECUTE ON PROCEDURE CAMBIE_ID_MOVINV TO USER ROSA_2"_s);
+    }
     s = instalar({u"usuario"_s, u"eliminar"_s, u"ROSA_2"_s, u"--carpeta"_s, m_inst});
     QVERIFY2(s.codigo == 0, qPrintable(s.texto));
     bd::Conexion g, c;
@@ -434,6 +441,25 @@ void TstAdministracion::rechazosUsuario()
     QCOMPARE(filas(), antes);
 }
 
+void TstAdministracion::ayuda()
+{
+    const Salida general = instalar({u"--help"_s});
+    QCOMPARE(general.codigo, 0);
+    for (const QString &orden : {u"usuario"_s, u"respaldo"_s, u"restaurar"_s})
+        QVERIFY2(general.texto.contains(u"\n  "_s + orden), qPrintable(orden));
+    const Salida usuario = instalar({u"usuario"_s, u"--help"_s});
+    QCOMPARE(usuario.codigo, 0);
+    QVERIFY(usuario.texto.contains(u"--derechos"_s) &&
+            usuario.texto.contains(u"INVENTARIO_CLAVE_USUARIO"_s));
+    const Salida respaldo = instalar({u"restaurar"_s, u"--help"_s});
+    QCOMPARE(respaldo.codigo, 0);
+    QVERIFY(respaldo.texto.contains(u"--conservar"_s) && respaldo.texto.contains(u"--base"_s));
+    // Options first, as the other orders allow, is named rather than taken for another order.
+    const Salida antes = instalar({u"--carpeta"_s, m_inst, u"respaldo"_s});
+    QCOMPARE(antes.codigo, 2);
+    QVERIFY2(antes.texto.contains(u"antes de sus opciones"_s), qPrintable(antes.texto));
+}
+
 void TstAdministracion::usuarioEnServidor()
 {
     if (!prueba::Servidor::disponible())
@@ -523,6 +549,21 @@ void TstAdministracion::usuarioEnServidor()
     s = instalar({u"usuario"_s, u"eliminar"_s, codigo, u"--carpeta"_s, inst}, duenio);
     QVERIFY2(s.codigo == 0, qPrintable(s.texto));
     QCOMPARE(puedeEntrar(u"segunda 'clave'"_s), u"rechazado"_s);
+
+    // A login the server already had (made by hand, as before this order existed) is
+    // taken as it is: no password asked for, his own one still opens.
+    {
+        bd::Conexion g;
+        g.conectar(
+            {bd::rutaGeneral(ubicacion), prueba::Servidor::usuario(), prueba::Servidor::clave()});
+        g.ejecutar(u"CREATE USER %1 PASSWORD 'propia'"_s.arg(codigo));
+    }
+    s = instalar({u"usuario"_s, u"crear"_s, codigo, u"--carpeta"_s, inst}, duenio);
+    QVERIFY2(s.codigo == 0 && s.texto.contains(u"ya tenía"_s), qPrintable(s.texto));
+    QCOMPARE(puedeEntrar(u"propia"_s), u"NONE"_s);
+    s = instalar({u"usuario"_s, u"eliminar"_s, codigo, u"--carpeta"_s, inst}, duenio);
+    QVERIFY2(s.codigo == 0, qPrintable(s.texto));
+    QCOMPARE(puedeEntrar(u"propia"_s), u"rechazado"_s);
     bd::Conexion c;
     c.conectar({nor, prueba::Servidor::usuario(), prueba::Servidor::clave()});
     QCOMPARE(c.valor(u"SELECT COUNT(*) FROM USUARIO WHERE USER_COD = ?"_s, {codigo}).toInt(), 0);
