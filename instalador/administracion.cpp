@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QTextStream>
 
+#include <optional>
+
 namespace instalador {
 
 namespace {
@@ -182,6 +184,23 @@ int administrar(const QStringList &argumentos, QTextStream &out, QTextStream &er
     if (p.isSet(administrador) && p.isSet(noAdministrador))
         return uso(err, QStringLiteral("--administrador y --no-administrador se excluyen."), orden);
 
+    // Numbers are checked before any password is asked for.
+    int conservados = 7;
+    if (p.isSet(conservar) && (!entero(p.value(conservar), conservados) || conservados < 1))
+        return uso(err, QStringLiteral("--conservar debe ser un número de 1 o más."), orden);
+    std::optional<int> puntoAsignado, operadorAsignado;
+    int n = 0;
+    if (p.isSet(punto)) {
+        if (!entero(p.value(punto), n))
+            return uso(err, QStringLiteral("--punto debe ser un número (0: ninguno)."), orden);
+        puntoAsignado = n;
+    }
+    if (p.isSet(operador)) {
+        if (!entero(p.value(operador), n))
+            return uso(err, QStringLiteral("--operador debe ser un número (0: ninguno)."), orden);
+        operadorAsignado = n;
+    }
+
     Opciones o;
     o.carpeta = p.value(carpeta);
     o.ubicacion = p.value(ubicacion);
@@ -190,6 +209,24 @@ int administrar(const QStringList &argumentos, QTextStream &out, QTextStream &er
     const auto decir = [&out](const QString &linea) { out << linea << Qt::endl; };
 
     try {
+        // The person's data too.
+        Persona persona;
+        if (esUsuario) {
+            persona.codigo = Usuarios::codigoValido(pos.at(1));
+            if (p.isSet(nombre))
+                persona.nombre = p.value(nombre).trimmed();
+            if (p.isSet(apellido))
+                persona.apellido = p.value(apellido).trimmed();
+            for (const QString &v : p.values(compania))
+                persona.companias << v.split(QLatin1Char(','), Qt::SkipEmptyParts);
+            for (const QString &v : p.values(derechos))
+                Usuarios::leerDerechos(v, persona.derechos);
+            persona.punto = puntoAsignado;
+            persona.operador = operadorAsignado;
+            if (p.isSet(administrador) || p.isSet(noAdministrador))
+                persona.administrador = p.isSet(administrador);
+        }
+
         // The owner's password is asked for only where a server will check it.
         const QString lugar = restaurar ? p.value(base) : Instalador::ubicacionDe(o);
         if (qEnvironmentVariableIsSet("ISC_PASSWORD"))
@@ -199,11 +236,7 @@ int administrar(const QStringList &argumentos, QTextStream &out, QTextStream &er
                 entrada, QStringLiteral("Clave de %1 en el servidor: ").arg(o.usuario));
 
         if (orden == QLatin1String("respaldo")) {
-            int n = 7;
-            if (p.isSet(conservar) && (!entero(p.value(conservar), n) || n < 1))
-                return uso(
-                    err, QStringLiteral("--conservar debe ser un número de 1 o más."), orden);
-            Respaldo(o, decir).respaldar(p.value(destino), n);
+            Respaldo(o, decir).respaldar(p.value(destino), conservados);
             return 0;
         }
         if (restaurar) {
@@ -212,31 +245,6 @@ int administrar(const QStringList &argumentos, QTextStream &out, QTextStream &er
         }
 
         const QString accion = pos.first();
-        Persona persona;
-        persona.codigo = Usuarios::codigoValido(pos.at(1));
-        if (p.isSet(nombre))
-            persona.nombre = p.value(nombre).trimmed();
-        if (p.isSet(apellido))
-            persona.apellido = p.value(apellido).trimmed();
-        for (const QString &v : p.values(compania))
-            persona.companias << v.split(QLatin1Char(','), Qt::SkipEmptyParts);
-        for (const QString &v : p.values(derechos))
-            Usuarios::leerDerechos(v, persona.derechos);
-        int n = 0;
-        if (p.isSet(punto)) {
-            if (!entero(p.value(punto), n))
-                return uso(err, QStringLiteral("--punto debe ser un número (0: ninguno)."), orden);
-            persona.punto = n;
-        }
-        if (p.isSet(operador)) {
-            if (!entero(p.value(operador), n))
-                return uso(
-                    err, QStringLiteral("--operador debe ser un número (0: ninguno)."), orden);
-            persona.operador = n;
-        }
-        if (p.isSet(administrador) || p.isSet(noAdministrador))
-            persona.administrador = p.isSet(administrador);
-
         Usuarios usuarios(o, decir);
         const auto claveNueva = [&] {
             if (qEnvironmentVariableIsSet("INVENTARIO_CLAVE_USUARIO"))
