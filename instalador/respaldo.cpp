@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -182,6 +183,18 @@ ResultadoRespaldo Respaldo::respaldar(const QString &destino0, int conservar)
     if (!QDir().mkpath(destino) || !QFileInfo(destino).isWritable())
         throw ErrorInstalacion(
             QStringLiteral("No se puede escribir en la carpeta de respaldos %1.").arg(destino));
+
+    // One backup at a time per folder (the timer's and one by hand); under the lock, a
+    // half-written set can only be left by a run that died, and goes.
+    QLockFile cerrojo(QDir(destino).filePath(QStringLiteral(".respaldo.lock")));
+    if (!cerrojo.tryLock(0))
+        throw ErrorInstalacion(
+            QStringLiteral("Otro respaldo está en curso en %1; inténtelo cuando termine.")
+                .arg(destino));
+    for (const QFileInfo &fi : QDir(destino).entryInfoList(
+             {QStringLiteral(".*.parcial")}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
+        if (QDir(fi.filePath()).removeRecursively())
+            decir(QStringLiteral("Eliminado el respaldo incompleto %1").arg(fi.filePath()));
 
     // What to back up. The general database is closed again before gbak runs: the embedded
     // engine lets only one process have a file open.

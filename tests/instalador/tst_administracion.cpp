@@ -219,7 +219,7 @@ void TstAdministracion::respaldoYRestauracion()
         nuevos = conjuntos(destino);
     }
     QCOMPARE(nuevos.size(), 2);
-    QVERIFY(QDir(destino).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot).size() == 2);
+    QCOMPARE(QDir(destino).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot), nuevos);
 }
 
 void TstAdministracion::respaldoDaniado_data()
@@ -265,6 +265,8 @@ void TstAdministracion::respaldoDeBaseAbierta()
     QFile viejo(QDir(destino).filePath(u"20200101-000000/SHA256SUMS"_s));
     QVERIFY(viejo.open(QIODevice::WriteOnly));
     viejo.close();
+    // What a run killed halfway left behind goes; a good set does not.
+    QVERIFY(QDir().mkpath(QDir(destino).filePath(u".20210101-000000.parcial"_s)));
     bd::Conexion abierta;
     abierta.conectar(prueba::Bases::como(bd::rutaCompania(m_inst, u"NOR"_s), u"OPERARIO"_s));
     const Salida s = instalar(
