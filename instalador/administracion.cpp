@@ -38,6 +38,7 @@ Opciones:
   --carpeta DIR          Carpeta de la instalación (obligatoria).
   --ubicacion LOC        Ubicación de las bases; por omisión la de conexion.cfg.
   --usuario U            Dueño de las bases con el que se trabaja (por omisión SYSDBA).
+  --clave-entrada        Lee la clave del dueño de la primera línea de la entrada estándar.
   --nombre T             Nombre de la persona.
   --apellido T           Apellidos de la persona.
   --compania COD         Compañía (se repite, o varias separadas por comas).
@@ -51,8 +52,9 @@ Opciones:
   --no-administrador     Le quita lo anterior.
 
 Claves (nunca en la línea de órdenes):
-  la del dueño, de la variable ISC_PASSWORD; si no existe y las bases están en un
-  servidor, de la primera línea de la entrada estándar;
+  la del dueño, de la primera línea de la entrada estándar con --clave-entrada; si no, de
+  la variable ISC_PASSWORD; si tampoco existe y las bases están en un servidor, de la
+  primera línea de la entrada estándar;
   la nueva de la persona, de la variable INVENTARIO_CLAVE_USUARIO; si no existe, de la
   línea siguiente de la entrada estándar. De 1 a 64 caracteres ASCII visibles o espacios.
   El motor embebido no comprueba claves: allí no se pide ninguna.
@@ -76,8 +78,10 @@ const char *const kAyudaRespaldo = R"(Uso:
 Opciones:
   --carpeta DIR     Carpeta de la instalación ('respaldo').
   --ubicacion LOC   Ubicación de las bases; por omisión la de conexion.cfg.
-  --usuario U       Dueño de las bases (por omisión SYSDBA); su clave, de ISC_PASSWORD o de
-                    la primera línea de la entrada estándar.
+  --usuario U       Dueño de las bases (por omisión SYSDBA); su clave, de ISC_PASSWORD o,
+                    con --clave-entrada o si no existe y las bases están en un servidor,
+                    de la primera línea de la entrada estándar.
+  --clave-entrada   Lee la clave del dueño de la primera línea de la entrada estándar.
   --destino DIR     Carpeta de los juegos de respaldo.
   --conservar N     Cuántos juegos completos se conservan (1 o más).
   --respaldo F      'restaurar': el archivo .fbk.
@@ -135,9 +139,9 @@ int administrar(const QStringList &argumentos, QTextStream &out, QTextStream &er
                apellido = opcion("apellido", "T"), compania = opcion("compania", "COD"),
                derechos = opcion("derechos", "MOD:N"), punto = opcion("punto", "N"),
                operador = opcion("operador", "N"), administrador = opcion("administrador"),
-               noAdministrador = opcion("no-administrador"), destino = opcion("destino", "DIR"),
-               conservar = opcion("conservar", "N"), respaldo = opcion("respaldo", "F"),
-               base = opcion("base", "RUTA");
+               noAdministrador = opcion("no-administrador"), claveEntrada = opcion("clave-entrada"),
+               destino = opcion("destino", "DIR"), conservar = opcion("conservar", "N"),
+               respaldo = opcion("respaldo", "F"), base = opcion("base", "RUTA");
     p.addOptions({help,
                   carpeta,
                   ubicacion,
@@ -150,6 +154,7 @@ int administrar(const QStringList &argumentos, QTextStream &out, QTextStream &er
                   operador,
                   administrador,
                   noAdministrador,
+                  claveEntrada,
                   destino,
                   conservar,
                   respaldo,
@@ -229,7 +234,10 @@ int administrar(const QStringList &argumentos, QTextStream &out, QTextStream &er
 
         // The owner's password is asked for only where a server will check it.
         const QString lugar = restaurar ? p.value(base) : Instalador::ubicacionDe(o);
-        if (qEnvironmentVariableIsSet("ISC_PASSWORD"))
+        if (p.isSet(claveEntrada))
+            o.clave = plataforma::leerLineaDeClave(entrada,
+                                                   QStringLiteral("Clave de %1: ").arg(o.usuario));
+        else if (qEnvironmentVariableIsSet("ISC_PASSWORD"))
             o.clave = qEnvironmentVariable("ISC_PASSWORD");
         else if (!bd::Ubicacion::leer(lugar).embebida())
             o.clave = plataforma::leerLineaDeClave(

@@ -547,8 +547,11 @@ void TstAdministracion::usuarioEnServidor()
         QCOMPARE(estadoRuta(b), estadoRuta(a));
     }
 
-    // Removed: the login goes with his rows.
-    s = instalar({u"usuario"_s, u"eliminar"_s, codigo, u"--carpeta"_s, inst}, duenio);
+    // Removed: the login goes with his rows. The owner's password asked for on the
+    // standard input although ISC_PASSWORD holds another.
+    s = instalar({u"usuario"_s, u"eliminar"_s, codigo, u"--carpeta"_s, inst, u"--clave-entrada"_s},
+                 {{u"ISC_PASSWORD"_s, u"otra"_s}},
+                 prueba::Servidor::clave().toUtf8() + "\n");
     QVERIFY2(s.codigo == 0, qPrintable(s.texto));
     QCOMPARE(puedeEntrar(u"segunda 'clave'"_s), u"rechazado"_s);
 
