@@ -1,4 +1,5 @@
 #include "instalador/instalacion.h"
+#include "instalador/permisos.h"
 
 #include "base/bd/creacion.h"
 #include "base/bd/errorbd.h"
@@ -223,6 +224,8 @@ void Instalador::crear(const Opciones &o)
     conectar(empresa, rutaCompania, o);
     actualizarEsquema(empresa, db::esquema(QStringLiteral("compania")));
     bd::ejecutarGuion(empresa, db::base(QStringLiteral("compania")), "base/compania.sql");
+    otorgarRolAdministradores(general, general);
+    otorgarRolAdministradores(general, empresa);
     if (o.demo) {
         decir(QStringLiteral("Cargando la demostración en la compañía %1").arg(compania));
         bd::ejecutarGuion(empresa, db::demo(QStringLiteral("compania")), "demo/compania.sql");
@@ -289,6 +292,7 @@ void Instalador::actualizar(const Opciones &o)
     };
     informar(bd::rutaGeneral(ubicacion),
              actualizarEsquema(general, db::esquema(QStringLiteral("general"))));
+    otorgarRolAdministradores(general, general);
     for (const QString &c : companias(general)) {
         const QString ruta = bd::rutaCompania(ubicacion, c);
         if (!bd::existeBaseDatos(ruta, o.usuario, o.clave)) {
@@ -298,6 +302,7 @@ void Instalador::actualizar(const Opciones &o)
         bd::Conexion empresa;
         conectar(empresa, ruta, o);
         informar(ruta, actualizarEsquema(empresa, db::esquema(QStringLiteral("compania"))));
+        otorgarRolAdministradores(general, empresa);
     }
     instalarArchivos(carpetaAbsoluta(o.carpeta));
 }

@@ -1,6 +1,10 @@
 #include "instalador/permisos.h"
 
+#include <QHash>
 #include <QSet>
+
+#include <algorithm>
+#include <cstring>
 
 namespace instalador {
 
@@ -16,17 +20,23 @@ enum Tipo : int {
     Paquete = 18,
 };
 
-/// Read by everyone, written only by the route's triggers and procedures.
-const QSet<QString> &soloLectura()
+const QString &rolAdministrador()
 {
-    static const QSet<QString> s{QStringLiteral("UNIDAD_RUTA")};
-    return s;
+    static const QString r = QStringLiteral("ADMINISTRADOR");
+    return r;
 }
 
 /// Internal to the route's triggers: granted to them in the schema, never to users.
 const QSet<QString> &internos()
 {
     static const QSet<QString> s{QStringLiteral("RUTA_BLOQUEE"), QStringLiteral("RUTA_RECALCULE")};
+    return s;
+}
+
+/// Used only by the triggers that keep the trail of deleted movements.
+const QSet<QString> &secuenciasInternas()
+{
+    static const QSet<QString> s{QStringLiteral("GEN_BORR_ID")};
     return s;
 }
 
@@ -72,23 +82,83 @@ QList<Objeto> objetos(bd::Conexion &db)
     return lista;
 }
 
-/// What every user needs on an object under the rule of the header.
-QList<Privilegio> necesarios(const Objeto &o)
+const QList<Privilegio> &tablaCompleta()
 {
-    static const QList<Privilegio> tabla{
+    static const QList<Privilegio> t{
         {'S', "SELECT"}, {'I', "INSERT"}, {'U', "UPDATE"}, {'D', "DELETE"}};
+    return t;
+}
+
+QList<Privilegio> de(const char *letras)
+{
+    QList<Privilegio> r;
+    for (const Privilegio &p : tablaCompleta())
+        if (std::strchr(letras, p.codigo) != nullptr)
+            r << p;
+    return r;
+}
+
+/// What PUBLIC (every signed-in user) and the administrators' role hold on a table or view.
+/// Writes that need a right of ACCESO_USUARIO are granted to all and checked by the
+/// table's triggers; the tables that hold users, rights, settings and the schema version
+/// are written by the role only.
+struct Regla
+{
+    const char *publico;
+    const char *administrador;
+};
+
+Regla reglaDe(const QString &relacion, bool general)
+{
+    static const QHash<QString, Regla> reglas{
+        {QStringLiteral("ACCESO_USUARIO"), {"S", "SIUD"}},
+        {QStringLiteral("CONFIGURACION"), {"S", "SIUD"}},
+        {QStringLiteral("REVISION"), {"S", "SIUD"}},
+        {QStringLiteral("VERSION_ESQUEMA"), {"S", "SIUD"}},
+        {QStringLiteral("COMPANIA"), {"S", "SIUD"}},
+        {QStringLiteral("UNIDAD_RUTA"), {"S", ""}},
+        {QStringLiteral("MOVIMIENTO_INVENTARIO"), {"SID", "U"}},
+        {QStringLiteral("MOVIMIENTO_INVENTARIO_BORRADO"), {"", "S"}},
+        {QStringLiteral("MENSAJERIA"), {"I", ""}},
+        {QStringLiteral("MENSAJERIA_PENDIENTE"), {"", ""}},
+        {QStringLiteral("USUARIO_PUBLICO"), {"S", ""}},
+        {QStringLiteral("MIS_MENSAJES"), {"S", ""}},
+    };
+    if (relacion == QLatin1String("USUARIO"))
+        // A company's users carry their mail password: others read them through
+        // USUARIO_PUBLICO. In the general database each user notes his own connection day
+        // (FECCON, granted by column).
+        return general ? Regla{"S", "SIUD"} : Regla{"", "SIUD"}; // an UPDATE ... WHERE reads too
+    return reglas.value(relacion, Regla{"SIUD", ""});
+}
+
+/// Column grants to PUBLIC beyond the table grants: "TABLE.COLUMN" -> privilege.
+QList<QPair<QString, QString>> columnasPublicas(bool general)
+{
+    if (general)
+        return {{QStringLiteral("USUARIO"), QStringLiteral("FECCON")}};
+    return {};
+}
+
+/// What every user (or the role) needs on an object.
+QList<Privilegio> necesarios(const Objeto &o, bool general, bool rol)
+{
     switch (o.tipo) {
-    case Relacion:
-        return soloLectura().contains(o.nombre) ? QList<Privilegio>{{'S', "SELECT"}} : tabla;
+    case Relacion: {
+        const Regla r = reglaDe(o.nombre, general);
+        return de(rol ? r.administrador : r.publico);
+    }
     case Procedimiento:
-        return internos().contains(o.nombre) ? QList<Privilegio>{}
-                                             : QList<Privilegio>{{'X', "EXECUTE"}};
+        return rol || internos().contains(o.nombre) ? QList<Privilegio>{}
+                                                    : QList<Privilegio>{{'X', "EXECUTE"}};
     case Funcion:
     case Paquete:
-        return {{'X', "EXECUTE"}};
+        return rol ? QList<Privilegio>{} : QList<Privilegio>{{'X', "EXECUTE"}};
     case Excepcion:
+        return rol ? QList<Privilegio>{} : QList<Privilegio>{{'G', "USAGE"}};
     case Secuencia:
-        return {{'G', "USAGE"}};
+        return rol || secuenciasInternas().contains(o.nombre) ? QList<Privilegio>{}
+                                                              : QList<Privilegio>{{'G', "USAGE"}};
     }
     return {};
 }
@@ -119,13 +189,14 @@ QString clave(int tipo, const QString &nombre, char privilegio)
     return QStringLiteral("%1/%2/%3").arg(t).arg(nombre).arg(QLatin1Char(privilegio));
 }
 
-/// The privileges PUBLIC holds on whole objects (not single columns).
-QSet<QString> otorgados(bd::Conexion &db)
+/// The privileges a grantee holds on whole objects (not single columns).
+QSet<QString> otorgados(bd::Conexion &db, const QString &quien)
 {
     QSet<QString> s;
-    for (const QVariantList &f : db.filas(QStringLiteral(
-             "SELECT RDB$OBJECT_TYPE, RDB$RELATION_NAME, RDB$PRIVILEGE FROM RDB$USER_PRIVILEGES "
-             "WHERE RDB$USER = 'PUBLIC' AND RDB$FIELD_NAME IS NULL"))) {
+    for (const QVariantList &f : db.filas(
+             QStringLiteral("SELECT RDB$OBJECT_TYPE, RDB$RELATION_NAME, RDB$PRIVILEGE FROM "
+                            "RDB$USER_PRIVILEGES WHERE RDB$USER = ? AND RDB$FIELD_NAME IS NULL"),
+             {quien})) {
         const QString privilegio = f.at(2).toString().trimmed();
         if (!privilegio.isEmpty())
             s.insert(
@@ -134,26 +205,35 @@ QSet<QString> otorgados(bd::Conexion &db)
     return s;
 }
 
-struct Faltante
+bool hay(bd::Conexion &db, const QString &sql, const QVariantList &valores)
 {
+    return db.valor(sql, valores).toInt() > 0;
+}
+
+bool esGeneral(bd::Conexion &db)
+{
+    return hay(db,
+               QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ?"),
+               {QStringLiteral("COMPANIA")});
+}
+
+bool hayRol(bd::Conexion &db)
+{
+    return hay(db,
+               QStringLiteral("SELECT COUNT(*) FROM RDB$ROLES WHERE RDB$ROLE_NAME = ?"),
+               {rolAdministrador()});
+}
+
+enum class Cambio { Otorgar, Revocar };
+
+struct Diferencia
+{
+    Cambio cambio;
+    QString quien; ///< PUBLIC or the role
     Objeto objeto;
     QStringList privilegios;
+    QString columna; ///< a column grant, empty for the whole object
 };
-
-QList<Faltante> faltantes(bd::Conexion &db)
-{
-    const QSet<QString> hay = otorgados(db);
-    QList<Faltante> lista;
-    for (const Objeto &o : objetos(db)) {
-        QStringList falta;
-        for (const Privilegio &p : necesarios(o))
-            if (!hay.contains(clave(o.tipo, o.nombre, p.codigo)))
-                falta << QString::fromLatin1(p.nombre);
-        if (!falta.isEmpty())
-            lista.append({o, falta});
-    }
-    return lista;
-}
 
 QString identificador(const QString &nombre)
 {
@@ -162,36 +242,124 @@ QString identificador(const QString &nombre)
     return QLatin1Char('"') + n + QLatin1Char('"');
 }
 
+QList<Diferencia> diferencias(bd::Conexion &db)
+{
+    const bool general = esGeneral(db);
+    QList<Diferencia> lista;
+    QStringList quienes{QStringLiteral("PUBLIC")};
+    if (hayRol(db))
+        quienes << rolAdministrador();
+    const QList<Objeto> todos = objetos(db);
+    for (const QString &quien : quienes) {
+        const bool rol = quien != QLatin1String("PUBLIC");
+        const QSet<QString> tiene = otorgados(db, quien);
+        for (const Objeto &o : todos) {
+            const QList<Privilegio> debe = necesarios(o, general, rol);
+            QStringList falta, sobra;
+            for (const Privilegio &p : debe)
+                if (!tiene.contains(clave(o.tipo, o.nombre, p.codigo)))
+                    falta << QString::fromLatin1(p.nombre);
+            if (o.tipo == Relacion)
+                for (const Privilegio &p : tablaCompleta()) {
+                    const bool debeTener = std::any_of(
+                        debe.begin(), debe.end(), [&](auto &d) { return d.codigo == p.codigo; });
+                    if (!debeTener && tiene.contains(clave(o.tipo, o.nombre, p.codigo)))
+                        sobra << QString::fromLatin1(p.nombre);
+                }
+            if (!sobra.isEmpty())
+                lista.append({Cambio::Revocar, quien, o, sobra, {}});
+            if (!falta.isEmpty())
+                lista.append({Cambio::Otorgar, quien, o, falta, {}});
+        }
+    }
+    for (const auto &[tabla, columna] : columnasPublicas(general)) {
+        if (!hay(db,
+                 QStringLiteral("SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE "
+                                "RDB$RELATION_NAME = ? AND RDB$FIELD_NAME = ?"),
+                 {tabla, columna}))
+            continue;
+        if (!hay(db,
+                 QStringLiteral("SELECT COUNT(*) FROM RDB$USER_PRIVILEGES WHERE RDB$USER = "
+                                "'PUBLIC' AND RDB$RELATION_NAME = ? AND RDB$FIELD_NAME = ? AND "
+                                "RDB$PRIVILEGE = 'U'"),
+                 {tabla, columna}))
+            lista.append({Cambio::Otorgar,
+                          QStringLiteral("PUBLIC"),
+                          {Relacion, tabla},
+                          {QStringLiteral("UPDATE")},
+                          columna});
+    }
+    return lista;
+}
+
+QString objetoSql(const Objeto &o)
+{
+    return o.tipo == Relacion ? identificador(o.nombre)
+                              : QString::fromLatin1(nombreTipo(o.tipo)) + QLatin1Char(' ') +
+                                    identificador(o.nombre);
+}
+
 } // namespace
 
 int otorgarPermisos(bd::Conexion &db)
 {
-    const QList<Faltante> lista = faltantes(db);
+    const QList<Diferencia> lista = diferencias(db);
     if (lista.isEmpty())
         return 0;
     bd::Transaccion t(db);
-    for (const Faltante &f : lista) {
-        const QString objeto = f.objeto.tipo == Relacion
-                                   ? identificador(f.objeto.nombre)
-                                   : QString::fromLatin1(nombreTipo(f.objeto.tipo)) +
-                                         QLatin1Char(' ') + identificador(f.objeto.nombre);
-        bd::Sentencia(db,
-                      QStringLiteral("GRANT %1 ON %2 TO PUBLIC")
-                          .arg(f.privilegios.join(QStringLiteral(", ")), objeto))
-            .ejecutar(t);
+    for (const Diferencia &d : lista) {
+        QString privilegios = d.privilegios.join(QStringLiteral(", "));
+        if (!d.columna.isEmpty())
+            privilegios += QStringLiteral(" (%1)").arg(identificador(d.columna));
+        const QString sql = d.cambio == Cambio::Otorgar
+                                ? QStringLiteral("GRANT %1 ON %2 TO %3")
+                                      .arg(privilegios, objetoSql(d.objeto), d.quien)
+                                : QStringLiteral("REVOKE %1 ON %2 FROM %3")
+                                      .arg(privilegios, objetoSql(d.objeto), d.quien);
+        bd::Sentencia(db, sql).ejecutar(t);
     }
     t.confirmar();
     return int(lista.size());
 }
 
+int otorgarRolAdministradores(bd::Conexion &general, bd::Conexion &db)
+{
+    if (!hayRol(db))
+        return 0;
+    int n = 0;
+    for (const QVariantList &f : general.filas(
+             QStringLiteral("SELECT USUA_COD FROM USUARIO WHERE USUA_ADMIN = 'S' ORDER BY 1"))) {
+        // Firebird knows a login by its name in capitals.
+        const QString usuario = f.at(0).toString().trimmed().toUpper();
+        if (usuario.isEmpty() ||
+            hay(db,
+                QStringLiteral("SELECT COUNT(*) FROM RDB$USER_PRIVILEGES WHERE RDB$USER = ? AND "
+                               "RDB$RELATION_NAME = ? AND RDB$PRIVILEGE = 'M'"),
+                {usuario, rolAdministrador()}))
+            continue;
+        db.ejecutar(QStringLiteral("GRANT %1 TO USER %2")
+                        .arg(identificador(rolAdministrador()), identificador(usuario)));
+        ++n;
+    }
+    return n;
+}
+
 QStringList permisosFaltantes(bd::Conexion &db)
 {
     QStringList lineas;
-    for (const Faltante &f : faltantes(db))
-        lineas << QStringLiteral("%1 %2: %3")
-                      .arg(QString::fromLatin1(nombreTipo(f.objeto.tipo)),
-                           f.objeto.nombre,
-                           f.privilegios.join(QStringLiteral(", ")));
+    for (const Diferencia &d : diferencias(db)) {
+        QString linea = QStringLiteral("%1 %2: %3")
+                            .arg(QString::fromLatin1(nombreTipo(d.objeto.tipo)),
+                                 d.objeto.nombre,
+                                 d.privilegios.join(QStringLiteral(", ")));
+        if (!d.columna.isEmpty())
+            linea += QStringLiteral(" (%1)").arg(d.columna);
+        if (d.quien != QLatin1String("PUBLIC"))
+            linea += QStringLiteral(" [%1]").arg(d.quien);
+        if (d.cambio == Cambio::Revocar)
+            linea += QStringLiteral(" de más");
+        lineas << linea;
+    }
     return lineas;
 }
 

@@ -13,19 +13,27 @@ namespace instalador {
 /// place, instead of at the end of each schema script: a script that adds an object gets its
 /// grant from `otorgarPermisos`, which the installer runs after every creation and upgrade.
 ///
-/// Today every user gets what the program used to get as the owner, with two exceptions the
-/// schema itself declares: the unit route state is read by everyone and written only by the
-/// route's triggers, and the two procedures those triggers lock and recompute it with are
-/// theirs alone.
+/// Every signed-in user (PUBLIC) may read and write what the program's work needs; the
+/// server's triggers check the rights of ACCESO_USUARIO on the writes that need one. The
+/// administrators' role (ADMINISTRADOR) alone writes users, rights, settings and the schema
+/// version. The unit route state is written only by the route's triggers, the trail of
+/// deleted movements only by its trigger (read by the role), messages are read only through
+/// the views and procedures keyed on the connected user, and a company's users through
+/// USUARIO_PUBLICO (without the mail password).
 
-/// Grants to PUBLIC whatever the rule above gives and the database does not grant yet.
-/// Idempotent: an installation that already has every grant is left as it is. Run it as the
-/// owner. Returns how many grants it added.
+/// Brings the grants of PUBLIC and of the role to the rule above: grants what is missing and
+/// takes back what PUBLIC holds beyond it (older installations granted everything).
+/// Idempotent. Run it as the owner. Returns how many grant or revoke statements it ran.
 int otorgarPermisos(bd::Conexion &db);
 
-/// The objects an ordinary user cannot use as the program needs, one line each
-/// ("TABLE PREFIJOS: SELECT", "EXCEPTION VIAJE_CERRADO: USAGE"); empty when every object has
-/// its grant.
+/// Grants the administrators' role of `db` to every user the general database marks as an
+/// administrator (USUA_ADMIN 'S') who does not hold it yet; `db` may be the general database
+/// itself. Run it as the owner. Returns how many it granted.
+int otorgarRolAdministradores(bd::Conexion &general, bd::Conexion &db);
+
+/// How the grants differ from the rule, one line each: "TABLE PREFIJOS: SELECT" (missing for
+/// PUBLIC), "TABLE USUARIO: INSERT [ADMINISTRADOR]" (missing for the role), "TABLE USUARIO:
+/// INSERT de más" (held by PUBLIC beyond the rule); empty when they match.
 QStringList permisosFaltantes(bd::Conexion &db);
 
 } // namespace instalador

@@ -174,7 +174,7 @@ void Tfprincipal::pasosDeInicio()
         return;
     }
     const QList<QVariantList> usuario = m_fdm.Tramvel.filas(
-        QStringLiteral("SELECT SUCU_ID, VEND_COD, PTVT_ID FROM usuario WHERE user_cod = ?"),
+        QStringLiteral("SELECT SUCU_ID, VEND_COD, PTVT_ID FROM USUARIO_PUBLICO WHERE USER_COD = ?"),
         {s.usuario});
     if (usuario.isEmpty()) {
         m_fdm.interlocutor().error(QStringLiteral("Usuario no registrado en la compañía."));

@@ -45,20 +45,12 @@ QList<Aviso> Buzon::pendientes(const QString &usuario)
     if (!m_pendientes)
         m_pendientes = std::make_unique<bd::Sentencia>(
             m_db,
-            QStringLiteral(
-                "SELECT MENS_ID, MENS_AUTOR, MENS_MENSAJE, MENS_NIVEL, MENS_FECHA, MENS_HORA "
-                "FROM MENSAJERIA WHERE MENS_DESTINO IN (CAST(? AS VARCHAR(10)), "
-                "UPPER(CAST(? AS VARCHAR(10)))) AND MENS_LEIDO = 'N' "
-                "UNION ALL "
-                "SELECT M.MENS_ID, M.MENS_AUTOR, M.MENS_MENSAJE, M.MENS_NIVEL, M.MENS_FECHA, "
-                "M.MENS_HORA FROM MENSAJERIA_PENDIENTE P JOIN MENSAJERIA M ON M.MENS_ID = "
-                "P.MENS_ID WHERE P.USER_COD = UPPER(CAST(? AS VARCHAR(10))) "
-                "ORDER BY 1"));
+            QStringLiteral("SELECT ID, AUTOR, MENSAJE, NIVEL, FECHA, HORA "
+                           "FROM MENSAJES_PENDIENTES(CAST(? AS VARCHAR(10)))"));
     QList<Aviso> r;
     bd::Transaccion t(m_db, bd::Transaccion::Modo::Lectura);
-    // Addressed as the user was registered, or as the server holds user names (upper case):
-    // a code typed in lower case at sign-in still gets its messages.
-    m_pendientes->ejecutar(t, {usuario, usuario, usuario});
+    // The server answers for the connected user; the code given counts only for the owner.
+    m_pendientes->ejecutar(t, {usuario});
     while (m_pendientes->siguiente())
         r << Aviso{m_pendientes->valor(0).toInt(),
                    m_pendientes->valor(1).toString(),
@@ -76,7 +68,7 @@ void Buzon::marcarLeido(int id, const QString &usuario)
 
 QString Buzon::autor(int id)
 {
-    return m_db.valor(QStringLiteral("SELECT MENS_AUTOR FROM MENSAJERIA WHERE MENS_ID = ?"), {id})
+    return m_db.valor(QStringLiteral("SELECT MENS_AUTOR FROM MIS_MENSAJES WHERE MENS_ID = ?"), {id})
         .toString();
 }
 

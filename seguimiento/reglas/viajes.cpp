@@ -136,10 +136,27 @@ QString ViajesDespacho::articuloConDiferencia(int id)
 
 ViajesDespacho::Cierre ViajesDespacho::cerrar(int id)
 {
+    // An exit being stored on the trip holds its row until it commits; the close waits for
+    // it, meets the newer version and starts again, now counting that exit.
+    for (int intento = 1;; ++intento) {
+        try {
+            return intentarCierre(id);
+        } catch (const bd::ErrorBD &e) {
+            const bool otraVersion = e.tipo() == bd::ErrorBD::Tipo::ConflictoActualizacion ||
+                                     e.tipo() == bd::ErrorBD::Tipo::Bloqueo;
+            if (!otraVersion || intento >= 20)
+                throw;
+        }
+    }
+}
+
+ViajesDespacho::Cierre ViajesDespacho::intentarCierre(int id)
+{
     bd::Transaccion t(m_db, bd::Transaccion::Modo::EscrituraEsperandoPendientes);
     // The close is written first, so the trip row stays ours until the commit (a second
-    // close waits here). The check then reads without record versions: an exit on the trip
-    // stored by a transaction still open elsewhere is waited for and counted, not skipped.
+    // close, or an exit on the trip, waits here). The check then reads without record
+    // versions: an exit on the trip stored by a transaction still open elsewhere is waited
+    // for and counted, not skipped.
     bd::Sentencia marcar(m_db,
                          u"UPDATE VIAJES_DESPACHO SET VIDE_ABIERTO = 'N', VIDE_REMISIONES = ? "
                          "WHERE VIDE_ID = ? AND VIDE_ABIERTO = 'S'"_s);

@@ -77,6 +77,7 @@ public:
     datos::ConjuntoDatos CRemisiones; ///< the remission lines of a trip
 
 private:
+    Cierre intentarCierre(int id);
     bd::Conexion &m_db;
 };
 

@@ -93,6 +93,21 @@ void personas::registrar(bd::Conexion &compania)
                      opcion,
                      p.opciones.contains(opcion) ? QStringLiteral("S") : QStringLiteral("N")});
     }
+    otorgarRol(compania);
+}
+
+void personas::otorgarRol(bd::Conexion &db)
+{
+    // The administrator holds the role the server's checks know administrators by.
+    if (db.valor(QStringLiteral("SELECT COUNT(*) FROM RDB$ROLES WHERE RDB$ROLE_NAME = "
+                                "'ADMINISTRADOR'"))
+            .toInt() == 0)
+        return;
+    if (db.valor(QStringLiteral("SELECT COUNT(*) FROM RDB$USER_PRIVILEGES WHERE RDB$USER = ? "
+                                "AND RDB$RELATION_NAME = 'ADMINISTRADOR' AND RDB$PRIVILEGE = 'M'"),
+                 {administrador})
+            .toInt() == 0)
+        db.ejecutar(QStringLiteral("GRANT ADMINISTRADOR TO USER \"%1\"").arg(administrador));
 }
 
 void personas::registrarEnGeneral(bd::Conexion &general)
@@ -104,6 +119,7 @@ void personas::registrarEnGeneral(bd::Conexion &general)
                 QStringLiteral(
                     "INSERT INTO USUARIO (USUA_COD, USUA_NOMBRE, USUA_ADMIN) VALUES (?, ?, ?)"),
                 {u, u, u == administrador ? QStringLiteral("S") : QStringLiteral("N")});
+    otorgarRol(general);
 }
 
 bool Servidor::disponible()

@@ -63,6 +63,8 @@ inline const QString administrador = QStringLiteral("ADMIN");
 void registrar(bd::Conexion &compania);
 /// The same in a general database (ADMIN as the administrator).
 void registrarEnGeneral(bd::Conexion &general);
+/// Grants ADMIN the administrators' role of a database that has it (run as the owner).
+void otorgarRol(bd::Conexion &db);
 } // namespace personas
 
 /// The Firebird server that scripts/test.sh starts on 127.0.0.1, when there is one.

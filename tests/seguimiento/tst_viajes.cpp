@@ -24,6 +24,8 @@ private slots:
     void remisionesRepetidas();
     void cierreConSalidaDeOtroPuesto_data();
     void cierreConSalidaDeOtroPuesto();
+    void salidaDuranteElCierre_data();
+    void salidaDuranteElCierre();
 
 private:
     /// Stores the entries of a unit at points 1 and 2.
@@ -290,6 +292,61 @@ void TstViajes::cierreConSalidaDeOtroPuesto()
                         {viaje, viaje})
                  .toInt(),
              0);
+}
+
+void TstViajes::salidaDuranteElCierre_data()
+{
+    QTest::addColumn<bool>("cierra"); // the close in progress commits, or is undone
+    QTest::newRow("el cierre se confirma") << true;
+    QTest::newRow("el cierre se deshace") << false;
+}
+
+void TstViajes::salidaDuranteElCierre()
+{
+    // Between its check and its commit a close holds the trip; an exit that arrives then
+    // waits, and is refused once the trip is closed (stored if the close is undone).
+    QFETCH(bool, cierra);
+    static int viaje = 70200;
+    ++viaje;
+    m_db.ejecutar(u"INSERT INTO VIAJES_DESPACHO (VIDE_ID, VIDE_VEHICULO, VIDE_VIAJE, VIDE_FECHA, "
+                  "VIDE_ABIERTO) VALUES (?, 'CAM1', 1, CURRENT_DATE, 'S')"_s,
+                  {viaje});
+    const QString codigo = u"LAV%1"_s.arg(viaje * 10 + 1, 9, 10, QLatin1Char('0'));
+    entradas(codigo);
+    const QString base = m_db.credenciales().baseDatos;
+    bd::Conexion cierre, otroPuesto;
+    cierre.conectar(prueba::Bases::como(base, prueba::personas::despacho));
+    otroPuesto.conectar(prueba::Bases::como(base, prueba::personas::despacho));
+    bd::Transaccion t(cierre);
+    bd::Sentencia(cierre, u"UPDATE VIAJES_DESPACHO SET VIDE_ABIERTO = 'N' WHERE VIDE_ID = ?"_s)
+        .ejecutar(t, {viaje});
+    const QDateTime cuando = kManana.addSecs(60 * ++m_minuto);
+    auto salidaOtro = std::async(std::launch::async, [&] {
+        try {
+            otroPuesto.ejecutar(kSqlMovimiento, {2, cuando, codigo, u"LAV"_s, u"N"_s, viaje});
+            return QString();
+        } catch (const bd::ErrorBD &e) {
+            return e.textoBD();
+        }
+    });
+    const auto soltar = qScopeGuard([&t] {
+        if (t.activa())
+            t.deshacer();
+    });
+    QCOMPARE(salidaOtro.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
+    if (cierra)
+        t.confirmar();
+    else
+        t.deshacer();
+    const QString error = salidaOtro.get();
+    if (cierra)
+        QVERIFY2(error.contains(u"está cerrado"_s), qPrintable(error));
+    else
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(
+        m_db.valor(u"SELECT COUNT(*) FROM MOVIMIENTO_INVENTARIO WHERE MVIN_VIAJE = ?"_s, {viaje})
+            .toInt(),
+        cierra ? 0 : 1);
 }
 
 QTEST_GUILESS_MAIN(TstViajes)
