@@ -298,11 +298,12 @@ void TstAdministracion::usuarioEmbebido()
                          u"1"_s});
     QVERIFY2(s.codigo == 0, qPrintable(s.texto));
     {
-        bd::Conexion c;
-        c.conectar(prueba::Bases::como(nor, u"ROSA_2"_s));
-        QCOMPARE(c.filas(u"SELECT USER_NOMBRE, USER_APELLIDO, PTVT_ID, VEND_COD FROM USUARIO "
-                         "WHERE USER_COD = 'ROSA_2'"_s),
+        bd::Conexion duenio, c;
+        duenio.conectar(prueba::Bases::duenio(nor));
+        QCOMPARE(duenio.filas(u"SELECT USER_NOMBRE, USER_APELLIDO, PTVT_ID, VEND_COD FROM USUARIO "
+                              "WHERE USER_COD = 'ROSA_2'"_s),
                  (QList<QVariantList>{{u"Rosa Elena"_s, u"Muñoz"_s, 1, 1}}));
+        c.conectar(prueba::Bases::como(nor, u"ROSA_2"_s));
         QCOMPARE(c.valor(u"SELECT CURRENT_ROLE FROM RDB$DATABASE"_s).toString().trimmed(),
                  u"NONE"_s);
     }
@@ -493,6 +494,21 @@ void TstAdministracion::usuarioEnServidor()
         }
     };
 
+    // Settings are the administrators' to write: the server refuses anyone else.
+    const auto escribeAjustes = [&](const QString &clave) {
+        try {
+            bd::Conexion c;
+            c.conectar({nor, codigo, clave});
+            c.ejecutar(u"UPDATE CONFIGURACION SET CONF_VALOR = CONF_VALOR "
+                       "WHERE CONF_MODULO = 'NINGUNO'"_s);
+            return true;
+        } catch (const bd::ErrorBD &e) {
+            if (e.tipo() != bd::ErrorBD::Tipo::SinPermiso)
+                qWarning() << e.texto();
+            return false;
+        }
+    };
+
     // Both passwords through the standard input: the owner's first, then the new one.
     s = instalar({u"usuario"_s,
                   u"crear"_s,
@@ -509,6 +525,7 @@ void TstAdministracion::usuarioEnServidor()
     QVERIFY2(s.codigo == 0, qPrintable(s.texto));
     QCOMPARE(puedeEntrar(u"primera clave"_s), u"ADMINISTRADOR"_s);
     QCOMPARE(puedeEntrar(u"otra"_s), u"rechazado"_s);
+    QVERIFY(escribeAjustes(u"primera clave"_s));
 
     // Without the role, his rights are what the program lets him do.
     s = instalar(
@@ -516,6 +533,7 @@ void TstAdministracion::usuarioEnServidor()
         duenio);
     QVERIFY2(s.codigo == 0, qPrintable(s.texto));
     QCOMPARE(puedeEntrar(u"primera clave"_s), u"NONE"_s);
+    QVERIFY(!escribeAjustes(u"primera clave"_s));
     QCOMPARE(opcionesPermitidas({nor, codigo, u"primera clave"_s}, {0, 10, 11, 20, 142}),
              (QList<int>{0, 20, 142}));
 
