@@ -391,6 +391,3 @@ INSERT INTO MENSAJERIA (MENS_ID, MENS_AUTOR, MENS_MENSAJE, MENS_FECHA, MENS_HORA
 VALUES (0, 'ADMIN', 'Recuerde cerrar la sesión del lector al terminar el turno.',
     DATEADD(-1 DAY TO CURRENT_DATE), TIME '17:30:00', 3, 'OPERARIO', 'N', 0);
 
-
--- The administrator's role in this company (the server's checks know ADMIN by it).
-GRANT ADMINISTRADOR TO USER "ADMIN";

@@ -27,6 +27,3 @@ VALUES ('SUR', 'Distribuidora Hogar del Sur S.A.S.', '900613255', '7', NULL,
     '(602) 691 2020',
     'Distribuidora Hogar del Sur S.A.S. - NIT 900.613.255-7',
     '05-118230-02', 'O-13, O-15', 31, 48, 1);
-
--- The administrator's role: the server's own checks know ADMIN by it.
-GRANT ADMINISTRADOR TO USER "ADMIN";

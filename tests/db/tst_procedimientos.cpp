@@ -389,12 +389,15 @@ void TstProcedimientos::conteoYMensajes()
              QString::fromLatin1(m[1]),
              QString::fromLatin1(m[3]),
              QString::fromLatin1(m[4])});
-        // The author is whoever connects; the fixture writes it afterwards.
-        m_db.ejecutar(u"UPDATE MENSAJERIA SET MENS_AUTOR = ? WHERE MENS_MENSAJE = ?"_s,
-                      {QString::fromLatin1(m[0]), QString::fromUtf8(m[2])});
+        // The author is whoever connects; the fixture writes it afterwards, as the owner
+        // (a sent message keeps its author for everybody else).
+        prueba::comoDuenio(m_db.credenciales().baseDatos,
+                           u"UPDATE MENSAJERIA SET MENS_AUTOR = ? WHERE MENS_MENSAJE = ?"_s,
+                           {QString::fromLatin1(m[0]), QString::fromUtf8(m[2])});
     }
-    QCOMPARE(filas(m_db, u"SELECT COUNT(DISTINCT MENS_ID) FROM MENSAJERIA WHERE MENS_ID > 0"_s),
-             QStringList{u"4"_s});
+    // ADMIN sees the three that are his or everybody's, not the one between two others.
+    QCOMPARE(filas(m_db, u"SELECT COUNT(DISTINCT MENS_ID) FROM MIS_MENSAJES WHERE MENS_ID > 0"_s),
+             QStringList{u"3"_s});
     QCOMPARE(filas(m_db,
                    u"SELECT EOS, REMITE, MENSAJE, LEIDO FROM historia_mensajes(?)"_s,
                    {u"ADMIN"_s}),
@@ -435,14 +438,18 @@ void TstProcedimientos::existenciasTrasCambios()
     m_db.ejecutar(u"DELETE FROM MOVIMIENTO_INVENTARIO WHERE MVIN_CODIGO = 'LAV000000002' AND "
                   "MVIN_FECHA = '2026-03-06 09:00'"_s);
     comparar("devolución borrada");
-    m_db.ejecutar(u"UPDATE MOVIMIENTO_INVENTARIO SET MVIN_FECHA = '2026-03-20 08:00' WHERE "
-                  "MVIN_CODIGO = 'EST000000001' AND BODC_COD = 2 AND MVIN_ENTRADA = 'N'"_s);
+    // The owner alone re-dates a stored movement or moves it to another unit.
+    prueba::comoDuenio(m_db.credenciales().baseDatos,
+                       u"UPDATE MOVIMIENTO_INVENTARIO SET MVIN_FECHA = '2026-03-20 08:00' WHERE "
+                       "MVIN_CODIGO = 'EST000000001' AND BODC_COD = 2 AND MVIN_ENTRADA = 'N'"_s);
     comparar("salida con otra fecha");
-    m_db.ejecutar(u"UPDATE MOVIMIENTO_INVENTARIO SET MVIN_FECHA = '2026-03-15 08:00' WHERE "
-                  "MVIN_CODIGO = 'NEV000000001'"_s);
+    prueba::comoDuenio(m_db.credenciales().baseDatos,
+                       u"UPDATE MOVIMIENTO_INVENTARIO SET MVIN_FECHA = '2026-03-15 08:00' WHERE "
+                       "MVIN_CODIGO = 'NEV000000001'"_s);
     comparar("entrada con otra fecha");
-    m_db.ejecutar(u"UPDATE MOVIMIENTO_INVENTARIO SET MVIN_CODIGO = 'NEV000000001' WHERE "
-                  "MVIN_CODIGO = 'LAV000000001' AND BODC_COD = 3 AND MVIN_ENTRADA = 'N'"_s);
+    prueba::comoDuenio(m_db.credenciales().baseDatos,
+                       u"UPDATE MOVIMIENTO_INVENTARIO SET MVIN_CODIGO = 'NEV000000001' WHERE "
+                       "MVIN_CODIGO = 'LAV000000001' AND BODC_COD = 3 AND MVIN_ENTRADA = 'N'"_s);
     comparar("movimiento de otra unidad");
     // A movement stored later with an earlier date than the unit's latest one.
     mover(m_db, u"EST000000009"_s, 1, true, u"2026-03-10 07:00"_s);

@@ -202,7 +202,7 @@ void TstInstalador::demo()
             u);
     QVERIFY(c.valor(u"SELECT COUNT(*) FROM BODEGA_CONTROL"_s).toInt() >= 4);
     QCOMPARE(c.valor(u"SELECT COUNT(*) FROM MOVIMIENTO_INVENTARIO"_s).toInt(), 4000);
-    QVERIFY(c.valor(u"SELECT COUNT(*) FROM MENSAJERIA WHERE MENS_LEIDO = 'N'"_s).toInt() > 0);
+    QVERIFY(c.valor(u"SELECT COUNT(*) FROM MIS_MENSAJES WHERE MENS_LEIDO = 'N'"_s).toInt() > 0);
     // Movements reach up to today, so the browsers show a living system.
     QCOMPARE(c.valor(u"SELECT CAST(MAX(MVIN_FECHA) AS DATE) FROM MOVIMIENTO_INVENTARIO"_s)
                      .toDate()
@@ -210,7 +210,7 @@ void TstInstalador::demo()
              true);
     c.ejecutar(u"INSERT INTO MENSAJERIA (MENS_ID, MENS_MENSAJE, MENS_DESTINO, MENS_LEIDO) "
                "VALUES (0, 'Hola', 'OPERARIO', 'N')"_s);
-    QCOMPARE(c.valor(u"SELECT MENS_AUTOR FROM MENSAJERIA WHERE MENS_MENSAJE = 'Hola'"_s)
+    QCOMPARE(c.valor(u"SELECT MENS_AUTOR FROM MIS_MENSAJES WHERE MENS_MENSAJE = 'Hola'"_s)
                  .toString()
                  .trimmed(),
              u"ADMIN"_s);
@@ -357,6 +357,8 @@ void TstInstalador::actualizaCadaVersion()
         instalador::actualizarEsquema(duenio, antes);
         instalador::actualizarEsquema(duenio, db::esquema(u"compania"_s));
         QCOMPARE(instalador::permisosFaltantes(duenio), QStringList());
+        // Its people: the administrator with the role, each operator with his rights.
+        prueba::personas::registrar(duenio);
     }
     bd::Conexion admin;
     admin.conectar(prueba::Bases::como(ruta, prueba::personas::administrador));
@@ -372,7 +374,9 @@ void TstInstalador::actualizaCadaVersion()
     operario.conectar(prueba::Bases::como(ruta, prueba::personas::operario));
     QCOMPARE(escanear(operario, u"LAV000000001"_s, 1, seguimiento::Movimiento::Entrada), QString());
     QCOMPARE(escanear(operario, u"LAV000000001"_s, 2, seguimiento::Movimiento::Entrada), QString());
-    QCOMPARE(escanear(operario, u"LAV000000001"_s, 2, seguimiento::Movimiento::Salida), QString());
+    bd::Conexion despacho;
+    despacho.conectar(prueba::Bases::como(ruta, prueba::personas::despacho));
+    QCOMPARE(escanear(despacho, u"LAV000000001"_s, 2, seguimiento::Movimiento::Salida), QString());
     QCOMPARE(operario.valor(u"SELECT COUNT(*) FROM MOVIMIENTO_INVENTARIO"_s).toInt(), 3);
 }
 

@@ -59,6 +59,8 @@ private:
 
     std::unique_ptr<prueba::Bases> m_bases;
     QString m_ruta, m_general;
+    /// The owner, who alone reads every message: for the test's own checks.
+    bd::Conexion m_duenio;
     prueba::Grabadora m_g;
     std::unique_ptr<Tfdm> m_dm;
     std::unique_ptr<mensajes::SondeoMensajes> m_s;
@@ -69,6 +71,7 @@ void TstMensajes::initTestCase()
     m_bases = std::make_unique<prueba::Bases>();
     prueba::instalarEn(m_bases->carpeta());
     m_ruta = m_bases->compania();
+    m_duenio.conectar(prueba::Bases::duenio(m_ruta));
     bd::Conexion db;
     db.conectar(prueba::Bases::como(m_ruta, prueba::personas::administrador));
     for (const char *u : {"ANA", "BETO"})
@@ -93,7 +96,7 @@ void TstMensajes::init()
     m_dm = std::make_unique<Tfdm>(m_g);
     m_dm->Tramvel.conectar(prueba::Bases::como(m_ruta, prueba::personas::administrador));
     m_dm->ConGeneral.conectar(prueba::Bases::como(m_general, prueba::personas::administrador));
-    m_dm->Tramvel.ejecutar(u"DELETE FROM MENSAJERIA"_s);
+    m_duenio.ejecutar(u"DELETE FROM MENSAJERIA"_s);
     m_s = std::make_unique<mensajes::SondeoMensajes>(*m_dm);
 }
 
@@ -116,12 +119,12 @@ int TstMensajes::enviar(const QString &autor,
                 "MENS_DESTINO, MENS_NIVEL, MENS_FECHA, MENS_HORA) VALUES (0, ?, ?, ?, "
                 "?, '2026-12-01', '08:30:00')"_s,
                 {autor, texto, destino, nivel});
-    return db.valor(u"SELECT MAX(MENS_ID) FROM MENSAJERIA"_s).toInt();
+    return db.valor(u"SELECT MAX(MENS_ID) FROM MIS_MENSAJES"_s).toInt();
 }
 
 QString TstMensajes::leido(int id)
 {
-    return m_dm->Tramvel.valor(u"SELECT MENS_LEIDO FROM MENSAJERIA WHERE MENS_ID = ?"_s, {id})
+    return m_duenio.valor(u"SELECT MENS_LEIDO FROM MENSAJERIA WHERE MENS_ID = ?"_s, {id})
         .toString();
 }
 
@@ -223,9 +226,12 @@ void TstMensajes::paraTodos()
     // Stored once, pending for every user but its author; each user reads it for
     // themselves.
     const int id = enviar(u"BETO"_s, u"Todos"_s, u"Inventario el viernes"_s);
-    QCOMPARE(m_dm->Tramvel.valor(u"SELECT COUNT(*) FROM MENSAJERIA"_s).toInt(), 1);
-    mensajes::Buzon b(m_dm->Tramvel);
+    QCOMPARE(m_duenio.valor(u"SELECT COUNT(*) FROM MENSAJERIA"_s).toInt(), 1);
+    // Each user asks from his own station: the server answers only for the one connected.
     auto ids = [&](const QString &u) {
+        bd::Conexion db;
+        db.conectar(prueba::Bases::como(m_ruta, u));
+        mensajes::Buzon b(db);
         QList<int> r;
         for (const mensajes::Aviso &a : b.pendientes(u))
             r << a.id;
@@ -242,10 +248,10 @@ void TstMensajes::paraTodos()
     QCOMPARE(ids(u"ADMIN"_s), QList<int>{id});
     // A user cannot mark somebody else's message read.
     const int ajeno = enviar(u"ADMIN"_s, u"BETO"_s, u"Privado"_s);
-    b.marcarLeido(ajeno, u"ANA"_s);
+    mensajes::Buzon(m_dm->Tramvel).marcarLeido(ajeno, u"ANA"_s);
     QCOMPARE(leido(ajeno), u"N"_s);
     // Nor by naming its reader: the server marks for the signed-in user.
-    b.marcarLeido(ajeno, u"BETO"_s);
+    mensajes::Buzon(m_dm->Tramvel).marcarLeido(ajeno, u"BETO"_s);
     QCOMPARE(leido(ajeno), u"N"_s);
     firmarComo(u"BETO"_s);
     mensajes::Buzon(m_dm->Tramvel).marcarLeido(ajeno, u"BETO"_s);
@@ -319,7 +325,7 @@ void TstMensajes::mensajeAUnUsuario()
     QTest::keyClick(w->EMensaje, Qt::Key_F2);
     QTRY_VERIFY(!w->isVisible());
     QCOMPARE(m_g.textos(), QStringList());
-    QCOMPARE(m_dm->Tramvel
+    QCOMPARE(m_duenio
                  .filas(u"SELECT MENS_DESTINO, MENS_NIVEL, MENS_RESPUESTA FROM MENSAJERIA WHERE "
                         "MENS_MENSAJE = 'Gracias'"_s)
                  .value(0),
@@ -341,7 +347,7 @@ void TstMensajes::mensajeAUnUsuario()
     QTest::mouseClick(w->SBTodos, Qt::LeftButton);
     QTRY_VERIFY(!w->isVisible());
     QCOMPARE(
-        m_dm->Tramvel
+        m_duenio
             .valor(u"SELECT MENS_DESTINO FROM MENSAJERIA WHERE MENS_MENSAJE = 'Cierre a las 6'"_s)
             .toString(),
         u"Todos"_s);
@@ -372,7 +378,7 @@ void TstMensajes::respuestaYLectura()
     QCOMPARE(m_dm->autor_respondido, QString());
     w = abrirMensaje(u"ANA"_s);
     QCOMPARE(w->respuesta(), 0);
-    QCOMPARE(m_dm->Tramvel.valor(u"SELECT COUNT(*) FROM MENSAJERIA"_s).toInt(), 1);
+    QCOMPARE(m_duenio.valor(u"SELECT COUNT(*) FROM MENSAJERIA"_s).toInt(), 1);
 }
 
 void TstMensajes::envioRechazado()
@@ -395,7 +401,7 @@ void TstMensajes::envioRechazado()
             m_g.ultimo().crudo.contains(u"Mensaje rechazado"_s));
     QVERIFY(w->isVisible());
     QCOMPARE(w->EMensaje->text(), u"no"_s);
-    QCOMPARE(m_dm->Tramvel.valor(u"SELECT COUNT(*) FROM MENSAJERIA"_s).toInt(), 0);
+    QCOMPARE(m_duenio.valor(u"SELECT COUNT(*) FROM MENSAJERIA"_s).toInt(), 0);
     prueba::cambiarEsquema(m_ruta, {u"DROP TRIGGER PRUEBA_MENSAJE_BI"_s});
 }
 

@@ -58,6 +58,7 @@ QString Bases::general()
     bd::Conexion db;
     const QString ruta = nueva(QStringLiteral("general"), db);
     instalador::actualizarEsquema(db, db::esquema(QStringLiteral("general")));
+    personas::otorgarRol(db);
     return ruta;
 }
 
@@ -190,6 +191,13 @@ void movimientosDePrueba(bd::Conexion &db, int cuantos)
         s.ejecutar(t,
                    {i, base.addSecs(i), QStringLiteral("LAV%1").arg(i, 9, 10, QLatin1Char('0'))});
     t.confirmar();
+}
+
+int comoDuenio(const QString &ruta, const QString &sql, const QVariantList &valores)
+{
+    bd::Conexion db;
+    db.conectar(Bases::duenio(ruta));
+    return db.ejecutar(sql, valores);
 }
 
 void cambiarEsquema(const QString &ruta, const QStringList &sentencias, bool otorgar)

@@ -110,6 +110,11 @@ void movimientosDePrueba(bd::Conexion &db, int cuantos);
 /// installer grants after an upgrade.
 void cambiarEsquema(const QString &ruta, const QStringList &sentencias, bool otorgar = true);
 
+/// Runs one statement as the owner of an embedded database made by `Bases`: for what a test
+/// prepares that no user of the program may do (emptying the movements between cases,
+/// dating one back, renumbering a point). Returns the rows it changed.
+int comoDuenio(const QString &ruta, const QString &sql, const QVariantList &valores = {});
+
 /// Points the machine-wide settings at a private folder, so tests never touch /etc/xdg.
 /// Call before anything reads settings.
 void aislarAjustes(const QString &carpeta);

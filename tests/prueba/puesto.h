@@ -20,6 +20,7 @@ class Puesto
 public:
     Puesto(Interlocutor &interlocutor, const QString &ruta, const QString &usuario)
         : fdm(interlocutor)
+        , m_ruta(ruta)
     {
         fdm.Tramvel.conectar(Bases::como(ruta, usuario));
         fdm.usuario = usuario;
@@ -42,11 +43,14 @@ public:
     }
 
     /// Stores a unit's movements beforehand, a minute apart: "E2" an entry at point 2, "S9"
-    /// an exit from point 9.
+    /// an exit from point 9. They are the work of other stations, stored here by the
+    /// administrator (whom the server lets store at any point).
     void historia(const QString &codigo, const QString &pasos)
     {
+        if (!m_otros.conectada())
+            m_otros.conectar(Bases::como(m_ruta, personas::administrador));
         for (const QString &p : pasos.split(u' ', Qt::SkipEmptyParts))
-            fdm.Tramvel.ejecutar(
+            m_otros.ejecutar(
                 QStringLiteral("INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, MVIN_FECHA, "
                                "MVIN_CODIGO, MVIN_ARTICULO, MVIN_ENTRADA) VALUES (NEXT VALUE FOR "
                                "GEN_MVIN_ID, ?, ?, ?, 'LAV', ?)"),
@@ -69,6 +73,8 @@ public:
     Tdmctrinv ctr{fdm.Tramvel};
 
 private:
+    QString m_ruta;
+    bd::Conexion m_otros;
     int m_minuto = 0;
 };
 

@@ -113,8 +113,10 @@ void TstConsinven::corteEnElPasado()
     // Two washers reach point 2 on 2 March; one leaves it on 5 March.
     m_p->historia(u"LAV000000001"_s, u"E1 E2"_s);
     m_p->historia(u"LAV000000002"_s, u"E1 E2 S2"_s);
-    m_p->fdm.Tramvel.ejecutar(u"UPDATE MOVIMIENTO_INVENTARIO SET MVIN_FECHA = '2026-03-05 10:00' "
-                              "WHERE MVIN_CODIGO = 'LAV000000002' AND MVIN_ENTRADA = 'N'"_s);
+    // A stored movement keeps its date for everybody but the owner.
+    prueba::comoDuenio(m_ruta,
+                       u"UPDATE MOVIMIENTO_INVENTARIO SET MVIN_FECHA = '2026-03-05 10:00' "
+                       "WHERE MVIN_CODIGO = 'LAV000000002' AND MVIN_ENTRADA = 'N'"_s);
     abrir();
     auto cantidad = [this] {
         return filas(m_w, u"CInventario"_s, u"CANTIDAD"_s)

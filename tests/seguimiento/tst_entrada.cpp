@@ -139,7 +139,7 @@ void TstEntrada::init()
 {
     m_g.limpiar();
     prepararModulos(m_g);
-    m_fdm->Tramvel.ejecutar(u"DELETE FROM MOVIMIENTO_INVENTARIO"_s);
+    prueba::comoDuenio(m_ruta, u"DELETE FROM MOVIMIENTO_INVENTARIO"_s);
 }
 
 void TstEntrada::prepararModulos(Interlocutor &interlocutor)
@@ -244,7 +244,7 @@ void TstEntrada::codigos()
         m_fdm->Tramvel.ejecutar(
             u"INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, MVIN_FECHA, "
             "MVIN_CODIGO, MVIN_ARTICULO, MVIN_ENTRADA) VALUES (?, ?, ?, ?, 'LAV', 'S')"_s,
-            {++id, p.toInt(), QDateTime::currentDateTime().addSecs(-100 + id), codigo});
+            {++id, p.toInt(), QDateTime::currentDateTime().addSecs(-2000 + id), codigo});
     abrir(punto);
     escanear(codigo);
     const int guardados =

@@ -103,7 +103,7 @@ void TstMovinven::init()
     // The supervisor deletes movements by his own right (option 11), not as administrator.
     m_fdm->usuario = m_fdm->sesion.usuario = prueba::personas::supervisor;
     m_art = std::make_unique<TfdmArt>(m_fdm->Tramvel);
-    m_fdm->Tramvel.ejecutar(u"DELETE FROM MOVIMIENTO_INVENTARIO"_s);
+    prueba::comoDuenio(m_ruta, u"DELETE FROM MOVIMIENTO_INVENTARIO"_s);
     const QDateTime hoy = QDate::currentDate().startOfDay();
     const struct
     {
@@ -121,7 +121,8 @@ void TstMovinven::init()
     };
     int id = 0;
     for (const auto &m : movs)
-        m_fdm->Tramvel.ejecutar(
+        prueba::comoDuenio(
+            m_ruta,
             u"INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, MVIN_FECHA, MVIN_CODIGO, "
             "MVIN_ARTICULO, MVIN_ENTRADA) VALUES (?, ?, ?, ?, ?, ?)"_s,
             {++id,
@@ -349,7 +350,8 @@ void TstMovinven::refrescoConservaFila()
     QTest::keyClick(m_w->Grilla, Qt::Key_F2);
     clicEnFila(u"LAV000000002"_s);
     // Another station stores a movement meanwhile; the minute refresh shows it and stays.
-    m_fdm->Tramvel.ejecutar(
+    prueba::comoDuenio(
+        m_ruta,
         u"INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, MVIN_FECHA, MVIN_CODIGO, "
         "MVIN_ARTICULO, MVIN_ENTRADA) VALUES (99, 1, ?, 'LAV000000009', 'LAV', 'S')"_s,
         {QDate::currentDate().startOfDay().addSecs(60)});

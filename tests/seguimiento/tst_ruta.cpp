@@ -361,20 +361,30 @@ void TstRuta::borrar()
 
 void TstRuta::cambiosDePuntoYCodigo()
 {
-    // Updates are not route checks, but the state follows them: a point whose code changes
-    // carries its movements along, and a movement moved to another unit code moves its step.
+    // A stored movement keeps its point and unit for every user; the owner alone may
+    // change them, and the state follows: a point whose code changes carries its movements
+    // along, and a movement moved to another unit code moves its step.
     const QString a = nuevaUnidad(), b = nuevaUnidad(), c = nuevaUnidad();
     QVERIFY(recorrer(m_db, a, u"E1 E2 S2 S9 S10"_s));
     QVERIFY(recorrer(m_db, b, u"E1 E2"_s));
-    m_db.ejecutar(u"UPDATE BODEGA_CONTROL SET BODC_COD = 12 WHERE BODC_COD = 10"_s);
+    try {
+        m_db.ejecutar(u"UPDATE BODEGA_CONTROL SET BODC_COD = 12 WHERE BODC_COD = 10"_s);
+        QFAIL("a point with movements keeps its code");
+    } catch (const bd::ErrorBD &e) {
+        QVERIFY2(e.textoBD().contains(u"no cambia de unidad, punto"_s), qPrintable(e.textoBD()));
+    }
+    QCOMPARE(estado(m_db, a), u"10|10"_s);
+    bd::Conexion duenio;
+    duenio.conectar(prueba::Bases::duenio(m_db.credenciales().baseDatos));
+    duenio.ejecutar(u"UPDATE BODEGA_CONTROL SET BODC_COD = 12 WHERE BODC_COD = 10"_s);
     QCOMPARE(estado(m_db, a), u"12|12"_s);
     QCOMPARE(descuadres(m_db), QStringList());
-    m_db.ejecutar(u"UPDATE BODEGA_CONTROL SET BODC_COD = 10 WHERE BODC_COD = 12"_s);
+    duenio.ejecutar(u"UPDATE BODEGA_CONTROL SET BODC_COD = 10 WHERE BODC_COD = 12"_s);
     QCOMPARE(estado(m_db, a), u"10|10"_s);
 
-    m_db.ejecutar(u"UPDATE MOVIMIENTO_INVENTARIO SET MVIN_CODIGO = ? "
-                  "WHERE MVIN_CODIGO = ? AND BODC_COD = 2"_s,
-                  {c, b});
+    duenio.ejecutar(u"UPDATE MOVIMIENTO_INVENTARIO SET MVIN_CODIGO = ? "
+                    "WHERE MVIN_CODIGO = ? AND BODC_COD = 2"_s,
+                    {c, b});
     QCOMPARE(estado(m_db, b), u"1|"_s);
     QCOMPARE(estado(m_db, c), u"2|"_s);
     QCOMPARE(descuadres(m_db), QStringList());

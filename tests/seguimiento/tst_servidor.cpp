@@ -119,8 +119,13 @@ void TstServidor::init()
     m_fdm->sesion.usuario = prueba::personas::operario;
     m_fdm->usuario = prueba::personas::operario;
     m_art = std::make_unique<TfdmArt>(m_fdm->Tramvel);
-    m_fdm->Tramvel.ejecutar(u"DELETE FROM MOVIMIENTO_INVENTARIO"_s);
-    m_fdm->Tramvel.ejecutar(u"DELETE FROM MENSAJERIA"_s);
+    {
+        // Emptied by the owner: the operator may delete neither.
+        bd::Conexion duenio;
+        duenio.conectar(m_compania->credenciales());
+        duenio.ejecutar(u"DELETE FROM MOVIMIENTO_INVENTARIO"_s);
+        duenio.ejecutar(u"DELETE FROM MENSAJERIA"_s);
+    }
     // Each case starts with the station's journal empty.
     const bd::Credenciales &c = m_fdm->Tramvel.credenciales();
     QFile::remove(seguimiento::DiarioEstacion::rutaPara(
