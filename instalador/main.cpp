@@ -3,11 +3,13 @@
 #include "base/bd/errorbd.h"
 #include "base/plataforma/traducciones.h"
 #include "base/plataforma/zonahoraria.h"
+#include "instalador/administracion.h"
 #include "instalador/instalacion.h"
 #include "soporte/reglas/servicio.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
 #include <QTextStream>
 
 #include <cstdio>
@@ -29,6 +31,13 @@ const char *const kAyuda = R"(Uso: inventario-instalar <orden> [opciones]
                cumple las reglas de la ruta (para pruebas de rendimiento).
   chat         Registra en la configuración del sistema el servicio del chat de soporte
                (--servicio-chat, --identificador-instalacion); no pide --carpeta.
+  usuario      Crea, cambia o elimina una persona: su usuario de Firebird, sus filas, sus
+               derechos y el rol de administrador (inventario-instalar usuario --help).
+  respaldo     Respalda en uso la base general y las de las compañías con gbak, verifica
+               cada respaldo y conserva los más recientes (inventario-instalar respaldo --help).
+  restaurar    Restaura un respaldo en una base nueva, nunca sobre una que exista.
+
+Las órdenes usuario, respaldo y restaurar van primero y tienen sus propias opciones.
 
 Opciones:
   --carpeta DIR         Carpeta de la instalación (obligatoria).
@@ -78,6 +87,14 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("inventario-instalar"));
     plataforma::traduccionesQt();
     QTextStream out(stdout);
+
+    if (const QStringList args = app.arguments().mid(1);
+        !args.isEmpty() && instalador::esOrdenDeAdministracion(args.first())) {
+        QTextStream err(stderr);
+        QFile entrada;
+        entrada.open(stdin, QIODevice::ReadOnly);
+        return instalador::administrar(args, out, err, entrada);
+    }
 
     QCommandLineParser p;
     p.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
@@ -133,6 +150,8 @@ int main(int argc, char *argv[])
                                         QStringLiteral("version"),
                                         QStringLiteral("historia"),
                                         QStringLiteral("chat")};
+    if (instalador::esOrdenDeAdministracion(orden))
+        return uso(QStringLiteral("Escriba la orden '%1' antes de sus opciones.").arg(orden));
     if (!ordenes.contains(orden))
         return uso(QStringLiteral("Orden desconocida: %1").arg(orden));
     if (p.isSet(servicioChat))

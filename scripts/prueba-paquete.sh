@@ -20,9 +20,13 @@ $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb" >/dev/nul
 $sudo dpkg -i "$deb" >/dev/null
 for programa in /usr/bin/inventario /usr/bin/inventario-instalar /usr/share/applications/inventario.desktop \
   /usr/share/icons/hicolor/48x48/apps/inventario.png /usr/share/icons/hicolor/scalable/apps/inventario.svg \
-  /usr/share/man/man1/inventario.1.gz /usr/share/man/man1/inventario-instalar.1.gz; do
+  /usr/share/man/man1/inventario.1.gz /usr/share/man/man1/inventario-instalar.1.gz \
+  /lib/systemd/system/inventario-respaldo.service /lib/systemd/system/inventario-respaldo.timer; do
   [[ -e $programa ]] || { echo "falta $programa" >&2; exit 1; }
 done
+# The daily backup waits for the administrator: the package does not enable its timer.
+[[ ! -e /etc/systemd/system/timers.target.wants/inventario-respaldo.timer ]] ||
+  { echo "el paquete activó inventario-respaldo.timer" >&2; exit 1; }
 
 inventario-instalar --help | grep -q "Uso: inventario-instalar"
 # The machine-wide settings stay out of /etc for the check.
