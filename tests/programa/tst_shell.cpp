@@ -47,6 +47,7 @@
 #include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QTableView>
+#include <QTcpServer>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -118,6 +119,8 @@ private slots:
     void usuarioDesconocido_data();
     void usuarioDesconocido();
     void consultaDeExistencias();
+    void consultaDeExistenciasRechazada_data();
+    void consultaDeExistenciasRechazada();
     void listaServidores_data();
     void listaServidores();
     void servidoresFaltante();
@@ -332,6 +335,46 @@ void TstShell::consultaDeExistencias()
     auto w = firmar({m_inst, u"ADMIN"_s, u"x"_s, u"NOR"_s});
     QVERIFY(w->configurado());
     QVERIFY(!m_art->Compania2.conectada());
+}
+
+void TstShell::consultaDeExistenciasRechazada_data()
+{
+    QTest::addColumn<QString>("valor"); // %1: the port of a listener on this machine
+    QTest::addColumn<QString>("motivo");
+    QTest::newRow("un servidor desde una sesion local")
+        << u"127.0.0.1/%1:/srv/otra/datos/SUR/tramvel.fdb"_s
+        << u"pero esta sesión usa una base de datos local"_s;
+    QTest::newRow("codigo que sube de carpeta")
+        << u"../../otra/datos/SUR"_s << u"no es un código de compañía"_s;
+}
+
+void TstShell::consultaDeExistenciasRechazada()
+{
+    QFETCH(QString, valor);
+    QFETCH(QString, motivo);
+    // Whatever listens there would receive the user's login: nothing may connect to it.
+    QTcpServer oyente;
+    QVERIFY(oyente.listen(QHostAddress::LocalHost));
+    valor = valor.arg(oyente.serverPort());
+    bd::Conexion c;
+    c.conectar(
+        prueba::Bases::como(bd::rutaCompania(m_inst, u"NOR"_s), prueba::personas::administrador));
+    const QString sql = u"UPDATE CONFIGURACION SET CONF_VALOR = ? WHERE CONF_PROPIEDAD = "
+                        "'CODIGO COMPANIA CONSULTA EXISTENCIAS'"_s;
+    c.ejecutar(sql, {valor});
+    const auto limpio = qScopeGuard([&] { c.ejecutar(sql, {QString()}); });
+    auto w = firmar({m_inst, u"OPERARIO"_s, u"x"_s, u"NOR"_s});
+    // Said once, logged, and the session goes on without the look-ups there.
+    QVERIFY2(w->configurado(), qPrintable(m_g.textos().join(u'\n')));
+    QCOMPARE(m_terminado, 0);
+    QVERIFY(!m_art->Compania2.conectada());
+    QCOMPARE(m_g.mensajes.size(), 1);
+    const QString texto = m_g.mensajes.first().texto;
+    QVERIFY2(texto.contains(
+                 u"La configuración CODIGO COMPANIA CONSULTA EXISTENCIAS ('%1')"_s.arg(valor)) &&
+                 texto.contains(motivo),
+             qPrintable(texto));
+    QVERIFY(!oyente.waitForNewConnection(300));
 }
 
 void TstShell::listaServidores_data()
