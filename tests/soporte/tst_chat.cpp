@@ -60,6 +60,8 @@ private slots:
     void init();
     void cleanup();
     void cadenasJson();
+    void secretosOcultos_data();
+    void secretosOcultos();
     void conversacion();
     void fallos_data();
     void fallos();
@@ -200,6 +202,33 @@ void TstChat::cadenasJson()
 {
     QCOMPARE(soporte::cadenaJson(u"a\"b\\c\r\nd\te\u0001ñ/"_s),
              QByteArray("a\\\"b\\\\c\\r\\nd\\te\\u0001\xc3\xb1/"));
+}
+
+void TstChat::secretosOcultos_data()
+{
+    QTest::addColumn<QByteArray>("cuerpo");
+    QTest::addColumn<QByteArray>("registro");
+    QTest::newRow("sin blancos") << QByteArray(R"({"ok":true,"token":"abc","n":1})")
+                                 << QByteArray(R"({"ok":true,"token":"***","n":1})");
+    QTest::newRow("blancos alrededor de los dos puntos")
+        << QByteArray(R"({"ok": true, "token" : "abc", "n": 1})")
+        << QByteArray(R"({"ok": true, "token" : "***", "n": 1})");
+    QTest::newRow("tabulador y saltos de linea")
+        << QByteArray("{\"token\"\t:\r\n \"abc\"}") << QByteArray("{\"token\"\t:\r\n \"***\"}");
+    QTest::newRow("comilla escapada en la clave")
+        << QByteArray(R"({ "user":"ADMIN","password":"cl\"a\\ve" })")
+        << QByteArray(R"({ "user":"ADMIN","password":"***" })");
+    QTest::newRow("dos veces y sin cierre") << QByteArray(R"({"token":"a"},{"password" :"b)")
+                                            << QByteArray(R"({"token":"***"},{"password" :"***)");
+    // A value that merely reads "token" is no member: nothing to hide.
+    QTest::newRow("la palabra como valor") << QByteArray(R"({"text":"token","tipo":"token" })")
+                                           << QByteArray(R"({"text":"token","tipo":"token" })");
+}
+
+void TstChat::secretosOcultos()
+{
+    QFETCH(QByteArray, cuerpo);
+    QTEST(soporte::ocultarSecretos(cuerpo), "registro");
 }
 
 void TstChat::conversacion()
