@@ -54,6 +54,9 @@
 
 #ifdef Q_OS_UNIX
 #include <csignal>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 using namespace Qt::StringLiterals;
@@ -124,6 +127,9 @@ private slots:
     void listaServidores_data();
     void listaServidores();
     void servidoresFaltante();
+    void servidoresConfiables_data();
+    void servidoresConfiables();
+    void ubicacionEnAjustesPropios();
     void loginEntra();
     void loginCanceladoYTeclas();
     void loginServidorInalcanzable();
@@ -420,6 +426,133 @@ void TstShell::servidoresFaltante()
     QVERIFY(d->Servidor->isEditable()); // a location can still be typed
     delete d;
     plataforma::ajustes::escribir({{u"Directorio"_s, m_inst}});
+}
+
+void TstShell::servidoresConfiables_data()
+{
+    QTest::addColumn<int>("modoArchivo");
+    QTest::addColumn<int>("modoCarpeta");
+    QTest::addColumn<bool>("ajeno");     // the file belongs to another user (nobody)
+    QTest::addColumn<QString>("motivo"); // empty: the list is offered
+    QTest::newRow("del usuario, solo el lo escribe") << 0644 << 0755 << false << QString();
+    QTest::newRow("carpeta pegajosa como /tmp") << 0644 << 01777 << false << QString();
+    QTest::newRow("archivo que todos escriben")
+        << 0666 << 0755 << false
+        << u"SERVIDORES.cfg lo pueden modificar todos los usuarios "
+           "(permisos 0666)"_s;
+    QTest::newRow("archivo que escribe el grupo")
+        << 0664 << 0755 << false
+        << u"lo pueden modificar los usuarios de su grupo (permisos 0664)"_s;
+    QTest::newRow("carpeta que escribe el grupo")
+        << 0644 << 0775 << false
+        << u"lo pueden modificar los usuarios de su grupo (permisos 0775)"_s;
+    QTest::newRow("carpeta que todos escriben sin pegajoso")
+        << 0644 << 0777 << false << u"lo pueden modificar todos los usuarios (permisos 0777)"_s;
+    QTest::newRow("de otro usuario")
+        << 0644 << 0755 << true << u"pertenece al usuario nobody, que no es el administrador"_s;
+}
+
+void TstShell::servidoresConfiables()
+{
+    QFETCH(int, modoArchivo);
+    QFETCH(int, modoCarpeta);
+    QFETCH(bool, ajeno);
+    QFETCH(QString, motivo);
+#ifndef Q_OS_UNIX
+    QSKIP("file owners and modes of Unix");
+#else
+    QTemporaryDir tmp;
+    const QString carpeta = tmp.filePath(u"inst"_s);
+    const QString archivo = QDir(carpeta).filePath(u"SERVIDORES.cfg"_s);
+    escribir(archivo, "srv/3050:/srv/tramvel\r\n");
+    QCOMPARE(::chmod(QFile::encodeName(archivo).constData(), mode_t(modoArchivo)), 0);
+    QCOMPARE(::chmod(QFile::encodeName(carpeta).constData(), mode_t(modoCarpeta)), 0);
+    if (ajeno) {
+        const passwd *nadie = ::getpwnam("nobody");
+        if (::geteuid() != 0 || !nadie)
+            QSKIP("giving a file to another user needs root and the user nobody");
+        QCOMPARE(::chown(QFile::encodeName(archivo).constData(), nadie->pw_uid, nadie->pw_gid), 0);
+    }
+    plataforma::ajustes::escribir({{u"Directorio"_s, carpeta}});
+    const auto restaurar = qScopeGuard([this] {
+        plataforma::ajustes::escribir({{u"Directorio"_s, m_inst}});
+    });
+    QPointer<Tfacceso> d = new Tfacceso(*m_fdm);
+    const auto cerrar = qScopeGuard([&d] { delete d; });
+    if (motivo.isEmpty()) {
+        QCOMPARE(d->Servidor->count(), 1);
+        QVERIFY(m_g.textos().isEmpty());
+        return;
+    }
+    // Not offered, and said why, naming the file or folder at fault.
+    QCOMPARE(d->Servidor->count(), 0);
+    QVERIFY(d->Servidor->isEditable());
+    QCOMPARE(m_g.textos().size(), 1);
+    const QString texto = m_g.textos().first();
+    QVERIFY2(texto.startsWith(
+                 u"informacion: No se ofrece la lista de servidores de %1: "_s.arg(archivo)) &&
+                 texto.contains(motivo),
+             qPrintable(texto));
+#endif
+}
+
+void TstShell::ubicacionEnAjustesPropios()
+{
+    // An install folder this user cannot write (here: not there at all) keeps no
+    // conexion.cfg of his: the location typed in the login dialog goes to his own settings
+    // and the next start reads it from there.
+    QTemporaryDir tmp;
+    const QString carpeta = tmp.filePath(u"no-existe"_s);
+    plataforma::ajustes::escribir({{u"Directorio"_s, carpeta}});
+    const auto restaurar = qScopeGuard([this] {
+        plataforma::ajustes::escribir({{u"Directorio"_s, m_inst}});
+        plataforma::ajustes::propios::escribir(u"Ubicacion"_s, {});
+    });
+    bool visto = false;
+    QTimer::singleShot(0, this, [&] {
+        auto *d = qobject_cast<Tfacceso *>(QApplication::activeModalWidget());
+        QVERIFY(d);
+        visto = true;
+        d->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(d));
+        d->Tusua->setFocus();
+        QTest::keyClicks(d->Tusua, u"operario"_s);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::keyClicks(QApplication::focusWidget(), u"clave"_s);
+        QTest::mouseClick(d->Servidor->lineEdit(), Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), d->Servidor);
+        QTest::keyClicks(QApplication::focusWidget(), m_inst);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    });
+    {
+        auto w = firmar({m_inst, u"operario"_s, u"clave"_s}); // three parameters: the dialog
+        QVERIFY(visto);
+        QVERIFY2(w->configurado(), qPrintable(m_g.textos().join(u'\n')));
+    }
+    QVERIFY(!QFileInfo::exists(carpeta));
+    QCOMPARE(plataforma::ajustes::propios::leer(u"Ubicacion"_s), m_inst);
+    QCOMPARE(m_fdm->ubicaciondb(), m_inst);
+    // Once he may write the folder, conexion.cfg holds the location and his own copy goes.
+    QVERIFY(QDir().mkpath(carpeta));
+    cleanup();
+    init();
+    QTimer::singleShot(0, this, [&] {
+        auto *d = qobject_cast<Tfacceso *>(QApplication::activeModalWidget());
+        QVERIFY(d);
+        d->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(d));
+        d->Tusua->setFocus();
+        QTest::keyClicks(d->Tusua, u"operario"_s);
+        QTest::mouseClick(d->Servidor->lineEdit(), Qt::LeftButton);
+        QTest::keyClicks(d->Servidor->lineEdit(), m_inst);
+        QTest::keyClick(d->Servidor->lineEdit(), Qt::Key_F2);
+    });
+    auto w = firmar({m_inst, u"operario"_s, u"clave"_s});
+    QVERIFY2(w->configurado(), qPrintable(m_g.textos().join(u'\n')));
+    QFile f(QDir(carpeta).filePath(u"conexion.cfg"_s));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), m_inst.toUtf8() + "\r\n");
+    QCOMPARE(plataforma::ajustes::propios::leer(u"Ubicacion"_s), QString());
 }
 
 void TstShell::loginEntra()

@@ -108,7 +108,8 @@ void movimientosDePrueba(bd::Conexion &db, int cuantos);
 /// installer grants after an upgrade.
 void cambiarEsquema(const QString &ruta, const QStringList &sentencias, bool otorgar = true);
 
-/// Points the machine-wide settings at a private folder, so tests never touch /etc/xdg.
+/// Points the machine-wide settings at a private folder, and the user's own settings at its
+/// subfolder "usuario", so tests never touch /etc/xdg nor the settings of whoever runs them.
 /// Call before anything reads settings.
 void aislarAjustes(const QString &carpeta);
 
