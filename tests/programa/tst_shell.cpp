@@ -1205,13 +1205,22 @@ void TstShell::terminarConSenal()
     }
     QProcess p;
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p.start(QStringLiteral(INVENTARIO_EXE), {m_inst, u"SUPERVISOR"_s, u"x"_s, u"NOR"_s});
+    const QString clave = u"clave-en-la-linea-%1"_s.arg(senal);
+    p.start(QStringLiteral(INVENTARIO_EXE), {m_inst, u"SUPERVISOR"_s, clave, u"NOR"_s});
     QVERIFY(p.waitForStarted());
     // Signed in once it holds the company database open: the set-up then runs to its end
     // before the program reads anything else.
     QTRY_VERIFY_WITH_TIMEOUT(tieneAbierto(p.processId(), bd::rutaCompania(m_inst, u"NOR"_s)),
                              30000);
     QCOMPARE(p.state(), QProcess::Running);
+    // The password it was given is gone from the process list; the other parameters stay.
+    QFile cmdline(u"/proc/%1/cmdline"_s.arg(p.processId()));
+    QVERIFY(cmdline.open(QIODevice::ReadOnly));
+    const QByteArray linea = cmdline.readAll();
+    QVERIFY(!linea.contains(clave.toUtf8()));
+    const QList<QByteArray> partes = linea.split('\0');
+    QVERIFY(partes.contains(QByteArray("SUPERVISOR")));
+    QCOMPARE(partes.value(partes.size() - 2), QByteArray("NOR"));
     QCOMPARE(::kill(pid_t(p.processId()), senal), 0);
     QVERIFY(p.waitForFinished(30000));
     QCOMPARE(p.exitStatus(), QProcess::NormalExit);
