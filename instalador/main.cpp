@@ -52,8 +52,10 @@ Opciones:
   --reemplazar          Elimina y crea de nuevo las bases que ya existan (se pierden sus datos).
   --sin-registrar       No escribe "Directorio" en la configuración del sistema.
   --usuario U           Usuario de Firebird con el que se crean las bases (por omisión SYSDBA).
-  --clave C             Su clave; por omisión la de la variable ISC_PASSWORD. El motor
-                        embebido no la pide.
+  --clave-entrada       Lee su clave de la primera línea de la entrada estándar; sin esta
+                        opción se toma de la variable ISC_PASSWORD. El motor embebido no
+                        la pide. La clave no se escribe en la línea de órdenes: ahí la ven
+                        todos los usuarios del equipo en la lista de procesos.
   --movimientos N       'historia': cuántos movimientos (obligatorio).
   --dias N              'historia': días hacia atrás desde hoy que cubre (por omisión 365).
   --semilla N           'historia': semilla del generador (por omisión 1).
@@ -70,6 +72,17 @@ XDG_CONFIG_DIRS (por omisión /etc/xdg).
 
 Códigos de salida: 0 bien, 1 error, 2 uso incorrecto.
 )";
+
+/// The first line of `archivo` less its line end (LF or CR LF); blanks belong to it.
+QString primeraLinea(FILE *archivo)
+{
+    QByteArray linea;
+    for (int c = std::fgetc(archivo); c != EOF && c != '\n'; c = std::fgetc(archivo))
+        linea.append(char(c));
+    if (linea.endsWith('\r'))
+        linea.chop(1);
+    return QString::fromUtf8(linea);
+}
 
 int uso(const QString &mensaje)
 {
@@ -107,7 +120,10 @@ int main(int argc, char *argv[])
     const QCommandLineOption reemplazar(QStringLiteral("reemplazar"));
     const QCommandLineOption sinRegistrar(QStringLiteral("sin-registrar"));
     const QCommandLineOption usuario(QStringLiteral("usuario"), {}, QStringLiteral("U"));
+    // The password never travels on the command line, where the process list shows it to
+    // every user: "--clave" is still known only to say so.
     const QCommandLineOption clave(QStringLiteral("clave"), {}, QStringLiteral("C"));
+    const QCommandLineOption claveEntrada(QStringLiteral("clave-entrada"));
     const QCommandLineOption movimientos(QStringLiteral("movimientos"), {}, QStringLiteral("N"));
     const QCommandLineOption dias(QStringLiteral("dias"), {}, QStringLiteral("N"));
     const QCommandLineOption semilla(QStringLiteral("semilla"), {}, QStringLiteral("N"));
@@ -125,6 +141,7 @@ int main(int argc, char *argv[])
                   sinRegistrar,
                   usuario,
                   clave,
+                  claveEntrada,
                   movimientos,
                   dias,
                   semilla,
@@ -168,6 +185,10 @@ int main(int argc, char *argv[])
             QStringLiteral("'chat' necesita --servicio-chat o --identificador-instalacion."));
     if (!chat && !p.isSet(carpeta))
         return uso(QStringLiteral("Falta --carpeta."));
+    if (p.isSet(clave))
+        return uso(QStringLiteral("--clave ya no se acepta: en la línea de órdenes la clave la ven "
+                                  "todos los usuarios del equipo. Use --clave-entrada (la lee de "
+                                  "la entrada estándar) o la variable ISC_PASSWORD."));
 
     instalador::Opciones o;
     o.carpeta = p.value(carpeta);
@@ -180,7 +201,7 @@ int main(int argc, char *argv[])
     o.registrar = !p.isSet(sinRegistrar);
     if (p.isSet(usuario))
         o.usuario = p.value(usuario);
-    o.clave = p.isSet(clave) ? p.value(clave) : qEnvironmentVariable("ISC_PASSWORD");
+    o.clave = p.isSet(claveEntrada) ? primeraLinea(stdin) : qEnvironmentVariable("ISC_PASSWORD");
     o.servicioChat = p.value(servicioChat);
     o.identificadorInstalacion = p.value(identificador);
 

@@ -4,6 +4,7 @@
 #include "base/nucleo/dm.h"
 #include "base/plataforma/ajustesinstalacion.h"
 #include "base/plataforma/archivos.h"
+#include "base/plataforma/confianza.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -146,6 +147,12 @@ Tfacceso::Tfacceso(Tfdm &fdm, QWidget *padre)
     QFile f(ruta);
     if (!f.open(QIODevice::ReadOnly)) {
         m_fdm.interlocutor().informacion(QStringLiteral("No se encontró el archivo ") + ruta);
+    } else if (const QString motivo = plataforma::motivoDesconfianza(ruta); !motivo.isEmpty()) {
+        // A list others can write would send this user's password wherever they chose.
+        m_fdm.interlocutor().informacion(
+            QStringLiteral("No se ofrece la lista de servidores de %1: %2. Escriba la ubicación "
+                           "o pida al administrador que corrija los permisos.")
+                .arg(QDir::toNativeSeparators(ruta), motivo));
     } else {
         const ListaServidores lista = ListaServidores::leer(f.readAll());
         Servidor->addItems(lista.lineas);
@@ -203,6 +210,28 @@ void Tfacceso::keyPressEvent(QKeyEvent *evento)
         QDialog::keyPressEvent(evento);
 }
 
+void Tfacceso::recordarUbicacion(const QString &servidor)
+{
+    namespace ajustes = plataforma::ajustes;
+    const QString ubicacion = QString::fromLatin1(ajustes::propios::kUbicacion);
+    const QString carpeta = m_fdm.Diraplicacion();
+    // An install folder that only the administrator may write keeps its conexion.cfg as he
+    // left it: the location this user chose stays in the user's own settings, which are
+    // read first. Where the user may write the folder, conexion.cfg holds it, as always.
+    QString error;
+    if (ajustes::carpetaEscribible(carpeta)) {
+        error = plataforma::escribirArchivo(
+            ajustes::archivoInstalacion(carpeta, QStringLiteral("conexion.cfg")),
+            servidor.toUtf8() + "\r\n");
+        if (error.isEmpty())
+            error = ajustes::propios::escribir(ubicacion, {});
+    } else {
+        error = ajustes::propios::escribir(ubicacion, servidor);
+    }
+    if (!error.isEmpty())
+        throw std::runtime_error(error.toStdString());
+}
+
 void Tfacceso::sBitBtn1Click()
 {
     LEstado->setVisible(true);
@@ -217,12 +246,7 @@ void Tfacceso::sBitBtn1Click()
         s.usuario = Tusua->text().toUpper();
         s.clave = TClave->text();
         s.compania = TCia->text();
-        const QString error =
-            plataforma::escribirArchivo(plataforma::ajustes::archivoInstalacion(
-                                            m_fdm.Diraplicacion(), QStringLiteral("conexion.cfg")),
-                                        servidor.toUtf8() + "\r\n");
-        if (!error.isEmpty())
-            throw std::runtime_error(error.toStdString());
+        recordarUbicacion(servidor);
     } catch (const std::exception &e) {
         m_fdm.ENoManejada(e); // the dialog stays open, as typed, for another try
         return;

@@ -52,6 +52,9 @@ protected:
 
 private:
     bool teclaDelDialogo(QKeyEvent *evento);
+    /// Keeps the location for the next start: conexion.cfg of the install folder, or the
+    /// user's own settings where the user cannot write that folder. Throws on failure.
+    void recordarUbicacion(const QString &servidor);
 
     Tfdm &m_fdm;
 };

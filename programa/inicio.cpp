@@ -153,8 +153,16 @@ void Tfprincipal::pasosDeInicio()
                             QStringLiteral("CODIGO COMPANIA CONSULTA EXISTENCIAS"));
     if (!otra.isEmpty()) {
         m_fdmArt.Compania2.desconectar();
-        m_fdmArt.Compania2.conectar(
-            {bd::rutaConsultaExistencias(otra, ubicacion), s.usuario, s.clave});
+        QString ruta;
+        try {
+            ruta = bd::rutaConsultaExistencias(otra, ubicacion);
+        } catch (const std::invalid_argument &e) {
+            // A value that would send the user's login to another server: said and logged,
+            // and the session goes on without those look-ups, as with no value at all.
+            m_fdm.ENoManejada(e);
+        }
+        if (!ruta.isEmpty())
+            m_fdmArt.Compania2.conectar({ruta, s.usuario, s.clave});
     }
 
     s.color_final_ventana = m_fdm.configuracion(QStringLiteral("INVENTARIO"),

@@ -4,11 +4,12 @@
 //
 // With the four parameters (the suite's launcher passes them) it signs in at once; with
 // fewer it shows the login dialog. A password "-" is read from standard input, an empty one
-// from ISC_PASSWORD.
+// from ISC_PASSWORD; one given as it is is blanked from the arguments once read.
 
 #include "articulos/reglas/dmart.h"
 #include "base/bd/firebird.h"
 #include "base/nucleo/dm.h"
+#include "base/plataforma/archivos.h"
 #include "base/plataforma/terminacion.h"
 #include "base/plataforma/zonahoraria.h"
 #include "contabilidad/reglas/modulos.h"
@@ -68,8 +69,14 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsSet("ISC_PASSWORD"))
         claveEntorno = qEnvironmentVariable("ISC_PASSWORD");
     Tdmctrinv dmctrinv(fdm.Tramvel);
-    fprincipal = new Tfprincipal(
-        fdm, fdmArt, dmctrinv, parametrosDeInicio(app.arguments().mid(1), entrada, claveEntorno));
+    const QStringList parametros =
+        parametrosDeInicio(app.arguments().mid(1), entrada, claveEntorno);
+    // A password on the command line is in the process list for every user of the machine:
+    // once read it goes from there (the application object left argv holding only the
+    // program's own parameters).
+    if (argc > 3)
+        plataforma::borrarArgumento(argv[3]);
+    fprincipal = new Tfprincipal(fdm, fdmArt, dmctrinv, parametros);
     fprincipal->setAttribute(Qt::WA_DeleteOnClose);
     interlocutor.setVentana(fprincipal);
     interlocutor.setBarraEstado(fprincipal->Estado);

@@ -8,11 +8,21 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int kLargoCodigo = 15; // ARTICULO.ARTI_COD
+constexpr int kLargoCodigo = 15;   // ARTICULO.ARTI_COD, and the procedures' article inputs
+constexpr int kLargoTecleado = 50; // what the validation resolves: code, barcode, reference
+constexpr int kLargoNit = 20;      // TERCEROS.TERC_NIT
 
-// Every text is bound wider than its column: a typed text longer than a code is simply
-// not found, where a parameter of the column's width would be refused as truncated.
+// Every text is bound wider than its column, so that a typed text somewhat longer than a
+// code is simply not found.
 const QString kCodigo = u"CAST(? AS VARCHAR(50))"_s;
+
+/// Whether `texto` fits a column or parameter of `largo` characters. A longer text names
+/// nothing there, and bound to a parameter of that width the server would refuse it as
+/// truncated: each look-up answers it as it answers an unknown code, without asking.
+bool cabe(const QString &texto, int largo)
+{
+    return texto.size() <= largo;
+}
 
 const QString kBodega = u"CAST(? AS VARCHAR(20))"_s;
 
@@ -115,7 +125,7 @@ void TfdmArt::desc_articulo(const QString &codigo, QString &descripcion)
     descripcion.clear();
     // A code longer than the column cannot be an article (and the server would refuse the
     // bound value as truncated).
-    if (codigo.isEmpty() || codigo.size() > kLargoCodigo)
+    if (codigo.isEmpty() || !cabe(codigo, kLargoCodigo))
         return;
     // Compared as stored: no trimming, no change of case, no barcode look-up.
     descripcion =
@@ -156,7 +166,9 @@ bool TfdmArt::validar(
         return false;
     QString sql;
     QVariantList valores{codigo};
-    if (v == Variante::Cmp || v == Variante::Cotcmp) {
+    // A supplier whose NIT cannot exist gave no references: the plain validation answers
+    // the same.
+    if ((v == Variante::Cmp || v == Variante::Cotcmp) && cabe(segundo, kLargoNit)) {
         sql = u"SELECT TIPO, DESCRIPCION, UNIDAD, ID, LOTE FROM VALIDE_ARTICULO_CMP(%1, "
               "CAST(? AS VARCHAR(20)))"_s.arg(kCodigo);
         valores << segundo;
@@ -170,7 +182,8 @@ bool TfdmArt::validar(
         sql = u"SELECT TIPO, DESCRIPCION, UNIDAD, ID, LOTE FROM %1(%2)"_s.arg(
             ventas ? u"VALIDE_ARTICULO_VENTAS"_s : u"VALIDE_ARTICULO"_s, kCodigo);
     }
-    const QVariantList fila = m_valarticulo.primeraFila(sql, valores);
+    const QVariantList fila =
+        cabe(codigo, kLargoTecleado) ? m_valarticulo.primeraFila(sql, valores) : QVariantList();
     const Validacion r{fila.value(0).toInt(),
                        fila.value(1).toString(),
                        fila.value(2).toString(),
@@ -231,7 +244,7 @@ bool TfdmArt::validar(
 
 bool TfdmArt::existe_articulo(const QString &codigo)
 {
-    if (codigo.isEmpty())
+    if (codigo.isEmpty() || !cabe(codigo, kLargoTecleado))
         return false;
     const int tipo =
         m_valarticulo.valor(u"SELECT TIPO FROM VALIDE_ARTICULO(%1)"_s.arg(kCodigo), {codigo})
@@ -244,6 +257,8 @@ QString TfdmArt::estado_articulo(const QString &codigo, QString &estado)
     Tfdm &dm = fdm();
     if (codigo.isEmpty())
         return estado = u"A"_s;
+    if (!cabe(codigo, kLargoCodigo))
+        return estado = QString();
     const QString leido =
         m_articulo
             .valor(u"SELECT ESAR_COD FROM ARTICULO WHERE ARTI_COD = %1"_s.arg(kCodigo), {codigo})
@@ -268,7 +283,7 @@ QString TfdmArt::estado_articulo(const QString &codigo, QString &estado)
 QString TfdmArt::descorta_articulo(const QString &codigo, QString &texto)
 {
     texto.clear();
-    if (!codigo.isEmpty())
+    if (!codigo.isEmpty() && cabe(codigo, kLargoCodigo))
         texto = m_articulo
                     .valor(u"SELECT ARTI_DESCORTA FROM ARTICULO WHERE ARTI_COD = %1"_s.arg(kCodigo),
                            {codigo})
@@ -280,6 +295,8 @@ bool TfdmArt::descvar_articulo(const QString &codigo)
 {
     if (codigo.isEmpty())
         return true;
+    if (!cabe(codigo, kLargoCodigo))
+        return false;
     return m_articulo
                .valor(u"SELECT ARTI_DESVAR FROM ARTICULO WHERE ARTI_COD = %1"_s.arg(kCodigo),
                       {codigo})
@@ -289,7 +306,7 @@ bool TfdmArt::descvar_articulo(const QString &codigo)
 QString TfdmArt::ingtercero_articulo(const QString &codigo, QString &texto)
 {
     texto = u"N"_s;
-    if (codigo.isEmpty())
+    if (codigo.isEmpty() || !cabe(codigo, kLargoCodigo))
         return texto;
     const QVariant v = m_articulo.valor(
         u"SELECT ARTI_TERCERO FROM ARTICULO WHERE ARTI_COD = %1"_s.arg(kCodigo), {codigo});
@@ -300,6 +317,9 @@ QString TfdmArt::ingtercero_articulo(const QString &codigo, QString &texto)
 
 QString TfdmArt::barras_articulo(const QString &codigo, QString &texto)
 {
+    texto.clear();
+    if (!cabe(codigo, kLargoCodigo))
+        return texto;
     texto = m_ref
                 .valor(u"SELECT FIRST 1 COBA_COD FROM BARRAS_ARTICULO WHERE ARTI_COD = %1"_s.arg(
                            kCodigo),
@@ -310,6 +330,9 @@ QString TfdmArt::barras_articulo(const QString &codigo, QString &texto)
 
 QString TfdmArt::stand_articulo(const QString &codigo, const QString &bodega, QString &texto)
 {
+    texto.clear();
+    if (!cabe(codigo, kLargoCodigo))
+        return texto;
     texto = m_stand
                 .valor(u"SELECT STAND_COD FROM STANDS WHERE ARTI_COD = %1 AND STAND_BODEGA = "
                        "CAST(? AS VARCHAR(20))"_s.arg(kCodigo),
@@ -321,7 +344,7 @@ QString TfdmArt::stand_articulo(const QString &codigo, const QString &bodega, QS
 QString TfdmArt::control_existe_articulo(const QString &codigo, QString &texto)
 {
     texto = u"N"_s;
-    if (codigo.isEmpty())
+    if (codigo.isEmpty() || !cabe(codigo, kLargoCodigo))
         return texto;
     const QVariant v = m_movarti.valor(
         u"SELECT ARTI_EXIST FROM ARTICULO WHERE ARTI_COD = %1"_s.arg(kCodigo), {codigo});
@@ -332,6 +355,8 @@ QString TfdmArt::control_existe_articulo(const QString &codigo, QString &texto)
 
 void TfdmArt::mostrar_alerta_articulo(const QString &codigo, const QDate &fecha)
 {
+    if (!cabe(codigo, kLargoCodigo))
+        return;
     // A missing start or end date leaves that side of the period open.
     const QVariant mensaje =
         m_alerta.valor(u"SELECT FIRST 1 ARAL_MENSAJE FROM ARTICULO_ALERTAS WHERE ARTI_COD = %1 "
@@ -344,6 +369,8 @@ void TfdmArt::mostrar_alerta_articulo(const QString &codigo, const QDate &fecha)
 
 bool TfdmArt::grupo_bodega(const QString &codigo, const QString &bodega)
 {
+    if (!cabe(codigo, kLargoCodigo))
+        return false;
     const QVariant item = m_valbodgrp.valor(
         u"SELECT FIRST 1 G.BODG_ITEM FROM BODEGA_GRUPOS G JOIN ARTICULO A ON A.ARTI_COD = %1 "
         "WHERE G.BODE_COD = CAST(? AS VARCHAR(20)) AND G.BODG_GRUPO = A.GRUP_COD AND "
@@ -362,6 +389,8 @@ bool TfdmArt::bodega_lote(const QString &bodega)
 
 bool TfdmArt::tiene_movimiento(const QString &codigo)
 {
+    if (!cabe(codigo, kLargoCodigo))
+        return false;
     return m_movarti
                .valor(u"SELECT FIRST 1 MVAR_CONS FROM MOVIMIENTO_ARTICULO WHERE ARTI_COD = %1 "
                       "AND MVAR_CONS > 0"_s.arg(kCodigo),
@@ -374,8 +403,8 @@ bool TfdmArt::tiene_movimiento(const QString &codigo)
 void TfdmArt::lista_unidades(const QString &articulo, QStringList &lista)
 {
     lista.clear();
-    if (articulo.size() > kLargoCodigo)
-        return; // no article has such a code
+    if (!cabe(articulo, kLargoCodigo))
+        return;
     for (const QVariantList &f :
          m_articuloUnidad.filas(u"SELECT UNIDAD FROM UNIDADES(?)"_s, {articulo}))
         lista << f.value(0).toString();
@@ -394,7 +423,7 @@ void TfdmArt::lista_unidadesv(const QString &articulo, QStringList &lista)
         return;
     }
     lista.clear();
-    if (articulo.size() > kLargoCodigo)
+    if (!cabe(articulo, kLargoCodigo))
         return;
     for (const QVariantList &f :
          m_articuloUnidad.filas(u"SELECT UNIDAD FROM UNIDADES_VENTAS(?)"_s, {articulo}))
@@ -413,8 +442,7 @@ void TfdmArt::valide_unidad(const QString &articulo, Campo &unidad)
 
 Dinero TfdmArt::factor_unidad(const QString &articulo, const QString &unidad)
 {
-    if (articulo.isEmpty() || unidad.isEmpty() || articulo.size() > kLargoCodigo ||
-        unidad.size() > 8)
+    if (articulo.isEmpty() || unidad.isEmpty() || !cabe(articulo, kLargoCodigo) || !cabe(unidad, 8))
         return Dinero::unidades(1);
     const QVariantList fila =
         m_factor.primeraFila(u"SELECT FACTOR FROM FACTOR_UNIDAD_CANT(?, ?)"_s, {articulo, unidad});
@@ -438,7 +466,7 @@ void TfdmArt::lista_lotesv(const QString &articulo,
 {
     lotes.clear();
     descripciones.clear();
-    if (articulo.size() > kLargoCodigo || bodega.size() > 2)
+    if (!cabe(articulo, kLargoCodigo) || !cabe(bodega, 2))
         return;
     for (const QVariantList &f :
          m_lotes.filas(u"SELECT LOTE, SALDO, VENCE FROM LISTA_LOTES(?, ?, ?)"_s,
@@ -467,16 +495,22 @@ QString TfdmArt::seleccione_lote(const QString &articulo,
     const bool convierte = f > Dinero();
     const Dinero pedida = Dinero::deValor(cantidad.valor());
     const Dinero base = convierte ? pedida * f : pedida;
-    lote = m_seleclote
-               .valor(u"SELECT LOTE FROM SELECCIONE_LOTE(CAST(? AS VARCHAR(50)), %1, ?)"_s.arg(
-                          kBodega),
-                      {articulo, bodega, QVariant::fromValue(base)})
-               .toString();
+    // An article or warehouse that cannot exist has no lots.
+    const bool existe = cabe(articulo, kLargoCodigo) && cabe(bodega, 2);
+    lote = existe ? m_seleclote
+                        .valor(u"SELECT LOTE FROM SELECCIONE_LOTE(CAST(? AS VARCHAR(50)), "
+                               "%1, ?)"_s.arg(kBodega),
+                               {articulo, bodega, QVariant::fromValue(base)})
+                        .toString()
+                  : QString();
     if (!lote.isEmpty())
         return lote;
-    const QVariantList mayor = m_maxlote.primeraFila(
-        u"SELECT LOTE, SALDO FROM MAYOR_SALDO_LOTE(CAST(? AS VARCHAR(50)), %1)"_s.arg(kBodega),
-        {articulo, bodega});
+    const QVariantList mayor =
+        existe ? m_maxlote.primeraFila(
+                     u"SELECT LOTE, SALDO FROM MAYOR_SALDO_LOTE(CAST(? AS VARCHAR(50)), %1)"_s.arg(
+                         kBodega),
+                     {articulo, bodega})
+               : QVariantList();
     if (mayor.isEmpty()) {
         dm.mostrar_advertencia(u"No hay ningún lote para ese artículo."_s);
         lote.clear();
@@ -493,7 +527,7 @@ QString TfdmArt::seleccione_lote(const QString &articulo,
 
 Dinero TfdmArt::saldo_lote(const QString &articulo, const QString &bodega, const QString &lote)
 {
-    if (articulo.isEmpty() || lote.isEmpty())
+    if (articulo.isEmpty() || lote.isEmpty() || !cabe(articulo, kLargoCodigo))
         return {};
     return Dinero::deValor(m_saldolote.valor(
         u"SELECT SALDO FROM SALDO_LOTE(CAST(? AS VARCHAR(50)), %1, CAST(? AS VARCHAR(60)))"_s.arg(
@@ -551,7 +585,7 @@ bool TfdmArt::existencia_insuficiente(const QString &articulo,
                                       const QString &unidad,
                                       bool reservas)
 {
-    if (articulo.isEmpty() || bodega.isEmpty())
+    if (articulo.isEmpty() || bodega.isEmpty() || !cabe(articulo, kLargoCodigo))
         return true;
     Tfdm &dm = fdm();
     const QVariantList art = m_movarti.primeraFila(
@@ -649,10 +683,12 @@ Dinero TfdmArt::existencia_disponible(const QString &articulo,
 {
     if (articulo.isEmpty() || bodega.isEmpty())
         return {};
-    const QVariantList fila = m_valexistencia.primeraFila(
-        u"SELECT EXISTENCIA FROM EXISTENCIAS_UNIDAD_BOD(%1, ?, CAST(? AS VARCHAR(20)), %2)"_s.arg(
-            kCodigo, kBodega),
-        {articulo, fecha, unidad, bodega});
+    const QVariantList fila =
+        !cabe(articulo, kLargoCodigo)
+            ? QVariantList()
+            : m_valexistencia.primeraFila(u"SELECT EXISTENCIA FROM EXISTENCIAS_UNIDAD_BOD(%1, ?, "
+                                          "CAST(? AS VARCHAR(20)), %2)"_s.arg(kCodigo, kBodega),
+                                          {articulo, fecha, unidad, bodega});
     if (fila.isEmpty()) {
         fdm().interlocutor().informacion(kNuncaExistencia);
         return {};
@@ -666,7 +702,7 @@ Dinero TfdmArt::maximo_articulo(const QString &articulo,
                                 const QDate &fecha,
                                 const Dinero &cantidad)
 {
-    if (articulo.isEmpty() || cantidad.esCero())
+    if (articulo.isEmpty() || cantidad.esCero() || !cabe(articulo, kLargoCodigo))
         return {};
     const Dinero exceso = Dinero::deValor(
         m_maximo.valor(u"SELECT EXCESO FROM MAXIMO_ARTICULO(%1, ?, %2, ?)"_s.arg(kCodigo, kBodega),
@@ -683,7 +719,8 @@ bool TfdmArt::entrada_ensamble_automatico(const QString &articulo)
     if (fdm().configuracion(u"INVENTARIO"_s,
                             u"ENSAMBLES"_s,
                             u"PERMITIR HACER INGRESOS AL INVENTARIO DE PRODUCTOS CON ENSAMBLE "
-                            "AUTOMATICO"_s) != u"NO"_s)
+                            "AUTOMATICO"_s) != u"NO"_s ||
+        !cabe(articulo, kLargoCodigo))
         return false;
     return m_movarti
                .valor(u"SELECT ARTI_ENSAMBLE FROM ARTICULO WHERE ARTI_COD = %1"_s.arg(kCodigo),
@@ -697,10 +734,12 @@ void TfdmArt::peso_y_volumen(const QString &articulo,
                              Campo &peso,
                              Campo &volumen)
 {
-    const QVariantList a = m_pesoart.primeraFila(
-        u"SELECT ARTI_PESO, ARTI_ANCHO, ARTI_LARGO, ARTI_ALTO FROM ARTICULO WHERE ARTI_COD = "
-        "%1"_s.arg(kCodigo),
-        {articulo});
+    const QVariantList a = !cabe(articulo, kLargoCodigo)
+                               ? QVariantList()
+                               : m_pesoart.primeraFila(u"SELECT ARTI_PESO, ARTI_ANCHO, ARTI_LARGO, "
+                                                       u"ARTI_ALTO FROM ARTICULO WHERE ARTI_COD = "
+                                                       "%1"_s.arg(kCodigo),
+                                                       {articulo});
     if (a.isEmpty()) {
         peso.asignar(0.0);
         volumen.asignar(0.0);
@@ -722,7 +761,7 @@ Dinero TfdmArt::costo(const char *procedimiento,
                       const QString &unidad,
                       const QDate &fecha)
 {
-    if (articulo.isEmpty() || unidad.isEmpty())
+    if (articulo.isEmpty() || unidad.isEmpty() || !cabe(articulo, kLargoCodigo))
         return {};
     datos::ConsultaLibre &c = QByteArray(columna) == "UCOSTO" ? m_ultcosto : m_costoprom;
     // A cost in the line's unit is a money amount of two places (half to even), as the
@@ -739,7 +778,7 @@ Dinero TfdmArt::costoBase(const char *columna,
                           const QString &unidad,
                           const QDate &fecha)
 {
-    if (articulo.isEmpty() || unidad.isEmpty())
+    if (articulo.isEmpty() || unidad.isEmpty() || !cabe(articulo, kLargoCodigo))
         return {};
     // The base-unit cost is read with all its four decimals: rounded to two first, the
     // error would grow with the unit's factor.
@@ -802,6 +841,8 @@ void poner(datos::CampoSalida &c, const Dinero &d)
 
 Impuestos leerImpuestos(datos::ConsultaLibre &c, const QString &articulo)
 {
+    if (!cabe(articulo, kLargoCodigo))
+        return {};
     const QVariantList f = c.primeraFila(
         u"SELECT T.TAIV_PORC, A.ARTI_CONSUMO, A.ARTI_IMPBA, A.ARTI_IMPUP, A.ARTI_ISVTA, "
         "A.ARTI_PORCARAN FROM ARTICULO A LEFT JOIN TARIFA_IVA T ON T.TAIV_COD = A.TAIV_COD "
@@ -838,10 +879,12 @@ void TfdmArt::imptos_articuloc(const QString &nit,
     const Impuestos i = leerImpuestos(m_articulo, articulo);
     poner(iva, i.iva);
     poner(consumo, i.consumo);
-    const QVariantList p = m_prov.primeraFila(
-        u"SELECT PROV_IMPBA, PROV_IMPUP FROM PROVEEDORES WHERE TERC_NIT = CAST(? AS "
-        "VARCHAR(50))"_s,
-        {nit});
+    const QVariantList p =
+        !cabe(nit, kLargoNit)
+            ? QVariantList()
+            : m_prov.primeraFila(u"SELECT PROV_IMPBA, PROV_IMPUP FROM PROVEEDORES WHERE "
+                                 "TERC_NIT = CAST(? AS VARCHAR(50))"_s,
+                                 {nit});
     poner(azucaradas, p.value(0).toString() == u"S"_s ? i.azucaradas : Dinero());
     poner(ultraprocesados, p.value(1).toString() == u"S"_s ? i.ultraprocesados : Dinero());
 }
@@ -852,6 +895,8 @@ bool TfdmArt::exento1818(const QString &articulo,
                          const QString &nit,
                          const QString &sucursal)
 {
+    if (!cabe(articulo, kLargoCodigo))
+        return false;
     const QString grupo =
         m_articulo
             .valor(u"SELECT G.GRUP_DEC1818 FROM ARTICULO A JOIN GRUPO G ON G.GRUP_COD = "
@@ -866,6 +911,8 @@ bool TfdmArt::exento1818(const QString &articulo,
                    {tipoDocumento, prefijo})
             .toString() == u"S"_s)
         return true;
+    if (!cabe(nit, kLargoNit) || !cabe(sucursal, 50))
+        return false;
     return m_articulo
                .valor(u"SELECT CLSU_DEC1818 FROM CLIENTE_SUCURSALES WHERE TERC_NIT = CAST(? AS "
                       "VARCHAR(50)) AND CLCU_COD = CAST(? AS VARCHAR(50))"_s,
@@ -1082,6 +1129,8 @@ Dinero TfdmArt::precio(VariantePrecio v,
         if (ahoraLista.isValid() && ahoraLista.toInt() != lista)
             lista = ahoraLista.toInt();
     }
+    if (!cabe(articulo, kLargoCodigo))
+        return {}; // no article has such a code, so no price either
 
     Dinero p;
     const auto alaUnidad = [&](const Dinero &base) {
@@ -1230,6 +1279,8 @@ Dinero TfdmArt::limite(Limite l,
     Tfdm &dm = fdm();
     const int k = fdm().configuracion_entera(
         u"FACTURACION"_s, u"ARTICULOS"_s, u"REDONDEO AL MULTIPLO DE DIEZ EN PRECIOS"_s);
+    if (!cabe(articulo, kLargoCodigo))
+        return {};
     const Dinero f = factor_unidad(articulo, unidad);
     const QVariantList a = m_ultimoc.primeraFila(
         u"SELECT T.TAIV_PORC, A.ARTI_CONSUMO, A.ARTI_PRECIO, A.ARTI_PRMAX, A.ARTI_IMPBA, "
@@ -1274,10 +1325,12 @@ Dinero TfdmArt::limite(Limite l,
 
 int TfdmArt::redondeo_articulo(const QString &articulo, int lista)
 {
-    const QVariant r = m_precioart.valor(
-        u"SELECT FIRST 1 PRAR_REDON FROM PRECIOS_ARTICULO WHERE ARTI_COD = %1 AND LIPR_COD = ? "
-        "ORDER BY PRAR_ID"_s.arg(kCodigo),
-        {articulo, lista});
+    const QVariant r = !cabe(articulo, kLargoCodigo)
+                           ? QVariant()
+                           : m_precioart.valor(u"SELECT FIRST 1 PRAR_REDON FROM PRECIOS_ARTICULO "
+                                               u"WHERE ARTI_COD = %1 AND LIPR_COD = ? "
+                                               "ORDER BY PRAR_ID"_s.arg(kCodigo),
+                                               {articulo, lista});
     if (r.isValid() && !r.isNull())
         return r.toInt();
     return fdm().configuracion_entera(
@@ -1291,8 +1344,12 @@ Dinero TfdmArt::descuento_articulo(const QString &articulo)
                             u"DOCUMENTOS"_s,
                             u"INTERPRETAR DESCUENTO MAXIMO POR ARTICULO EN CERO COMO LIMITE"_s) ==
         u"SI"_s;
-    const QVariant d = m_articulo.valor(
-        u"SELECT ARTI_DTOMAX FROM ARTICULO WHERE ARTI_COD = %1"_s.arg(kCodigo), {articulo});
+    const QVariant d =
+        !cabe(articulo, kLargoCodigo)
+            ? QVariant()
+            : m_articulo.valor(
+                  u"SELECT ARTI_DTOMAX FROM ARTICULO WHERE ARTI_COD = %1"_s.arg(kCodigo),
+                  {articulo});
     if (!d.isValid() || d.isNull())
         return Dinero::unidades(100);
     const Dinero maximo = Dinero::deValor(d);
@@ -1307,6 +1364,8 @@ int TfdmArt::lista_listas(const QString &articulo,
                           QStringList &lista)
 {
     lista.clear();
+    if (!cabe(articulo, kLargoCodigo))
+        return 0;
     const QList<QVariantList> filas = m_listapre.filas(
         u"SELECT CODLISTA, NOMLISTA FROM LISTAS_ARTICULO(%1, ?, 0, CAST(? AS VARCHAR(10)), ?, ?) "
         "ORDER BY CODLISTA"_s.arg(kCodigo),
@@ -1326,7 +1385,7 @@ void TfdmArt::utilidad_doc(const QString &articulo,
                            const QString &conIva)
 {
     Dinero c = costo_promedio(articulo, unidad, fecha);
-    if (conIva == u"S"_s) {
+    if (conIva == u"S"_s && cabe(articulo, kLargoCodigo)) {
         const Dinero iva = Dinero::deValor(m_ultimoc.valor(
             u"SELECT T.TAIV_PORC FROM ARTICULO A JOIN TARIFA_IVA T ON T.TAIV_COD = A.TAIV_COD "
             "WHERE A.ARTI_COD = %1"_s.arg(kCodigo),

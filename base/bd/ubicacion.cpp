@@ -1,6 +1,9 @@
 #include "base/bd/ubicacion.h"
 
+#include <QRegularExpression>
 #include <QStringDecoder>
+
+#include <stdexcept>
 
 namespace bd {
 
@@ -60,9 +63,87 @@ QString rutaCompania(const QString &ubicacion, const QString &compania)
     return ubicacion + QStringLiteral("/datos/") + compania + QStringLiteral("/tramvel.fdb");
 }
 
+namespace {
+
+const QString kAjusteExistencias = QStringLiteral("CODIGO COMPANIA CONSULTA EXISTENCIAS");
+
+[[noreturn]] void rechazar(const QString &valor, const QString &porque)
+{
+    throw std::invalid_argument(
+        QStringLiteral("La configuración %1 ('%2') %3. No se abre la consulta de existencias "
+                       "en otra compañía; avise al administrador.")
+            .arg(kAjusteExistencias, valor, porque)
+            .toStdString());
+}
+
+/// A ".." among the parts of a path, whichever separator it uses.
+bool subeCarpetas(const QString &ruta)
+{
+    static const QRegularExpression separadores(QStringLiteral("[/\\\\]"));
+    return ruta.split(separadores).contains(QStringLiteral(".."));
+}
+
+/// The server of a location as "host/port" with the default port spelled out, or empty for
+/// a local location; `valido` false when the port is not a number.
+QString servidor(const QString &texto, bool *valido)
+{
+    *valido = true;
+    const Ubicacion u = Ubicacion::leer(texto);
+    if (u.embebida())
+        return {};
+    const QString equipo = texto.left(texto.indexOf(QLatin1Char(':')));
+    const qsizetype barra = equipo.indexOf(QLatin1Char('/'));
+    int puerto = 3050;
+    if (barra >= 0) {
+        // Digits only: Firebird would take a service name or a sign as something else.
+        static const QRegularExpression numero(QStringLiteral("^[0-9]{1,5}$"));
+        const QString cifras = equipo.mid(barra + 1);
+        puerto = cifras.toInt();
+        *valido = numero.match(cifras).hasMatch() && puerto > 0 && puerto < 65536;
+    }
+    // Both spellings of this machine are the same server.
+    const QString host = u.hostLocal() ? QStringLiteral("localhost") : u.host.toLower();
+    return host + QLatin1Char('/') + QString::number(puerto);
+}
+
+} // namespace
+
 QString rutaConsultaExistencias(const QString &valor, const QString &ubicacion)
 {
-    return valor.contains(QLatin1Char(':')) ? valor : rutaCompania(ubicacion, valor);
+    if (!valor.contains(QLatin1Char(':'))) {
+        if (valor.contains(QLatin1Char('/')) || valor.contains(QLatin1Char('\\')) ||
+            valor == QLatin1String(".") || valor == QLatin1String(".."))
+            rechazar(valor,
+                     QStringLiteral("no es un código de compañía: un código no lleva '/' ni "
+                                    "'\\', y no es '.' ni '..'"));
+        return rutaCompania(ubicacion, valor);
+    }
+    bool puertoValido = true, ignorado = true;
+    const QString destino = servidor(valor, &puertoValido);
+    const QString propio = servidor(ubicacion, &ignorado); // it did open the session
+    if (!puertoValido)
+        rechazar(valor, QStringLiteral("no indica un puerto válido"));
+    if (destino != propio) {
+        if (propio.isEmpty())
+            rechazar(valor,
+                     QStringLiteral("señala el servidor %1, pero esta sesión usa una base de "
+                                    "datos local de este equipo: solo puede señalar otra base "
+                                    "local")
+                         .arg(destino));
+        if (destino.isEmpty())
+            rechazar(valor,
+                     QStringLiteral("señala una base de datos local de este equipo, pero esta "
+                                    "sesión usa el servidor %1: solo puede señalar una base de "
+                                    "ese mismo servidor")
+                         .arg(propio));
+        rechazar(valor,
+                 QStringLiteral("señala el servidor %1, distinto del de esta sesión (%2): solo "
+                                "puede señalar una base del mismo servidor y puerto")
+                     .arg(destino, propio));
+    }
+    if (subeCarpetas(Ubicacion::leer(valor).carpeta))
+        rechazar(valor, QStringLiteral("sube de carpeta con '..'"));
+    return valor;
 }
 
 QString ubicacionDeConexion(const QByteArray &contenido)

@@ -31,6 +31,12 @@ QString rutaCompania(const QString &ubicacion, const QString &compania);
 /// Database of the stock look-ups in another company: the configured value itself when it
 /// holds ":" (a whole location such as srv/3050:D:\otra\base.fdb), else the company
 /// database of that company code at the same location.
+///
+/// The session's login goes wherever the value points, so it must stay on the session's
+/// own server: a whole location names the same host and port as `ubicacion` (both local
+/// hosts count as one; no port is 3050), or, for a local `ubicacion`, a local path; a
+/// company code is a plain folder name. Anything else throws std::invalid_argument with a
+/// message for the user, before any connection is tried.
 QString rutaConsultaExistencias(const QString &valor, const QString &ubicacion);
 
 /// The location "conexion.cfg" holds: its text less one line end at its end (CR LF as the

@@ -43,6 +43,14 @@ QString Tfdm::Diraplicacion() const
 
 QString Tfdm::ubicaciondb() const
 {
+    // What the login dialog kept for this user where the install folder was not his to
+    // write comes first.
+    const QString propia =
+        bd::ubicacionDeConexion(plataforma::ajustes::propios::leer(
+                                    QString::fromLatin1(plataforma::ajustes::propios::kUbicacion))
+                                    .toUtf8());
+    if (!propia.isEmpty())
+        return propia;
     QFile f(
         plataforma::ajustes::archivoInstalacion(Diraplicacion(), QStringLiteral("conexion.cfg")));
     if (!f.open(QIODevice::ReadOnly)) {

@@ -48,8 +48,9 @@ public:
     /// The install folder ("Directorio" of the system settings), read afresh every time;
     /// empty after the message when it is not set.
     QString Diraplicacion() const;
-    /// The database location of "conexion.cfg" less its line end, read afresh every time;
-    /// empty after the message when the file cannot be read.
+    /// The database location the login dialog kept in the user's own settings (where the
+    /// user could not write the install folder), else that of "conexion.cfg" less its line
+    /// end; read afresh every time; empty after the message when the file cannot be read.
     QString ubicaciondb() const;
 
     // --- users and rights ------------------------------------------------------------------

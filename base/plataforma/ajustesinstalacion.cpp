@@ -1,6 +1,7 @@
 #include "base/plataforma/ajustesinstalacion.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSettings>
 
 namespace plataforma::ajustes {
@@ -62,6 +63,48 @@ QString mensajeFalta(const QString &clave)
     return QStringLiteral("No se encontró la clave %1 en el archivo de configuración %2")
         .arg(clave, ubicacion());
 #endif
+}
+
+namespace propios {
+
+namespace {
+
+template<typename F> auto conAjustesPropios(F &&fn)
+{
+    QSettings s(QSettings::NativeFormat,
+                QSettings::UserScope,
+                QStringLiteral("VEXA"),
+                QStringLiteral("Tramvel2026"));
+    return fn(s);
+}
+
+} // namespace
+
+QString leer(const QString &clave)
+{
+    return conAjustesPropios([&](QSettings &s) { return s.value(clave).toString(); });
+}
+
+QString escribir(const QString &clave, const QString &valor)
+{
+    return conAjustesPropios([&](QSettings &s) {
+        if (valor.isEmpty())
+            s.remove(clave);
+        else
+            s.setValue(clave, valor);
+        s.sync();
+        if (s.status() != QSettings::NoError)
+            return QStringLiteral("No se pudo guardar su configuración en %1.").arg(s.fileName());
+        return QString();
+    });
+}
+
+} // namespace propios
+
+bool carpetaEscribible(const QString &carpeta)
+{
+    const QFileInfo info(carpeta.isEmpty() ? QDir::currentPath() : carpeta);
+    return info.isDir() && info.isWritable();
 }
 
 QString archivoInstalacion(const QString &carpeta, const QString &nombre)

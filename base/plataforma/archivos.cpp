@@ -53,4 +53,14 @@ qint64 memoriaResidente()
 #endif
 }
 
+void borrarArgumento(char *argumento)
+{
+    if (!argumento)
+        return;
+    // Through a volatile pointer: stores that nothing in the program reads again must not
+    // be left out.
+    for (volatile char *c = argumento; *c != '\0'; ++c)
+        *c = '\0';
+}
+
 } // namespace plataforma

@@ -21,4 +21,9 @@ namespace plataforma {
 /// Resident memory of this process in bytes (0 where the system does not tell).
 qint64 memoriaResidente();
 
+/// Blanks a command-line argument in this process's own memory, where the process list
+/// (ps, /proc/PID/cmdline) reads it, once its text has been copied. On Windows the system
+/// keeps its own copy of the command line: nothing is hidden there.
+void borrarArgumento(char *argumento);
+
 } // namespace plataforma

@@ -8,6 +8,10 @@ namespace {
 
 const QString kNit = u"CAST(? AS VARCHAR(50))"_s;
 
+// A NIT longer than TERCEROS.TERC_NIT names nobody; bound, the server would refuse it as
+// truncated, so the look-ups answer it as an unknown NIT without asking.
+constexpr int kLargoNit = 20;
+
 } // namespace
 
 Tfdmfact::Tfdmfact(Tfdm &fdm, QObject *padre)
@@ -20,6 +24,8 @@ Tfdmfact::Tfdmfact(Tfdm &fdm, QObject *padre)
 
 Dinero Tfdmfact::recargo_cliente(const QString &nit, const QString &sucursal)
 {
+    if (nit.size() > kLargoNit || sucursal.size() > 50)
+        return {};
     return Dinero::deValor(m_consulta.valor(
         u"SELECT CLSU_RECARGO FROM CLIENTE_SUCURSALES WHERE TERC_NIT = %1 AND CLCU_COD = "
         "CAST(? AS VARCHAR(50))"_s.arg(kNit),
@@ -28,6 +34,8 @@ Dinero Tfdmfact::recargo_cliente(const QString &nit, const QString &sucursal)
 
 Dinero Tfdmfact::descuento_cliente(const QString &nit)
 {
+    if (nit.size() > kLargoNit)
+        return {};
     return Dinero::deValor(m_consulta.valor(
         u"SELECT CLIE_DTOPOR FROM CLIENTES WHERE TERC_NIT = %1"_s.arg(kNit), {nit}));
 }
@@ -60,6 +68,8 @@ Tfdmimport::Tfdmimport(Tfdm &fdm, QObject *padre)
 
 QString Tfdmimport::nombre_transportador(const QString &nit)
 {
+    if (nit.size() > kLargoNit)
+        return {};
     return m_consulta
         .valor(u"SELECT T.TERC_NOM FROM TERCEROS T JOIN TRANSPORTADORES_INTERNAC I ON "
                "I.TERC_NIT = T.TERC_NIT WHERE T.TERC_NIT = %1 AND T.TERC_TRANS = 'S'"_s.arg(kNit),

@@ -1,7 +1,9 @@
 #include "soporte/reglas/peticion.h"
 
+#include "base/plataforma/confianza.h"
 #include "soporte/reglas/protocolo.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -81,10 +83,20 @@ bool PeticionChat::enviar(const QUrl &url, const QByteArray &cuerpo, const QStri
     peticion.setMaximumRedirectsAllowed(kRedirecciones);
     QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
     tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
-    if (!m_raices.isEmpty() && QFileInfo::exists(m_raices))
-        tls.setCaCertificates(QSslCertificate::fromPath(m_raices, QSsl::Pem));
+    QString desconfianza;
+    if (!m_raices.isEmpty() && QFileInfo::exists(m_raices)) {
+        // Whoever can replace the bundle chooses whom the chat believes, and the chat sends
+        // the user's password: a bundle others can write is not used.
+        desconfianza = plataforma::motivoDesconfianza(m_raices);
+        if (desconfianza.isEmpty())
+            tls.setCaCertificates(QSslCertificate::fromPath(m_raices, QSsl::Pem));
+    }
     peticion.setSslConfiguration(tls);
 
+    if (!desconfianza.isEmpty())
+        anotar(QStringLiteral("No se usa el archivo de certificados raíz %1: %2. Se usan los "
+                              "certificados raíz del sistema.")
+                   .arg(QDir::toNativeSeparators(m_raices), desconfianza));
     anotar(QStringLiteral("Headers:") + textoCabeceras(peticion));
     m_respuesta = m_red->post(peticion, cuerpo);
     QNetworkReply *r = m_respuesta;

@@ -101,17 +101,47 @@ QStringList textosRespuesta(const QString &cuerpo)
     return r;
 }
 
+namespace {
+
+qsizetype saltarBlancos(const QByteArray &t, qsizetype i)
+{
+    while (i < t.size() &&
+           (t.at(i) == ' ' || t.at(i) == '\t' || t.at(i) == '\r' || t.at(i) == '\n'))
+        ++i;
+    return i;
+}
+
+/// Where the string that starts after `desde` ends: its closing quote (one not escaped by a
+/// backslash), or the end of the text.
+qsizetype finDeCadena(const QByteArray &t, qsizetype desde)
+{
+    for (qsizetype i = desde; i < t.size(); ++i) {
+        if (t.at(i) == '\\')
+            ++i;
+        else if (t.at(i) == '"')
+            return i;
+    }
+    return t.size();
+}
+
+} // namespace
+
 QByteArray ocultarSecretos(const QByteArray &cuerpo)
 {
     QByteArray r = cuerpo;
-    for (const QByteArray &marca : {QByteArray("\"token\":\""), QByteArray("\"password\":\"")}) {
+    for (const QByteArray &nombre : {QByteArray("\"token\""), QByteArray("\"password\"")}) {
         qsizetype pos = 0;
-        while ((pos = r.indexOf(marca, pos)) >= 0) {
-            const qsizetype desde = pos + marca.size();
-            qsizetype hasta = r.indexOf('"', desde);
-            if (hasta < 0)
-                hasta = r.size();
-            r.replace(desde, hasta - desde, "***");
+        while ((pos = r.indexOf(nombre, pos)) >= 0) {
+            pos += nombre.size();
+            // A member however the service spaces it: "token" : "...".
+            qsizetype i = saltarBlancos(r, pos);
+            if (i >= r.size() || r.at(i) != ':')
+                continue;
+            i = saltarBlancos(r, i + 1);
+            if (i >= r.size() || r.at(i) != '"')
+                continue;
+            const qsizetype desde = i + 1;
+            r.replace(desde, finDeCadena(r, desde) - desde, "***");
             pos = desde + 3;
         }
     }

@@ -32,7 +32,7 @@ QString tokenDe(const QString &cuerpo);
 QStringList textosRespuesta(const QString &cuerpo);
 
 /// A body as it may be written to the log: the values of its "token" and "password"
-/// members masked.
+/// members masked, whatever blanks surround their colon, escaped quotes in them included.
 QByteArray ocultarSecretos(const QByteArray &cuerpo);
 
 /// The lines of a multi-line text box: none for an empty text, and a final line break does

@@ -8,8 +8,20 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Every NIT is bound wider than its column: a longer text is simply not found.
+// Every NIT is bound wider than its column, so that a text somewhat longer than a NIT is
+// simply not found.
 const QString kNit = u"CAST(? AS VARCHAR(50))"_s;
+
+constexpr int kLargoNit = 20;    // TERCEROS.TERC_NIT, CRM_CLIENTES.CRCL_NIT
+constexpr int kLargoCodigo = 15; // ARTICULO.ARTI_COD
+
+/// Whether `texto` fits a column of `largo` characters. A longer text names nothing, and
+/// bound to a parameter of its width the server would refuse it as truncated: each
+/// look-up answers it as it answers an unknown NIT, without asking.
+bool cabe(const QString &texto, int largo)
+{
+    return texto.size() <= largo;
+}
 
 } // namespace
 
@@ -24,16 +36,22 @@ Tfdmter::Tfdmter(Tfdm &fdm, QObject *padre)
 
 QString Tfdmter::texto(const QString &sql, const QString &nit)
 {
+    if (!cabe(nit, kLargoNit))
+        return {};
     return m_tercero.valor(sql.arg(kNit), {nit}).toString();
 }
 
 Dinero Tfdmter::monto(const QString &sql, const QString &nit)
 {
+    if (!cabe(nit, kLargoNit))
+        return {};
     return Dinero::deValor(m_tercero.valor(sql.arg(kNit), {nit}));
 }
 
 bool Tfdmter::existe_nit(const QString &nit)
 {
+    if (!cabe(nit, kLargoNit))
+        return false;
     return m_tercero.valor(u"SELECT 1 FROM TERCEROS WHERE TERC_NIT = %1"_s.arg(kNit), {nit})
         .isValid();
 }
@@ -94,6 +112,8 @@ QString Tfdmter::valide_proveedor_ret(const QString &nit,
                                       Campo &rtcree,
                                       Campo &simplificado)
 {
+    if (!cabe(nit, kLargoNit))
+        return {};
     const QVariantList f = m_tercero.primeraFila(
         (u"SELECT T.TERC_NOM, P.PROV_RETEFTE, P.PROV_RTEIVA, P.PROV_RTEICA, P.PROV_RTCREE, "
          "P.PROV_SIMPLIFICADO "_s +
@@ -127,6 +147,8 @@ QString Tfdmter::valide_proveedor_ret(const QString &nit,
 QString Tfdmter::valide_retenciones(
     const QString &nit, Campo &retefte, Campo &rtcree, Campo &rteiva, Campo &rteica)
 {
+    if (!cabe(nit, kLargoNit))
+        return {};
     const QVariantList f = m_tercero.primeraFila(
         (u"SELECT T.TERC_NOM, P.PROV_RETEFTE, P.PROV_RTCREE, P.PROV_RTEIVA, P.PROV_RTEICA "_s +
          kProveedor + u" AND T.TERC_ESTADO = 'S'"_s)
@@ -159,7 +181,8 @@ Dinero Tfdmter::costo(const QString &procedimiento,
                       const Dinero &cantidad,
                       int sucursal)
 {
-    if (articulo.isEmpty() || proveedor.isEmpty())
+    if (articulo.isEmpty() || proveedor.isEmpty() || !cabe(articulo, kLargoCodigo) ||
+        !cabe(proveedor, kLargoNit))
         return {};
     return Dinero::deValor(m_tercero.valor(
         u"SELECT COSTO FROM %1(?, ?, ?, ?, ?, ?)"_s.arg(procedimiento),
@@ -204,6 +227,8 @@ QString Tfdmter::validarCliente(bool factura,
                                 Campo &rtcree,
                                 Campo &vendedor)
 {
+    if (!cabe(nit, kLargoNit))
+        return {};
     const QVariantList f = m_tercero.primeraFila(
         (u"SELECT T.TERC_NOM, C.CLIE_ESTADO, C.CLIE_RTEFTE, C.CLIE_RTEIVA, C.CLIE_RTEICA, "
          "C.CLIE_RTCREE, C.VEND_COD "_s +
@@ -265,12 +290,14 @@ Dinero Tfdmter::cupo_credito(const QString &nit)
 
 int Tfdmter::cobrador_cliente(const QString &nit)
 {
+    if (!cabe(nit, kLargoNit))
+        return 0;
     return m_tercero.valor((u"SELECT C.COBR_COD "_s + kCliente).arg(kNit), {nit}).toInt();
 }
 
 Dinero Tfdmter::cartera_vencida_cliente(const QString &nit, const QDate &fecha)
 {
-    if (nit.isEmpty())
+    if (nit.isEmpty() || !cabe(nit, kLargoNit))
         return {};
     return Dinero::deValor(m_tercero.valor(
         u"SELECT CAST(SUM(SALDO) AS NUMERIC(18,2)) FROM VENCIDO_CLIENTE(%1, ?, 0, 'S')"_s.arg(kNit),
@@ -279,6 +306,8 @@ Dinero Tfdmter::cartera_vencida_cliente(const QString &nit, const QDate &fecha)
 
 QString Tfdmter::valide_clientCartera(const QString &nit, Campo &cobrador)
 {
+    if (!cabe(nit, kLargoNit))
+        return {};
     const QVariantList f = m_tercero.primeraFila(
         (u"SELECT T.TERC_NOM, C.COBR_COD, B.COBR_ESTADO FROM TERCEROS T JOIN CLIENTES C ON "
          "C.TERC_NIT = T.TERC_NIT LEFT JOIN COBRADORES B ON B.COBR_COD = C.COBR_COD WHERE "
@@ -294,6 +323,8 @@ QString Tfdmter::valide_clientCartera(const QString &nit, Campo &cobrador)
 QString Tfdmter::valide_retenCartera(
     const QString &nit, Campo &rtefte, Campo &rtcree, Campo &rteiva, Campo &rteica, Campo &cobrador)
 {
+    if (!cabe(nit, kLargoNit))
+        return {};
     const QVariantList f = m_tercero.primeraFila(
         (u"SELECT T.TERC_NOM, C.CLIE_RTEFTE, C.CLIE_RTCREE, C.CLIE_RTEIVA, C.CLIE_RTEICA, "
          "C.COBR_COD, B.COBR_ESTADO FROM CLIENTES C JOIN TERCEROS T ON T.TERC_NIT = C.TERC_NIT "
@@ -334,8 +365,9 @@ QString Tfdmter::nombre_vendedor(const QString &codigo)
 
 bool Tfdmter::valide_tercero(const QString &nit)
 {
-    if (m_tercero.valor(u"SELECT OK FROM EXISTE_TERCERO(%1)"_s.arg(kNit), {nit}).toString() ==
-        u"S"_s)
+    if (cabe(nit, kLargoNit) &&
+        m_tercero.valor(u"SELECT OK FROM EXISTE_TERCERO(%1)"_s.arg(kNit), {nit}).toString() ==
+            u"S"_s)
         return true;
     m_fdm.interlocutor().informacion(u"Tercero %1 Inactivo o no encontrado."_s.arg(nit));
     return false;
@@ -343,6 +375,8 @@ bool Tfdmter::valide_tercero(const QString &nit)
 
 bool Tfdmter::valide_conductor(const QString &nit)
 {
+    if (!cabe(nit, kLargoNit))
+        return false;
     return m_tercero
         .valor(u"SELECT 1 FROM TERCEROS WHERE TERC_NIT = %1 AND TERC_CONDUCTOR = 'S'"_s.arg(kNit),
                {nit})
@@ -367,6 +401,8 @@ Tfdmcrm::Tfdmcrm(Tfdm &fdm, QObject *padre)
 
 bool Tfdmcrm::existe_nit(const QString &nit)
 {
+    if (!cabe(nit, kLargoNit))
+        return false;
     return m_crm.valor(u"SELECT 1 FROM CRM_CLIENTES WHERE CRCL_NIT = %1"_s.arg(kNit), {nit})
         .isValid();
 }

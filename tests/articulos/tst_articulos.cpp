@@ -8,7 +8,19 @@
 
 #include <QTest>
 
+#include <functional>
+#include <map>
+
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// Longer than an article code, than a typed code or barcode, and than any parameter.
+const QString kLargo16 = QString(16, u'X');
+const QString kLargo51 = QString(51, u'X');
+const QString kLargo300 = QString(300, u'X');
+
+} // namespace
 
 class TstArticulos : public QObject
 {
@@ -39,6 +51,8 @@ private slots:
     void precios_data();
     void precios();
     void limitesYOtros();
+    void codigoLargo_data();
+    void codigoLargo();
 
 private:
     /// The core and article modules of a session in `modulo`.
@@ -243,6 +257,7 @@ void TstArticulos::descripcion_data()
                                << "";
     QTest::newRow("mas largo que la columna") << "LAVADORA-CARGA-FRONTAL-20KG"
                                               << "";
+    QTest::newRow("mas largo que cualquier parametro") << kLargo300 << "";
     // The database compares with trailing blanks ignored (pad-space): its equality decides.
     QTest::newRow("con espacios") << "LAV "
                                   << "Lavadora 18 kg";
@@ -339,6 +354,28 @@ void TstArticulos::validar_data()
     QTest::newRow("mas largo que un codigo")
         << u"normal"_s << QString() << u"CODIGO-DE-VEINTE-LETRAS"_s << vacios << false << vacios
         << QStringList{u"informacion: Código no encontrado"_s};
+    // Longer than any code, barcode or reference: not found, never the server's refusal.
+    QTest::newRow("mas largo que una barra")
+        << u"normal"_s << QString() << kLargo51 << vacios << false << vacios
+        << QStringList{u"informacion: Código no encontrado"_s};
+    QTest::newRow("cmp mas largo que una referencia")
+        << u"cmp"_s << u"900"_s << kLargo300 << vacios << false << vacios
+        << QStringList{u"informacion: Código no encontrado"_s};
+    QTest::newRow("cotcmp mas largo que una referencia")
+        << u"cotcmp"_s << QString() << kLargo51 << vacios << false << vacios
+        << QStringList{u"barra: Advertencia: El artículo %1 no existe."_s.arg(kLargo51)};
+    QTest::newRow("pos mas largo que una barra")
+        << u"pos"_s << QString() << kLargo51 << vacios << false << vacios
+        << QStringList{
+               u"errorTemporal: Código %1 no encontrado. Presione ESC para continuar."_s.arg(
+                   kLargo51)};
+    // A supplier NIT longer than any NIT gave no references; the own code still counts.
+    QTest::newRow("proveedor mas largo que un nit")
+        << u"cmp"_s << kLargo51 << u"REF-9"_s << vacios << false << vacios
+        << QStringList{u"informacion: Código no encontrado"_s};
+    QTest::newRow("codigo propio con proveedor largo")
+        << u"cmp"_s << kLargo300 << u"TOR14"_s << vacios << false
+        << QStringList{u"TOR14"_s, u"Tornillo 1/4"_s, u"UND"_s} << QStringList();
 }
 
 void TstArticulos::validar()
@@ -405,6 +442,8 @@ void TstArticulos::estado_data()
     QTest::newRow("sucursal sin fila") << u"TOR38"_s << u"INVENTARIO"_s << true << true << u"I"_s;
     QTest::newRow("sucursal con fila") << u"TOR14"_s << u"INVENTARIO"_s << true << true << u"A"_s;
     QTest::newRow("sin sucursal") << u"TOR38"_s << u"INVENTARIO"_s << true << false << u"A"_s;
+    QTest::newRow("mas largo que un codigo")
+        << kLargo51 << u"INVENTARIO"_s << true << true << QString();
 }
 
 void TstArticulos::estado()
@@ -537,6 +576,9 @@ void TstArticulos::seleccionarLote_data()
         << u"LOTB"_s << u"UND"_s << u"5"_s << u"B2"_s << u"5"_s << QString();
     QTest::newRow("sin lotes") << u"LOTC"_s << u"UND"_s << u"3"_s << QString() << u"0"_s
                                << u"Advertencia: No hay ningún lote para ese artículo."_s;
+    QTest::newRow("mas largo que un codigo")
+        << kLargo16 << u"UND"_s << u"3"_s << QString() << u"0"_s
+        << u"Advertencia: No hay ningún lote para ese artículo."_s;
 }
 
 void TstArticulos::seleccionarLote()
@@ -646,6 +688,8 @@ void TstArticulos::suficiencia_data()
         << QStringList();
     QTest::newRow("vacio") << QString() << u"01"_s << u"1"_s << QString() << true << normal << false
                            << true << QStringList();
+    QTest::newRow("mas largo que un codigo") << kLargo51 << u"01"_s << u"1"_s << QString() << true
+                                             << normal << false << true << QStringList();
 }
 
 void TstArticulos::suficiencia()
@@ -893,6 +937,13 @@ void TstArticulos::precios_data()
         << u"300"_s << QStringList();
     QTest::newRow("sin unidad") << u"normal"_s << u"PRC"_s << QString() << 1 << u"1"_s << u"0"_s
                                 << nada << u"0"_s << 1 << u"x"_s << QStringList();
+    // Not found: no price, the consumption untouched, the list of the moment still taken.
+    QTest::newRow("mas largo que un codigo")
+        << u"normal"_s << kLargo16 << u"UND"_s << 1 << u"1"_s << u"0"_s
+        << QStringList{u"SI"_s, u"0"_s, u"NO"_s} << u"0"_s << 7 << u"x"_s << QStringList();
+    QTest::newRow("pos mas largo que un parametro")
+        << u"pos"_s << kLargo300 << u"PAQ"_s << 2 << u"3"_s << u"0"_s << nada << u"0"_s << 2
+        << u"x"_s << QStringList();
 }
 
 void TstArticulos::precios()
@@ -1012,6 +1063,225 @@ void TstArticulos::limitesYOtros()
     QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
                              m_art->precio_articulo(u"PRC"_s, u"UND"_s, cl, cc, d("1"), 1, {}));
     configurar(u"REDONDEO AL MULTIPLO DE DIEZ EN PRECIOS"_s, u"0"_s);
+}
+
+namespace {
+
+using Consulta = std::function<QString(TfdmArt &, const QString &)>;
+
+QString dinero(const Dinero &d)
+{
+    return d.texto();
+}
+
+/// The public look-ups of an article code, each giving what it answered as text.
+const std::map<QString, Consulta> &consultasDeCodigo()
+{
+    static const QDate dia(2024, 3, 1);
+    static const std::map<QString, Consulta> mapa{
+        {u"existe_articulo"_s,
+         [](TfdmArt &a, const QString &k) { return QString::number(a.existe_articulo(k)); }},
+        {u"descorta_articulo"_s,
+         [](TfdmArt &a, const QString &k) {
+             QString t = u"?"_s;
+             return a.descorta_articulo(k, t) + u'|' + t;
+         }},
+        {u"descvar_articulo"_s,
+         [](TfdmArt &a, const QString &k) { return QString::number(a.descvar_articulo(k)); }},
+        {u"ingtercero_articulo"_s,
+         [](TfdmArt &a, const QString &k) {
+             QString t = u"?"_s;
+             return a.ingtercero_articulo(k, t) + u'|' + t;
+         }},
+        {u"barras_articulo"_s,
+         [](TfdmArt &a, const QString &k) {
+             QString t = u"?"_s;
+             return a.barras_articulo(k, t) + u'|' + t;
+         }},
+        {u"stand_articulo"_s,
+         [](TfdmArt &a, const QString &k) {
+             QString t = u"?"_s;
+             return a.stand_articulo(k, u"01"_s, t) + u'|' + t;
+         }},
+        {u"control_existe_articulo"_s,
+         [](TfdmArt &a, const QString &k) {
+             QString t = u"?"_s;
+             return a.control_existe_articulo(k, t) + u'|' + t;
+         }},
+        {u"mostrar_alerta_articulo"_s,
+         [](TfdmArt &a, const QString &k) {
+             a.mostrar_alerta_articulo(k, dia);
+             return QString();
+         }},
+        {u"grupo_bodega"_s,
+         [](TfdmArt &a, const QString &k) { return QString::number(a.grupo_bodega(k, u"01"_s)); }},
+        {u"tiene_movimiento"_s,
+         [](TfdmArt &a, const QString &k) { return QString::number(a.tiene_movimiento(k)); }},
+        {u"lista_unidades"_s,
+         [](TfdmArt &a, const QString &k) {
+             QStringList l{u"?"_s};
+             a.lista_unidades(k, l);
+             return l.join(u',');
+         }},
+        {u"lista_unidadesv"_s,
+         [](TfdmArt &a, const QString &k) {
+             QStringList l{u"?"_s};
+             a.lista_unidadesv(k, l);
+             return l.join(u',');
+         }},
+        {u"valide_unidad"_s,
+         [](TfdmArt &a, const QString &k) {
+             QString u = u"CAJA"_s;
+             datos::CampoTexto c(u);
+             a.valide_unidad(k, c);
+             return u;
+         }},
+        {u"factor_unidad"_s,
+         [](TfdmArt &a, const QString &k) { return dinero(a.factor_unidad(k, u"CAJA"_s)); }},
+        {u"lista_lotesv"_s,
+         [](TfdmArt &a, const QString &k) {
+             QStringList l{u"?"_s}, d{u"?"_s};
+             a.lista_lotesv(k, u"01"_s, Dinero(), l, d);
+             return l.join(u',') + u'|' + d.join(u',');
+         }},
+        {u"saldo_lote"_s,
+         [](TfdmArt &a, const QString &k) { return dinero(a.saldo_lote(k, u"01"_s, u"L1"_s)); }},
+        {u"alerta_vencimiento_lote"_s,
+         [](TfdmArt &a, const QString &k) {
+             return QString::number(a.alerta_vencimiento_lote(k, u"01"_s, dia, u"L1"_s));
+         }},
+        {u"existencia_disponible"_s,
+         [](TfdmArt &a, const QString &k) {
+             return dinero(a.existencia_disponible(k, u"01"_s, dia, u"UND"_s));
+         }},
+        {u"maximo_articulo"_s,
+         [](TfdmArt &a, const QString &k) {
+             return dinero(a.maximo_articulo(k, u"01"_s, dia, Dinero::unidades(3)));
+         }},
+        {u"entrada_ensamble_automatico"_s,
+         [](TfdmArt &a, const QString &k) {
+             return QString::number(a.entrada_ensamble_automatico(k));
+         }},
+        {u"peso_y_volumen"_s,
+         [](TfdmArt &a, const QString &k) {
+             QString p = u"?"_s, v = u"?"_s;
+             datos::CampoTexto cp(p), cv(v);
+             a.peso_y_volumen(k, u"CAJA"_s, Dinero::unidades(2), cp, cv);
+             return p + u'|' + v;
+         }},
+        {u"costos"_s,
+         [](TfdmArt &a, const QString &k) {
+             return QStringList{dinero(a.ultimo_costo(k, u"UND"_s, dia)),
+                                dinero(a.ultimo_costo_niif(k, u"UND"_s, dia)),
+                                dinero(a.costo_promedio(k, u"UND"_s, dia)),
+                                dinero(a.costo_promedio_niif(k, u"UND"_s, dia)),
+                                dinero(a.ultimo_costo_neg(k, u"UND"_s, dia)),
+                                dinero(a.costo_promedio_neg(k, u"UND"_s, dia))}
+                 .join(u',');
+         }},
+        {u"impuestos"_s,
+         [](TfdmArt &a, const QString &k) {
+             QString i, c, u, z, r;
+             datos::CampoTexto ci(i), cc(c), cu(u), cz(z), cr(r);
+             QStringList t;
+             a.imptos_articulo(k, ci, cc);
+             t << i << c;
+             a.imptos_articuloc(u"900"_s, k, ci, cc, cu, cz);
+             t << i << c << u << z;
+             a.imptos_articulov(k, 901, u"FE"_s, u"800"_s, u"2"_s, ci, cc);
+             t << i << c;
+             a.imptos_articulovi(k, 901, u"FV"_s, u"800"_s, u"2"_s, ci, cc, cu, cz);
+             t << i << c << u << z;
+             a.imptos_articuloimp(k, ci, cc, cr);
+             t << i << c << r;
+             return t.join(u',');
+         }},
+        {u"precios"_s,
+         [](TfdmArt &a, const QString &k) {
+             QString l = u"1"_s, c = u"x"_s;
+             datos::CampoTexto cl(l), cc(c);
+             const Dinero uno = Dinero::unidades(1);
+             return QStringList{
+                 dinero(a.precio_articulo(k, u"UND"_s, cl, cc, uno, 1, {})),
+                 l,
+                 c,
+                 dinero(
+                     a.precio_articulo_fecha(k, u"UND"_s, 1, cc, uno, 1, {}, QDate::currentDate())),
+                 dinero(a.precio_articulo_pos(k, u"UND"_s, 1, cc, uno, 1, QDate::currentDate())),
+                 c}
+                 .join(u',');
+         }},
+        {u"limites"_s,
+         [](TfdmArt &a, const QString &k) {
+             return QStringList{
+                 dinero(a.precio_minimo(k, u"UND"_s, u"S"_s, {})),
+                 dinero(a.precio_minimov(k, u"UND"_s, u"S"_s, {}, 901, u"FV"_s, u"800"_s, u"3"_s)),
+                 dinero(a.precio_maximov(k, u"UND"_s, u"S"_s, {}, 901, u"FV"_s, u"800"_s, u"3"_s))}
+                 .join(u',');
+         }},
+        // The same with the NIT of the supplier or customer as the long text.
+        {u"nit en imptos_articuloc"_s,
+         [](TfdmArt &a, const QString &k) {
+             QString i, c, u, z;
+             datos::CampoTexto ci(i), cc(c), cu(u), cz(z);
+             a.imptos_articuloc(k, u"BEB"_s, ci, cc, cu, cz);
+             return QStringList{i, c, u, z}.join(u',');
+         }},
+        {u"nit en precio_minimov"_s,
+         [](TfdmArt &a, const QString &k) {
+             return dinero(
+                 a.precio_minimov(u"DOL"_s, u"UND"_s, u"S"_s, {}, 901, u"FV"_s, k, u"2"_s));
+         }},
+        {u"redondeo_y_descuento"_s,
+         [](TfdmArt &a, const QString &k) {
+             return QString::number(a.redondeo_articulo(k, 1)) + u'|' +
+                    dinero(a.descuento_articulo(k));
+         }},
+        {u"lista_listas"_s,
+         [](TfdmArt &a, const QString &k) {
+             QStringList l{u"?"_s};
+             return QString::number(a.lista_listas(k, u"N"_s, dia, l)) + u'|' + l.join(u',');
+         }},
+        {u"utilidad_doc"_s,
+         [](TfdmArt &a, const QString &k) {
+             QString c = u"?"_s, u = u"?"_s;
+             datos::CampoTexto cc(c), cu(u);
+             a.utilidad_doc(
+                 k, u"UND"_s, dia, Dinero::unidades(2), Dinero::unidades(1500), cc, cu, u"S"_s);
+             return c + u'|' + u;
+         }},
+    };
+    return mapa;
+}
+
+} // namespace
+
+void TstArticulos::codigoLargo_data()
+{
+    QTest::addColumn<QString>("consulta");
+    for (const auto &[nombre, consulta] : consultasDeCodigo())
+        QTest::newRow(qPrintable(nombre)) << nombre;
+}
+
+void TstArticulos::codigoLargo()
+{
+    QFETCH(QString, consulta);
+    const Consulta &c = consultasDeCodigo().at(consulta);
+    // The answer and what was shown, for one code.
+    const auto respuesta = [&](const QString &codigo) {
+        sesion();
+        QStringList r{c(*m_art, codigo)};
+        r << m_g.textos();
+        for (const auto &b : m_g.historiaBarra)
+            if (!b.texto.isEmpty())
+                r << u"barra: "_s + b.texto;
+        return r.join(u'\n').replace(codigo, u"<codigo>"_s);
+    };
+    const QString desconocido = respuesta(u"XYZ"_s);
+    // A code longer than the column, than the widest parameter, and than any: each answered
+    // as an unknown code is, never with the server's truncation error.
+    for (const QString &largo : {kLargo16, kLargo51, kLargo300})
+        QCOMPARE(respuesta(largo), desconocido);
 }
 
 QTEST_GUILESS_MAIN(TstArticulos)

@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+#include <stdexcept>
+
 class TstUbicacion : public QObject
 {
     Q_OBJECT
@@ -10,6 +12,7 @@ private slots:
     void leer();
     void rutas_data();
     void rutas();
+    void consultaExistencias_data();
     void consultaExistencias();
     void ubicacionDeConexion_data();
     void ubicacionDeConexion();
@@ -79,13 +82,83 @@ void TstUbicacion::rutas()
     QTEST(bd::rutaCompania(ubicacion, QStringLiteral("NOR")), "compania");
 }
 
+void TstUbicacion::consultaExistencias_data()
+{
+    QTest::addColumn<QString>("valor");
+    QTest::addColumn<QString>("ubicacion");
+    QTest::addColumn<QString>("ruta");   // empty: refused
+    QTest::addColumn<QString>("motivo"); // part of the refusal
+
+    const QString local = QStringLiteral("/srv/inv"), red = QStringLiteral("srv/3050:/srv/inv");
+    QTest::newRow("codigo, local") << "002" << local << "/srv/inv/datos/002/tramvel.fdb"
+                                   << "";
+    QTest::newRow("codigo, servidor") << "SUR" << red << "srv/3050:/srv/inv/datos/SUR/tramvel.fdb"
+                                      << "";
+    QTest::newRow("misma base del servidor")
+        << "srv/3050:D:\\otra\\base.fdb" << red << "srv/3050:D:\\otra\\base.fdb"
+        << "";
+    QTest::newRow("mayusculas y puerto por omision")
+        << "SRV:/otra/base.fdb" << red << "SRV:/otra/base.fdb"
+        << "";
+    QTest::newRow("los dos nombres de este equipo") << "127.0.0.1/3050:/otra/base.fdb"
+                                                    << "localhost:/srv/inv"
+                                                    << "127.0.0.1/3050:/otra/base.fdb"
+                                                    << "";
+    QTest::newRow("ruta local en sesion local") << "D:\\otra\\base.fdb"
+                                                << "C:\\TRAMVEL"
+                                                << "D:\\otra\\base.fdb"
+                                                << "";
+
+    QTest::newRow("otro equipo") << "otro/3050:/srv/inv/datos/SUR/tramvel.fdb" << red << ""
+                                 << "señala el servidor otro/3050, distinto del de esta sesión "
+                                    "(srv/3050)";
+    QTest::newRow("otro puerto") << "srv/3051:/srv/inv/datos/SUR/tramvel.fdb" << red << ""
+                                 << "distinto del de esta sesión";
+    QTest::newRow("puerto que no es numero")
+        << "srv/gds_db:/srv/inv/datos/SUR/tramvel.fdb" << red << ""
+        << "no indica un puerto válido";
+    QTest::newRow("puerto con signo") << "srv/+3050:/srv/inv/datos/SUR/tramvel.fdb" << red << ""
+                                      << "no indica un puerto válido";
+    QTest::newRow("servidor desde sesion local") << "srv/3050:D:\\otra\\base.fdb" << local << ""
+                                                 << "pero esta sesión usa una base de datos local";
+    QTest::newRow("servidor local desde sesion local")
+        << "localhost:/srv/inv/datos/SUR/tramvel.fdb" << local << ""
+        << "pero esta sesión usa una base de datos local";
+    QTest::newRow("ruta local desde sesion en servidor")
+        << "D:\\otra\\base.fdb" << red << ""
+        << "pero esta sesión usa el servidor srv/3050";
+    QTest::newRow("protocolo explicito") << "inet://otro:3050//x.fdb" << red << ""
+                                         << "distinto del de esta sesión";
+    QTest::newRow("sube de carpeta en el servidor")
+        << "srv/3050:/srv/inv/../../etc/x.fdb" << red << ""
+        << "sube de carpeta";
+    QTest::newRow("codigo que sube de carpeta") << "../../tmp/x" << local << ""
+                                                << "no es un código de compañía";
+    QTest::newRow("codigo con barra invertida") << "..\\x" << local << ""
+                                                << "no es un código de compañía";
+    QTest::newRow("codigo punto punto") << ".." << red << ""
+                                        << "no es un código de compañía";
+}
+
 void TstUbicacion::consultaExistencias()
 {
-    QCOMPARE(bd::rutaConsultaExistencias(QStringLiteral("002"), QStringLiteral("/srv/inv")),
-             QStringLiteral("/srv/inv/datos/002/tramvel.fdb"));
-    QCOMPARE(bd::rutaConsultaExistencias(QStringLiteral("srv/3050:D:\\otra\\base.fdb"),
-                                         QStringLiteral("/srv/inv")),
-             QStringLiteral("srv/3050:D:\\otra\\base.fdb"));
+    QFETCH(QString, valor);
+    QFETCH(QString, ubicacion);
+    QFETCH(QString, ruta);
+    QFETCH(QString, motivo);
+    try {
+        QCOMPARE(bd::rutaConsultaExistencias(valor, ubicacion), ruta);
+        QVERIFY2(!ruta.isEmpty(), "aceptado");
+    } catch (const std::invalid_argument &e) {
+        const QString texto = QString::fromUtf8(e.what());
+        QVERIFY2(ruta.isEmpty(), e.what());
+        QVERIFY2(texto.startsWith(QStringLiteral("La configuración CODIGO COMPANIA CONSULTA "
+                                                 "EXISTENCIAS ('%1')")
+                                      .arg(valor)),
+                 e.what());
+        QVERIFY2(texto.contains(motivo), e.what());
+        QVERIFY2(texto.endsWith(QStringLiteral("avise al administrador.")), e.what());
+    }
 }
 
 void TstUbicacion::ubicacionDeConexion_data()

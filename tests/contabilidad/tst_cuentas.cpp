@@ -513,10 +513,16 @@ void TstCuentas::facturacionEImportacion()
     QCOMPARE(fact.descuento_cliente(u"800"_s), d("3"));
     QCOMPARE(fact.descuento_cliente(u"801"_s), Dinero()); // NULL
     QCOMPARE(fact.descuento_cliente(u"999"_s), Dinero());
+    // Longer than a NIT (and than any parameter): as an unknown one, no server error.
+    for (const QString &largo : {QString(21, u'8'), QString(300, u'8')}) {
+        QCOMPARE(fact.recargo_cliente(largo, u"01"_s), Dinero());
+        QCOMPARE(fact.descuento_cliente(largo), Dinero());
+    }
 
     Tfdmimport imp(*m_dm);
     QCOMPARE(imp.nombre_transportador(u"950"_s), u"Naviera"_s);
     QCOMPARE(imp.nombre_transportador(u"951"_s), QString()); // not marked as a carrier
+    QCOMPARE(imp.nombre_transportador(QString(300, u'9')), QString());
     QCOMPARE(imp.nombre_deposito(7), u"Zona Franca"_s);
     QCOMPARE(imp.deposito_cod, 7);
     QCOMPARE(imp.nombre_deposito(8), QString());

@@ -20,6 +20,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -30,14 +32,24 @@ struct Salida
     QString texto; // stdout and stderr together
 };
 
-Salida instalar(const QStringList &args, const QString &xdg)
+/// Runs the tool with `entrada` on its standard input and, when given, `clave` in
+/// ISC_PASSWORD (else that variable is not set).
+Salida instalar(const QStringList &args,
+                const QString &xdg,
+                const QByteArray &entrada = {},
+                const std::optional<QString> &clave = std::nullopt)
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(u"XDG_CONFIG_DIRS"_s, xdg);
+    env.remove(u"ISC_PASSWORD"_s);
+    if (clave)
+        env.insert(u"ISC_PASSWORD"_s, *clave);
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(QStringLiteral(INSTALADOR_EXE), args);
+    p.write(entrada);
+    p.closeWriteChannel();
     if (!p.waitForFinished(600'000))
         return {};
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
@@ -255,6 +267,11 @@ void TstInstalador::rechazos_data()
     QTest::newRow("orden desconocida")
         << QStringList{u"borrar"_s, u"--carpeta"_s, u"x"_s} << 2 << u"Orden desconocida"_s;
     QTest::newRow("sin carpeta") << QStringList{u"crear"_s} << 2 << u"--carpeta"_s;
+    // A password on the command line is in the process list for every user to read.
+    QTest::newRow("clave en la linea de ordenes")
+        << QStringList{u"crear"_s, u"--carpeta"_s, u"x"_s, u"--clave"_s, u"secreta"_s} << 2
+        << u"--clave ya no se acepta: en la línea de órdenes la clave la ven todos los usuarios "
+           "del equipo. Use --clave-entrada"_s;
     QTest::newRow("compania invalida")
         << QStringList{u"crear"_s, u"--carpeta"_s, u"@TMP@/c"_s, u"--compania"_s, u"NORTE"_s} << 1
         << u"1 a 3"_s;
@@ -428,11 +445,12 @@ void TstInstalador::servidor()
                                ubicacion,
                                u"--usuario"_s,
                                prueba::Servidor::usuario(),
-                               u"--clave"_s,
-                               prueba::Servidor::clave(),
+                               u"--clave-entrada"_s,
                                u"--demo"_s,
                                u"--sin-registrar"_s},
-                              m_xdg);
+                              m_xdg,
+                              prueba::Servidor::clave().toUtf8() + "\r\n",
+                              u"no es esta"_s);
     QVERIFY2(s.codigo == 0, qPrintable(s.texto));
     QCOMPARE(leerArchivo(QDir(inst).filePath(u"conexion.cfg"_s)), ubicacion.toUtf8() + "\r\n");
     {
@@ -450,17 +468,18 @@ void TstInstalador::servidor()
         QCOMPARE(escanear(operario, u"LAV999000001"_s, 1, seguimiento::Movimiento::Entrada),
                  QString());
     }
-    // The server checks passwords: a wrong one is refused with the server's own text.
-    const Salida mala = instalar({u"version"_s,
-                                  u"--carpeta"_s,
-                                  inst,
-                                  u"--usuario"_s,
-                                  prueba::Servidor::usuario(),
-                                  u"--clave"_s,
-                                  u"incorrecta"_s},
-                                 m_xdg);
-    QCOMPARE(mala.codigo, 1);
-    QVERIFY2(mala.texto.contains(u"user name and password"_s), qPrintable(mala.texto));
+    // The server checks passwords: a wrong one is refused with the server's own text, from
+    // ISC_PASSWORD or from the standard input alike; the right one in ISC_PASSWORD works.
+    const QStringList version{
+        u"version"_s, u"--carpeta"_s, inst, u"--usuario"_s, prueba::Servidor::usuario()};
+    for (const Salida &mala :
+         {instalar(version, m_xdg, {}, u"incorrecta"_s),
+          instalar(version + QStringList{u"--clave-entrada"_s}, m_xdg, "incorrecta\n")}) {
+        QCOMPARE(mala.codigo, 1);
+        QVERIFY2(mala.texto.contains(u"user name and password"_s), qPrintable(mala.texto));
+    }
+    const Salida buena = instalar(version, m_xdg, {}, prueba::Servidor::clave());
+    QVERIFY2(buena.codigo == 0, qPrintable(buena.texto));
 }
 
 void TstInstalador::servicioChat()

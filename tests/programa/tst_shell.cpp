@@ -47,12 +47,16 @@
 #include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QTableView>
+#include <QTcpServer>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
 #ifdef Q_OS_UNIX
 #include <csignal>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 using namespace Qt::StringLiterals;
@@ -118,9 +122,14 @@ private slots:
     void usuarioDesconocido_data();
     void usuarioDesconocido();
     void consultaDeExistencias();
+    void consultaDeExistenciasRechazada_data();
+    void consultaDeExistenciasRechazada();
     void listaServidores_data();
     void listaServidores();
     void servidoresFaltante();
+    void servidoresConfiables_data();
+    void servidoresConfiables();
+    void ubicacionEnAjustesPropios();
     void loginEntra();
     void loginCanceladoYTeclas();
     void loginServidorInalcanzable();
@@ -334,6 +343,46 @@ void TstShell::consultaDeExistencias()
     QVERIFY(!m_art->Compania2.conectada());
 }
 
+void TstShell::consultaDeExistenciasRechazada_data()
+{
+    QTest::addColumn<QString>("valor"); // %1: the port of a listener on this machine
+    QTest::addColumn<QString>("motivo");
+    QTest::newRow("un servidor desde una sesion local")
+        << u"127.0.0.1/%1:/srv/otra/datos/SUR/tramvel.fdb"_s
+        << u"pero esta sesión usa una base de datos local"_s;
+    QTest::newRow("codigo que sube de carpeta")
+        << u"../../otra/datos/SUR"_s << u"no es un código de compañía"_s;
+}
+
+void TstShell::consultaDeExistenciasRechazada()
+{
+    QFETCH(QString, valor);
+    QFETCH(QString, motivo);
+    // Whatever listens there would receive the user's login: nothing may connect to it.
+    QTcpServer oyente;
+    QVERIFY(oyente.listen(QHostAddress::LocalHost));
+    valor = valor.arg(oyente.serverPort());
+    bd::Conexion c;
+    c.conectar(
+        prueba::Bases::como(bd::rutaCompania(m_inst, u"NOR"_s), prueba::personas::administrador));
+    const QString sql = u"UPDATE CONFIGURACION SET CONF_VALOR = ? WHERE CONF_PROPIEDAD = "
+                        "'CODIGO COMPANIA CONSULTA EXISTENCIAS'"_s;
+    c.ejecutar(sql, {valor});
+    const auto limpio = qScopeGuard([&] { c.ejecutar(sql, {QString()}); });
+    auto w = firmar({m_inst, u"OPERARIO"_s, u"x"_s, u"NOR"_s});
+    // Said once, logged, and the session goes on without the look-ups there.
+    QVERIFY2(w->configurado(), qPrintable(m_g.textos().join(u'\n')));
+    QCOMPARE(m_terminado, 0);
+    QVERIFY(!m_art->Compania2.conectada());
+    QCOMPARE(m_g.mensajes.size(), 1);
+    const QString texto = m_g.mensajes.first().texto;
+    QVERIFY2(texto.contains(
+                 u"La configuración CODIGO COMPANIA CONSULTA EXISTENCIAS ('%1')"_s.arg(valor)) &&
+                 texto.contains(motivo),
+             qPrintable(texto));
+    QVERIFY(!oyente.waitForNewConnection(300));
+}
+
 void TstShell::listaServidores_data()
 {
     QTest::addColumn<QByteArray>("contenido");
@@ -377,6 +426,133 @@ void TstShell::servidoresFaltante()
     QVERIFY(d->Servidor->isEditable()); // a location can still be typed
     delete d;
     plataforma::ajustes::escribir({{u"Directorio"_s, m_inst}});
+}
+
+void TstShell::servidoresConfiables_data()
+{
+    QTest::addColumn<int>("modoArchivo");
+    QTest::addColumn<int>("modoCarpeta");
+    QTest::addColumn<bool>("ajeno");     // the file belongs to another user (nobody)
+    QTest::addColumn<QString>("motivo"); // empty: the list is offered
+    QTest::newRow("del usuario, solo el lo escribe") << 0644 << 0755 << false << QString();
+    QTest::newRow("carpeta pegajosa como /tmp") << 0644 << 01777 << false << QString();
+    QTest::newRow("archivo que todos escriben")
+        << 0666 << 0755 << false
+        << u"SERVIDORES.cfg lo pueden modificar todos los usuarios "
+           "(permisos 0666)"_s;
+    QTest::newRow("archivo que escribe el grupo")
+        << 0664 << 0755 << false
+        << u"lo pueden modificar los usuarios de su grupo (permisos 0664)"_s;
+    QTest::newRow("carpeta que escribe el grupo")
+        << 0644 << 0775 << false
+        << u"lo pueden modificar los usuarios de su grupo (permisos 0775)"_s;
+    QTest::newRow("carpeta que todos escriben sin pegajoso")
+        << 0644 << 0777 << false << u"lo pueden modificar todos los usuarios (permisos 0777)"_s;
+    QTest::newRow("de otro usuario")
+        << 0644 << 0755 << true << u"pertenece al usuario nobody, que no es el administrador"_s;
+}
+
+void TstShell::servidoresConfiables()
+{
+    QFETCH(int, modoArchivo);
+    QFETCH(int, modoCarpeta);
+    QFETCH(bool, ajeno);
+    QFETCH(QString, motivo);
+#ifndef Q_OS_UNIX
+    QSKIP("file owners and modes of Unix");
+#else
+    QTemporaryDir tmp;
+    const QString carpeta = tmp.filePath(u"inst"_s);
+    const QString archivo = QDir(carpeta).filePath(u"SERVIDORES.cfg"_s);
+    escribir(archivo, "srv/3050:/srv/tramvel\r\n");
+    QCOMPARE(::chmod(QFile::encodeName(archivo).constData(), mode_t(modoArchivo)), 0);
+    QCOMPARE(::chmod(QFile::encodeName(carpeta).constData(), mode_t(modoCarpeta)), 0);
+    if (ajeno) {
+        const passwd *nadie = ::getpwnam("nobody");
+        if (::geteuid() != 0 || !nadie)
+            QSKIP("giving a file to another user needs root and the user nobody");
+        QCOMPARE(::chown(QFile::encodeName(archivo).constData(), nadie->pw_uid, nadie->pw_gid), 0);
+    }
+    plataforma::ajustes::escribir({{u"Directorio"_s, carpeta}});
+    const auto restaurar = qScopeGuard([this] {
+        plataforma::ajustes::escribir({{u"Directorio"_s, m_inst}});
+    });
+    QPointer<Tfacceso> d = new Tfacceso(*m_fdm);
+    const auto cerrar = qScopeGuard([&d] { delete d; });
+    if (motivo.isEmpty()) {
+        QCOMPARE(d->Servidor->count(), 1);
+        QVERIFY(m_g.textos().isEmpty());
+        return;
+    }
+    // Not offered, and said why, naming the file or folder at fault.
+    QCOMPARE(d->Servidor->count(), 0);
+    QVERIFY(d->Servidor->isEditable());
+    QCOMPARE(m_g.textos().size(), 1);
+    const QString texto = m_g.textos().first();
+    QVERIFY2(texto.startsWith(
+                 u"informacion: No se ofrece la lista de servidores de %1: "_s.arg(archivo)) &&
+                 texto.contains(motivo),
+             qPrintable(texto));
+#endif
+}
+
+void TstShell::ubicacionEnAjustesPropios()
+{
+    // An install folder this user cannot write (here: not there at all) keeps no
+    // conexion.cfg of his: the location typed in the login dialog goes to his own settings
+    // and the next start reads it from there.
+    QTemporaryDir tmp;
+    const QString carpeta = tmp.filePath(u"no-existe"_s);
+    plataforma::ajustes::escribir({{u"Directorio"_s, carpeta}});
+    const auto restaurar = qScopeGuard([this] {
+        plataforma::ajustes::escribir({{u"Directorio"_s, m_inst}});
+        plataforma::ajustes::propios::escribir(u"Ubicacion"_s, {});
+    });
+    bool visto = false;
+    QTimer::singleShot(0, this, [&] {
+        auto *d = qobject_cast<Tfacceso *>(QApplication::activeModalWidget());
+        QVERIFY(d);
+        visto = true;
+        d->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(d));
+        d->Tusua->setFocus();
+        QTest::keyClicks(d->Tusua, u"operario"_s);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::keyClicks(QApplication::focusWidget(), u"clave"_s);
+        QTest::mouseClick(d->Servidor->lineEdit(), Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), d->Servidor);
+        QTest::keyClicks(QApplication::focusWidget(), m_inst);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    });
+    {
+        auto w = firmar({m_inst, u"operario"_s, u"clave"_s}); // three parameters: the dialog
+        QVERIFY(visto);
+        QVERIFY2(w->configurado(), qPrintable(m_g.textos().join(u'\n')));
+    }
+    QVERIFY(!QFileInfo::exists(carpeta));
+    QCOMPARE(plataforma::ajustes::propios::leer(u"Ubicacion"_s), m_inst);
+    QCOMPARE(m_fdm->ubicaciondb(), m_inst);
+    // Once he may write the folder, conexion.cfg holds the location and his own copy goes.
+    QVERIFY(QDir().mkpath(carpeta));
+    cleanup();
+    init();
+    QTimer::singleShot(0, this, [&] {
+        auto *d = qobject_cast<Tfacceso *>(QApplication::activeModalWidget());
+        QVERIFY(d);
+        d->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(d));
+        d->Tusua->setFocus();
+        QTest::keyClicks(d->Tusua, u"operario"_s);
+        QTest::mouseClick(d->Servidor->lineEdit(), Qt::LeftButton);
+        QTest::keyClicks(d->Servidor->lineEdit(), m_inst);
+        QTest::keyClick(d->Servidor->lineEdit(), Qt::Key_F2);
+    });
+    auto w = firmar({m_inst, u"operario"_s, u"clave"_s});
+    QVERIFY2(w->configurado(), qPrintable(m_g.textos().join(u'\n')));
+    QFile f(QDir(carpeta).filePath(u"conexion.cfg"_s));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), m_inst.toUtf8() + "\r\n");
+    QCOMPARE(plataforma::ajustes::propios::leer(u"Ubicacion"_s), QString());
 }
 
 void TstShell::loginEntra()
@@ -1029,13 +1205,22 @@ void TstShell::terminarConSenal()
     }
     QProcess p;
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p.start(QStringLiteral(INVENTARIO_EXE), {m_inst, u"SUPERVISOR"_s, u"x"_s, u"NOR"_s});
+    const QString clave = u"clave-en-la-linea-%1"_s.arg(senal);
+    p.start(QStringLiteral(INVENTARIO_EXE), {m_inst, u"SUPERVISOR"_s, clave, u"NOR"_s});
     QVERIFY(p.waitForStarted());
     // Signed in once it holds the company database open: the set-up then runs to its end
     // before the program reads anything else.
     QTRY_VERIFY_WITH_TIMEOUT(tieneAbierto(p.processId(), bd::rutaCompania(m_inst, u"NOR"_s)),
                              30000);
     QCOMPARE(p.state(), QProcess::Running);
+    // The password it was given is gone from the process list; the other parameters stay.
+    QFile cmdline(u"/proc/%1/cmdline"_s.arg(p.processId()));
+    QVERIFY(cmdline.open(QIODevice::ReadOnly));
+    const QByteArray linea = cmdline.readAll();
+    QVERIFY(!linea.contains(clave.toUtf8()));
+    const QList<QByteArray> partes = linea.split('\0');
+    QVERIFY(partes.contains(QByteArray("SUPERVISOR")));
+    QCOMPARE(partes.value(partes.size() - 2), QByteArray("NOR"));
     QCOMPARE(::kill(pid_t(p.processId()), senal), 0);
     QVERIFY(p.waitForFinished(30000));
     QCOMPARE(p.exitStatus(), QProcess::NormalExit);

@@ -214,6 +214,8 @@ void aislarAjustes(const QString &carpeta)
 {
     QDir().mkpath(carpeta);
     qputenv("XDG_CONFIG_DIRS", QFile::encodeName(carpeta));
+    // The user's own settings too, apart from those of whoever runs the tests.
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(carpeta + QStringLiteral("/usuario")));
 }
 
 void instalarEn(const QString &carpeta)

@@ -115,7 +115,8 @@ void cambiarEsquema(const QString &ruta, const QStringList &sentencias, bool oto
 /// dating one back, renumbering a point). Returns the rows it changed.
 int comoDuenio(const QString &ruta, const QString &sql, const QVariantList &valores = {});
 
-/// Points the machine-wide settings at a private folder, so tests never touch /etc/xdg.
+/// Points the machine-wide settings at a private folder, and the user's own settings at its
+/// subfolder "usuario", so tests never touch /etc/xdg nor the settings of whoever runs them.
 /// Call before anything reads settings.
 void aislarAjustes(const QString &carpeta);
 

@@ -60,10 +60,14 @@ private slots:
     void init();
     void cleanup();
     void cadenasJson();
+    void secretosOcultos_data();
+    void secretosOcultos();
     void conversacion();
     void fallos_data();
     void fallos();
     void certificadoDeOtraAutoridad();
+    void raicesConfiables_data();
+    void raicesConfiables();
     void redirecciones_data();
     void redirecciones();
     void respuestaLenta();
@@ -200,6 +204,33 @@ void TstChat::cadenasJson()
 {
     QCOMPARE(soporte::cadenaJson(u"a\"b\\c\r\nd\te\u0001ñ/"_s),
              QByteArray("a\\\"b\\\\c\\r\\nd\\te\\u0001\xc3\xb1/"));
+}
+
+void TstChat::secretosOcultos_data()
+{
+    QTest::addColumn<QByteArray>("cuerpo");
+    QTest::addColumn<QByteArray>("registro");
+    QTest::newRow("sin blancos") << QByteArray(R"({"ok":true,"token":"abc","n":1})")
+                                 << QByteArray(R"({"ok":true,"token":"***","n":1})");
+    QTest::newRow("blancos alrededor de los dos puntos")
+        << QByteArray(R"({"ok": true, "token" : "abc", "n": 1})")
+        << QByteArray(R"({"ok": true, "token" : "***", "n": 1})");
+    QTest::newRow("tabulador y saltos de linea")
+        << QByteArray("{\"token\"\t:\r\n \"abc\"}") << QByteArray("{\"token\"\t:\r\n \"***\"}");
+    QTest::newRow("comilla escapada en la clave")
+        << QByteArray(R"({ "user":"ADMIN","password":"cl\"a\\ve" })")
+        << QByteArray(R"({ "user":"ADMIN","password":"***" })");
+    QTest::newRow("dos veces y sin cierre") << QByteArray(R"({"token":"a"},{"password" :"b)")
+                                            << QByteArray(R"({"token":"***"},{"password" :"***)");
+    // A value that merely reads "token" is no member: nothing to hide.
+    QTest::newRow("la palabra como valor") << QByteArray(R"({"text":"token","tipo":"token" })")
+                                           << QByteArray(R"({"text":"token","tipo":"token" })");
+}
+
+void TstChat::secretosOcultos()
+{
+    QFETCH(QByteArray, cuerpo);
+    QTEST(soporte::ocultarSecretos(cuerpo), "registro");
 }
 
 void TstChat::conversacion()
@@ -369,6 +400,68 @@ void TstChat::certificadoDeOtraAutoridad()
     // Without a token the question is only echoed.
     QTRY_COMPARE(historia(w).last(), u"una"_s);
     QCOMPARE(m_ajeno->recibidas.size(), 0);
+}
+
+void TstChat::raicesConfiables_data()
+{
+    QTest::addColumn<int>("modoArchivo");
+    QTest::addColumn<int>("modoCarpeta");
+    QTest::addColumn<QString>("motivo"); // empty: the bundle is used
+    QTest::newRow("solo su dueño lo escribe") << 0644 << 0700 << QString();
+    QTest::newRow("todos escriben el archivo")
+        << 0666 << 0700 << u"lo pueden modificar todos los usuarios (permisos 0666)"_s;
+    QTest::newRow("el grupo escribe la carpeta")
+        << 0644 << 0770 << u"lo pueden modificar los usuarios de su grupo (permisos 0770)"_s;
+}
+
+void TstChat::raicesConfiables()
+{
+    QFETCH(int, modoArchivo);
+    QFETCH(int, modoCarpeta);
+    QFETCH(QString, motivo);
+    // Our test authority is the only root that trusts the service: a bundle that is not
+    // used leaves the system's roots, which do not.
+    QTemporaryDir tmp;
+    const QString carpeta = tmp.filePath(u"inst"_s);
+    const QString raices = QDir(carpeta).filePath(u"RootCaCertsBundle.pem"_s);
+    QVERIFY(QDir().mkpath(carpeta));
+    QVERIFY(QFile::copy(QDir(m_bases->carpeta()).filePath(u"RootCaCertsBundle.pem"_s), raices));
+    const auto permisos = [](int modo) {
+        QFile::Permissions p;
+        const std::pair<int, QFile::Permission> bits[] = {{0400, QFile::ReadOwner},
+                                                          {0200, QFile::WriteOwner},
+                                                          {0100, QFile::ExeOwner},
+                                                          {0040, QFile::ReadGroup},
+                                                          {0020, QFile::WriteGroup},
+                                                          {0010, QFile::ExeGroup},
+                                                          {0004, QFile::ReadOther},
+                                                          {0002, QFile::WriteOther},
+                                                          {0001, QFile::ExeOther}};
+        for (const auto &[bit, permiso] : bits)
+            if (modo & bit)
+                p |= permiso;
+        return p;
+    };
+    QVERIFY(QFile::setPermissions(raices, permisos(modoArchivo)));
+    QVERIFY(QFile::setPermissions(carpeta, permisos(modoCarpeta)));
+    soporte::PeticionChat p;
+    p.setArchivoRaices(raices);
+    std::optional<soporte::Respuesta> r;
+    connect(
+        &p, &soporte::PeticionChat::terminada, this, [&](const soporte::Respuesta &x) { r = x; });
+    QVERIFY(p.enviar(soporte::servicio::url(m_servicio->url(), soporte::kRutaLogin), "{}"));
+    QTRY_VERIFY_WITH_TIMEOUT(r.has_value(), 10000);
+    if (motivo.isEmpty()) {
+        QCOMPARE(r->estado, 200);
+        QVERIFY(!r->eventos.contains(u"No se usa"_s));
+        return;
+    }
+    QCOMPARE(r->estado, 0);
+    const QString aviso = u"No se usa el archivo de certificados raíz %1: "_s.arg(raices);
+    QVERIFY2(r->eventos.contains(aviso) && r->eventos.contains(motivo) &&
+                 r->eventos.contains(u"Se usan los certificados raíz del sistema."_s),
+             qPrintable(r->eventos));
+    QVERIFY(r->eventos.contains(u"\r\nTLS: "_s));
 }
 
 void TstChat::redirecciones_data()

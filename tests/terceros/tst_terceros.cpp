@@ -8,8 +8,20 @@
 
 #include <QTest>
 
+#include <functional>
+#include <map>
+
 using namespace Qt::StringLiterals;
 using Tipo = prueba::Grabadora::Tipo;
+
+namespace {
+
+// Longer than a NIT, than the widest parameter, and than any.
+const QString kLargo21 = QString(21, u'9');
+const QString kLargo51 = QString(51, u'9');
+const QString kLargo300 = QString(300, u'9');
+
+} // namespace
 
 class TstTerceros : public QObject
 {
@@ -29,6 +41,8 @@ private slots:
     void preciosProveedor_data();
     void preciosProveedor();
     void carteraVencida();
+    void nitLargo_data();
+    void nitLargo();
 
 private:
     std::unique_ptr<prueba::Bases> m_bases;
@@ -221,6 +235,8 @@ void TstTerceros::clientes_data()
     QTest::newRow("bloqueado") << u"801"_s << u"Cliente B"_s << Tfdmter::kInactivo;
     QTest::newRow("inactivo") << u"802"_s << Tfdmter::kInactivo << Tfdmter::kInactivo;
     QTest::newRow("no es cliente") << u"900"_s << QString() << QString();
+    QTest::newRow("mas largo que un nit") << kLargo21 << QString() << QString();
+    QTest::newRow("mas largo que cualquier parametro") << kLargo300 << QString() << QString();
 }
 
 void TstTerceros::clientes()
@@ -322,6 +338,8 @@ void TstTerceros::preciosProveedor_data()
         << a << u << QDate(2025, 12, 31) << u"20"_s << 0 << u"0"_s << u"0"_s;
     QTest::newRow("sin artículo") << QString() << u << QDate(2026, 7, 1) << u"20"_s << 0 << u"0"_s
                                   << u"0"_s;
+    QTest::newRow("artículo más largo que un parámetro")
+        << QString(51, u'A') << u << QDate(2026, 7, 1) << u"20"_s << 0 << u"0"_s << u"0"_s;
 }
 
 void TstTerceros::preciosProveedor()
@@ -360,6 +378,113 @@ void TstTerceros::carteraVencida()
     QCOMPARE(Dinero::deValor(db.valor(total, {QDate(2026, 12, 21), 0})), Dinero::unidades(900));
     QCOMPARE(Dinero::deValor(db.valor(total, {QDate(2026, 12, 21), 5})), Dinero::unidades(600));
     QCOMPARE(Dinero::deValor(db.valor(total, {QDate(2026, 12, 1), 30})), Dinero());
+}
+
+namespace {
+
+using Consulta = std::function<QString(Tfdm &, Tfdmter &, const QString &)>;
+
+/// The public look-ups of a NIT, each giving what it answered as text.
+const std::map<QString, Consulta> &consultasDeNit()
+{
+    const auto texto = [](QString (Tfdmter::*f)(const QString &)) {
+        return [f](Tfdm &, Tfdmter &t, const QString &nit) { return (t.*f)(nit); };
+    };
+    const auto monto = [](Dinero (Tfdmter::*f)(const QString &)) {
+        return [f](Tfdm &, Tfdmter &t, const QString &nit) { return (t.*f)(nit).texto(); };
+    };
+    const auto si = [](bool (Tfdmter::*f)(const QString &)) {
+        return [f](Tfdm &, Tfdmter &t, const QString &nit) { return QString::number((t.*f)(nit)); };
+    };
+    static const std::map<QString, Consulta> mapa{
+        {u"existe_nit"_s, si(&Tfdmter::existe_nit)},
+        {u"nom_tercero"_s, texto(&Tfdmter::nom_tercero)},
+        {u"nombre_proveedor"_s, texto(&Tfdmter::nombre_proveedor)},
+        {u"valide_proveedor"_s, texto(&Tfdmter::valide_proveedor)},
+        {u"valide_proveedor_ret"_s,
+         [](Tfdm &, Tfdmter &t, const QString &nit) {
+             QString a = u"?"_s, b = u"?"_s, c = u"?"_s, d = u"?"_s, e = u"?"_s;
+             datos::CampoTexto ca(a), cb(b), cc(c), cd(d), ce(e);
+             return QStringList{t.valide_proveedor_ret(nit, ca, cb, cc, cd, ce), a, b, c, d, e}
+                 .join(u',');
+         }},
+        {u"valide_retenciones"_s,
+         [](Tfdm &, Tfdmter &t, const QString &nit) {
+             QString a = u"?"_s, b = u"?"_s, c = u"?"_s, d = u"?"_s;
+             datos::CampoTexto ca(a), cb(b), cc(c), cd(d);
+             return QStringList{t.valide_retenciones(nit, ca, cb, cc, cd), a, b, c, d}.join(u',');
+         }},
+        {u"base_rtfte"_s, monto(&Tfdmter::base_rtfte)},
+        {u"base_rtica"_s, monto(&Tfdmter::base_rtica)},
+        {u"precio_proveedor"_s,
+         [](Tfdm &, Tfdmter &t, const QString &nit) {
+             const QDate dia(2026, 7, 1);
+             const Dinero uno = Dinero::unidades(1);
+             return t.precio_proveedor(u"ACE"_s, nit, u"UND"_s, dia, uno, 0).texto() + u',' +
+                    t.precio_proveedor_escala(u"ACE"_s, nit, u"UND"_s, dia, uno, 0).texto();
+         }},
+        {u"nombre_cliente"_s, texto(&Tfdmter::nombre_cliente)},
+        {u"valide_solocliente"_s, texto(&Tfdmter::valide_solocliente)},
+        {u"base_rtfte_cli"_s, monto(&Tfdmter::base_rtfte_cli)},
+        {u"descuento_max"_s, monto(&Tfdmter::descuento_max)},
+        {u"cupo_credito"_s, monto(&Tfdmter::cupo_credito)},
+        {u"cobrador_cliente"_s,
+         [](Tfdm &, Tfdmter &t, const QString &nit) {
+             return QString::number(t.cobrador_cliente(nit));
+         }},
+        {u"cartera_vencida_cliente"_s,
+         [](Tfdm &, Tfdmter &t, const QString &nit) {
+             return t.cartera_vencida_cliente(nit, QDate(2026, 12, 21)).texto();
+         }},
+        {u"valide_clientCartera"_s,
+         [](Tfdm &, Tfdmter &t, const QString &nit) {
+             QString a = u"?"_s;
+             datos::CampoTexto ca(a);
+             return t.valide_clientCartera(nit, ca) + u',' + a;
+         }},
+        {u"valide_retenCartera"_s,
+         [](Tfdm &, Tfdmter &t, const QString &nit) {
+             QString a = u"?"_s, b = u"?"_s, c = u"?"_s, d = u"?"_s, e = u"?"_s;
+             datos::CampoTexto ca(a), cb(b), cc(c), cd(d), ce(e);
+             return QStringList{t.valide_retenCartera(nit, ca, cb, cc, cd, ce), a, b, c, d, e}.join(
+                 u',');
+         }},
+        {u"nombre_empleado"_s, texto(&Tfdmter::nombre_empleado)},
+        {u"valide_tercero"_s, si(&Tfdmter::valide_tercero)},
+        {u"valide_conductor"_s, si(&Tfdmter::valide_conductor)},
+        {u"nombre_conductor"_s, texto(&Tfdmter::nombre_conductor)},
+        {u"crm existe_nit"_s,
+         [](Tfdm &dm, Tfdmter &, const QString &nit) {
+             return QString::number(Tfdmcrm(dm).existe_nit(nit));
+         }},
+    };
+    return mapa;
+}
+
+} // namespace
+
+void TstTerceros::nitLargo_data()
+{
+    QTest::addColumn<QString>("consulta");
+    for (const auto &[nombre, consulta] : consultasDeNit())
+        QTest::newRow(qPrintable(nombre)) << nombre;
+}
+
+void TstTerceros::nitLargo()
+{
+    QFETCH(QString, consulta);
+    const Consulta &c = consultasDeNit().at(consulta);
+    // The answer and what was shown, for one NIT.
+    const auto respuesta = [&](const QString &nit) {
+        m_g.limpiar();
+        QStringList r{c(*m_dm, *m_ter, nit)};
+        r << m_g.textos();
+        return r.join(u'\n').replace(nit, u"<nit>"_s);
+    };
+    const QString desconocido = respuesta(u"999"_s);
+    // Each answered as an unknown NIT is, never with the server's truncation error.
+    for (const QString &largo : {kLargo21, kLargo51, kLargo300})
+        QCOMPARE(respuesta(largo), desconocido);
 }
 
 QTEST_GUILESS_MAIN(TstTerceros)
