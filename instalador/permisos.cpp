@@ -126,13 +126,14 @@ Regla reglaDe(const QString &relacion, bool general)
     };
     if (relacion == QLatin1String("USUARIO"))
         // A company's users carry their mail password: others read them through
-        // USUARIO_PUBLICO. In the general database each user notes his own connection day
-        // (FECCON, granted by column).
-        return general ? Regla{"S", "SIUD"} : Regla{"", "SIUD"}; // an UPDATE ... WHERE reads too
+        // USUARIO_PUBLICO, and the role reads the table because an UPDATE ... WHERE needs
+        // SELECT. In the general database each user notes his own connection day (FECCON,
+        // granted by column).
+        return general ? Regla{"S", "SIUD"} : Regla{"", "SIUD"};
     return reglas.value(relacion, Regla{"SIUD", ""});
 }
 
-/// Column grants to PUBLIC beyond the table grants: "TABLE.COLUMN" -> privilege.
+/// Columns PUBLIC may UPDATE beyond its table grants, as (table, column).
 QList<QPair<QString, QString>> columnasPublicas(bool general)
 {
     if (general)
