@@ -3,6 +3,8 @@
 set -euo pipefail
 raiz=$(cd "$(dirname "$0")/.." && pwd)
 build=${INVENTARIO_BUILD:-$raiz/build}
+# shellcheck source=cache.sh
+source "$raiz/scripts/cache.sh"
 # INVENTARIO_WERROR=ON: warnings are errors; INVENTARIO_SANITIZAR=ON: AddressSanitizer and
 # UndefinedBehaviorSanitizer (use another build folder for it).
 cmake -S "$raiz" -B "$build" -DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE:-RelWithDebInfo} \

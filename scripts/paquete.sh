@@ -7,6 +7,8 @@ raiz=$(cd "$(dirname "$0")/.." && pwd)
 build=${INVENTARIO_BUILD_PAQUETE:-$raiz/build-paquete}
 destino=${INVENTARIO_PAQUETE:-$raiz/paquete}
 bash "$raiz/scripts/setup.sh" --paquete
+# shellcheck source=cache.sh
+source "$raiz/scripts/cache.sh"
 cmake -S "$raiz" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
   -DINVENTARIO_BENCH=OFF -DINVENTARIO_WERROR=${INVENTARIO_WERROR:-OFF} >/dev/null
 cmake --build "$build" -j"$(nproc)"

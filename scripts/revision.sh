@@ -29,16 +29,38 @@ fi
 
 salida=$(mktemp -d)
 trap 'rm -rf "$salida"' EXIT
-export build salida
-# One output file per source; a failed run leaves a .fallo beside it.
+# A file found clean is not checked again while nothing clang-tidy would see has changed:
+# its key hashes the checks, clang-tidy's version, the file's compile command and the file
+# as the preprocessor expands it with comments (every header it includes, NOLINTs kept),
+# with this clone's folder taken out so that another clone of the same tree hits it.
+# INVENTARIO_REVISION_CACHE=off checks everything.
+cache=${INVENTARIO_REVISION_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/inventario-revision}
+[[ $cache == off ]] || mkdir -p "$cache"
+base=$( (clang-tidy --version; cat .clang-tidy) | sha256sum | cut -d' ' -f1)
+export build salida cache base raiz
+# One output file per source; a failed run leaves a .fallo beside it, a cache hit a .cache.
 # shellcheck disable=SC2016 # expanded by the inner bash
 printf '%s\0' "${archivos[@]}" | xargs -0 -n1 -P"$(nproc)" bash -c '
   f=$salida/${1//\//_}
-  clang-tidy -p "$build" --quiet "$1" >"$f.txt" 2>&1 || touch "$f.fallo"' _
+  clave=""
+  if [[ $cache != off ]]; then
+    orden=$(jq -r --arg a "$raiz/$1" ".[] | select(.file == \$a) | .command" "$build/compile_commands.json" | head -n1)
+    # The same command, preprocessing only, to standard output.
+    pre=$(sed -E "s/ -o [^ ]+ / /; s/ -c / /" <<<"$orden")
+    clave=$( { echo "$base"; echo "${orden//$raiz/@}";
+      (cd "$build" && eval "$pre -E -P -C -o -") 2>&1 | sed "s|$raiz|@|g"; } | sha256sum | cut -d" " -f1)
+    if [[ -e $cache/$clave ]]; then touch "$f.cache"; exit 0; fi
+  fi
+  if clang-tidy -p "$build" --quiet "$1" >"$f.txt" 2>&1; then
+    [[ -z $clave ]] || touch "$cache/$clave"
+  else
+    touch "$f.fallo"
+  fi' _
+aciertos=$(find "$salida" -name '*.cache' | wc -l)
 
 mapfile -t fallidos < <(find "$salida" -name '*.fallo' | sort)
 if ((${#fallidos[@]} == 0)); then
-  echo "revision: ${#archivos[@]} archivos sin hallazgos"
+  echo "revision: ${#archivos[@]} archivos sin hallazgos ($aciertos ya revisados sin cambios)"
   exit 0
 fi
 

@@ -6,10 +6,10 @@
 #   scripts/setup.sh --paquete  also what building and checking the Debian package uses
 set -euo pipefail
 
-paquetes=(cmake g++ make qt6-base-dev qt6-multimedia-dev qt6-translations-l10n libqt6sql6-ibase firebird3.0-server-core
+paquetes=(cmake g++ make ccache qt6-base-dev qt6-multimedia-dev qt6-translations-l10n libqt6sql6-ibase firebird3.0-server-core
   firebird3.0-utils firebird-dev xvfb xauth)
 [[ ${1:-} == --pruebas ]] && paquetes+=(firebird3.0-server libreoffice-calc-nogui poppler-utils clang-format
-  clang-tidy openssl pulseaudio)
+  clang-tidy jq openssl pulseaudio)
 [[ ${1:-} == --paquete ]] && paquetes+=(dpkg-dev lintian)
 
 faltan=()
