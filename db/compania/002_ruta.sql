@@ -36,51 +36,13 @@ CREATE TABLE UNIDAD_RUTA (
 -- Raised with the refusal's own text (which names the unit).
 CREATE EXCEPTION RUTA_UNIDAD 'El movimiento no sigue la ruta de la unidad.';
 
-SET TERM ^ ;
+INPUT 'rutinas/RUTA_BLOQUEE.sql';
 
--- Takes the lock of a unit's row, creating the row when the unit has none yet,
--- and answers its state. Two first movements of a unit at the same moment both
--- try to create the row: the second waits on the key until the first commits,
--- then finds the row and locks it. In a read-committed transaction that waits,
--- the lock waits for a concurrent owner and then locks the committed version.
-CREATE OR ALTER PROCEDURE RUTA_BLOQUEE (CODIGO VARCHAR(50))
-RETURNS (MAXIMO INTEGER, SALIDA INTEGER)
-AS
-DECLARE VARIABLE HAY SMALLINT = 0;
-DECLARE VARIABLE INTENTOS SMALLINT = 0;
-BEGIN
-    WHILE (HAY = 0) DO
-    BEGIN
-        INTENTOS = INTENTOS + 1;
-        IF (INTENTOS > 10) THEN
-            EXCEPTION RUTA_UNIDAD 'El código ' || CODIGO
-                || ' está siendo registrado en otra estación; intente de nuevo.';
-        BEGIN
-            MAXIMO = NULL;
-            SALIDA = NULL;
-            SELECT 1, URUT_MAXIMO, URUT_SALIDA FROM UNIDAD_RUTA
-             WHERE MVIN_CODIGO = :CODIGO
-              WITH LOCK
-              INTO :HAY, :MAXIMO, :SALIDA;
-            IF (HAY = 0) THEN
-            BEGIN
-                INSERT INTO UNIDAD_RUTA (MVIN_CODIGO) VALUES (:CODIGO);
-                HAY = 1;
-            END
-            -- Another station created or changed the row first: read it again.
-            WHEN GDSCODE UNIQUE_KEY_VIOLATION, GDSCODE NO_DUP, GDSCODE UPDATE_CONFLICT DO
-                HAY = 0;
-            -- Waiting would never end (each transaction holds what the other waits
-            -- for) or was cut short: this store is refused, the other one goes on.
-            WHEN GDSCODE DEADLOCK, GDSCODE LOCK_CONFLICT, GDSCODE LOCK_TIMEOUT DO
-                EXCEPTION RUTA_UNIDAD 'El código ' || CODIGO
-                    || ' está siendo registrado en otra estación; intente de nuevo.';
-        END
-    END
-END^
+SET TERM ^ ;
 
 -- Recomputes a unit's row from the movements it has left (after a delete or an
 -- update of a movement); the row goes when no movement is left.
+-- This version's body, replaced later: the current one is rutinas/RUTA_RECALCULE.sql.
 CREATE OR ALTER PROCEDURE RUTA_RECALCULE (CODIGO VARCHAR(50))
 AS
 DECLARE VARIABLE MAXIMO INTEGER;
@@ -104,6 +66,7 @@ END^
 -- The route check of a new movement. Runs after the other before-insert
 -- triggers, which may fill in columns. A movement without unit code or with an
 -- unknown point is left to the table's own constraints.
+-- This version's body, replaced later: the current one is rutinas/MOVIMIENTO_INVENTARIO_RUTA.sql.
 CREATE OR ALTER TRIGGER MOVIMIENTO_INVENTARIO_RUTA FOR MOVIMIENTO_INVENTARIO
 ACTIVE BEFORE INSERT POSITION 100
 AS
@@ -176,19 +139,16 @@ BEGIN
            URUT_SALIDA = IIF(NEW.MVIN_ENTRADA = 'S' OR URUT_SALIDA >= :P, URUT_SALIDA, :P)
      WHERE MVIN_CODIGO = :C;
 END^
+SET TERM ; ^
 
--- A deleted movement (the movements browser deletes single ones) leaves the
--- unit's row to be recomputed from the movements that remain.
-CREATE OR ALTER TRIGGER MOVIMIENTO_INVENTARIO_RUTA_BD FOR MOVIMIENTO_INVENTARIO
-ACTIVE AFTER DELETE POSITION 100
-AS
-BEGIN
-    EXECUTE PROCEDURE RUTA_RECALCULE (OLD.MVIN_CODIGO);
-END^
+INPUT 'rutinas/MOVIMIENTO_INVENTARIO_RUTA_BD.sql';
+
+SET TERM ^ ;
 
 -- An update that moves a movement to another unit, point or direction (also
 -- when a point's code changes and cascades here) recomputes both units' rows.
 -- Updates are not checked against the route.
+-- This version's body, replaced later: the current one is rutinas/MOVIMIENTO_INVENTARIO_RUTA_BU.sql.
 CREATE OR ALTER TRIGGER MOVIMIENTO_INVENTARIO_RUTA_BU FOR MOVIMIENTO_INVENTARIO
 ACTIVE AFTER UPDATE POSITION 100
 AS

@@ -19,6 +19,7 @@
 
 SET TERM ^ ;
 
+-- This version's body, replaced later: the current one is rutinas/RUTA_RECHAZO.sql.
 CREATE OR ALTER PROCEDURE RUTA_RECHAZO (
     CODIGO VARCHAR(50), PUNTO INTEGER, ENTRADA CHAR(1), DEVOLUCION SMALLINT)
 RETURNS (MENSAJE VARCHAR(250))
@@ -84,6 +85,7 @@ BEGIN
 END^
 
 -- The store of a movement: the unit's lock, the rule, the unit's new state.
+-- This version's body, replaced later: the current one is rutinas/MOVIMIENTO_INVENTARIO_RUTA.sql.
 CREATE OR ALTER TRIGGER MOVIMIENTO_INVENTARIO_RUTA FOR MOVIMIENTO_INVENTARIO
 ACTIVE BEFORE INSERT POSITION 100
 AS

@@ -4,12 +4,17 @@
 
 #include "base/bd/creacion.h"
 #include "base/bd/errorbd.h"
+#include "base/bd/guionsql.h"
 #include "base/errores/manejoerrores.h"
 #include "db/guiones.h"
 #include "instalador/esquema.h"
 #include "instalador/permisos.h"
 #include "prueba/entornoprueba.h"
 
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -43,6 +48,32 @@ int contar(bd::Conexion &db, const QString &sql)
     return db.valor(sql).toInt();
 }
 
+/// Text with every run of blanks made one space, to compare a body as stored with its file.
+QString compacto(const QString &t)
+{
+    return t.simplified();
+}
+
+/// The routine a statement defines (its name), or empty for any other statement.
+QString rutinaDefinida(QString sentencia)
+{
+    // Past the comments that lead the statement.
+    for (;;) {
+        sentencia = sentencia.trimmed();
+        if (sentencia.startsWith(u"--"_s))
+            sentencia = sentencia.section(u'\n', 1);
+        else if (sentencia.startsWith(u"/*"_s))
+            sentencia = sentencia.section(u"*/"_s, 1);
+        else
+            break;
+    }
+    static const QRegularExpression re(u"^(?:CREATE\\s+OR\\s+ALTER|RECREATE|CREATE|ALTER)\\s+"
+                                       "(?:PROCEDURE|FUNCTION|TRIGGER)\\s+\"?(\\w+)"_s,
+                                       QRegularExpression::CaseInsensitiveOption);
+    const auto m = re.match(sentencia);
+    return m.hasMatch() ? m.captured(1).toUpper() : QString();
+}
+
 } // namespace
 
 class TstEsquema : public QObject
@@ -57,6 +88,8 @@ private slots:
     void numeroRepetido();
     void actualizarConNumerosRepetidos();
     void enServidor();
+    void cadaRutinaEnUnArchivo_data();
+    void cadaRutinaEnUnArchivo();
     void permisosDeLosUsuarios();
     void faltaUnPermiso();
 };
@@ -357,6 +390,73 @@ void TstEsquema::enServidor()
     }
     bd::eliminarBaseDatos(ruta, usuario, clave);
     QVERIFY(!bd::existeBaseDatos(ruta, usuario, clave));
+}
+
+void TstEsquema::cadaRutinaEnUnArchivo_data()
+{
+    QTest::addColumn<QString>("base");
+    QTest::newRow("compania") << u"compania"_s;
+    QTest::newRow("general") << u"general"_s;
+}
+
+void TstEsquema::cadaRutinaEnUnArchivo()
+{
+    // Each procedure, function and trigger has its current body in rutinas/NAME.sql and
+    // nowhere else: that file defines it alone, and once a version has applied it no
+    // version script defines the routine again. A version script keeps only a body that a
+    // later application of the routine file replaces.
+    QFETCH(QString, base);
+    QSet<QString> aplicadas;             // routines whose file has run so far
+    QMap<QString, QString> reemplazadas; // routine -> version script with an older body
+    for (const db::Guion &g : db::esquema(base)) {
+        const QList<bd::SentenciaGuion> sentencias = bd::dividirGuion(g.texto);
+        if (g.nombre.startsWith(u"rutinas/"_s)) {
+            const QString propia = g.nombre.mid(8).chopped(4);
+            QCOMPARE(sentencias.size(), 1);
+            QCOMPARE(rutinaDefinida(sentencias.first().texto), propia);
+            aplicadas.insert(propia);
+            continue;
+        }
+        for (const bd::SentenciaGuion &s : sentencias) {
+            QVERIFY2(!s.texto.startsWith(u"INPUT"_s, Qt::CaseInsensitive),
+                     qPrintable(g.nombre + u": no such routine file: "_s + s.texto));
+            const QString rutina = rutinaDefinida(s.texto);
+            if (rutina.isEmpty())
+                continue;
+            QVERIFY2(!aplicadas.contains(rutina),
+                     qPrintable(g.nombre + u" defines "_s + rutina + u" after its file ran"_s));
+            reemplazadas.insert(rutina, g.nombre);
+        }
+    }
+    for (auto it = reemplazadas.cbegin(); it != reemplazadas.cend(); ++it)
+        QVERIFY2(aplicadas.contains(it.key()),
+                 qPrintable(it.value() + u" defines "_s + it.key() + u", which has no file"_s));
+
+    // A new database holds exactly the routines of the files, with the files' bodies.
+    prueba::Bases bases;
+    bd::Conexion db;
+    db.conectar(prueba::Bases::duenio(base == u"general"_s ? bases.general() : bases.compania()));
+    const QList<QVariantList> rutinas =
+        db.filas(u"SELECT RDB$PROCEDURE_NAME, RDB$PROCEDURE_SOURCE FROM RDB$PROCEDURES "
+                 "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
+                 "UNION ALL SELECT RDB$FUNCTION_NAME, RDB$FUNCTION_SOURCE FROM RDB$FUNCTIONS "
+                 "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
+                 "UNION ALL SELECT RDB$TRIGGER_NAME, RDB$TRIGGER_SOURCE FROM RDB$TRIGGERS "
+                 "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"_s);
+    QSet<QString> enLaBase;
+    for (const QVariantList &r : rutinas) {
+        const QString nombre = r.at(0).toString().trimmed();
+        enLaBase.insert(nombre);
+        QFile archivo(u":/db/%1/rutinas/%2.sql"_s.arg(base, nombre));
+        QVERIFY2(archivo.open(QIODevice::ReadOnly), qPrintable(nombre + u" has no file"_s));
+        const QString texto = QString::fromUtf8(archivo.readAll());
+        QVERIFY2(compacto(texto).contains(compacto(r.at(1).toString())),
+                 qPrintable(nombre + u": the body stored is not its file's"_s));
+    }
+    QCOMPARE(aplicadas, enLaBase);
+    const QStringList archivos =
+        QDir(u":/db/%1/rutinas"_s.arg(base)).entryList({u"*.sql"_s}, QDir::Files);
+    QCOMPARE(archivos.size(), enLaBase.size());
 }
 
 void TstEsquema::permisosDeLosUsuarios()

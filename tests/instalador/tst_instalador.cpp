@@ -87,6 +87,91 @@ QByteArray leerArchivo(const QString &ruta)
 
 /// Replays the route rules of the scanning windows over every stored movement, in time
 /// order, and returns the first violation (empty when the history obeys them).
+/// What a database's schema is made of, one line per object or grant, sorted: tables and
+/// views with their columns, keys and indexes, procedures, functions and triggers with their
+/// bodies, exceptions, sequences, roles and every privilege. Two databases with the same
+/// lines have the same schema.
+QStringList huellaEsquema(bd::Conexion &db)
+{
+    const auto campo = [](const QVariant &v) { return v.toString().simplified(); };
+    QStringList l;
+    const auto agregar = [&](const QString &tipo, const QString &sql) {
+        for (const QVariantList &f : db.filas(sql)) {
+            QStringList partes{tipo};
+            for (const QVariant &v : f)
+                partes << campo(v);
+            l << partes.join(u" | "_s);
+        }
+    };
+    agregar(u"relation"_s,
+            u"SELECT RDB$RELATION_NAME, RDB$VIEW_SOURCE FROM RDB$RELATIONS "
+            "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"_s);
+    agregar(
+        u"column"_s,
+        u"SELECT R.RDB$RELATION_NAME, R.RDB$FIELD_NAME, R.RDB$FIELD_POSITION, F.RDB$FIELD_TYPE, "
+        "F.RDB$FIELD_SUB_TYPE, F.RDB$FIELD_LENGTH, F.RDB$FIELD_SCALE, F.RDB$CHARACTER_LENGTH, "
+        "F.RDB$CHARACTER_SET_ID, R.RDB$NULL_FLAG, R.RDB$DEFAULT_SOURCE "
+        "FROM RDB$RELATION_FIELDS R JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = R.RDB$FIELD_SOURCE "
+        "WHERE COALESCE(R.RDB$SYSTEM_FLAG, 0) = 0"_s);
+    agregar(u"constraint"_s,
+            u"SELECT C.RDB$RELATION_NAME, C.RDB$CONSTRAINT_NAME, C.RDB$CONSTRAINT_TYPE, "
+            "C.RDB$INDEX_NAME, F.RDB$UPDATE_RULE, F.RDB$DELETE_RULE "
+            "FROM RDB$RELATION_CONSTRAINTS C LEFT JOIN RDB$REF_CONSTRAINTS F "
+            "ON F.RDB$CONSTRAINT_NAME = C.RDB$CONSTRAINT_NAME "
+            "WHERE C.RDB$CONSTRAINT_TYPE <> 'NOT NULL'"_s);
+    agregar(u"index"_s,
+            u"SELECT I.RDB$RELATION_NAME, I.RDB$INDEX_NAME, I.RDB$UNIQUE_FLAG, I.RDB$INDEX_TYPE, "
+            "I.RDB$INDEX_INACTIVE, I.RDB$FOREIGN_KEY, "
+            "(SELECT LIST(TRIM(S.RDB$FIELD_NAME), ',') FROM (SELECT RDB$FIELD_NAME FROM "
+            "RDB$INDEX_SEGMENTS WHERE RDB$INDEX_NAME = I.RDB$INDEX_NAME "
+            "ORDER BY RDB$FIELD_POSITION) S) "
+            "FROM RDB$INDICES I WHERE COALESCE(I.RDB$SYSTEM_FLAG, 0) = 0"_s);
+    agregar(u"procedure"_s,
+            u"SELECT RDB$PROCEDURE_NAME, RDB$PROCEDURE_SOURCE FROM RDB$PROCEDURES "
+            "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"_s);
+    agregar(u"parameter"_s,
+            u"SELECT P.RDB$PROCEDURE_NAME, P.RDB$PARAMETER_NAME, P.RDB$PARAMETER_TYPE, "
+            "P.RDB$PARAMETER_NUMBER, F.RDB$FIELD_TYPE, F.RDB$FIELD_LENGTH, F.RDB$FIELD_SCALE "
+            "FROM RDB$PROCEDURE_PARAMETERS P JOIN RDB$FIELDS F "
+            "ON F.RDB$FIELD_NAME = P.RDB$FIELD_SOURCE WHERE COALESCE(P.RDB$SYSTEM_FLAG, 0) = 0"_s);
+    agregar(u"function"_s,
+            u"SELECT RDB$FUNCTION_NAME, RDB$FUNCTION_SOURCE FROM RDB$FUNCTIONS "
+            "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"_s);
+    agregar(u"trigger"_s,
+            u"SELECT RDB$TRIGGER_NAME, RDB$RELATION_NAME, RDB$TRIGGER_TYPE, RDB$TRIGGER_SEQUENCE, "
+            "RDB$TRIGGER_INACTIVE, RDB$TRIGGER_SOURCE FROM RDB$TRIGGERS "
+            "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"_s);
+    agregar(u"exception"_s,
+            u"SELECT RDB$EXCEPTION_NAME, RDB$MESSAGE FROM RDB$EXCEPTIONS "
+            "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"_s);
+    agregar(
+        u"sequence"_s,
+        u"SELECT RDB$GENERATOR_NAME FROM RDB$GENERATORS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"_s);
+    agregar(u"role"_s,
+            u"SELECT RDB$ROLE_NAME FROM RDB$ROLES WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"_s);
+    agregar(u"grant"_s,
+            u"SELECT RDB$USER, RDB$USER_TYPE, RDB$PRIVILEGE, RDB$GRANT_OPTION, RDB$RELATION_NAME, "
+            "RDB$FIELD_NAME, RDB$OBJECT_TYPE FROM RDB$USER_PRIVILEGES "
+            "WHERE RDB$RELATION_NAME NOT STARTING WITH 'RDB$' "
+            "AND RDB$RELATION_NAME NOT STARTING WITH 'MON$' "
+            "AND RDB$RELATION_NAME NOT STARTING WITH 'SEC$'"_s);
+    l.sort();
+    return l;
+}
+
+/// The lines of `a` that `b` lacks, marked "-", and those of `b` that `a` lacks, "+".
+QStringList diferencias(const QStringList &a, const QStringList &b)
+{
+    QStringList d;
+    for (const QString &x : a)
+        if (!b.contains(x))
+            d << u"- "_s + x;
+    for (const QString &x : b)
+        if (!a.contains(x))
+            d << u"+ "_s + x;
+    return d;
+}
+
 QString violacionRuta(bd::Conexion &db)
 {
     QHash<int, int> orden;
@@ -360,11 +445,17 @@ void TstInstalador::actualizaCadaVersion_data()
 
 void TstInstalador::actualizaCadaVersion()
 {
-    // An installation made by an earlier program, upgraded by this one: its operators scan
-    // with their own users, as on the first day.
+    // An installation made by an earlier program, upgraded by this one: it ends with the
+    // schema of a new installation, every routine with its current body, and its operators
+    // scan with their own users, as on the first day.
     QFETCH(int, version);
     prueba::Bases bases;
     const QString ruta = bases.vacia();
+    static const QStringList nueva = [&bases] {
+        bd::Conexion duenio;
+        duenio.conectar(prueba::Bases::duenio(bases.compania()));
+        return huellaEsquema(duenio);
+    }();
     {
         // The installer's own steps, as the owner.
         bd::Conexion duenio;
@@ -376,6 +467,8 @@ void TstInstalador::actualizaCadaVersion()
         QCOMPARE(instalador::permisosFaltantes(duenio), QStringList());
         // Its people: the administrator with the role, each operator with his rights.
         prueba::personas::registrar(duenio);
+        const QStringList d = diferencias(nueva, huellaEsquema(duenio));
+        QVERIFY2(d.isEmpty(), qPrintable(d.join(u'\n')));
     }
     bd::Conexion admin;
     admin.conectar(prueba::Bases::como(ruta, prueba::personas::administrador));

@@ -1,0 +1,53 @@
+-- The document a payment refers to, always one row. NERROR: 0 the document may be
+-- referenced (ID and the amounts answered), 1 no such document, 2 it belongs to another
+-- third party, 3 FECHA is before the document's date, 4 no balance left at FECHA; with an
+-- error ID and every amount are 0. POR_PROVEEDOR = 1 looks the document up by the
+-- supplier's own number (NUMERO) among the documents of NIT, whatever the prefix.
+SET TERM ^ ;
+
+CREATE OR ALTER PROCEDURE BUSCA_DOCUMENTO (
+    CUENTA CHAR(1), TIPO INTEGER, PREFIJO VARCHAR(50), NUMERO VARCHAR(50), NIT VARCHAR(50),
+    FECHA DATE, POR_PROVEEDOR INTEGER)
+RETURNS (ID INTEGER, SALDO NUMERIC(15,2), RTFTE NUMERIC(15,2), RTIVA NUMERIC(15,2),
+         RTICA NUMERIC(15,2), RCREE NUMERIC(15,2), DTOF NUMERIC(15,2), NERROR INTEGER,
+         NUMPROV VARCHAR(8))
+AS
+DECLARE DOC INTEGER;
+DECLARE TERCERO VARCHAR(20);
+DECLARE EMITIDO DATE;
+BEGIN
+    ID = 0; SALDO = 0; RTFTE = 0; RTIVA = 0; RTICA = 0; RCREE = 0; DTOF = 0; NUMPROV = '';
+    NERROR = 1;
+    SELECT FIRST 1 D.DOCU_ID, D.TERC_NIT, D.DOCU_FECHA, D.DOCU_RTFTE, D.DOCU_RTIVA,
+           D.DOCU_RTICA, D.DOCU_RCREE, D.DOCU_DTOF, COALESCE(D.DOCU_NUMPROV, '')
+      FROM DOCUMENTOS_CUENTA D
+     WHERE D.DOCU_CUENTA = :CUENTA AND D.TIDO_COD = :TIPO
+       AND ((:POR_PROVEEDOR = 1 AND D.TERC_NIT = :NIT AND D.DOCU_NUMPROV = :NUMERO)
+            OR (:POR_PROVEEDOR <> 1 AND D.PREF_PRE = :PREFIJO AND D.DOCU_NUMERO = :NUMERO))
+     ORDER BY D.DOCU_ID
+      INTO :DOC, :TERCERO, :EMITIDO, :RTFTE, :RTIVA, :RTICA, :RCREE, :DTOF, :NUMPROV;
+    IF (DOC IS NULL) THEN
+    BEGIN
+        RTFTE = 0; RTIVA = 0; RTICA = 0; RCREE = 0; DTOF = 0; NUMPROV = '';
+        SUSPEND;
+        EXIT;
+    END
+    IF (TERCERO IS DISTINCT FROM NIT) THEN
+        NERROR = 2;
+    ELSE IF (FECHA IS NOT NULL AND FECHA < EMITIDO) THEN
+        NERROR = 3;
+    ELSE
+    BEGIN
+        SELECT SALDO FROM SALDO_DOCUMENTO(:CUENTA, :TIPO, :DOC, :FECHA, 1) INTO :SALDO;
+        NERROR = IIF(SALDO > 0, 0, 4);
+    END
+    IF (NERROR = 0) THEN
+        ID = DOC;
+    ELSE
+    BEGIN
+        SALDO = 0; RTFTE = 0; RTIVA = 0; RTICA = 0; RCREE = 0; DTOF = 0; NUMPROV = '';
+    END
+    SUSPEND;
+END^
+
+SET TERM ; ^

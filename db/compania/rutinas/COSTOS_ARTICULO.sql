@@ -1,0 +1,29 @@
+-- The last and the average cost of the article per base unit at the end of FECHA, in one
+-- book (NIIF 'S': the IFRS books). The last cost is that of the latest purchase entry up
+-- to that day (latest day, then latest MVAR_CONS); the average weighs the purchase entries
+-- up to that day by their quantities. 0 when there is no purchase.
+SET TERM ^ ;
+
+CREATE OR ALTER PROCEDURE COSTOS_ARTICULO (ARTICULO VARCHAR(15), FECHA DATE, NIIF CHAR(1))
+RETURNS (UCOSTO NUMERIC(15,4), COSTOP NUMERIC(15,4))
+AS
+DECLARE VARIABLE CANTIDAD NUMERIC(18,4);
+DECLARE VARIABLE VALOR NUMERIC(18,4);
+BEGIN
+    UCOSTO = 0;
+    SELECT FIRST 1 IIF(:NIIF = 'S', MVAR_COSTO_NIIF, MVAR_COSTO) FROM MOVIMIENTO_ARTICULO
+     WHERE ARTI_COD = :ARTICULO AND MVAR_COMPRA = 'S' AND MVAR_CANTIDAD > 0
+       AND MVAR_FECHA <= :FECHA
+     ORDER BY MVAR_FECHA DESC, MVAR_CONS DESC
+      INTO :UCOSTO;
+    UCOSTO = COALESCE(UCOSTO, 0);
+    SELECT SUM(MVAR_CANTIDAD), SUM(MVAR_CANTIDAD * IIF(:NIIF = 'S', MVAR_COSTO_NIIF, MVAR_COSTO))
+      FROM MOVIMIENTO_ARTICULO
+     WHERE ARTI_COD = :ARTICULO AND MVAR_COMPRA = 'S' AND MVAR_CANTIDAD > 0
+       AND MVAR_FECHA <= :FECHA
+      INTO :CANTIDAD, :VALOR;
+    COSTOP = IIF(COALESCE(CANTIDAD, 0) > 0, COALESCE(VALOR, 0) / CANTIDAD, 0);
+    SUSPEND;
+END^
+
+SET TERM ; ^

@@ -1,0 +1,31 @@
+-- Units that were at point BODEGA just before FIN and have moved since: for each unit
+-- moved at or after FIN, its latest movement before FIN, when that is an entry at the
+-- point. Empty for a cut-off at the end of today.
+SET TERM ^ ;
+
+CREATE OR ALTER PROCEDURE EXISTENCIA_ANTERIOR (
+    BODEGA INTEGER,
+    FIN TIMESTAMP)
+RETURNS (
+    ARTICULO VARCHAR(15),
+    CODIGO VARCHAR(50),
+    FECDOC TIMESTAMP)
+AS
+DECLARE VARIABLE PUNTO INTEGER;
+DECLARE VARIABLE ENTRADA CHAR(1);
+BEGIN
+    FOR SELECT MVIN_CODIGO FROM UNIDAD_RUTA WHERE URUT_FECHA >= :FIN INTO :CODIGO
+    DO
+    BEGIN
+        PUNTO = NULL;
+        SELECT FIRST 1 BODC_COD, MVIN_ENTRADA, MVIN_ARTICULO, MVIN_FECHA
+          FROM MOVIMIENTO_INVENTARIO
+         WHERE MVIN_CODIGO = :CODIGO AND MVIN_FECHA < :FIN
+         ORDER BY MVIN_FECHA DESC, MVIN_ID DESC
+          INTO :PUNTO, :ENTRADA, :ARTICULO, :FECDOC;
+        IF (PUNTO = BODEGA AND ENTRADA = 'S') THEN
+            SUSPEND;
+    END
+END^
+
+SET TERM ; ^

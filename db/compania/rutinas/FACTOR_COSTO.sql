@@ -1,0 +1,17 @@
+-- The base units in one UNIDAD of the article (1 for a unit it does not have, or one whose
+-- factor is not positive).
+SET TERM ^ ;
+
+CREATE OR ALTER PROCEDURE FACTOR_COSTO (ARTICULO VARCHAR(15), UNIDAD VARCHAR(8))
+RETURNS (FACTOR NUMERIC(15,4))
+AS
+BEGIN
+    FACTOR = 1;
+    SELECT UNAR_FACTOR_CANT FROM UNIDADES_ARTICULO
+     WHERE ARTI_COD = :ARTICULO AND UNAR_UNIDAD = :UNIDAD INTO :FACTOR;
+    IF (COALESCE(FACTOR, 0) <= 0) THEN
+        FACTOR = 1;
+    SUSPEND;
+END^
+
+SET TERM ; ^

@@ -1,0 +1,18 @@
+-- The lots of the article in the warehouse with a positive balance that covers CANTIDAD
+-- (base units; 0 or NULL lists every lot with a balance), first-expiry first.
+SET TERM ^ ;
+
+CREATE OR ALTER PROCEDURE LISTA_LOTES (ARTICULO VARCHAR(15), BODEGA VARCHAR(2),
+    CANTIDAD NUMERIC(15,4))
+RETURNS (LOTE VARCHAR(50), SALDO NUMERIC(15,4), VENCE DATE)
+AS
+BEGIN
+    FOR SELECT LOTE_NRO, LOTE_SALDO, LOTE_VENCE FROM LOTES
+         WHERE ARTI_COD = :ARTICULO AND BODE_COD = :BODEGA AND LOTE_SALDO > 0
+           AND LOTE_SALDO >= COALESCE(:CANTIDAD, 0)
+         ORDER BY LOTE_VENCE NULLS LAST, LOTE_ID
+          INTO :LOTE, :SALDO, :VENCE
+    DO SUSPEND;
+END^
+
+SET TERM ; ^

@@ -1,0 +1,16 @@
+-- The lot with the largest balance (equal balances: the first to expire, then the oldest
+-- id); no row when no lot has a balance.
+SET TERM ^ ;
+
+CREATE OR ALTER PROCEDURE MAYOR_SALDO_LOTE (ARTICULO VARCHAR(15), BODEGA VARCHAR(2))
+RETURNS (LOTE VARCHAR(50), SALDO NUMERIC(15,4))
+AS
+BEGIN
+    FOR SELECT FIRST 1 LOTE_NRO, LOTE_SALDO FROM LOTES
+         WHERE ARTI_COD = :ARTICULO AND BODE_COD = :BODEGA AND LOTE_SALDO > 0
+         ORDER BY LOTE_SALDO DESC, LOTE_VENCE NULLS LAST, LOTE_ID
+          INTO :LOTE, :SALDO
+    DO SUSPEND;
+END^
+
+SET TERM ; ^

@@ -1,0 +1,40 @@
+-- The user's unread messages: those addressed to him, and the broadcasts still pending
+-- for him.
+SET TERM ^ ;
+
+CREATE OR ALTER PROCEDURE MENSAJES_PENDIENTES (
+    USUARIO VARCHAR(10))
+RETURNS (
+    ID INTEGER,
+    AUTOR VARCHAR(10),
+    MENSAJE VARCHAR(255),
+    NIVEL INTEGER,
+    FECHA DATE,
+    HORA TIME)
+AS
+DECLARE VARIABLE QUIEN VARCHAR(63);
+DECLARE VARIABLE COMO VARCHAR(63);
+BEGIN
+    QUIEN = CURRENT_USER;
+    IF (UPPER(USUARIO) IS DISTINCT FROM QUIEN AND ES_PROPIETARIO()) THEN
+        QUIEN = UPPER(USUARIO);
+    -- Addressed as the user was registered, or as the server holds user names (upper case).
+    COMO = IIF(UPPER(USUARIO) = QUIEN, USUARIO, QUIEN);
+    FOR SELECT R.MENS_ID, R.MENS_AUTOR, R.MENS_MENSAJE, R.MENS_NIVEL, R.MENS_FECHA,
+               R.MENS_HORA
+          FROM (SELECT MENS_ID, MENS_AUTOR, MENS_MENSAJE, MENS_NIVEL, MENS_FECHA, MENS_HORA
+                  FROM MENSAJERIA
+                 WHERE MENS_DESTINO IN (:QUIEN, :COMO) AND MENS_LEIDO = 'N'
+                UNION ALL
+                SELECT M.MENS_ID, M.MENS_AUTOR, M.MENS_MENSAJE, M.MENS_NIVEL, M.MENS_FECHA,
+                       M.MENS_HORA
+                  FROM MENSAJERIA_PENDIENTE P
+                  JOIN MENSAJERIA M ON M.MENS_ID = P.MENS_ID
+                 WHERE P.USER_COD = :QUIEN) R
+         ORDER BY 1
+          INTO :ID, :AUTOR, :MENSAJE, :NIVEL, :FECHA, :HORA
+    DO
+        SUSPEND;
+END^
+
+SET TERM ; ^

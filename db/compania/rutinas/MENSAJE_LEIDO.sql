@@ -1,0 +1,21 @@
+-- Marks message ID read for the connected user: a message to 'Todos' leaves his pending
+-- list, one addressed to him is marked read. Only the owner may name another user.
+SET TERM ^ ;
+
+CREATE OR ALTER PROCEDURE MENSAJE_LEIDO (
+    ID INTEGER,
+    USUARIO VARCHAR(10))
+AS
+DECLARE VARIABLE QUIEN VARCHAR(63);
+BEGIN
+    QUIEN = CURRENT_USER;
+    IF (UPPER(USUARIO) IS DISTINCT FROM QUIEN AND ES_PROPIETARIO()) THEN
+        QUIEN = UPPER(USUARIO);
+    IF (EXISTS (SELECT 1 FROM MENSAJERIA WHERE MENS_ID = :ID AND MENS_DESTINO = 'Todos')) THEN
+        DELETE FROM MENSAJERIA_PENDIENTE WHERE USER_COD = :QUIEN AND MENS_ID = :ID;
+    ELSE
+        UPDATE MENSAJERIA SET MENS_LEIDO = 'S'
+         WHERE MENS_ID = :ID AND UPPER(MENS_DESTINO) = :QUIEN AND MENS_LEIDO = 'N';
+END^
+
+SET TERM ; ^

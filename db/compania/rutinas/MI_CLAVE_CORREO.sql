@@ -1,0 +1,12 @@
+-- A user's mail password, read only by himself (the column is granted to nobody).
+SET TERM ^ ;
+
+CREATE OR ALTER PROCEDURE MI_CLAVE_CORREO
+RETURNS (CLAVE VARCHAR(40))
+AS
+BEGIN
+    SELECT USER_MAILPASS FROM USUARIO WHERE USER_COD = CURRENT_USER INTO :CLAVE;
+    SUSPEND;
+END^
+
+SET TERM ; ^

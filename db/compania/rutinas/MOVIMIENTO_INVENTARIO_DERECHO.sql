@@ -1,0 +1,27 @@
+SET TERM ^ ;
+
+CREATE OR ALTER TRIGGER MOVIMIENTO_INVENTARIO_DERECHO FOR MOVIMIENTO_INVENTARIO
+ACTIVE BEFORE INSERT POSITION 10
+AS
+DECLARE VARIABLE PUNTO INTEGER;
+BEGIN
+    IF (NEW.MVIN_FECHA > DATEADD(10 MINUTE TO LOCALTIMESTAMP)) THEN
+        EXCEPTION MOVIMIENTO_FUTURO 'La fecha del movimiento (' || NEW.MVIN_FECHA
+            || ') es posterior a la del servidor (' || LOCALTIMESTAMP
+            || '): revise el reloj del equipo.';
+    IF (NEW.MVIN_DEVOLUCION = 'S') THEN
+        EXECUTE PROCEDURE EXIJA_DERECHO ('INVENTARIO', 30, 'registrar devoluciones');
+    ELSE IF (NEW.MVIN_ENTRADA = 'S') THEN
+        EXECUTE PROCEDURE EXIJA_DERECHO ('INVENTARIO', 10, 'registrar entradas');
+    ELSE
+        EXECUTE PROCEDURE EXIJA_DERECHO ('INVENTARIO', 20, 'registrar salidas');
+    IF (NEW.MVIN_DEVOLUCION IS DISTINCT FROM 'S' AND NOT ES_ADMINISTRADOR()) THEN
+    BEGIN
+        PUNTO = PUNTO_ASIGNADO();
+        IF (PUNTO <> 0 AND PUNTO IS DISTINCT FROM NEW.BODC_COD) THEN
+            EXCEPTION ACCESO_DENEGADO 'Acceso no permitido: el usuario ' || CURRENT_USER
+                || ' registra movimientos solo en su punto de control (' || PUNTO || ').';
+    END
+END^
+
+SET TERM ; ^

@@ -1,0 +1,10 @@
+-- The connected user's assigned control point; 0 for none (or no row).
+SET TERM ^ ;
+
+CREATE OR ALTER FUNCTION PUNTO_ASIGNADO RETURNS INTEGER
+AS
+BEGIN
+    RETURN COALESCE((SELECT PTVT_ID FROM USUARIO WHERE USER_COD = CURRENT_USER), 0);
+END^
+
+SET TERM ; ^

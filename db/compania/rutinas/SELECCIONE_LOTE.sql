@@ -1,0 +1,19 @@
+-- The lot a line of CANTIDAD base units takes: the first to expire among those whose
+-- balance covers it; an empty LOTE when none does.
+SET TERM ^ ;
+
+CREATE OR ALTER PROCEDURE SELECCIONE_LOTE (ARTICULO VARCHAR(15), BODEGA VARCHAR(2),
+    CANTIDAD NUMERIC(15,4))
+RETURNS (LOTE VARCHAR(50))
+AS
+BEGIN
+    LOTE = '';
+    SELECT FIRST 1 LOTE_NRO FROM LOTES
+     WHERE ARTI_COD = :ARTICULO AND BODE_COD = :BODEGA AND LOTE_SALDO > 0
+       AND LOTE_SALDO >= COALESCE(:CANTIDAD, 0)
+     ORDER BY LOTE_VENCE NULLS LAST, LOTE_ID
+      INTO :LOTE;
+    SUSPEND;
+END^
+
+SET TERM ; ^

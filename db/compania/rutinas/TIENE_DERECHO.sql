@@ -1,0 +1,16 @@
+-- An option of a module granted to the connected user (administrators hold every one).
+SET TERM ^ ;
+
+CREATE OR ALTER FUNCTION TIENE_DERECHO (MODULO VARCHAR(20), OPCION INTEGER) RETURNS BOOLEAN
+AS
+BEGIN
+    IF (ES_ADMINISTRADOR()) THEN
+        RETURN TRUE;
+    IF (EXISTS (SELECT 1 FROM ACCESO_USUARIO
+                 WHERE USER_COD = CURRENT_USER AND ACUS_MODULO = :MODULO
+                   AND ACUS_OPCION = :OPCION AND ACUS_SI = 'S')) THEN
+        RETURN TRUE;
+    RETURN FALSE;
+END^
+
+SET TERM ; ^

@@ -1,0 +1,19 @@
+-- A bond of exactly VALOR that can be redeemed on DIA: not redeemed, dated on or before
+-- DIA, not expired (BONO_VENCE NULL or not before DIA); the oldest first. No row when
+-- there is none.
+SET TERM ^ ;
+
+CREATE OR ALTER PROCEDURE VALIDE_BONO (DIA DATE, VALOR NUMERIC(15,2))
+RETURNS (BANCO VARCHAR(2), CUENTA VARCHAR(10), NUMERO VARCHAR(6), FECHA DATE)
+AS
+BEGIN
+    FOR SELECT FIRST 1 BONO_BANCO, BONO_CUENTA, BONO_NUMERO, BONO_FECHA FROM BONOS
+         WHERE BONO_VALOR = :VALOR AND BONO_REDIMIDO = 'N' AND BONO_FECHA <= :DIA
+           AND (BONO_VENCE IS NULL OR BONO_VENCE >= :DIA)
+         ORDER BY BONO_FECHA, BONO_ID
+          INTO :BANCO, :CUENTA, :NUMERO, :FECHA
+    DO
+        SUSPEND;
+END^
+
+SET TERM ; ^
