@@ -102,6 +102,7 @@ BEGIN
     DO
         SUSPEND;
 END^
+
 SET TERM ; ^
 
 ------------------------------------------------------------------------------
@@ -200,6 +201,7 @@ BEGIN
         SUSPEND;
     END
 END^
+
 SET TERM ; ^
 
 INPUT 'rutinas/REMISIONES_SIN_DESPACHO.sql';
@@ -246,6 +248,7 @@ BEGIN
     DO
         SUSPEND;
 END^
+
 SET TERM ; ^
 
 INPUT 'rutinas/MENSAJERIA_BI.sql';

@@ -24,6 +24,7 @@ BEGIN
         EXCEPTION VIAJE_CERRADO 'El viaje ' || NEW.MVIN_VIAJE
             || ' está cerrado: no admite más salidas.';
 END^
+
 SET TERM ; ^
 
 INPUT 'rutinas/VIAJES_DESPACHO_REM_CERRADO.sql';

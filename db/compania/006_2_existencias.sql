@@ -100,6 +100,7 @@ BEGIN
                             NEW.MVIN_FECHA, URUT_FECHA)
      WHERE MVIN_CODIGO = :C;
 END^
+
 SET TERM ; ^
 
 -- Moving a movement to another unit, point, direction, date or article recomputes the

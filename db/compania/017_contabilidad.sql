@@ -344,6 +344,7 @@ BEGIN
     ESTADO = IIF(NERRORES = 0, 'S', 'N');
     SUSPEND;
 END^
+
 SET TERM ; ^
 
 INPUT 'rutinas/CONTABIL_CAMBCOSTO.sql';

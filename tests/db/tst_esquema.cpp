@@ -417,6 +417,15 @@ void TstEsquema::cadaRutinaEnUnArchivo()
             aplicadas.insert(propia);
             continue;
         }
+        // A piece of a version script keeps the lines of its file, so that a failure names
+        // the line to look at.
+        QFile archivo(u":/db/%1/%2"_s.arg(base, g.nombre));
+        QVERIFY(archivo.open(QIODevice::ReadOnly));
+        const QStringList deArchivo = QString::fromUtf8(archivo.readAll()).split(u'\n');
+        const QStringList dePieza = g.texto.split(u'\n');
+        for (qsizetype i = 0; i < dePieza.size(); ++i)
+            if (!dePieza.at(i).isEmpty())
+                QCOMPARE(dePieza.at(i), deArchivo.value(i));
         for (const bd::SentenciaGuion &s : sentencias) {
             QVERIFY2(!s.texto.startsWith(u"INPUT"_s, Qt::CaseInsensitive),
                      qPrintable(g.nombre + u": no such routine file: "_s + s.texto));
