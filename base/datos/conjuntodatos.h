@@ -135,7 +135,7 @@ public:
     void cancelar();
     void borrar();
 
-    // --- change log --------------------------------------------------------------------
+    // --- change log (conjuntodatos_grabar.cpp) ------------------------------------------
     bool hayCambios() const;
     int cambiosPendientes() const;
     /// ApplyUpdates: applies every pending change (and the details') in one transaction.
@@ -174,7 +174,10 @@ private:
     /// again at the next post.
     void olvidarClaves();
     void recargarDetalles();
+    /// The statement of this text, prepared once per connection, for fetching and saving.
+    std::shared_ptr<bd::Sentencia> preparada(const QString &sql);
 
+    // Saving (conjuntodatos_grabar.cpp).
     /// State of one aplicarCambios() across the data set and its details.
     struct Aplicacion
     {
@@ -182,7 +185,6 @@ private:
         int maxErrores;
         int errores;
     };
-    std::shared_ptr<bd::Sentencia> preparada(const QString &sql);
     bool aplicarBorrados(Aplicacion &a);
     bool aplicarAltas(Aplicacion &a);
     bool intentar(const Registro *r, const std::function<void()> &paso, Aplicacion &a);
