@@ -125,7 +125,7 @@ public:
     /// Sets a field of a given row (grid editing).
     void asignarEn(int fila, int columna, const QVariant &valor);
 
-    // --- editing -----------------------------------------------------------------------
+    // --- editing (conjuntodatos_editar.cpp) --------------------------------------------
     /// A new row before the current one, in insert mode.
     void insertar();
     /// A new row after the last one, in insert mode.
@@ -164,9 +164,14 @@ private:
     struct Cursor;
     struct Detalle;
 
+    // Fields, fetching and the cursor (conjuntodatos.cpp).
     void definirCampos(const std::vector<bd::Columna> &columnas, const QStringList &claves);
     QStringList clavesDe(const QString &tabla);
     void moverA(int fila);
+    /// The statement of this text, prepared once per connection, for fetching and saving.
+    std::shared_ptr<bd::Sentencia> preparada(const QString &sql);
+
+    // Editing (conjuntodatos_editar.cpp).
     void insertarEn(int posicion);
     void llamar(const ManejadorCliente &manejador, const std::exception &e);
     void validarPublicacion(const Registro &r, int fila);
@@ -174,8 +179,6 @@ private:
     /// again at the next post.
     void olvidarClaves();
     void recargarDetalles();
-    /// The statement of this text, prepared once per connection, for fetching and saving.
-    std::shared_ptr<bd::Sentencia> preparada(const QString &sql);
 
     // Saving (conjuntodatos_grabar.cpp).
     /// State of one aplicarCambios() across the data set and its details.
