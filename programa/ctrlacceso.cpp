@@ -140,6 +140,8 @@ Tfacceso::Tfacceso(Tfdm &fdm, QWidget *padre)
 
     connect(sBitBtn1, &QPushButton::clicked, this, &Tfacceso::sBitBtn1Click);
     connect(sBitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    m_teclas.asignar(Qt::Key_F2, [this] { sBitBtn1Click(); });
+    m_teclas.asignar(Qt::Key_Escape, [this] { reject(); });
 
     // The locations this installation offers.
     const QString ruta = plataforma::ajustes::archivoInstalacion(m_fdm.Diraplicacion(),
@@ -166,27 +168,12 @@ Tfacceso::Tfacceso(Tfdm &fdm, QWidget *padre)
     Tusua->setFocus();
 }
 
-bool Tfacceso::teclaDelDialogo(QKeyEvent *e)
-{
-    if (e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))
-        return e->key() == Qt::Key_F2 || e->key() == Qt::Key_Escape; // swallowed, nothing done
-    if (e->key() == Qt::Key_F2) {
-        sBitBtn1Click();
-        return true;
-    }
-    if (e->key() == Qt::Key_Escape) {
-        reject();
-        return true;
-    }
-    return false;
-}
-
 bool Tfacceso::eventFilter(QObject *objeto, QEvent *evento)
 {
     if (evento->type() != QEvent::KeyPress)
         return QDialog::eventFilter(objeto, evento);
     auto *e = static_cast<QKeyEvent *>(evento);
-    if (teclaDelDialogo(e))
+    if (m_teclas.atender(e))
         return true;
     const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
     if (enter && e->modifiers() == Qt::NoModifier) {
@@ -206,7 +193,7 @@ bool Tfacceso::eventFilter(QObject *objeto, QEvent *evento)
 
 void Tfacceso::keyPressEvent(QKeyEvent *evento)
 {
-    if (!teclaDelDialogo(evento) && evento->key() != Qt::Key_Escape)
+    if (!m_teclas.atender(evento) && evento->key() != Qt::Key_Escape)
         QDialog::keyPressEvent(evento);
 }
 

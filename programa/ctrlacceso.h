@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/teclasventana.h"
+
 #include <QDialog>
 
 class QComboBox;
@@ -51,10 +53,10 @@ protected:
     void keyPressEvent(QKeyEvent *evento) override;
 
 private:
-    bool teclaDelDialogo(QKeyEvent *evento);
     /// Keeps the location for the next start: conexion.cfg of the install folder, or the
     /// user's own settings where the user cannot write that folder. Throws on failure.
     void recordarUbicacion(const QString &servidor);
 
     Tfdm &m_fdm;
+    TeclasVentana m_teclas; // F2 signs in, Esc leaves
 };

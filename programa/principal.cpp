@@ -126,9 +126,7 @@ void Tfprincipal::ejecutar(const QString &comando)
         }
         for (Rejilla *r : w->findChildren<Rejilla *>())
             r->setImpresora(m_impresora.get());
-        QMdiSubWindow *sub = m_mdi->addSubWindow(w);
-        sub->setAttribute(Qt::WA_DeleteOnClose);
-        sub->show();
+        VentanaHija::enmarcar(m_mdi, w);
     }
 }
 

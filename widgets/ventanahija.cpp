@@ -4,10 +4,12 @@
 #include <QApplication>
 #include <QChildEvent>
 #include <QKeyEvent>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTimer>
 
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -46,15 +48,12 @@ void VentanaHija::desconectarControles()
 
 void VentanaHija::asignarTecla(int tecla, QAbstractButton *boton)
 {
-    asignarTecla(tecla, [boton] {
-        if (boton->isEnabled())
-            boton->click();
-    });
+    m_teclas.asignar(tecla, boton);
 }
 
 void VentanaHija::asignarTecla(int tecla, std::function<void()> accion)
 {
-    m_teclas.emplace(tecla, std::move(accion));
+    m_teclas.asignar(tecla, std::move(accion));
 }
 
 QPushButton *VentanaHija::botonDeBarra(QWidget *padre, const QString &nombre, const QString &texto)
@@ -94,11 +93,13 @@ void VentanaHija::vigilar(QObject *objeto)
 void VentanaHija::showEvent(QShowEvent *evento)
 {
     QWidget::showEvent(evento);
-    m_mostrada = true;
     if (std::exchange(m_noAbrir, false)) {
+        m_mostrada = true;
         cerrarVentana();
         return;
     }
+    if (!std::exchange(m_mostrada, true))
+        colocar();
     for (QObject *hijo : children())
         vigilar(hijo);
     if (auto *marco = qobject_cast<QMdiSubWindow *>(parentWidget()); marco && !m_vigilandoMarco) {
@@ -112,6 +113,50 @@ void VentanaHija::showEvent(QShowEvent *evento)
                 });
     }
     enfocar();
+}
+
+void VentanaHija::colocarEnCascada(int anteriores, QSize margen)
+{
+    m_colocacion = [anteriores, margen](QSize area, QSize) {
+        const int x = 6 * anteriores, y = 8 * anteriores;
+        return QRect(x, y, area.width() - x - margen.width(), area.height() - y - margen.height());
+    };
+}
+
+void VentanaHija::colocarCentrada(QSize tamano)
+{
+    // Up and to the left by what the main window's side bar and button bar take of the area.
+    m_colocacion = [tamano](QSize area, QSize marco) {
+        const QSize t = tamano.isEmpty() ? marco : tamano;
+        return QRect(int(std::ceil((area.width() - t.width() - 125) / 2.0)),
+                     int(std::ceil((area.height() - t.height() - 140) / 2.0)),
+                     t.width(),
+                     t.height());
+    };
+}
+
+QMdiSubWindow *VentanaHija::enmarcar(QMdiArea *area, QWidget *ventana)
+{
+    QMdiSubWindow *marco = area->addSubWindow(ventana);
+    marco->setAttribute(Qt::WA_DeleteOnClose);
+    marco->show();
+    return marco;
+}
+
+void VentanaHija::abrirHermana(QWidget *ventana)
+{
+    if (auto *marco = qobject_cast<QMdiSubWindow *>(parentWidget()); marco && marco->mdiArea())
+        enmarcar(marco->mdiArea(), ventana);
+    else
+        ventana->show();
+}
+
+void VentanaHija::colocar()
+{
+    auto *marco = qobject_cast<QMdiSubWindow *>(parentWidget());
+    if (!m_colocacion || !marco || !marco->mdiArea())
+        return;
+    marco->setGeometry(m_colocacion(marco->mdiArea()->viewport()->size(), marco->size()));
 }
 
 bool VentanaHija::event(QEvent *evento)
@@ -162,11 +207,8 @@ bool VentanaHija::eventFilter(QObject *objeto, QEvent *evento)
             // opened) that handles its keys itself.
             return QWidget::eventFilter(objeto, evento);
     auto *k = static_cast<QKeyEvent *>(evento);
-    if (auto it = m_teclas.constFind(k->key()); it != m_teclas.constEnd()) {
-        if (!(k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)))
-            (*it)();
+    if (m_teclas.atender(k))
         return true;
-    }
     return teclaEnControl(objeto, k);
 }
 

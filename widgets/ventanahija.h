@@ -1,9 +1,12 @@
 #pragma once
 
-#include <QHash>
+#include "widgets/teclasventana.h"
+
 #include <QPointer>
 #include <QWidget>
 
+class QMdiArea;
+class QMdiSubWindow;
 class QPushButton;
 
 #include <functional>
@@ -35,6 +38,9 @@ public:
     /// The window closed itself while it was being built: it is not to be framed or shown.
     bool noAbrir() const { return m_noAbrir; }
 
+    /// Frames a window in the work area and shows it; the frame goes when the window closes.
+    static QMdiSubWindow *enmarcar(QMdiArea *area, QWidget *ventana);
+
 protected:
     /// Binds a key to a button: the key clicks it.
     void asignarTecla(int tecla, QAbstractButton *boton);
@@ -50,6 +56,16 @@ protected:
     static QPushButton *botonDeBarra(QWidget *padre, const QString &nombre, const QString &texto);
     /// The control that takes the focus when the window is shown or activated.
     void setControlInicial(QWidget *control) { m_inicial = control; }
+    /// Places the window's frame in the main window's work area the first time it is shown
+    /// there (later the user moves it): in cascade after `anteriores` open windows, its
+    /// right and bottom edges `margen` short of the area's.
+    void colocarEnCascada(int anteriores, QSize margen);
+    /// As colocarEnCascada, centred a little up and to the left instead, the frame of
+    /// `tamano` (empty: the size it has).
+    void colocarCentrada(QSize tamano = {});
+    /// Opens another window beside this one: framed in the same work area (the frame goes
+    /// with the window when it closes) when this one is framed, on its own otherwise.
+    void abrirHermana(QWidget *ventana);
     /// A key pressed in one of the window's controls that no bound key took; true when the
     /// window handled it (the control does not get it).
     virtual bool teclaEnControl(QObject *control, QKeyEvent *evento);
@@ -67,7 +83,10 @@ protected:
 private:
     void vigilar(QObject *objeto);
     void enfocar();
-    QHash<int, std::function<void()>> m_teclas;
+    void colocar();
+    TeclasVentana m_teclas;
+    /// The frame's rectangle from the work area's size and the frame's own.
+    std::function<QRect(QSize area, QSize marco)> m_colocacion;
     QPointer<QWidget> m_inicial;
     bool m_vigilandoMarco = false;
     bool m_mostrada = false; ///< shown at least once

@@ -36,7 +36,7 @@ public:
     /// is empty (no query then), unknown, or its description is NULL. Shows nothing.
     void desc_articulo(const QString &codigo, QString &descripcion);
 
-    // --- identification and validation ----------------------------------------------------
+    // --- identification and validation (dmart_validacion.cpp) ------------------------------
     using Campo = datos::CampoSalida;
     /// Resolves a typed code (own code or barcode) into its article: writes the article's
     /// code, and its description and default unit into those fields when they are empty;
@@ -67,7 +67,7 @@ public:
     bool bodega_lote(const QString &bodega);
     bool tiene_movimiento(const QString &codigo);
 
-    // --- units and lots ------------------------------------------------------------------
+    // --- units and lots (dmart_unidades.cpp) ----------------------------------------------
     /// The article's units, base unit first.
     void lista_unidades(const QString &articulo, QStringList &lista);
     /// As lista_unidades; only the units offered in sales when the invoicing module is set
@@ -106,7 +106,7 @@ public:
                                  const QDate &fecha,
                                  const QString &lote);
 
-    // --- stock ------------------------------------------------------------------------------
+    // --- stock (dmart_existencias.cpp) ---------------------------------------------------------
     /// Whether an outgoing line of `cantidad` (in `unidad`) may go on, given the stock, the
     /// reservations (with `reservas`) and the minimum of the article in the warehouse at
     /// `fecha`, and the configured reaction to each shortage; every refusal has shown its
@@ -137,7 +137,7 @@ public:
                         Campo &peso,
                         Campo &volumen);
 
-    // --- costs ------------------------------------------------------------------------------
+    // --- costs (dmart_costos.cpp) --------------------------------------------------------------
     /// The unit cost of the article at `fecha` in `unidad` (0 for an empty article or unit):
     /// last or average, ordinary or IFRS books, or from the base-unit costs times the unit's
     /// factor (the `_neg` pair).
@@ -148,7 +148,7 @@ public:
     Dinero ultimo_costo_neg(const QString &articulo, const QString &unidad, const QDate &fecha);
     Dinero costo_promedio_neg(const QString &articulo, const QString &unidad, const QDate &fecha);
 
-    // --- prices -----------------------------------------------------------------------------
+    // --- prices (dmart_precios.cpp) -------------------------------------------------------------
     /// The suggested price of one `unidad` of the article for a line of `cantidad`: from the
     /// line's list (`lista`, replaced by the list of the moment or by the list of a
     /// quantity-scale price), converted to the unit and to the document's currency (`tasa`
@@ -180,6 +180,20 @@ public:
                                const Dinero &cantidad,
                                int puntoVenta,
                                const QDate &fecha);
+    /// 2 × valor × factor to the nearest hundred (ties to the even hundred), halved: a
+    /// multiple of 50. A zero factor counts as 1.
+    static Dinero redondeo_a_cincuenta(const Dinero &valor, const Dinero &factor);
+    /// To the nearest multiple of 10^k, ties to the even multiple; a negative k keeps -k
+    /// decimals.
+    static Dinero redondear(const Dinero &valor, int k);
+    int redondeo_articulo(const QString &articulo, int lista);
+    /// The names of the lists that price the article; the code of the first (0 without).
+    int lista_listas(const QString &articulo,
+                     const QString &vigentes,
+                     const QDate &fecha,
+                     QStringList &lista);
+
+    // --- price limits and profit (dmart_limites.cpp) ----------------------------------------
     /// The lower price limit from the article's base price.
     Dinero precio_minimo(const QString &articulo,
                          const QString &unidad,
@@ -203,20 +217,8 @@ public:
                           const QString &prefijo,
                           const QString &nit,
                           const QString &sucursal);
-    /// 2 × valor × factor to the nearest hundred (ties to the even hundred), halved: a
-    /// multiple of 50. A zero factor counts as 1.
-    static Dinero redondeo_a_cincuenta(const Dinero &valor, const Dinero &factor);
-    /// To the nearest multiple of 10^k, ties to the even multiple; a negative k keeps -k
-    /// decimals.
-    static Dinero redondear(const Dinero &valor, int k);
-    int redondeo_articulo(const QString &articulo, int lista);
     /// The maximum discount percentage; 100 means no limit.
     Dinero descuento_articulo(const QString &articulo);
-    /// The names of the lists that price the article; the code of the first (0 without).
-    int lista_listas(const QString &articulo,
-                     const QString &vigentes,
-                     const QDate &fecha,
-                     QStringList &lista);
     /// The line's average cost (with VAT when `conIva` is "S") and its gross profit.
     void utilidad_doc(const QString &articulo,
                       const QString &unidad,
@@ -227,7 +229,7 @@ public:
                       Campo &utilidad,
                       const QString &conIva);
 
-    // --- taxes ------------------------------------------------------------------------------
+    // --- taxes (dmart_impuestos.cpp) ---------------------------------------------------------
     /// The tax values of a document line, written as money (0 when not found).
     void imptos_articulo(const QString &articulo, Campo &iva, Campo &consumo);
     /// Purchase: the special taxes only when supplier `nit` charges them.
@@ -261,6 +263,30 @@ public:
     void imptos_articuloimp(const QString &articulo, Campo &iva, Campo &consumo, Campo &arancel);
 
 private:
+    Tfdm &fdm() const;
+
+    // identification and validation
+    /// Which member of the validation family runs, and how it speaks.
+    enum class Variante { Normal, Cmp, Cotcmp, Pos };
+    bool validar(Variante v,
+                 const QString &segundo,
+                 const QString &codigo,
+                 Campo &cod,
+                 Campo &des,
+                 Campo &uni);
+
+    // costs
+    Dinero costo(const char *procedimiento,
+                 const char *columna,
+                 const QString &articulo,
+                 const QString &unidad,
+                 const QDate &fecha);
+    Dinero costoBase(const char *columna,
+                     const QString &articulo,
+                     const QString &unidad,
+                     const QDate &fecha);
+
+    // prices and their limits
     enum class VariantePrecio { Normal, Fecha, Pos };
     Dinero precio(VariantePrecio v,
                   const QString &articulo,
@@ -281,32 +307,17 @@ private:
                   const QString &prefijo,
                   const QString &nit,
                   const QString &sucursal);
+
+    // taxes
     /// A sale line of the article under the prefix and customer branch is exempt.
     bool exento1818(const QString &articulo,
                     int tipoDocumento,
                     const QString &prefijo,
                     const QString &nit,
                     const QString &sucursal);
-    Dinero costo(const char *procedimiento,
-                 const char *columna,
-                 const QString &articulo,
-                 const QString &unidad,
-                 const QDate &fecha);
-    Dinero costoBase(const char *columna,
-                     const QString &articulo,
-                     const QString &unidad,
-                     const QDate &fecha);
-    /// Which member of the validation family runs, and how it speaks.
-    enum class Variante { Normal, Cmp, Cotcmp, Pos };
-    bool validar(Variante v,
-                 const QString &segundo,
-                 const QString &codigo,
-                 Campo &cod,
-                 Campo &des,
-                 Campo &uni);
-    Tfdm &fdm() const;
 
     Tfdm *m_fdm = nullptr;
+    // The read-only data sets: validation, costs and taxes, prices, stock, units and lots.
     datos::ConsultaLibre m_articulo; // CArticulo
     datos::ConsultaLibre m_valarticulo, m_decart, m_alerta, m_ref, m_stand, m_bodlote, m_movarti,
         m_valbodgrp;

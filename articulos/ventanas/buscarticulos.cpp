@@ -14,8 +14,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -35,10 +33,10 @@ TFBuscarticulos::TFBuscarticulos(Tfdm &dm, int hermanas, QWidget *padre)
     , m_dm(dm)
     , m_datos(new articulos::BusquedaArticulos(dm.Tramvel, this))
     , m_alEscribir(new QTimer(this))
-    , m_hermanas(hermanas)
 {
     setObjectName(u"FBuscarticulos"_s);
     setWindowTitle(u"Busqueda de artículos"_s);
+    colocarEnCascada(hermanas, {150, 140});
 
     auto *por = new QGroupBox(u"Buscar por :"_s, this);
     por->setObjectName(u"RGBuscar"_s);
@@ -212,19 +210,6 @@ TFBuscarticulos::~TFBuscarticulos()
     desconectarControles();
 }
 
-void TFBuscarticulos::showEvent(QShowEvent *evento)
-{
-    VentanaHija::showEvent(evento);
-    // Sized and placed by the number of windows already open.
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget());
-        sub && sub->mdiArea() && !property("colocada").toBool()) {
-        setProperty("colocada", true);
-        const QSize c = sub->mdiArea()->viewport()->size();
-        const int n = m_hermanas;
-        sub->setGeometry(6 * n, 8 * n, c.width() - 6 * n - 150, c.height() - 8 * n - 140);
-    }
-}
-
 void TFBuscarticulos::compone_query(const QString &orden)
 {
     articulos::Busqueda b;
@@ -343,14 +328,7 @@ void TFBuscarticulos::barras()
 {
     // A window per article: it keeps the article it was opened for.
     m_dm.articulo_barras = codigoActual();
-    auto *seriales = new Tfcodigosbarrart(m_dm);
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()); sub && sub->mdiArea()) {
-        QMdiSubWindow *marco = sub->mdiArea()->addSubWindow(seriales);
-        marco->setAttribute(Qt::WA_DeleteOnClose);
-        marco->show();
-        return;
-    }
-    seriales->show();
+    abrirHermana(new Tfcodigosbarrart(m_dm));
 }
 
 void TFBuscarticulos::existencia()

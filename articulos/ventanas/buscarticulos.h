@@ -52,7 +52,6 @@ signals:
 protected:
     void activada() override;
     bool teclaEnControl(QObject *control, QKeyEvent *evento) override;
-    void showEvent(QShowEvent *evento) override;
 
 private:
     /// Composes and runs a search; `orden` as compone_query.
@@ -70,7 +69,6 @@ private:
     articulos::BusquedaArticulos *m_datos;
     datos::ModeloConjunto *m_modelo;
     QTimer *m_alEscribir;
-    int m_hermanas;
     bool m_soloConsulta = false;
     bool m_focoEnBusqueda = false;
     QString m_recordado;

@@ -9,12 +9,9 @@
 
 #include <QDir>
 #include <QHBoxLayout>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <cmath>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -67,6 +64,7 @@ Tfcodigosbarrart::Tfcodigosbarrart(Tfdm &dm, QWidget *padre)
     asignarTecla(Qt::Key_F2, SBCalcula);
     asignarTecla(Qt::Key_Escape, SBSalir);
     setControlInicial(Pivote);
+    colocarCentrada({980, 480});
 
     m_dm.ConfigurarProviders(this);
     m_dm.articulo_barras.clear();
@@ -86,22 +84,6 @@ QString Tfcodigosbarrart::archivoDisposicion(const QString &carpeta)
 const QString &Tfcodigosbarrart::articulo() const
 {
     return m_datos->articulo();
-}
-
-void Tfcodigosbarrart::showEvent(QShowEvent *evento)
-{
-    VentanaHija::showEvent(evento);
-    // Centred in the work area, a little above and to the left.
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget());
-        sub && sub->mdiArea() && !property("colocada").toBool()) {
-        setProperty("colocada", true);
-        const QSize c = sub->mdiArea()->viewport()->size();
-        const int alto = 480, ancho = 980;
-        sub->setGeometry(int(std::ceil((c.width() - ancho - 125) / 2.0)),
-                         int(std::ceil((c.height() - alto - 140) / 2.0)),
-                         ancho,
-                         alto);
-    }
 }
 
 void Tfcodigosbarrart::activada()

@@ -33,7 +33,6 @@ public:
 
 protected:
     void activada() override;
-    void showEvent(QShowEvent *evento) override;
 
 private:
     /// Reads the rows and the layout again; a failure goes to the error path and leaves the

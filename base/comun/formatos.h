@@ -20,4 +20,15 @@ inline QString fechaHora(const QDateTime &t)
 {
     return t.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
 }
+
+/// The month of a date as a period: its first and last day.
+struct PeriodoMes
+{
+    QString desde, hasta;
+};
+inline PeriodoMes periodoMes(const QDate &d)
+{
+    return {fecha(QDate(d.year(), d.month(), 1)),
+            fecha(QDate(d.year(), d.month(), d.daysInMonth()))};
+}
 } // namespace formatos

@@ -125,7 +125,7 @@ public:
     /// Sets a field of a given row (grid editing).
     void asignarEn(int fila, int columna, const QVariant &valor);
 
-    // --- editing -----------------------------------------------------------------------
+    // --- editing (conjuntodatos_editar.cpp) --------------------------------------------
     /// A new row before the current one, in insert mode.
     void insertar();
     /// A new row after the last one, in insert mode.
@@ -135,7 +135,7 @@ public:
     void cancelar();
     void borrar();
 
-    // --- change log --------------------------------------------------------------------
+    // --- change log (conjuntodatos_grabar.cpp) ------------------------------------------
     bool hayCambios() const;
     int cambiosPendientes() const;
     /// ApplyUpdates: applies every pending change (and the details') in one transaction.
@@ -164,9 +164,14 @@ private:
     struct Cursor;
     struct Detalle;
 
+    // Fields, fetching and the cursor (conjuntodatos.cpp).
     void definirCampos(const std::vector<bd::Columna> &columnas, const QStringList &claves);
     QStringList clavesDe(const QString &tabla);
     void moverA(int fila);
+    /// The statement of this text, prepared once per connection, for fetching and saving.
+    std::shared_ptr<bd::Sentencia> preparada(const QString &sql);
+
+    // Editing (conjuntodatos_editar.cpp).
     void insertarEn(int posicion);
     void llamar(const ManejadorCliente &manejador, const std::exception &e);
     void validarPublicacion(const Registro &r, int fila);
@@ -175,6 +180,7 @@ private:
     void olvidarClaves();
     void recargarDetalles();
 
+    // Saving (conjuntodatos_grabar.cpp).
     /// State of one aplicarCambios() across the data set and its details.
     struct Aplicacion
     {
@@ -182,7 +188,6 @@ private:
         int maxErrores;
         int errores;
     };
-    std::shared_ptr<bd::Sentencia> preparada(const QString &sql);
     bool aplicarBorrados(Aplicacion &a);
     bool aplicarAltas(Aplicacion &a);
     bool intentar(const Registro *r, const std::function<void()> &paso, Aplicacion &a);

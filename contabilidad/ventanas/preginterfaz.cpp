@@ -71,6 +71,10 @@ Tfpreginterfaz::Tfpreginterfaz(const Sesion &sesion, const Opciones &opciones, Q
     cuerpo->addWidget(Grilla, 1);
     cuerpo->addWidget(Panel1);
 
+    m_teclas.asignar(Qt::Key_F2, SBGrabar);
+    m_teclas.asignar(Qt::Key_Return, [this] { aceptar(); });
+    m_teclas.asignar(Qt::Key_Enter, [this] { aceptar(); });
+    m_teclas.asignar(Qt::Key_Escape, SBCancelar);
     for (QWidget *w : findChildren<QWidget *>())
         w->installEventFilter(this);
 }
@@ -106,23 +110,7 @@ void Tfpreginterfaz::aceptar()
 
 bool Tfpreginterfaz::eventFilter(QObject *objeto, QEvent *evento)
 {
-    if (evento->type() == QEvent::KeyPress) {
-        auto *tecla = static_cast<QKeyEvent *>(evento);
-        if ((tecla->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) ==
-            0) {
-            switch (tecla->key()) {
-            case Qt::Key_F2:
-            case Qt::Key_Return:
-            case Qt::Key_Enter:
-                aceptar();
-                return true;
-            case Qt::Key_Escape:
-                reject();
-                return true;
-            default:
-                break;
-            }
-        }
-    }
+    if (evento->type() == QEvent::KeyPress && m_teclas.atender(static_cast<QKeyEvent *>(evento)))
+        return true;
     return QDialog::eventFilter(objeto, evento);
 }

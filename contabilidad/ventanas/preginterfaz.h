@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/teclasventana.h"
+
 #include <QDialog>
 #include <QList>
 
@@ -38,5 +40,6 @@ private:
     void aceptar();
 
     QStandardItemModel *m_modelo;
+    TeclasVentana m_teclas;
     int m_elegida = 0;
 };

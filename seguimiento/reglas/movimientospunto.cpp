@@ -1,15 +1,11 @@
 #include "seguimiento/reglas/movimientospunto.h"
 
 #include "base/bd/firebird.h"
+#include "base/comun/formatos.h"
 
 namespace seguimiento {
 
 namespace {
-
-QString texto(const QDate &d)
-{
-    return d.toString(QStringLiteral("yyyy/MM/dd"));
-}
 
 QString sn(bool si)
 {
@@ -44,7 +40,7 @@ MovimientosPunto::MovimientosPunto(bd::Conexion &tramvel, QObject *padre)
 QString MovimientosPunto::compone_query(const FiltroMovimientos &filtro, QVariantList &valores)
 {
     QString sql = QStringLiteral("SELECT * FROM MOVIMIENTO_CONTROL(?, ?, ?)");
-    valores = {filtro.punto, texto(filtro.desde), texto(filtro.hasta)};
+    valores = {filtro.punto, formatos::fecha(filtro.desde), formatos::fecha(filtro.hasta)};
     QStringList condiciones;
     if (!filtro.texto.isEmpty()) {
         const QString campo =
@@ -71,15 +67,17 @@ void MovimientosPunto::preparar(const FiltroMovimientos &filtro)
 void MovimientosPunto::resumir(const FiltroMovimientos &filtro)
 {
     CResumen.cerrar();
-    CResumen.setParametros(
-        {filtro.punto, texto(filtro.desde), texto(filtro.hasta), sn(filtro.soloEntradas)});
+    CResumen.setParametros({filtro.punto,
+                            formatos::fecha(filtro.desde),
+                            formatos::fecha(filtro.hasta),
+                            sn(filtro.soloEntradas)});
     CResumen.abrir();
 }
 
 void MovimientosPunto::tablero(const FiltroMovimientos &filtro, const QDate &hasta)
 {
     CDashboard.cerrar();
-    CDashboard.setParametros({filtro.punto, texto(hasta), sn(filtro.soloEntradas)});
+    CDashboard.setParametros({filtro.punto, formatos::fecha(hasta), sn(filtro.soloEntradas)});
     CDashboard.abrir();
 }
 

@@ -9,14 +9,11 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -30,10 +27,10 @@ VentanaTabla::VentanaTabla(Tfdm &dm,
     , m_dm(dm)
     , m_tabla(new seguimiento::TablaMaestra(
           dm.Tramvel, tabla, clave, u"P"_s + tabla, u"C"_s + tabla, this))
-    , m_tamano(tamano)
 {
     setWindowTitle(titulo);
     resize(tamano);
+    colocarCentrada(tamano);
     Grilla = new Rejilla(this);
     Grilla->setObjectName(u"Grilla"_s);
     m_modelo = new datos::ModeloConjunto(&m_tabla->C, this);
@@ -172,17 +169,6 @@ void VentanaTabla::closeEvent(QCloseEvent *evento)
         // closing anyway
     }
     VentanaHija::closeEvent(evento);
-}
-
-void VentanaTabla::showEvent(QShowEvent *evento)
-{
-    VentanaHija::showEvent(evento);
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()); sub && sub->mdiArea()) {
-        const QSize cliente = sub->mdiArea()->viewport()->size();
-        sub->resize(m_tamano);
-        sub->move(int(std::ceil((cliente.width() - m_tamano.width() - 125) / 2.0)),
-                  int(std::ceil((cliente.height() - m_tamano.height() - 140) / 2.0)));
-    }
 }
 
 Tfbodegas::Tfbodegas(Tfdm &dm, QWidget *padre)

@@ -40,7 +40,6 @@ protected:
     /// The fields shown, in this order, with their titles.
     void columnas(std::initializer_list<std::pair<const char *, const char *>> titulos);
     void closeEvent(QCloseEvent *evento) override;
-    void showEvent(QShowEvent *evento) override;
 
     Tfdm &m_dm;
     seguimiento::TablaMaestra *m_tabla;
@@ -52,7 +51,6 @@ private:
     void editar(const std::function<void()> &paso, bool desdeLaTabla = false);
     void irA(int fila, bool desdeLaTabla = false);
     void salir();
-    QSize m_tamano;
 };
 
 /// "Puntos de control (Bodegas)": the control points and their flags. A store that fails

@@ -1,5 +1,6 @@
 #include "seguimiento/ventanas/consinven.h"
 
+#include "base/comun/formatos.h"
 #include "base/datos/modeloconjunto.h"
 #include "base/nucleo/dm.h"
 #include "seguimiento/reglas/registromovimiento.h"
@@ -20,11 +21,6 @@ namespace {
 
 const QString kTitulo = u"Movimiento Consolidado Mensual"_s;
 const QString kExportar = u"Inventario"_s;
-
-QString texto(const QDate &d)
-{
-    return d.toString(u"yyyy/MM/dd"_s);
-}
 
 /// What both stock windows have above their grid: "Corte:" (today), the control points
 /// (none chosen) and "Habilitar filtros".
@@ -54,8 +50,9 @@ Filtros filtros(QWidget *w, Tfdm &dm)
 /// later.
 void entregarPeriodo(Tfdm &dm, const QDate &corte, const QString &articulo)
 {
-    dm.periodo_desde = texto(QDate(corte.year(), corte.month(), 1));
-    dm.periodo_hasta = texto(QDate(corte.year(), corte.month(), corte.daysInMonth()));
+    const formatos::PeriodoMes mes = formatos::periodoMes(corte);
+    dm.periodo_desde = mes.desde;
+    dm.periodo_hasta = mes.hasta;
     dm.articulo_seleccionado = articulo;
 }
 
@@ -151,7 +148,7 @@ void Tfconsinven::F2Calcula()
 void Tfconsinven::F6Movimiento()
 {
     const QDate c = Corte->date();
-    m_dm.periodo_desde = texto(QDate(c.year(), c.month(), 1));
+    m_dm.periodo_desde = formatos::periodoMes(c).desde;
     m_dm.articulo_seleccionado = articuloDe(m_datos->CInventario, Grilla->filaActual());
     m_dm.bodega_seleccionada = bodega().isNull() ? QString() : bodega().toString();
     abrirHermana(new Tfconsinvendet(m_dm, m_hermanas + 1, c));

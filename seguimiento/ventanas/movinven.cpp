@@ -22,11 +22,6 @@ namespace {
 
 const QString kTitulo = QStringLiteral("Movimiento Consolidado Mensual");
 
-QString texto(const QDate &d)
-{
-    return d.toString(QStringLiteral("yyyy/MM/dd"));
-}
-
 } // namespace
 
 Tfmovinven::Tfmovinven(Tfdm &dm, int hermanas, QWidget *padre)
@@ -341,9 +336,9 @@ void Tfmovinven::F3Eliminar()
 void Tfmovinven::dobleClic(int fila)
 {
     // A double click hands the month of "Desde:" and the article to windows opened later.
-    const QDate d = Desde->date();
-    m_dm.periodo_desde = texto(QDate(d.year(), d.month(), 1));
-    m_dm.periodo_hasta = texto(QDate(d.year(), d.month(), d.daysInMonth()));
+    const formatos::PeriodoMes mes = formatos::periodoMes(Desde->date());
+    m_dm.periodo_desde = mes.desde;
+    m_dm.periodo_hasta = mes.hasta;
     if (fila >= 0)
         m_dm.articulo_seleccionado =
             CMovimiento.valor(fila, CMovimiento.indiceCampo(QStringLiteral("ARTICULO"))).toString();

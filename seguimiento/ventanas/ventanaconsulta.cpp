@@ -4,14 +4,13 @@
 #include "base/nucleo/dm.h"
 #include "widgets/rejilla/rejilla.h"
 
-#include <QMdiArea>
 #include <QMdiSubWindow>
 
 VentanaConsulta::VentanaConsulta(Tfdm &dm, int hermanas, QWidget *padre)
     : VentanaHija(padre)
     , m_dm(dm)
-    , m_hermanas(hermanas)
 {
+    colocarEnCascada(hermanas, {130, 150});
 }
 
 Rejilla *VentanaConsulta::nuevaRejilla(const QString &nombre,
@@ -53,26 +52,6 @@ void VentanaConsulta::reabrir(datos::ConjuntoDatos &c, Rejilla *grilla, const QS
     c.abrir();
     if (!clave.isEmpty() && c.localizar(campos, clave))
         grilla->irAFila(c.fila());
-}
-
-void VentanaConsulta::abrirHermana(QWidget *ventana)
-{
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()); sub && sub->mdiArea()) {
-        sub->mdiArea()->addSubWindow(ventana)->show();
-        return;
-    }
-    ventana->show();
-}
-
-void VentanaConsulta::showEvent(QShowEvent *evento)
-{
-    VentanaHija::showEvent(evento);
-    // Placed by the number of windows already open.
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()); sub && sub->mdiArea()) {
-        const QSize c = sub->mdiArea()->viewport()->size();
-        const int n = m_hermanas;
-        sub->setGeometry(6 * n, 8 * n, c.width() - 6 * n - 130, c.height() - 8 * n - 150);
-    }
 }
 
 void VentanaConsulta::salir()

@@ -36,13 +36,6 @@ protected:
     /// Re-runs a data set and puts its grid back on the row it was on (the first row whose
     /// `campos` hold the values they had).
     static void reabrir(datos::ConjuntoDatos &c, Rejilla *grilla, const QStringList &campos);
-    /// Opens another window beside this one (in the main window when this one is there).
-    void abrirHermana(QWidget *ventana);
 
     Tfdm &m_dm;
-
-    void showEvent(QShowEvent *evento) override;
-
-private:
-    int m_hermanas;
 };

@@ -13,8 +13,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
@@ -159,9 +157,7 @@ Tfchaterror *Tfchaterror::abrirEn(QMdiArea *area, Tfdm &fdm, const QString &line
 {
     auto *chat = new Tfchaterror(fdm);
     chat->agregarPregunta(linea);
-    QMdiSubWindow *sub = area->addSubWindow(chat);
-    sub->setAttribute(Qt::WA_DeleteOnClose);
-    sub->show();
+    enmarcar(area, chat);
     return chat;
 }
 
