@@ -2,6 +2,7 @@
 
 #include "base/datos/modeloconjunto.h"
 #include "base/nucleo/dm.h"
+#include "seguimiento/ventanas/historiacodigo.h"
 #include "widgets/rejilla/rejilla.h"
 
 #include <QMdiArea>
@@ -62,6 +63,22 @@ void VentanaConsulta::abrirHermana(QWidget *ventana)
         return;
     }
     ventana->show();
+}
+
+void VentanaConsulta::historiaConF8(Rejilla *grilla, datos::ConjuntoDatos &c, const QString &campo)
+{
+    asignarTecla(Qt::Key_F8, [this, grilla, &c, campo] {
+        const int fila = grilla->filaActual();
+        if (!c.abierto() || fila < 0 || fila >= c.filas())
+            return;
+        const QString codigo = c.valor(fila, c.indiceCampo(campo)).toString().trimmed();
+        if (codigo.isEmpty())
+            return;
+        auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget());
+        const int hermanas =
+            sub && sub->mdiArea() ? int(sub->mdiArea()->subWindowList().size()) : 0;
+        abrirHermana(new VentanaHistoria(m_dm, codigo, hermanas));
+    });
 }
 
 void VentanaConsulta::showEvent(QShowEvent *evento)

@@ -38,6 +38,9 @@ protected:
     static void reabrir(datos::ConjuntoDatos &c, Rejilla *grilla, const QStringList &campos);
     /// Opens another window beside this one (in the main window when this one is there).
     void abrirHermana(QWidget *ventana);
+    /// F8 opens the history of the unit code in `campo` of the row the user is on in
+    /// `grilla`, beside this window.
+    void historiaConF8(Rejilla *grilla, datos::ConjuntoDatos &c, const QString &campo);
 
     Tfdm &m_dm;
 
