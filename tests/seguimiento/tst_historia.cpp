@@ -26,6 +26,10 @@ using seguimiento::Movimiento;
 
 namespace {
 
+// Seconds between the fixture's movements: all of them fit in the server's ten minutes of
+// tolerance even just after midnight.
+constexpr int kPaso = 20;
+
 // A unit code as long as the movements' code column.
 const QString kLargo = u"LAV"_s + QString(47, u'7');
 
@@ -123,6 +127,10 @@ void TstHistoria::initTestCase()
         {"NEV000000001", 1, Movimiento::Devolucion, 9, nullptr, 0, "Sin manual"},
         // A code as long as the column: still a unit.
         {nullptr, 1, Movimiento::Entrada, 1},
+        // The stove: out of quality control, not yet in the next point.
+        {"EST000000001", 1, Movimiento::Entrada, 1},
+        {"EST000000001", 2, Movimiento::Entrada, 4},
+        {"EST000000001", 2, Movimiento::Salida},
     };
     int id = 0;
     for (const Mov &m : movs) {
@@ -134,7 +142,7 @@ void TstHistoria::initTestCase()
             "MVIN_VEHICULO, MVIN_MOTIVODEV) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
             {++id,
              m.punto,
-             m_inicio.addSecs(60 * id),
+             m_inicio.addSecs(kPaso * id),
              codigo,
              codigo.left(3),
              m.mov == Movimiento::Salida ? u"N"_s : u"S"_s,
@@ -179,8 +187,8 @@ void TstHistoria::reglas_data()
                               u"2 Control calidad"_s,
                               u"3 Bodega producto terminado"_s,
                               u"4 Despacho vehículos"_s};
-    const auto hora = [this](int minuto) {
-        return m_inicio.addSecs(60 * minuto).toString(u"yyyy/MM/dd HH:mm:ss"_s);
+    const auto hora = [this](int id) {
+        return m_inicio.addSecs(kPaso * id).toString(u"yyyy/MM/dd HH:mm:ss"_s);
     };
     QTest::addColumn<QString>("codigo");
     QTest::addColumn<QStringList>("pasos");
@@ -215,6 +223,12 @@ void TstHistoria::reglas_data()
     QTest::newRow("tan largo como la columna")
         << kLargo << QStringList{puntos[1] + u"|E|Luis Fernando Ortega||||"_s}
         << u"Está en Recepción planta (punto 1) desde el "_s + hora(13) + u"."_s;
+    QTest::newRow("entre dos puntos")
+        << u"EST000000001"_s
+        << QStringList{puntos[1] + u"|E|Luis Fernando Ortega||||"_s,
+                       puntos[2] + u"|E|Marta Lucía Pérez||||"_s,
+                       puntos[2] + u"|S|||||"_s}
+        << u"Salió de Control calidad (punto 2) el "_s + hora(16) + u"."_s;
     // Cut to the column it would be the unit above: it is no unit at all.
     QTest::newRow("más largo que la columna")
         << kLargo + u"7"_s << QStringList{}
@@ -289,8 +303,7 @@ void TstHistoria::ventanaTecleada()
     const QModelIndex devolucion = w->Grilla->proxy()->index(fila, columna);
     QCOMPARE(devolucion.data().toString(), u"Devolución"_s);
     QCOMPARE(w->Grilla->colores(devolucion).fondo, QColor(0xFF, 0xFF, 0x80));
-    QVERIFY(!w->Grilla->colores(devolucion.siblingAtRow(1)).fondo.isValid() ||
-            w->Grilla->colores(devolucion.siblingAtRow(1)).fondo != QColor(0xFF, 0xFF, 0x80));
+    QVERIFY(w->Grilla->colores(devolucion.siblingAtRow(1)).fondo != QColor(0xFF, 0xFF, 0x80));
     QCOMPARE(w->Grilla->filaActual(), 8);
     QCOMPARE(m_g.pitidos, 0);
 
@@ -326,9 +339,9 @@ void TstHistoria::desdeMovimientosConF8()
     QTest::keyClicks(mov->LBod, u"Cont"_s);
     QCOMPARE(mov->LBod->currentText(), u"Control calidad"_s);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
-    // Point 2 today: the washer's two entries and its exit, the fridge's entry.
+    // Point 2 today: the washer's and the stove's entries and exits, the fridge's entry.
     Rejilla *r = mov->Grilla;
-    QCOMPARE(r->proxy()->rowCount(), 4);
+    QCOMPARE(r->proxy()->rowCount(), 6);
     const int cCodigo = r->columna(u"CODIGO"_s);
     int fila = -1;
     for (int f = 0; f < r->proxy()->rowCount(); ++f)
@@ -394,7 +407,7 @@ void TstHistoria::exportar()
     QVERIFY(lineas[0].contains(u"Remisi"_s) && lineas[0].contains(u"Operario"_s));
     QVERIFY(lineas[3].contains(u"Golpe en la tapa"_s));
     QVERIFY(lineas[9].contains(u"RM00001001"_s) && lineas[9].contains(u"TRK01"_s));
-    QVERIFY(lineas[1].contains(m_inicio.addSecs(60).toString(u"yyyy/MM/dd"_s)));
+    QVERIFY(lineas[1].contains(m_inicio.addSecs(kPaso).toString(u"yyyy/MM/dd"_s)));
 }
 
 QTEST_MAIN(TstHistoria)
