@@ -58,6 +58,10 @@ void VentanaConsulta::reabrir(datos::ConjuntoDatos &c, Rejilla *grilla, const QS
 
 void VentanaConsulta::abrirHermana(QWidget *ventana)
 {
+    // Its grids print on the printer the main window gave this one's.
+    if (auto *propia = findChild<Rejilla *>(); propia && propia->impresora())
+        for (Rejilla *r : ventana->findChildren<Rejilla *>())
+            r->setImpresora(propia->impresora());
     if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()); sub && sub->mdiArea()) {
         sub->mdiArea()->addSubWindow(ventana)->show();
         return;

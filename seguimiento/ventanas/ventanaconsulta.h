@@ -36,7 +36,8 @@ protected:
     /// Re-runs a data set and puts its grid back on the row it was on (the first row whose
     /// `campos` hold the values they had).
     static void reabrir(datos::ConjuntoDatos &c, Rejilla *grilla, const QStringList &campos);
-    /// Opens another window beside this one (in the main window when this one is there).
+    /// Opens another window beside this one (in the main window when this one is there),
+    /// its grids printing on this one's printer.
     void abrirHermana(QWidget *ventana);
     /// F8 opens the history of the unit code in `campo` of the row the user is on in
     /// `grilla`, beside this window.

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
+#include <QPrinter>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -330,6 +331,8 @@ void TstHistoria::desdeMovimientosConF8()
     auto *mov = new Tfmovinven(*m_fdm);
     m_w = mov;
     mov->setAttribute(Qt::WA_DeleteOnClose, false);
+    QPrinter impresora; // the program's, as the main window hands it to its windows' grids
+    mov->Grilla->setImpresora(&impresora);
     mov->resize(900, 600);
     mov->show();
     mov->activateWindow();
@@ -363,6 +366,7 @@ void TstHistoria::desdeMovimientosConF8()
     QCOMPARE(h->Cod->text(), u"NEV000000001"_s);
     QCOMPARE(h->Grilla->proxy()->rowCount(), 3);
     QVERIFY(h->LUbicacion->text().startsWith(u"Está en Recepción planta"_s));
+    QCOMPARE(h->Grilla->impresora(), &impresora);
     // Coming back to it does not read again over what the user typed since.
     h->Cod->selectAll();
     escribir(h->Cod, u"LAV000000001\r"_s);
