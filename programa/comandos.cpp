@@ -13,6 +13,7 @@
 #include "seguimiento/ventanas/conteo.h"
 #include "seguimiento/ventanas/devolucion.h"
 #include "seguimiento/ventanas/entrada.h"
+#include "seguimiento/ventanas/historiacodigo.h"
 #include "seguimiento/ventanas/movinven.h"
 #include "seguimiento/ventanas/pendientes.h"
 #include "seguimiento/ventanas/salida.h"
@@ -199,6 +200,16 @@ const QList<Tfprincipal::Comando> &Tfprincipal::comandos()
                      }};
         t << inerte("A&rtículos", "nuevo_articulo", "&Nuevo artículo", tecla(ctrl, Qt::Key_A));
         t << inerte("A&rtículos", "ver_movimiento", "&Ver movimiento", tecla(shift, Qt::Key_F9));
+        // Reads no more than the movements browser shows anyone who opens it, so it asks for
+        // the same right: none.
+        t << Comando{.nombre = QStringLiteral("historia"),
+                     .menu = QStringLiteral("A&rtículos"),
+                     .accion = QStringLiteral("historia_codigo"),
+                     .texto = QStringLiteral("&Historia del código"),
+                     .ventana = [](Tfprincipal &p) -> QWidget * {
+                         return new VentanaHistoria(
+                             p.m_fdm, {}, int(p.m_mdi->subWindowList().size()));
+                     }};
 
         // Informes, Mantenimiento: inert in this program.
         t << inerte("&Informes", "informe_minimos", "Mínimos y máximos");

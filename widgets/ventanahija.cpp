@@ -1,5 +1,7 @@
 #include "widgets/ventanahija.h"
 
+#include "widgets/rejilla/rejilla.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QChildEvent>
@@ -145,6 +147,10 @@ QMdiSubWindow *VentanaHija::enmarcar(QMdiArea *area, QWidget *ventana)
 
 void VentanaHija::abrirHermana(QWidget *ventana)
 {
+    // Its grids print on the printer the main window gave this one's.
+    if (auto *propia = findChild<Rejilla *>(); propia && propia->impresora())
+        for (Rejilla *r : ventana->findChildren<Rejilla *>())
+            r->setImpresora(propia->impresora());
     if (auto *marco = qobject_cast<QMdiSubWindow *>(parentWidget()); marco && marco->mdiArea())
         enmarcar(marco->mdiArea(), ventana);
     else

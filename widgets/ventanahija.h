@@ -64,7 +64,8 @@ protected:
     /// `tamano` (empty: the size it has).
     void colocarCentrada(QSize tamano = {});
     /// Opens another window beside this one: framed in the same work area (the frame goes
-    /// with the window when it closes) when this one is framed, on its own otherwise.
+    /// with the window when it closes) when this one is framed, on its own otherwise; its
+    /// grids print on the printer of this one's.
     void abrirHermana(QWidget *ventana);
     /// A key pressed in one of the window's controls that no bound key took; true when the
     /// window handled it (the control does not get it).

@@ -206,6 +206,7 @@ Tfconsinvendet::Tfconsinvendet(Tfdm &dm, int hermanas, const QDate &corte, QWidg
     });
     asignarTecla(Qt::Key_F2, SBCalcula);
     asignarTecla(Qt::Key_Escape, SBSalir);
+    historiaConF8(Grilla, m_datos->CInventarioDet, u"CODIGO"_s);
     setControlInicial(Grilla);
 }
 

@@ -189,6 +189,7 @@ Tfmovinven::Tfmovinven(Tfdm &dm, int hermanas, QWidget *padre)
     asignarTecla(Qt::Key_F5, SBResumen);
     asignarTecla(Qt::Key_F6, SBDashboard);
     asignarTecla(Qt::Key_Escape, [this] { salir(); });
+    historiaConF8(Grilla, CMovimiento, QStringLiteral("CODIGO"));
     setControlInicial(Grilla);
     connect(Grilla, &Rejilla::dobleClic, this, &Tfmovinven::dobleClic);
 

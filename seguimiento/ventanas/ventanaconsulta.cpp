@@ -2,8 +2,10 @@
 
 #include "base/datos/modeloconjunto.h"
 #include "base/nucleo/dm.h"
+#include "seguimiento/ventanas/historiacodigo.h"
 #include "widgets/rejilla/rejilla.h"
 
+#include <QMdiArea>
 #include <QMdiSubWindow>
 
 VentanaConsulta::VentanaConsulta(Tfdm &dm, int hermanas, QWidget *padre)
@@ -52,6 +54,22 @@ void VentanaConsulta::reabrir(datos::ConjuntoDatos &c, Rejilla *grilla, const QS
     c.abrir();
     if (!clave.isEmpty() && c.localizar(campos, clave))
         grilla->irAFila(c.fila());
+}
+
+void VentanaConsulta::historiaConF8(Rejilla *grilla, datos::ConjuntoDatos &c, const QString &campo)
+{
+    asignarTecla(Qt::Key_F8, [this, grilla, &c, campo] {
+        const int fila = grilla->filaActual();
+        if (!c.abierto() || fila < 0 || fila >= c.filas())
+            return;
+        const QString codigo = c.valor(fila, c.indiceCampo(campo)).toString().trimmed();
+        if (codigo.isEmpty())
+            return;
+        auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget());
+        const int hermanas =
+            sub && sub->mdiArea() ? int(sub->mdiArea()->subWindowList().size()) : 0;
+        abrirHermana(new VentanaHistoria(m_dm, codigo, hermanas));
+    });
 }
 
 void VentanaConsulta::salir()

@@ -36,6 +36,9 @@ protected:
     /// Re-runs a data set and puts its grid back on the row it was on (the first row whose
     /// `campos` hold the values they had).
     static void reabrir(datos::ConjuntoDatos &c, Rejilla *grilla, const QStringList &campos);
+    /// F8 opens the history of the unit code in `campo` of the row the user is on in
+    /// `grilla`, beside this window.
+    void historiaConF8(Rejilla *grilla, datos::ConjuntoDatos &c, const QString &campo);
 
     Tfdm &m_dm;
 };

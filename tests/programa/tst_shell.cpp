@@ -22,6 +22,7 @@
 #include "seguimiento/ventanas/conteo.h"
 #include "seguimiento/ventanas/devolucion.h"
 #include "seguimiento/ventanas/entrada.h"
+#include "seguimiento/ventanas/historiacodigo.h"
 #include "seguimiento/ventanas/salida.h"
 #include "widgets/paneldegradado.h"
 #include "widgets/rejilla/rejilla.h"
@@ -159,6 +160,7 @@ private slots:
     void claveFueraDeLaLinea_data();
     void claveFueraDeLaLinea();
     void trabajoDeCadaUsuario();
+    void historiaDelCodigo();
     void ventanaQueNoSeAbre_data();
     void ventanaQueNoSeAbre();
 
@@ -1331,6 +1333,39 @@ V *TstShell::abrirComo(std::unique_ptr<Tfprincipal> &w,
     if (v && !QTest::qWaitFor([v] { return v->isAncestorOf(QApplication::focusWidget()); }))
         return nullptr;
     return v;
+}
+
+void TstShell::historiaDelCodigo()
+{
+    // A supervisor opens it from the menu, with no right of its own, as an MDI child, and
+    // scans a unit of the demo's history into it.
+    bd::Conexion c;
+    c.conectar(
+        prueba::Bases::como(bd::rutaCompania(m_inst, u"NOR"_s), prueba::personas::administrador));
+    const QString codigo =
+        c.valor(u"SELECT FIRST 1 MVIN_CODIGO FROM UNIDAD_RUTA ORDER BY MVIN_CODIGO"_s)
+            .toString()
+            .trimmed();
+    const int movimientos =
+        c.valor(u"SELECT COUNT(*) FROM MOVIMIENTO_INVENTARIO WHERE MVIN_CODIGO = ?"_s, {codigo})
+            .toInt();
+    QVERIFY(movimientos > 0);
+    auto w = firmar({m_inst, u"SUPERVISOR"_s, u"demo"_s, u"NOR"_s});
+    QVERIFY(w->configurado());
+    w->show();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    QAction *a = w->accion(u"historia_codigo"_s);
+    QVERIFY(a && a->isEnabled());
+    a->trigger();
+    QMdiSubWindow *sub = nullptr;
+    QTRY_VERIFY((sub = w->mdi()->activeSubWindow()) != nullptr);
+    auto *v = qobject_cast<VentanaHistoria *>(sub->widget());
+    QVERIFY(v);
+    QTRY_COMPARE(QApplication::focusWidget(), v->Cod);
+    prueba::teclear(v->Cod, codigo + u"\r"_s);
+    QCOMPARE(v->Grilla->proxy()->rowCount(), movimientos);
+    QVERIFY(!v->LUbicacion->text().isEmpty());
+    QCOMPARE(m_g.mensajes.size(), 0);
 }
 
 void TstShell::trabajoDeCadaUsuario()
