@@ -7,6 +7,8 @@
 
 #include <QScopeGuard>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace seguimiento {
@@ -149,6 +151,14 @@ bool Escaneo::retener(const Lectura &l)
 
 void Escaneo::nuevo()
 {
+    // The store left a fresh one already.
+    if (!std::exchange(m_renovado, false))
+        reabrir();
+}
+
+void Escaneo::reabrir()
+{
+    m_renovado = false;
     auto &c = m_registro.CActivo;
     if (m_sinServidor && c.abierto()) {
         // Reading the empty record again needs the server: the record starts over here.
@@ -171,12 +181,27 @@ void Escaneo::asignar(const QString &campo, const QVariant &valor)
     m_registro.CActivo.asignar(campo, valor);
 }
 
+void Escaneo::renovar()
+{
+    // Right after the store, while the server answers: a station that scans on finds its
+    // record ready even if the server goes away before the next scan.
+    try {
+        reabrir();
+        m_renovado = true;
+    } catch (const bd::ErrorBD &e) {
+        if (e.tipo() != ClaseFallo::ConexionPerdida)
+            throw;
+        m_sinServidor = true;
+    }
+}
+
 void Escaneo::volcar(const Lectura &l)
 {
     auto &c = m_registro.CActivo;
+    m_renovado = false;
     if (m_usado || !c.abierto() || c.filas() == 0 ||
         c.estado() != datos::ConjuntoDatos::Estado::Insertando)
-        nuevo();
+        reabrir();
     asignar(kCodigo, texto(l.codigo));
     asignar(kPunto, numero(l.punto));
     asignar(u"BDOP_ID"_s, numero(l.operario));
@@ -345,6 +370,7 @@ ResultadoEscaneo Escaneo::grabarRegistro(const Lectura &l, ResultadoEscaneo r)
     if (!grabado && m_sinServidor)
         return anotar(std::move(r));
     r.estado = grabado ? ResultadoEscaneo::Estado::Grabado : ResultadoEscaneo::Estado::Rechazado;
+    renovar();
     return r;
 }
 

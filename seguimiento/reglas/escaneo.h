@@ -109,7 +109,8 @@ public:
     /// Stores the journal's pending scans, in scan order.
     ResultadoReproduccion reproducir();
 
-    /// A fresh record (MVIN_ID 0, MVIN_FECHA now), also while the server is away.
+    /// A fresh record (MVIN_ID 0, MVIN_FECHA now), also while the server is away; the one
+    /// a store left ready, when there is one.
     void nuevo();
     /// Drops what the record holds.
     void descartar();
@@ -136,6 +137,9 @@ private:
     /// Puts the scan's values in the record, a fresh one when the last was used.
     void volcar(const Lectura &l);
     void asignar(const QString &campo, const QVariant &valor);
+    void reabrir();
+    /// A fresh record once a movement was stored or refused by the server.
+    void renovar();
     ResultadoEscaneo tomarSinServidor(const Lectura &l, ResultadoEscaneo r);
     ResultadoEscaneo grabarRegistro(const Lectura &l, ResultadoEscaneo r);
     ResultadoEscaneo anotar(ResultadoEscaneo r);
@@ -149,7 +153,8 @@ private:
     QHash<int, PuntoControl> m_puntos;
     QHash<int, int> m_destinos; ///< the point a return goes to, by the point it leaves
     bool m_sinServidor = false;
-    bool m_usado = false; ///< the record went to a store or to the journal
+    bool m_usado = false;    ///< the record went to a store or to the journal
+    bool m_renovado = false; ///< fresh since the last store, untouched
 };
 
 } // namespace seguimiento
