@@ -1,7 +1,7 @@
 // Several scanning stations on one Firebird server (the one scripts/fbserver.sh starts on
-// 127.0.0.1), each a process of its own doing what a scanning window does for every code:
-// the route rules (point, article, route procedure) and the movement data set (a fresh
-// record, its fields, a new id, the store), without widgets. A company database of
+// 127.0.0.1), each a process of its own registering every code through the scan operation
+// the scanning windows use (seguimiento::Escaneo: point, article, route procedure, a fresh
+// record, a new id, the store), without widgets. A company database of
 // 1,000,000 movements; every station takes units that are at point 1, scans their entry at
 // point 2 and then their exit from it.
 //
@@ -21,8 +21,7 @@
 #include "base/plataforma/zonahoraria.h"
 #include "historia.h"
 #include "prueba/entornoprueba.h"
-#include "seguimiento/reglas/registromovimiento.h"
-#include "seguimiento/reglas/reglasruta.h"
+#include "seguimiento/reglas/escaneo.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -50,43 +49,46 @@ QString codigo(int unidad)
 
 // --- one station ------------------------------------------------------------------------------
 
-/// One scan as a window does it; answers "OK", or the kind of failure and its text.
+/// One scan through the scan operation the windows use, entries and exits at point 2;
+/// answers "OK", or the kind of refusal or failure and its text.
 class Estacion
 {
 public:
     explicit Estacion(bd::Conexion &db)
-        : m_db(db)
-        , m_articulos(db)
-        , m_reglas(db, m_articulos)
-        , m_registro(db)
+        : m_articulos(db)
+        , m_entradas(db, m_articulos, seguimiento::Movimiento::Entrada, nullptr)
+        , m_salidas(db, m_articulos, seguimiento::Movimiento::Salida, nullptr)
     {
-        m_reglas.punto(2);
+        m_entradas.punto(2);
+        m_salidas.punto(2);
     }
 
     QString escanear(const QString &codigo, bool entrada)
     {
-        const seguimiento::Revision r = m_reglas.revisar(codigo,
-                                                         {},
-                                                         2,
-                                                         entrada ? seguimiento::Movimiento::Entrada
-                                                                 : seguimiento::Movimiento::Salida);
-        if (!r.aceptado())
+        seguimiento::Lectura l;
+        l.codigo = codigo;
+        l.punto = 2;
+        const seguimiento::ResultadoEscaneo r = (entrada ? m_entradas : m_salidas).registrar(l);
+        if (r.grabado())
+            return QStringLiteral("OK");
+        if (r.estado != seguimiento::ResultadoEscaneo::Estado::Rechazado)
+            return QStringLiteral("FALLO\tno grabado");
+        if (!r.alGrabar)
             return QStringLiteral("RECHAZO\t") + r.mensaje;
-        m_registro.nuevo();
-        auto &c = m_registro.CActivo;
-        c.asignar(QStringLiteral("BODC_COD"), 2);
-        c.asignar(QStringLiteral("MVIN_ENTRADA"),
-                  entrada ? QStringLiteral("S") : QStringLiteral("N"));
-        c.asignar(QStringLiteral("MVIN_CODIGO"), codigo);
-        c.asignar(QStringLiteral("MVIN_ARTICULO"), r.articulo);
-        return m_registro.grabar() ? QStringLiteral("OK") : QStringLiteral("FALLO\tno grabado");
+        // The store's own check of the route, under the unit's lock, words its refusal
+        // for the operator; a lock or conflict would reach the operator as a failure.
+        const auto clase = r.claseFallo.value_or(ClaseFallo::Otro);
+        const bool bloqueo =
+            clase == ClaseFallo::Bloqueo || clase == ClaseFallo::ConflictoActualizacion;
+        return (bloqueo                                 ? QStringLiteral("BLOQUEO\t")
+                : clase == ClaseFallo::ReglaDelServidor ? QStringLiteral("RECHAZO-AL-GRABAR\t")
+                                                        : QStringLiteral("FALLO\t")) +
+               r.mensaje.simplified();
     }
 
 private:
-    bd::Conexion &m_db;
     TfdmArt m_articulos;
-    seguimiento::ReglasRuta m_reglas;
-    seguimiento::RegistroMovimiento m_registro;
+    seguimiento::Escaneo m_entradas, m_salidas;
 };
 
 /// The same SQL with bare statements, each prepared once.

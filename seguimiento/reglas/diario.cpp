@@ -56,9 +56,11 @@ QVariant deJson(const QJsonValue &j)
     return v;
 }
 
+} // namespace
+
 /// The text a server rule raised for the user ("exception 1 - RUTA_UNIDAD - <text> - At
 /// trigger ..."), or the error's own text.
-QString motivo(const bd::ErrorBD &e)
+QString motivoDelServidor(const bd::ErrorBD &e)
 {
     static const QRegularExpression regla(
         u"exception \\d+\\s*-\\s*\\S+\\s*-\\s*(.*?)(?:\\s*-?\\s*At (?:trigger|procedure|block)\\b.*)?$"_s,
@@ -68,8 +70,6 @@ QString motivo(const bd::ErrorBD &e)
         return m.captured(1).trimmed();
     return e.texto();
 }
-
-} // namespace
 
 DiarioEstacion::DiarioEstacion(QString ruta)
     : m_ruta(std::move(ruta))
@@ -329,6 +329,22 @@ bool DiarioEstacion::pendiente(const QString &codigo) const
     });
 }
 
+QString ResultadoReproduccion::aviso(int quedan) const
+{
+    if (grabadas == 0 && rechazadas == 0)
+        return {};
+    return u"Pendientes grabados:%1"_s.arg(grabadas) +
+           (quedan > 0 ? u" (quedan %1)"_s.arg(quedan) : QString());
+}
+
+QString ResultadoReproduccion::avisoDeRechazadas() const
+{
+    if (rechazadas == 0)
+        return {};
+    return u"El servidor rechazó %1 de las lecturas pendientes:\n"_s.arg(rechazadas) +
+           motivos.join(u'\n') + u"\nQuedan en la ventana Pendientes."_s;
+}
+
 ResultadoReproduccion reproducir(DiarioEstacion &diario, bd::Conexion &db)
 {
     ResultadoReproduccion r;
@@ -395,7 +411,7 @@ ResultadoReproduccion reproducir(DiarioEstacion &diario, bd::Conexion &db)
                 } catch (const bd::ErrorBD &e) {
                     if (e.tipo() == ClaseFallo::ConexionPerdida)
                         throw;
-                    const QString m = motivo(e);
+                    const QString m = motivoDelServidor(e);
                     diario.rechazada(l.numero, m);
                     ++r.rechazadas;
                     r.motivos << l.codigo + u": "_s + m;

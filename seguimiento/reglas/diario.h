@@ -7,10 +7,12 @@
 #include <QString>
 #include <QVariant>
 
+#include <exception>
 #include <memory>
 
 namespace bd {
 class Conexion;
+class ErrorBD;
 struct Credenciales;
 } // namespace bd
 
@@ -110,7 +112,21 @@ struct ResultadoReproduccion
     int rechazadas = 0;
     bool sinServidor = false; ///< stopped because the server did not answer
     QStringList motivos;      ///< "<code>: <reason>" of each scan refused now
+    /// A failure other than the server's absence, for the error path: nothing was stored
+    /// after it.
+    std::exception_ptr fallo;
+    /// Whether every pending scan was stored or refused.
+    bool completa() const { return !sinServidor && !fallo; }
+    /// The line shown under the code box after a replay that stored or refused scans;
+    /// `quedan`: scans still pending.
+    QString aviso(int quedan) const;
+    /// What the operator is told of the scans the server refused now; empty when none.
+    QString avisoDeRechazadas() const;
 };
+
+/// The text a server rule raised for the user, without the engine's frame; the error's own
+/// text when it is no rule's.
+QString motivoDelServidor(const bd::ErrorBD &e);
 
 /// Stores the journal's pending scans in scan order, each in a transaction of its own
 /// with the time it was scanned, through the server's route rule. A scan refused by the

@@ -47,8 +47,6 @@ RegistroMovimiento::RegistroMovimiento(bd::Conexion &tramvel, QObject *padre)
     CActivo.despuesDeInsertar = [this](datos::ConjuntoDatos &c) {
         c.asignar(QStringLiteral("MVIN_ID"), 0);
         c.asignar(QStringLiteral("MVIN_FECHA"), QDateTime::currentDateTime());
-        if (alNuevo)
-            alNuevo();
     };
 }
 

@@ -4,8 +4,6 @@
 
 #include <QObject>
 
-#include <functional>
-
 namespace bd {
 class Conexion;
 }
@@ -23,14 +21,14 @@ Opciones operarios(bd::Conexion &tramvel);
 /// The one-record movement buffer of a scanning window, without widgets: a record of
 /// MOVIMIENTO_INVENTARIO always being inserted, and its store under a movement id drawn
 /// from the server (procedure CAMBIE_ID_MOVINV). The route is guarded by the server when
-/// the record is stored; the window checks each code before with seguimiento::ReglasRuta.
+/// the record is stored; seguimiento::Escaneo checks each code before.
 class RegistroMovimiento : public QObject
 {
     Q_OBJECT
 public:
     explicit RegistroMovimiento(bd::Conexion &tramvel, QObject *padre = nullptr);
 
-    /// A fresh record: MVIN_ID 0, MVIN_FECHA now, then `alNuevo`.
+    /// A fresh record: MVIN_ID 0, MVIN_FECHA now.
     void nuevo();
     /// Draws the movement id and stores the record in one transaction; true when stored. A
     /// refusal of the server leaves the record pending (the data set's error hooks report
@@ -38,9 +36,6 @@ public:
     bool grabar();
     /// Drops what the record holds.
     void descartar();
-
-    /// The window's own defaults of every new record.
-    std::function<void()> alNuevo;
 
     datos::Proveedor PActivo; ///< "TMovimiento" for the error path
     datos::ConjuntoDatos CActivo;

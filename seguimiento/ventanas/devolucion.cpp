@@ -12,11 +12,15 @@ using namespace Qt::StringLiterals;
 namespace {
 const QString kPunto = u"BODC_COD"_s;
 const QString kOperario = u"BDOP_ID"_s;
-const QString kSinBodegaPrevia = u"No se puede grabar una devolución sobre esa bodega."_s;
 } // namespace
 
 Tfdevolucion::Tfdevolucion(Tfdm &dm, TfdmArt &articulos, Tdmctrinv &ctrinv, QWidget *padre)
-    : VentanaEscaneo(dm, articulos, u"Devolución producto"_s, QSize(462, 255), padre)
+    : VentanaEscaneo(dm,
+                     articulos,
+                     seguimiento::Movimiento::Devolucion,
+                     u"Devolución producto"_s,
+                     QSize(462, 255),
+                     padre)
     , m_ctrinv(ctrinv)
 {
     setObjectName(u"fdevolucion"_s);
@@ -64,16 +68,14 @@ Tfdevolucion::Tfdevolucion(Tfdm &dm, TfdmArt &articulos, Tdmctrinv &ctrinv, QWid
     vincular(EOper, kOperario);
     vincular(EMotivo, u"MVIN_MOTIVODEV"_s);
     const int punto = this->dm().sesion.punto_venta;
-    bool cerrar = false;
+    QString rechazo;
     if (punto != 0) {
-        const seguimiento::PuntoControl p = reglas().punto(punto);
-        m_orden = p.orden;
-        m_anterior = m_orden > 1 ? reglas().anterior(m_orden) : 0;
-        cerrar = !p.salidas;
+        rechazo = escaneo().rechazoDelPunto(punto, true);
+        escaneo().destinoDevolucion(punto); // read now: scans go on without the server
     }
     reiniciarBuffer();
-    if (cerrar) {
-        mensaje(u"La bodega asignada al usuario no permite registrar salidas."_s);
+    if (!rechazo.isEmpty()) {
+        mensaje(rechazo);
         cerrarVentana();
     }
     Timer1.start();
@@ -90,8 +92,6 @@ void Tfdevolucion::valoresIniciales()
     CActivo.asignar(kPunto, s.punto_venta);
     if (s.vendedor != 0)
         CActivo.asignar(kOperario, s.vendedor);
-    CActivo.asignar(u"MVIN_ENTRADA"_s, u"S"_s);
-    CActivo.asignar(u"MVIN_DEVOLUCION"_s, u"S"_s);
 }
 
 void Tfdevolucion::campoCambiado(const QString &campo)
@@ -111,31 +111,4 @@ void Tfdevolucion::campoCambiado(const QString &campo)
         LNomOper->setText(nombre(m_operarios, CActivo.valor(kOperario).toInt(), [this](int c) {
             return m_ctrinv.nom_operario(c);
         }));
-}
-
-QString Tfdevolucion::rechazoAlAceptar() const
-{
-    // Without a point of its own the user has nothing to send back; at the first point
-    // there is nowhere to send it.
-    if (dm().sesion.punto_venta == 0)
-        return u"El código "_s + CActivo.valor(u"MVIN_CODIGO"_s).toString() +
-               u" no existe en la bodega."_s;
-    if (m_anterior == 0)
-        return kSinBodegaPrevia;
-    return {};
-}
-
-bool Tfdevolucion::puedeGrabar()
-{
-    if (m_anterior != 0)
-        return true;
-    mensaje(kSinBodegaPrevia);
-    return false;
-}
-
-void Tfdevolucion::antesDeGrabar()
-{
-    CActivo.asignar(kPunto, m_anterior);
-    CActivo.asignar(u"MVIN_ENTRADA"_s, u"S"_s);
-    CActivo.asignar(u"MVIN_DEVOLUCION"_s, u"S"_s);
 }

@@ -21,22 +21,11 @@ public:
     QLabel *LNomBod, *LNomOper;
 
 protected:
-    int largoMinimo() const override { return 10; }
-    seguimiento::Movimiento movimiento() const override
-    {
-        return seguimiento::Movimiento::Devolucion;
-    }
-    int puntoDeRuta() const override { return m_anterior; }
-    QString rechazoAlAceptar() const override;
-    bool puedeGrabar() override;
     void valoresIniciales() override;
     void campoCambiado(const QString &campo) override;
-    void antesDeGrabar() override;
     bool pitaAlGrabar() const override { return false; }
 
 private:
     Tdmctrinv &m_ctrinv;
-    int m_orden = 0;                           ///< order of the user's point; 0 without one
-    int m_anterior = 0;                        ///< the point a return goes to; 0 when there is none
     QHash<int, QString> m_puntos, m_operarios; ///< names shown beside the boxes
 };

@@ -8,7 +8,12 @@
 #include <QLineEdit>
 
 Tfentrada::Tfentrada(Tfdm &dm, TfdmArt &articulos, QWidget *padre)
-    : VentanaEscaneo(dm, articulos, QStringLiteral("Entrada producto"), QSize(462, 275), padre)
+    : VentanaEscaneo(dm,
+                     articulos,
+                     seguimiento::Movimiento::Entrada,
+                     QStringLiteral("Entrada producto"),
+                     QSize(462, 275),
+                     padre)
 {
     setObjectName(QStringLiteral("fentrada"));
     LBod = new QComboBox(Formulario);
@@ -64,10 +69,11 @@ Tfentrada::Tfentrada(Tfdm &dm, TfdmArt &articulos, QWidget *padre)
 
     // A user whose point takes no entries hears it once, and the window does not open.
     const int punto = this->dm().sesion.punto_venta;
-    m_cerrando = punto != 0 && !reglas().punto(punto).entradas;
+    const QString rechazo = punto != 0 ? escaneo().rechazoDelPunto(punto, true) : QString();
+    m_cerrando = !rechazo.isEmpty();
     reiniciarBuffer();
     if (m_cerrando) {
-        mensaje(QStringLiteral("La bodega asignada al usuario no permite registrar entradas."));
+        mensaje(rechazo);
         cerrarVentana();
     } else if (punto != 0) {
         aplicarPunto(punto);
@@ -77,22 +83,26 @@ Tfentrada::Tfentrada(Tfdm &dm, TfdmArt &articulos, QWidget *padre)
 
 bool Tfentrada::aplicarPunto(int punto)
 {
-    const seguimiento::PuntoControl p = reglas().punto(punto);
+    const seguimiento::PuntoControl p = escaneo().punto(punto);
     m_orden = p.orden;
-    m_documento = p.documento;
-    m_vehiculo = p.vehiculo;
-    m_operario = p.operario;
-    LDoc->setVisible(m_documento);
-    EDoc->setVisible(m_documento);
-    LVeh->setVisible(m_vehiculo);
-    EVeh->setVisible(m_vehiculo);
-    LOperario->setVisible(m_operario);
-    LOper->setVisible(m_operario);
-    return p.entradas;
+    LDoc->setVisible(p.documento);
+    EDoc->setVisible(p.documento);
+    LVeh->setVisible(p.vehiculo);
+    EVeh->setVisible(p.vehiculo);
+    LOperario->setVisible(p.operario);
+    LOper->setVisible(p.operario);
+    return escaneo().rechazoDelPunto(punto).isEmpty();
 }
 
 void Tfentrada::campoCambiado(const QString &campo)
 {
+    if (campo == QLatin1String("BDOP_ID")) {
+        // The next record of this window inherits the operator chosen for this one.
+        const QVariant op = CActivo.valor(campo);
+        if (!op.isNull())
+            m_ultimoOperario = op.toInt();
+        return;
+    }
     if (campo != QLatin1String("BODC_COD") || m_cerrando)
         return;
     const QVariant v = CActivo.valor(campo);
@@ -101,8 +111,7 @@ void Tfentrada::campoCambiado(const QString &campo)
     if (aplicarPunto(v.toInt())) {
         m_punto = v.toInt();
     } else {
-        mensaje(QStringLiteral("La bodega asignada ") + v.toString() +
-                QStringLiteral(" no permite registrar entradas."));
+        mensaje(escaneo().rechazoDelPunto(v.toInt()));
         m_cerrando = true;
         cerrarVentana();
     }
@@ -122,12 +131,4 @@ void Tfentrada::valoresIniciales()
         CActivo.asignar(QStringLiteral("BDOP_ID"), m_ultimoOperario);
     else if (s.vendedor != 0)
         CActivo.asignar(QStringLiteral("BDOP_ID"), s.vendedor);
-    CActivo.asignar(QStringLiteral("MVIN_ENTRADA"), QStringLiteral("S"));
-}
-
-void Tfentrada::antesDeGrabar()
-{
-    // The next record of this window inherits the operator chosen for this one.
-    const QVariant op = CActivo.valor(QStringLiteral("BDOP_ID"));
-    m_ultimoOperario = op.isNull() ? 0 : op.toInt();
 }

@@ -21,19 +21,14 @@ public:
     int orden() const { return m_orden; }
 
 protected:
-    int largoMinimo() const override { return 12; }
-    seguimiento::Movimiento movimiento() const override { return seguimiento::Movimiento::Entrada; }
-    bool grabarAlAceptar() const override { return !m_documento && !m_vehiculo; }
     void valoresIniciales() override;
     void campoCambiado(const QString &campo) override;
-    void antesDeGrabar() override;
 
 private:
     /// Reads the point's flags and shows the boxes it needs; false when it takes no entries.
     bool aplicarPunto(int punto);
     int m_orden = 0;
-    bool m_documento = false, m_vehiculo = false, m_operario = false;
-    int m_ultimoOperario = 0;
-    int m_punto = 0; ///< the point picked in LBod, kept for the next records
+    int m_ultimoOperario = 0; ///< the operator of the last record, for the next ones
+    int m_punto = 0;          ///< the point picked in LBod, kept for the next records
     bool m_cerrando = false;
 };

@@ -66,7 +66,12 @@ QLineEdit *lectura(const QString &nombre, QWidget *padre)
 } // namespace
 
 Tfsalida::Tfsalida(Tfdm &dm, TfdmArt &articulos, Tdmctrinv &ctrinv, QWidget *padre)
-    : VentanaEscaneo(dm, articulos, u"Salida producto"_s, QSize(462, 305), padre)
+    : VentanaEscaneo(dm,
+                     articulos,
+                     seguimiento::Movimiento::Salida,
+                     u"Salida producto"_s,
+                     QSize(462, 305),
+                     padre)
     , m_ctrinv(ctrinv)
     , m_viajes(*new seguimiento::ViajesDespacho(dm.Tramvel, this))
 {
@@ -237,10 +242,11 @@ Tfsalida::Tfsalida(Tfdm &dm, TfdmArt &articulos, Tdmctrinv &ctrinv, QWidget *pad
 
     // A user whose point takes no exits hears it once, and the window does not open.
     m_punto = this->dm().sesion.punto_venta;
-    m_cerrando = m_punto != 0 && !reglas().punto(m_punto).salidas;
+    const QString rechazo = m_punto != 0 ? escaneo().rechazoDelPunto(m_punto, true) : QString();
+    m_cerrando = !rechazo.isEmpty();
     reiniciarBuffer();
     if (m_cerrando) {
-        mensaje(u"La bodega asignada al usuario no permite registrar salidas."_s);
+        mensaje(rechazo);
         cerrarVentana();
     } else if (m_punto != 0) {
         aplicarPunto(m_punto);
@@ -255,12 +261,11 @@ Tfsalida::~Tfsalida()
 
 bool Tfsalida::aplicarPunto(int punto)
 {
-    const seguimiento::PuntoControl p = reglas().punto(punto);
+    const seguimiento::PuntoControl p = escaneo().punto(punto);
     m_orden = p.orden;
-    m_vehiculo = p.vehiculo;
     for (QWidget *w : std::as_const(m_controlesViaje))
-        w->setVisible(m_vehiculo);
-    return p.salidas;
+        w->setVisible(p.vehiculo);
+    return escaneo().rechazoDelPunto(punto).isEmpty();
 }
 
 void Tfsalida::campoCambiado(const QString &campo)
@@ -273,7 +278,7 @@ void Tfsalida::campoCambiado(const QString &campo)
     if (aplicarPunto(v.toInt())) {
         m_punto = v.toInt();
     } else {
-        mensaje(u"La bodega asignada "_s + v.toString() + u" no permite registrar salidas."_s);
+        mensaje(escaneo().rechazoDelPunto(v.toInt()));
         m_cerrando = true;
         cerrarVentana();
     }
@@ -285,26 +290,11 @@ void Tfsalida::valoresIniciales()
         CActivo.asignar(kPunto, m_punto);
     if (this->dm().sesion.punto_venta != 0)
         LBod->setEnabled(false);
-    CActivo.asignar(u"MVIN_ENTRADA"_s, u"N"_s);
     if (!m_vehiculoViaje.isEmpty())
         CActivo.asignar(kVehiculo, m_vehiculoViaje);
     if (m_viaje != 0)
         CActivo.asignar(kViaje, m_viaje);
     mostrarNumeroViaje();
-}
-
-void Tfsalida::antesDeGrabar()
-{
-    const QVariant p = CActivo.valor(kPunto);
-    if (!p.isNull())
-        m_punto = p.toInt();
-}
-
-QString Tfsalida::rechazoAlAceptar() const
-{
-    if (m_vehiculo && CActivo.valor(kVehiculo).toString().isEmpty())
-        return u"Debe iniciar antes el viaje"_s;
-    return {};
 }
 
 void Tfsalida::mostrarNumeroViaje()
@@ -319,8 +309,8 @@ void Tfsalida::ponerViaje(int id, const QString &vehiculo)
     m_viaje = id;
     m_numeroViaje = id == 0 ? 0 : m_viajes.numeroViaje(id); // read once, not per scan
     m_vehiculoViaje = vehiculo;
-    CActivo.asignar(kVehiculo, vehiculo.isEmpty() ? QVariant() : QVariant(vehiculo));
-    CActivo.asignar(kViaje, id);
+    asignar(kVehiculo, vehiculo.isEmpty() ? QVariant() : QVariant(vehiculo));
+    asignar(kViaje, id);
     mostrarNumeroViaje();
 }
 

@@ -26,12 +26,8 @@ public:
     int viajeActual() const { return m_viaje; }
 
 protected:
-    int largoMinimo() const override { return 10; }
-    seguimiento::Movimiento movimiento() const override { return seguimiento::Movimiento::Salida; }
-    QString rechazoAlAceptar() const override;
     void valoresIniciales() override;
     void campoCambiado(const QString &campo) override;
-    void antesDeGrabar() override;
 
 private:
     /// Reads the point's flags and shows the trip controls when it dispatches by vehicle;
@@ -91,7 +87,6 @@ private:
     QPushButton *NavPrimero, *NavAnterior, *NavSiguiente, *NavUltimo, *NavEliminar, *NavRefrescar;
 
     int m_orden = 0;
-    bool m_vehiculo = false;
     int m_punto = 0; ///< the current point: the assigned one, then the point of the last save
     int m_viaje = 0;
     int m_numeroViaje = 0; ///< VIDE_VIAJE of the current trip

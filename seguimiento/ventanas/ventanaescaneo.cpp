@@ -33,27 +33,35 @@ const QString kCodigo = QStringLiteral("MVIN_CODIGO");
 const QString kArticulo = QStringLiteral("MVIN_ARTICULO");
 const QString kFecha = QStringLiteral("MVIN_FECHA");
 
+/// The station's journal; null when it could not be opened (the operator was told, and a
+/// scan the server cannot take is refused).
+std::shared_ptr<seguimiento::DiarioEstacion> diarioDe(Tfdm &dm)
+{
+    try {
+        return seguimiento::DiarioEstacion::deSesion(errores::registro::carpetaPropia(),
+                                                     dm.Tramvel.credenciales());
+    } catch (const std::exception &e) {
+        dm.ENoManejada(e);
+        return {};
+    }
+}
+
 } // namespace
 
-VentanaEscaneo::VentanaEscaneo(
-    Tfdm &dm, TfdmArt &articulos, const QString &titulo, QSize tamano, QWidget *padre)
+VentanaEscaneo::VentanaEscaneo(Tfdm &dm,
+                               TfdmArt &articulos,
+                               seguimiento::Movimiento movimiento,
+                               const QString &titulo,
+                               QSize tamano,
+                               QWidget *padre)
     : VentanaHija(padre)
-    , m_registro(*new seguimiento::RegistroMovimiento(dm.Tramvel, this))
-    , CActivo(m_registro.CActivo)
+    , m_escaneo(*new seguimiento::Escaneo(dm.Tramvel, articulos, movimiento, diarioDe(dm), this))
+    , CActivo(m_escaneo.registro())
     , m_dm(dm)
-    , m_articulos(articulos)
-    , m_reglas(dm.Tramvel, articulos)
 {
     setWindowTitle(titulo);
     setFixedSize(tamano);
 
-    CActivo.alCambiarCampo = [this](datos::ConjuntoDatos &, const QString &campo) {
-        alCambiar(campo);
-    };
-    m_registro.alNuevo = [this] {
-        valoresIniciales();
-        Edit1->clear();
-    };
     Timer1.setObjectName(QStringLiteral("Timer1"));
     Timer1.setInterval(1000);
     connect(&Timer1, &QTimer::timeout, this, &VentanaEscaneo::tic);
@@ -97,7 +105,7 @@ VentanaEscaneo::VentanaEscaneo(
         atender([this] {
             // Scans waiting for the server go first; a buffer without a code has nothing
             // more to store.
-            if ((m_sinServidor || pendientes() > 0) && reproducirPendientes() &&
+            if ((m_escaneo.sinServidor() || pendientes() > 0) && reproducirPendientes() &&
                 CActivo.valor(kCodigo).toString().isEmpty())
                 return;
             SBGrabarClick();
@@ -112,14 +120,6 @@ VentanaEscaneo::VentanaEscaneo(
     connect(Cod, &QLineEdit::editingFinished, this, [this] { codigoTerminado(false); });
     vincular(Articulo, kArticulo);
     m_vinculos.insert(kFecha, Fecha);
-
-    try {
-        m_diario = seguimiento::DiarioEstacion::deSesion(errores::registro::carpetaPropia(),
-                                                         dm.Tramvel.credenciales());
-    } catch (const std::exception &e) {
-        // Without it a scan the server cannot take is refused, as the operator hears.
-        m_dm.ENoManejada(e);
-    }
 }
 
 VentanaEscaneo::~VentanaEscaneo()
@@ -146,7 +146,7 @@ void VentanaEscaneo::vincular(QComboBox *selector, const QString &campo)
         if (m_refrescando || !CActivo.abierto() || CActivo.filas() == 0)
             return;
         try {
-            CActivo.asignar(campo, selector->currentData());
+            asignar(campo, selector->currentData());
         } catch (const datos::Abortado &) {
         } catch (const std::exception &e) {
             m_dm.ENoManejada(e);
@@ -165,7 +165,7 @@ void VentanaEscaneo::confirmar(QLineEdit *caja)
     if (CActivo.valor(campo).toString() == texto)
         return;
     try {
-        CActivo.asignar(campo, texto.isEmpty() ? QVariant() : QVariant(texto));
+        asignar(campo, texto.isEmpty() ? QVariant() : QVariant(texto));
     } catch (const datos::Abortado &) {
     } catch (const std::exception &e) {
         m_dm.ENoManejada(e);
@@ -220,15 +220,20 @@ void VentanaEscaneo::refrescarTodo()
 
 void VentanaEscaneo::reiniciarBuffer()
 {
-    if (m_sinServidor && CActivo.abierto()) {
-        // Reading the empty buffer again needs the server: the record starts over here.
-        CActivo.cancelar();
-        CActivo.cancelarCambios();
-        CActivo.insertar();
-    } else {
-        m_registro.nuevo();
-    }
+    m_escaneo.nuevo();
+    valoresIniciales();
+    Edit1->clear();
     refrescarTodo();
+    for (const QString &campo : m_vinculos.keys())
+        campoCambiado(campo);
+}
+
+void VentanaEscaneo::asignar(const QString &campo, const QVariant &valor)
+{
+    const QVariant antes = CActivo.valor(campo);
+    CActivo.asignar(campo, valor);
+    if (CActivo.valor(campo) != antes)
+        cambiado(campo);
 }
 
 void VentanaEscaneo::tic()
@@ -236,7 +241,7 @@ void VentanaEscaneo::tic()
     // Every ten seconds, scans waiting for the server are tried again.
     if (++m_ticsSinIntento >= 10) {
         m_ticsSinIntento = 0;
-        if ((m_sinServidor || pendientes() > 0) && !m_procesando && !m_grabando &&
+        if ((m_escaneo.sinServidor() || pendientes() > 0) && !m_procesando && !m_grabando &&
             !m_esperaGrabar && Cod->text().isEmpty())
             atender([this] { reproducirPendientes(); });
     }
@@ -244,23 +249,15 @@ void VentanaEscaneo::tic()
         return;
     try {
         CActivo.asignar(kFecha, QDateTime::currentDateTime());
+        refrescar(kFecha);
     } catch (const std::exception &e) {
         m_dm.ENoManejada(e);
     }
 }
 
-void VentanaEscaneo::alCambiar(const QString &campo)
+void VentanaEscaneo::cambiado(const QString &campo)
 {
     refrescar(campo);
-    if (campo == kArticulo) {
-        QString d = m_descripcionRevisada;
-        if (!m_revisando)
-            m_articulos.desc_articulo(CActivo.valor(kArticulo).toString(), d);
-        Edit1->setText(d);
-    }
-    if (campo == kCodigo && Timer1.isActive() && !m_sinRevisar &&
-        !CActivo.valor(kCodigo).toString().isEmpty())
-        validarCodigo();
     campoCambiado(campo);
 }
 
@@ -336,194 +333,170 @@ void VentanaEscaneo::atender(const std::function<void()> &paso)
 
 void VentanaEscaneo::revisar(const QString &codigo)
 {
-    // Scans waiting for the server go first, in the order they were scanned; while it
-    // still does not answer, this one joins them.
-    if (!codigo.isEmpty() && (m_sinServidor || pendientes() > 0) && !reproducirPendientes()) {
-        tomarSinServidor(codigo);
-        return;
-    }
     m_esperaGrabar = false;
     m_refrescando = true;
     Cod->setText(codigo);
     m_refrescando = false;
     Cod->setModified(false);
-    const quint64 generacion = m_dm.Tramvel.generacion();
-    if (!codigo.isEmpty()) {
+    if (codigo.isEmpty()) {
+        limpiarCodigo();
+        return;
+    }
+    ejecutar([this, &codigo] { return m_escaneo.registrar(lecturaDe(codigo)); });
+}
+
+seguimiento::Lectura VentanaEscaneo::lecturaDe(const QString &codigo) const
+{
+    const auto texto = [this](const char *campo) {
+        return CActivo.valor(QString::fromLatin1(campo)).toString();
+    };
+    const auto numero = [this](const char *campo) {
+        return CActivo.valor(QString::fromLatin1(campo)).toInt();
+    };
+    seguimiento::Lectura l;
+    l.codigo = codigo;
+    if (!CActivo.abierto() || CActivo.filas() == 0)
+        return l;
+    l.punto = numero("BODC_COD");
+    l.operario = numero("BDOP_ID");
+    l.documento = texto("MVIN_NRODOC");
+    l.vehiculo = texto("MVIN_VEHICULO");
+    l.viaje = numero("MVIN_VIAJE");
+    l.motivo = texto("MVIN_MOTIVODEV");
+    l.momento = CActivo.valor(kFecha).toDateTime();
+    return l;
+}
+
+seguimiento::ResultadoEscaneo
+VentanaEscaneo::ejecutar(const std::function<seguimiento::ResultadoEscaneo()> &operacion)
+{
+    // What the user typed besides the code, kept for the next record if this one is not
+    // stored.
+    QHash<QString, QVariant> tecleado;
+    for (auto it = m_vinculos.cbegin(); it != m_vinculos.cend(); ++it) {
+        auto *caja = qobject_cast<QLineEdit *>(it.value());
+        if (caja && caja != Cod && !caja->isReadOnly() && CActivo.abierto() && CActivo.filas() > 0)
+            tecleado.insert(it.key(), CActivo.valor(it.key()));
+    }
+    // The clock does not touch the record while a store runs (and shows its failures).
+    const bool reloj = Timer1.isActive();
+    Timer1.stop();
+    seguimiento::ResultadoEscaneo r;
+    bool respondio = false;
+    try {
+        r = operacion();
+        respondio = true;
+    } catch (const datos::Abortado &) {
+        // already reported by the error path
+    } catch (const std::exception &e) {
+        m_dm.ENoManejada(e);
+    }
+    if (reloj)
+        Timer1.start();
+    if (!respondio) {
         try {
-            if (!CActivo.abierto() || CActivo.filas() == 0)
-                reiniciarBuffer();
-            // Checked through the change of the field (and stored at once when accepted).
-            CActivo.asignar(kCodigo, codigo);
-        } catch (const datos::Abortado &) {
+            refrescarTodo();
+            limpiarCodigo();
         } catch (const std::exception &e) {
             m_dm.ENoManejada(e);
         }
+        return r;
     }
-    if (!codigo.isEmpty() && !m_sinServidor && conexionPerdidaDesde(generacion)) {
-        // The check could not reach the server (the operator heard it once): the scan is
-        // taken all the same.
-        m_sinServidor = true;
-        tomarSinServidor(codigo);
+    mostrar(r, tecleado);
+    return r;
+}
+
+void VentanaEscaneo::reportar(const std::exception_ptr &fallo)
+{
+    if (!fallo)
         return;
-    }
-    if (m_esperaGrabar)
-        return;
-    // Refused, failed or stored: the buffer keeps no code, the next scan starts afresh.
     try {
+        std::rethrow_exception(fallo);
+    } catch (const datos::Abortado &) {
+    } catch (const std::exception &e) {
+        m_dm.ENoManejada(e);
+    }
+}
+
+void VentanaEscaneo::mostrar(const seguimiento::ResultadoEscaneo &r,
+                             const QHash<QString, QVariant> &tecleado)
+{
+    using Estado = seguimiento::ResultadoEscaneo::Estado;
+    if (r.reproduccion)
+        mostrarReproduccion(*r.reproduccion);
+    reportar(r.fallo);
+    // The article and its description show even when the route refuses the unit.
+    refrescarTodo();
+    Edit1->setText(r.descripcion);
+    const bool decir = !r.avisado && !r.fallo && !r.mensaje.isEmpty();
+    switch (r.estado) {
+    case Estado::Retenido:
+        m_esperaGrabar = true; // waits for its document or vehicle, and F2
+        return;
+    case Estado::Rechazado:
+        if (decir)
+            mensaje(r.mensaje);
+        if (!r.alGrabar) {
+            // Refused by a check: the code goes, the rest of the record stays.
+            try {
+                limpiarCodigo();
+            } catch (const std::exception &e) {
+                m_dm.ENoManejada(e);
+            }
+            return;
+        }
+        break;
+    case Estado::Grabado:
+        if (pitaAlGrabar())
+            plataforma::tono(440, 1000);
+        LUltimo->setText(r.aviso());
+        LUltimo->setStyleSheet(QString());
+        LUltimo->setVisible(true);
+        break;
+    case Estado::Pendiente:
+        // Taken: a lower, shorter tone than a stored scan's, and the count in sight.
+        plataforma::tono(220, 300);
+        LUltimo->setText(r.aviso());
+        LUltimo->setStyleSheet(u"color: #b35900;"_s);
+        LUltimo->setVisible(true);
+        break;
+    }
+    // Stored, pending or refused by the store, the window starts a fresh record; one not
+    // stored gives back what else was typed.
+    try {
+        reiniciarBuffer();
+        if (!r.grabado())
+            for (auto it = tecleado.cbegin(); it != tecleado.cend(); ++it)
+                if (!it.value().isNull())
+                    asignar(it.key(), it.value());
         limpiarCodigo();
     } catch (const std::exception &e) {
         m_dm.ENoManejada(e);
     }
 }
 
-void VentanaEscaneo::tomarSinServidor(const QString &codigo)
-{
-    m_esperaGrabar = false;
-    if (seguimiento::codigounidad::largo(codigo) < largoMinimo()) {
-        rechazar(u"Código incorrecto."_s);
-        return;
-    }
-    if (m_diario && m_diario->pendiente(codigo)) {
-        rechazar(u"El código "_s + codigo + u" ya está pendiente de grabar."_s);
-        return;
-    }
-    try {
-        if (!CActivo.abierto() || CActivo.filas() == 0)
-            reiniciarBuffer();
-        // Neither the route nor the article can be asked now: the server checks both when
-        // the journal is stored.
-        m_sinRevisar = true;
-        m_revisando = true;
-        m_descripcionRevisada.clear();
-        const auto listo = qScopeGuard([this] {
-            m_sinRevisar = false;
-            m_revisando = false;
-        });
-        CActivo.asignar(kCodigo, codigo);
-        CActivo.asignar(kArticulo, seguimiento::codigounidad::articulo(codigo, sufijo()));
-    } catch (const datos::Abortado &) {
-        return;
-    } catch (const std::exception &e) {
-        m_dm.ENoManejada(e);
-        return;
-    }
-    aceptar();
-}
-
-void VentanaEscaneo::aceptar()
-{
-    if (const QString motivo = rechazoAlAceptar(); !motivo.isEmpty()) {
-        rechazar(motivo);
-        return;
-    }
-    if (grabarAlAceptar())
-        SBGrabarClick();
-    else
-        m_esperaGrabar = true;
-}
-
-bool VentanaEscaneo::conexionPerdidaDesde(quint64 generacion) const
-{
-    return m_dm.Tramvel.cortada() || m_dm.Tramvel.generacion() != generacion;
-}
-
 int VentanaEscaneo::pendientes() const
 {
-    return m_diario ? m_diario->cuantasPendientes() : 0;
+    return m_escaneo.pendientes();
 }
 
-bool VentanaEscaneo::anotarPendiente()
+bool VentanaEscaneo::mostrarReproduccion(const seguimiento::ResultadoReproduccion &r)
 {
-    if (!m_diario) {
-        mensaje(u"El código "_s + CActivo.valor(kCodigo).toString() +
-                u" no se grabó: el servidor no responde."_s);
-        return false;
-    }
-    const QString codigo = CActivo.valor(kCodigo).toString();
-    QHash<QString, QVariant> campos;
-    for (const datos::DefCampo &c : CActivo.campos())
-        if (c.almacenado())
-            campos.insert(c.nombre, CActivo.valor(c.nombre));
-    try {
-        m_diario->anotar(CActivo.valor(kFecha).toDateTime(), codigo, campos);
-    } catch (const std::exception &e) {
-        m_dm.ENoManejada(e);
-        return false;
-    }
-    // Taken: a lower, shorter tone than a stored scan's, and the count in sight.
-    plataforma::tono(220, 300);
+    reportar(r.fallo);
     const int n = pendientes();
-    LUltimo->setText(u"Pendiente de grabar:"_s + codigo +
-                     (n == 1 ? u" (1 pendiente)"_s : u" (%1 pendientes)"_s.arg(n)));
-    LUltimo->setStyleSheet(u"color: #b35900;"_s);
-    LUltimo->setVisible(true);
-    return true;
+    if (const QString aviso = r.aviso(n); !aviso.isEmpty()) {
+        LUltimo->setText(aviso);
+        LUltimo->setStyleSheet(n > 0 ? u"color: #b35900;"_s : QString());
+        LUltimo->setVisible(true);
+    }
+    if (const QString rechazadas = r.avisoDeRechazadas(); !rechazadas.isEmpty())
+        mensaje(rechazadas);
+    return r.completa();
 }
 
 bool VentanaEscaneo::reproducirPendientes()
 {
-    if (!m_diario) {
-        m_sinServidor = false;
-        return true;
-    }
-    seguimiento::ResultadoReproduccion r;
-    try {
-        if (m_diario->cuantasPendientes() == 0)
-            m_dm.Tramvel.reanudar(); // is it back?
-        r = seguimiento::reproducir(*m_diario, m_dm.Tramvel);
-    } catch (const bd::ErrorBD &e) {
-        if (e.tipo() != ClaseFallo::ConexionPerdida) {
-            m_dm.ENoManejada(e);
-            return false;
-        }
-        r.sinServidor = true;
-    } catch (const std::exception &e) {
-        m_dm.ENoManejada(e);
-        return false;
-    }
-    m_sinServidor = r.sinServidor;
-    if (r.grabadas > 0 || r.rechazadas > 0) {
-        const int n = pendientes();
-        LUltimo->setText(u"Pendientes grabados:%1"_s.arg(r.grabadas) +
-                         (n > 0 ? u" (quedan %1)"_s.arg(n) : QString()));
-        LUltimo->setStyleSheet(n > 0 ? u"color: #b35900;"_s : QString());
-        LUltimo->setVisible(true);
-    }
-    if (r.rechazadas > 0)
-        mensaje(u"El servidor rechazó %1 de las lecturas pendientes:\n"_s.arg(r.rechazadas) +
-                r.motivos.join(u'\n') + u"\nQuedan en la ventana Pendientes."_s);
-    return !r.sinServidor;
-}
-
-int VentanaEscaneo::puntoDeRuta() const
-{
-    return CActivo.valor(QStringLiteral("BODC_COD")).toInt();
-}
-
-void VentanaEscaneo::validarCodigo()
-{
-    const QString codigo = CActivo.valor(kCodigo).toString();
-    const seguimiento::Revision r =
-        m_reglas.revisar(codigo, {largoMinimo(), sufijo()}, puntoDeRuta(), movimiento());
-    if (r.resultado == seguimiento::Revision::Resultado::Corto) {
-        rechazar(r.mensaje);
-        return;
-    }
-    // The article and its description show even when the route refuses the unit.
-    m_revisando = true;
-    m_descripcionRevisada = r.descripcion;
-    try {
-        CActivo.asignar(kArticulo, r.articulo);
-    } catch (...) {
-        m_revisando = false;
-        throw;
-    }
-    m_revisando = false;
-    if (!r.aceptado()) {
-        rechazar(r.mensaje);
-        return;
-    }
-    aceptar();
+    return mostrarReproduccion(m_escaneo.reproducir());
 }
 
 bool VentanaEscaneo::SBGrabarClick()
@@ -532,69 +505,17 @@ bool VentanaEscaneo::SBGrabarClick()
         return false;
     m_grabando = true;
     const auto listo = qScopeGuard([this] { m_grabando = false; });
-    Timer1.stop();
-    // What is typed in a box counts even if the box was not left; with the clock stopped
-    // a unit code committed here is not checked again.
+    // What is typed in a box counts even if the box was not left.
     for (QWidget *w : std::as_const(m_vinculos))
         if (auto *caja = qobject_cast<QLineEdit *>(w))
             confirmar(caja);
-    if (!puedeGrabar()) {
-        m_esperaGrabar = false;
-        m_grabando = false;
-        Timer1.start();
-        Cod->setFocus();
-        return false;
-    }
-    // What the user typed besides the code, kept for the next record if this one is refused.
-    QHash<QString, QVariant> tecleado;
-    for (auto it = m_vinculos.cbegin(); it != m_vinculos.cend(); ++it) {
-        auto *caja = qobject_cast<QLineEdit *>(it.value());
-        if (caja && caja != Cod && !caja->isReadOnly() && CActivo.abierto() && CActivo.filas() > 0)
-            tecleado.insert(it.key(), CActivo.valor(it.key()));
-    }
-    bool grabado = false;
-    const quint64 generacion = m_dm.Tramvel.generacion();
-    try {
-        antesDeGrabar();
-        if (!m_sinServidor)
-            grabado = m_registro.grabar();
-    } catch (const datos::Abortado &) {
-        // already reported by the error path
-    } catch (const std::exception &e) {
-        m_dm.ENoManejada(e);
-    }
-    // The server went away before it answered (whoever attached again meanwhile): the
-    // record goes to the journal as it was scanned, with the id drawn for it if any, so
-    // that a store that did reach the server is recognised and not stored twice.
-    if (!grabado && !m_sinServidor && conexionPerdidaDesde(generacion))
-        m_sinServidor = true;
-    if (!grabado && m_sinServidor)
-        anotarPendiente();
-    if (grabado) {
-        if (pitaAlGrabar())
-            plataforma::tono(440, 1000);
-        LUltimo->setText(QStringLiteral("Ultimo código:") + CActivo.valor(kCodigo).toString() +
-                         QLatin1Char('-') +
-                         formatos::fechaHora(CActivo.valor(kFecha).toDateTime()));
-        LUltimo->setStyleSheet(QString());
-        LUltimo->setVisible(true);
-    }
-    // Stored or refused, the window starts a fresh record with the clock running; a
-    // refused one was reported with its code and gives back what else was typed.
-    try {
-        reiniciarBuffer();
-        if (!grabado)
-            for (auto it = tecleado.cbegin(); it != tecleado.cend(); ++it)
-                if (!it.value().isNull())
-                    CActivo.asignar(it.key(), it.value());
-    } catch (const std::exception &e) {
-        m_dm.ENoManejada(e);
-    }
+    const QString codigo =
+        CActivo.abierto() && CActivo.filas() > 0 ? CActivo.valor(kCodigo).toString() : QString();
+    const seguimiento::ResultadoEscaneo r =
+        ejecutar([this, &codigo] { return m_escaneo.grabar(lecturaDe(codigo)); });
     m_esperaGrabar = false;
-    m_grabando = false;
-    Timer1.start();
     Cod->setFocus();
-    return grabado;
+    return r.grabado();
 }
 
 void VentanaEscaneo::SBCancelarClick()
@@ -602,7 +523,7 @@ void VentanaEscaneo::SBCancelarClick()
     if (!confirmarCierre())
         return;
     m_cierreConfirmado = true;
-    m_registro.descartar();
+    m_escaneo.descartar();
     cerrarVentana();
 }
 

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "seguimiento/reglas/diario.h"
-#include "seguimiento/reglas/registromovimiento.h"
-#include "seguimiento/reglas/reglasruta.h"
+#include "seguimiento/reglas/escaneo.h"
 #include "widgets/ventanahija.h"
 
 class Tfdm;
@@ -35,9 +33,10 @@ class QPushButton;
 /// in scan order as soon as the server answers again (the next scan, F2, or every ten
 /// seconds).
 ///
-/// A window says which movement a scan registers and supplies its own defaults by
-/// overriding the hooks; the check of a code and the store of a movement are the tracking
-/// rules' (seguimiento::ReglasRuta, seguimiento::RegistroMovimiento).
+/// A window says which movement its scans register and supplies its own defaults by
+/// overriding the hooks. Everything between the code box and the stored movement is the
+/// tracking rules' (seguimiento::Escaneo): the window hands it the scan's values and shows
+/// what it answers.
 class VentanaEscaneo : public VentanaHija
 {
     Q_OBJECT
@@ -45,6 +44,7 @@ public:
     /// The window works on the company connection, session and error path of `dm`.
     VentanaEscaneo(Tfdm &dm,
                    TfdmArt &articulos,
+                   seguimiento::Movimiento movimiento,
                    const QString &titulo,
                    QSize tamano,
                    QWidget *padre = nullptr);
@@ -71,28 +71,11 @@ public:
 
 protected:
     // --- what each window decides ---------------------------------------------------------
-    /// Shortest valid unit code, in characters.
-    virtual int largoMinimo() const = 0;
-    /// Characters the unit code has after its article code.
-    virtual int sufijo() const { return 9; }
-    /// The movement a scan registers at this window.
-    virtual seguimiento::Movimiento movimiento() const = 0;
-    /// Why a code the route accepts may still not be stored at this window now; empty
-    /// when it may.
-    virtual QString rechazoAlAceptar() const { return {}; }
-    /// Whether an accepted code is saved at once.
-    virtual bool grabarAlAceptar() const { return true; }
     /// Defaults of each new record (after MVIN_ID and MVIN_FECHA are set).
     virtual void valoresIniciales() {}
-    /// Called when a field of the buffer changes (after the window's own handling).
+    /// Called when a field of the buffer was set by the window or by the user (after the
+    /// box shows it).
     virtual void campoCambiado(const QString &campo) { Q_UNUSED(campo); }
-    /// The point whose route a scanned code is checked against (the record's point).
-    virtual int puntoDeRuta() const;
-    /// Whether the record may be stored now; a window that says no has told the user why,
-    /// and the record stays as it is.
-    virtual bool puedeGrabar() { return true; }
-    /// Just before the id is drawn in a save.
-    virtual void antesDeGrabar() {}
     /// Whether a successful save beeps.
     virtual bool pitaAlGrabar() const { return true; }
 
@@ -102,17 +85,19 @@ protected:
     void vincular(QComboBox *selector, const QString &campo);
     /// Opens the buffer with ID = 0 and inserts a fresh record with its defaults.
     void reiniciarBuffer();
+    /// Sets a field of the buffer and shows it.
+    void asignar(const QString &campo, const QVariant &valor);
     /// Rejects a code: message, code and article cleared, focus in the code box.
     void rechazar(const QString &mensaje);
     /// Paints the button bar with the session's colour.
     void colocar();
     void mensaje(const QString &texto);
-    seguimiento::ReglasRuta &reglas() { return m_reglas; }
+    seguimiento::Escaneo &escaneo() { return m_escaneo; }
     Tfdm &dm() const { return m_dm; }
 
-    /// The movement buffer (a child of the window that outlives its controls) and its
-    /// record, over TMovimiento.
-    seguimiento::RegistroMovimiento &m_registro;
+    /// The scan operation (a child of the window that outlives its controls) and its
+    /// movement record, over TMovimiento, which the boxes show.
+    seguimiento::Escaneo &m_escaneo;
     datos::ConjuntoDatos &CActivo;
 
     bool teclaEnControl(QObject *control, QKeyEvent *evento) override;
@@ -120,7 +105,8 @@ protected:
     void closeEvent(QCloseEvent *evento) override;
 
 private:
-    void alCambiar(const QString &campo);
+    /// Shows a field set by the window or the user, and tells the window.
+    void cambiado(const QString &campo);
     void confirmar(QLineEdit *caja);
     void moverFoco(QWidget *desde);
     /// The code box was left or Enter was pressed in it: checks what it holds, then every
@@ -130,22 +116,20 @@ private:
     /// checks the codes kept, and leaves the focus where the next scan goes.
     void atender(const std::function<void()> &paso);
     void revisar(const QString &codigo);
-    /// A scan while the server does not answer: the checks that need no server, then the
-    /// journal (at once, or with F2 when the window waits for more).
-    void tomarSinServidor(const QString &codigo);
-    /// A code the route accepted: refused by the window, stored at once, or waiting for F2.
-    void aceptar();
-    /// Writes the record as it stands to the journal; false when the disk refused it (the
-    /// operator was told, and the scan was not taken).
-    bool anotarPendiente();
+    /// The scan's values as the boxes hold them.
+    seguimiento::Lectura lecturaDe(const QString &codigo) const;
+    /// Runs one scan operation with the clock stopped, and shows what it answered.
+    seguimiento::ResultadoEscaneo
+    ejecutar(const std::function<seguimiento::ResultadoEscaneo()> &operacion);
+    void mostrar(const seguimiento::ResultadoEscaneo &r, const QHash<QString, QVariant> &tecleado);
+    /// Shows what a replay of the journal did; false when it did not end (no server, or
+    /// a failure the operator was told of).
+    bool mostrarReproduccion(const seguimiento::ResultadoReproduccion &r);
     /// Stores the journal's pending scans; false while the server does not answer.
     bool reproducirPendientes();
-    /// Whether the connection lost its server since it had generation `generacion`
-    /// (whoever attached it again meanwhile).
-    bool conexionPerdidaDesde(quint64 generacion) const;
+    void reportar(const std::exception_ptr &fallo);
     /// Whether the window may close: asks when scans are pending.
     bool confirmarCierre();
-    void validarCodigo();
     void limpiarCodigo();
     /// Shows one field's value in its box; a box the user is typing in keeps its text
     /// unless `forzar`.
@@ -153,20 +137,11 @@ private:
     void refrescarTodo();
     void tic();
     Tfdm &m_dm;
-    TfdmArt &m_articulos;
-    seguimiento::ReglasRuta m_reglas;
-    /// Description of the article of the code being checked, already known to the check.
-    QString m_descripcionRevisada;
-    bool m_revisando = false;
     QHash<QString, QWidget *> m_vinculos;
     bool m_refrescando = false;
     bool m_procesando = false;
     bool m_grabando = false;
     bool m_esperaGrabar = false; ///< an accepted code waits for F2
-    /// The station's journal; null when it could not be opened (the operator was told).
-    std::shared_ptr<seguimiento::DiarioEstacion> m_diario;
-    bool m_sinServidor = false; ///< the server did not answer the last attempt
-    bool m_sinRevisar = false;  ///< a code is being put in the buffer without the server
     int m_ticsSinIntento = 0;
     bool m_cierreConfirmado = false; ///< Esc asked already
 };

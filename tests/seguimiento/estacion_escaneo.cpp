@@ -1,7 +1,7 @@
-// A scanning station for tst_servidor: the entry window on a company database of the test
-// server, signed in as OPERARIO, scanning each code read from stdin as a scanner types it
-// (the keys and Enter into the window, its timers running), and saying on stdout what the
-// window then shows, once the scan was handled:
+// A scanning station for tst_servidor: the entries of a control point on a company database
+// of the test server, signed in as OPERARIO, each code read from stdin registered as the
+// entry window registers it (seguimiento::Escaneo), and saying on stdout what the window
+// then shows under its code box:
 //
 //   estacion_escaneo BASE PUNTO
 //   stdin:  one unit code per line
@@ -12,17 +12,13 @@
 // the test mode of the user's folders, so that a station started again finds it.
 
 #include "articulos/reglas/dmart.h"
-#include "base/nucleo/dm.h"
+#include "base/bd/firebird.h"
+#include "base/errores/registroerrores.h"
 #include "prueba/entornoprueba.h"
-#include "prueba/grabadora.h"
-#include "prueba/interaccion.h"
-#include "seguimiento/ventanas/entrada.h"
+#include "seguimiento/reglas/escaneo.h"
 
-#include <QApplication>
-#include <QLabel>
-#include <QLineEdit>
+#include <QCoreApplication>
 #include <QStandardPaths>
-#include <QTest>
 
 #include <cstdio>
 #include <iostream>
@@ -30,37 +26,43 @@
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     QStandardPaths::setTestModeEnabled(true);
     const QStringList args = app.arguments();
     if (args.size() < 3) {
         std::fprintf(stderr, "uso: estacion_escaneo BASE PUNTO\n");
         return 2;
     }
-    prueba::Grabadora g;
-    Tfdm fdm(g);
-    fdm.Tramvel.conectar(prueba::Servidor::como(args.at(1), prueba::personas::operario));
-    fdm.cargue_configuracion();
-    fdm.sesion.color_final_ventana = QStringLiteral("16777215");
-    fdm.sesion.usuario = prueba::personas::operario;
-    fdm.usuario = prueba::personas::operario;
-    fdm.sesion.punto_venta = args.at(2).toInt();
-    TfdmArt art(fdm.Tramvel);
-    Tfentrada w(fdm, art);
-    w.show();
-    w.activateWindow();
-    if (!QTest::qWaitForWindowActive(&w))
-        return 3;
-    w.Cod->setFocus();
+    bd::Conexion db;
+    db.conectar(prueba::Servidor::como(args.at(1), prueba::personas::operario));
+    TfdmArt art(db);
+    seguimiento::Escaneo escaneo(db,
+                                 art,
+                                 seguimiento::Movimiento::Entrada,
+                                 seguimiento::DiarioEstacion::deSesion(
+                                     errores::registro::carpetaPropia(), db.credenciales()));
+    seguimiento::Lectura lectura;
+    lectura.punto = args.at(2).toInt();
+    escaneo.punto(lectura.punto); // as the window reads it when it opens
+    QString bajoElCodigo;
     std::string linea;
     while (std::getline(std::cin, linea)) {
-        const QString codigo = QString::fromStdString(linea).trimmed();
-        if (codigo.isEmpty())
+        lectura.codigo = QString::fromStdString(linea).trimmed();
+        if (lectura.codigo.isEmpty())
             continue;
-        prueba::teclear(QApplication::focusWidget(), codigo);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QTest::qWait(20);
-        std::printf("%s\t%s\n", qPrintable(codigo), qPrintable(w.LUltimo->text()));
+        lectura.momento = QDateTime::currentDateTime();
+        seguimiento::ResultadoEscaneo r;
+        try {
+            r = escaneo.registrar(lectura);
+        } catch (const std::exception &e) {
+            std::fprintf(stderr, "%s: %s\n", qPrintable(lectura.codigo), e.what());
+        }
+        if (r.reproduccion)
+            if (const QString aviso = r.reproduccion->aviso(escaneo.pendientes()); !aviso.isEmpty())
+                bajoElCodigo = aviso;
+        if (const QString aviso = r.aviso(); !aviso.isEmpty())
+            bajoElCodigo = aviso;
+        std::printf("%s\t%s\n", qPrintable(lectura.codigo), qPrintable(bajoElCodigo));
         std::fflush(stdout);
     }
     return 0;

@@ -9,6 +9,7 @@
 #include "prueba/interaccion.h"
 #include "prueba/ventanas.h"
 #include "seguimiento/reglas/dmctrin.h"
+#include "seguimiento/reglas/escaneo.h"
 #include "seguimiento/ventanas/entrada.h"
 
 #include <QAbstractItemView>
@@ -545,33 +546,17 @@ void TstEntrada::rafagaDeCincuenta()
     QCOMPARE(m_g.mensajes.size(), 0);
 }
 
-namespace {
-
-/// An entry window whose unit another station stores between the check and the save.
-class EntradaConCarrera : public Tfentrada
-{
-public:
-    using Tfentrada::Tfentrada;
-    std::function<void(const QString &codigo)> otraEstacion;
-
-protected:
-    void antesDeGrabar() override
-    {
-        Tfentrada::antesDeGrabar();
-        otraEstacion(CActivo.valor(u"MVIN_CODIGO"_s).toString());
-    }
-};
-
-} // namespace
-
 void TstEntrada::otraEstacionSeAdelanta()
 {
     m_fdm->sesion.punto_venta = 1;
-    auto *w = new EntradaConCarrera(*m_fdm, *m_art);
+    auto *w = new Tfentrada(*m_fdm, *m_art);
     m_w = w;
     bd::Conexion otra;
     otra.conectar(prueba::Bases::como(m_ruta, prueba::personas::administrador));
-    w->otraEstacion = [&otra](const QString &c) {
+    // The other station stores the unit between this one's check and its store.
+    auto *escaneo = w->findChild<seguimiento::Escaneo *>();
+    QVERIFY(escaneo);
+    escaneo->antesDeGrabar = [&otra](const QString &c) {
         otra.ejecutar(
             u"INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, MVIN_FECHA, MVIN_CODIGO, "
             "MVIN_ARTICULO, MVIN_ENTRADA) VALUES (GEN_ID(GEN_MVIN_ID, 1), 1, CURRENT_TIMESTAMP, ?, "
