@@ -1,6 +1,7 @@
 #include "base/datos/conjuntodatos.h"
 
 #include "base/bd/errorbd.h"
+#include "base/bd/firebird.h"
 
 #include <QHash>
 
@@ -867,7 +868,8 @@ int ConjuntoDatos::aplicarCambios(int maxErrores)
         return 0;
     if (!m_proveedor || !m_proveedor->conexion())
         throw ErrorConjunto("Missing data provider or data packet");
-    Aplicacion a{bd::Transaccion(*m_proveedor->conexion()), maxErrores, 0};
+    bd::Transaccion t(*m_proveedor->conexion());
+    Aplicacion a{t, maxErrores, 0};
     bool ok = false;
     try {
         ok = aplicarBorrados(a) && aplicarAltas(a);

@@ -21,11 +21,6 @@ namespace {
 const QString kTitulo = u"Movimiento Consolidado Mensual"_s;
 const QString kExportar = u"Inventario"_s;
 
-QString texto(const QDate &d)
-{
-    return d.toString(u"yyyy/MM/dd"_s);
-}
-
 /// What both stock windows have above their grid: "Corte:" (today), the control points
 /// (none chosen) and "Habilitar filtros".
 struct Filtros
@@ -54,8 +49,8 @@ Filtros filtros(QWidget *w, Tfdm &dm)
 /// later.
 void entregarPeriodo(Tfdm &dm, const QDate &corte, const QString &articulo)
 {
-    dm.periodo_desde = texto(QDate(corte.year(), corte.month(), 1));
-    dm.periodo_hasta = texto(QDate(corte.year(), corte.month(), corte.daysInMonth()));
+    dm.periodo_desde = QDate(corte.year(), corte.month(), 1);
+    dm.periodo_hasta = QDate(corte.year(), corte.month(), corte.daysInMonth());
     dm.articulo_seleccionado = articulo;
 }
 
@@ -151,9 +146,10 @@ void Tfconsinven::F2Calcula()
 void Tfconsinven::F6Movimiento()
 {
     const QDate c = Corte->date();
-    m_dm.periodo_desde = texto(QDate(c.year(), c.month(), 1));
+    m_dm.periodo_desde = QDate(c.year(), c.month(), 1);
     m_dm.articulo_seleccionado = articuloDe(m_datos->CInventario, Grilla->filaActual());
-    m_dm.bodega_seleccionada = bodega().isNull() ? QString() : bodega().toString();
+    m_dm.bodega_seleccionada =
+        bodega().isNull() ? std::nullopt : std::optional<int>(bodega().toInt());
     abrirHermana(new Tfconsinvendet(m_dm, m_hermanas + 1, c));
 }
 
@@ -224,7 +220,7 @@ void Tfconsinvendet::activada()
     if (m_leida)
         return;
     m_leida = true;
-    LBod->setCurrentIndex(m_punto.isEmpty() ? -1 : LBod->findData(m_punto.toInt()));
+    LBod->setCurrentIndex(m_punto ? LBod->findData(*m_punto) : -1);
     F2Calcula();
     Grilla->setFocus();
 }

@@ -22,11 +22,6 @@ namespace {
 
 const QString kTitulo = QStringLiteral("Movimiento Consolidado Mensual");
 
-QString texto(const QDate &d)
-{
-    return d.toString(QStringLiteral("yyyy/MM/dd"));
-}
-
 } // namespace
 
 Tfmovinven::Tfmovinven(Tfdm &dm, int hermanas, QWidget *padre)
@@ -293,7 +288,7 @@ void Tfmovinven::Timer1Timer()
                     {QStringLiteral("FABRICANTE"), QStringLiteral("MARCA")});
         m_sinServidor = false;
     } catch (const std::exception &e) {
-        if (m_dm.Tramvel.cortada()) {
+        if (m_dm.companiaCortada()) {
             // The server went away: said once, and the refresh goes on every minute; the
             // connection attaches again by itself when the server answers.
             if (!std::exchange(m_sinServidor, true))
@@ -342,8 +337,8 @@ void Tfmovinven::dobleClic(int fila)
 {
     // A double click hands the month of "Desde:" and the article to windows opened later.
     const QDate d = Desde->date();
-    m_dm.periodo_desde = texto(QDate(d.year(), d.month(), 1));
-    m_dm.periodo_hasta = texto(QDate(d.year(), d.month(), d.daysInMonth()));
+    m_dm.periodo_desde = QDate(d.year(), d.month(), 1);
+    m_dm.periodo_hasta = QDate(d.year(), d.month(), d.daysInMonth());
     if (fila >= 0)
         m_dm.articulo_seleccionado =
             CMovimiento.valor(fila, CMovimiento.indiceCampo(QStringLiteral("ARTICULO"))).toString();
