@@ -1,6 +1,5 @@
 #pragma once
 
-#include "base/bd/firebird.h"
 #include "base/comun/interlocutor.h"
 #include "base/comun/sesion.h"
 #include "base/datos/camposalida.h"
