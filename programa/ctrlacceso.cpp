@@ -1,6 +1,6 @@
 #include "programa/ctrlacceso.h"
 
-#include "base/bd/ubicacion.h"
+#include "base/nucleo/aperturasesion.h"
 #include "base/nucleo/dm.h"
 #include "base/plataforma/ajustesinstalacion.h"
 #include "base/plataforma/archivos.h"
@@ -225,14 +225,11 @@ void Tfacceso::sBitBtn1Click()
     repaint();
     try {
         const QString servidor = Servidor->currentText();
-        m_fdm.ConGeneral.desconectar();
-        m_fdm.ConGeneral.conectar({bd::rutaGeneral(servidor, true), Tusua->text(), TClave->text()});
-        m_fdm.ConGeneralAfterConnect();
-        Sesion &s = m_fdm.sesion;
-        s.servidor = servidor;
-        s.usuario = Tusua->text().toUpper();
-        s.clave = TClave->text();
-        s.compania = TCia->text();
+        nucleo::AperturaSesion(m_fdm).ingresar({servidor,
+                                                Tusua->text(),
+                                                TClave->text(),
+                                                TCia->text(),
+                                                nucleo::Ingreso::Origen::Dialogo});
         recordarUbicacion(servidor);
     } catch (const std::exception &e) {
         m_fdm.ENoManejada(e); // the dialog stays open, as typed, for another try

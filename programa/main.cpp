@@ -7,7 +7,7 @@
 // from ISC_PASSWORD; one given as it is is blanked from the arguments once read.
 
 #include "articulos/reglas/dmart.h"
-#include "base/bd/firebird.h"
+#include "base/nucleo/aperturasesion.h"
 #include "base/nucleo/dm.h"
 #include "base/plataforma/archivos.h"
 #include "base/plataforma/terminacion.h"
@@ -41,7 +41,7 @@ int main(int argc, char *argv[])
     // "Salir" does: the dialogs open at that moment give way, the main window closes and
     // clears the connected-today marker, and every event loop ends.
     plataforma::AvisoTerminacion terminacion;
-    bd::conexionesAlCuidadoDelPrograma();
+    nucleo::conexionesAlCuidadoDelPrograma();
     QPointer<Tfprincipal> fprincipal;
     QObject::connect(&terminacion, &plataforma::AvisoTerminacion::pedida, &app, [&fprincipal] {
         for (QWidget *w : QApplication::topLevelWidgets())

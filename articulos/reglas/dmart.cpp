@@ -1,6 +1,7 @@
 #include "articulos/reglas/dmart.h"
 
 #include "articulos/reglas/dmart_interno.h"
+#include "base/bd/firebird.h"
 #include "base/nucleo/dm.h"
 
 #include <stdexcept>
@@ -16,6 +17,8 @@ TfdmArt::TfdmArt(Tfdm &fdm, QObject *padre)
 
 TfdmArt::TfdmArt(bd::Conexion &tramvel, QObject *padre)
     : QObject(padre)
+    , m_compania2(std::make_unique<bd::Conexion>())
+    , Compania2(*m_compania2)
     , m_articulo(&tramvel, this)
     , m_valarticulo(&tramvel, this)
     , m_decart(&tramvel, this)
@@ -74,6 +77,8 @@ TfdmArt::TfdmArt(bd::Conexion &tramvel, QObject *padre)
                                            {&m_vencelote, "CVencelote"}})
         consulta->CBorrar.setObjectName(QString::fromLatin1(nombre));
 }
+
+TfdmArt::~TfdmArt() = default;
 
 Tfdm &TfdmArt::fdm() const
 {

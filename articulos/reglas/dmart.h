@@ -1,6 +1,5 @@
 #pragma once
 
-#include "base/bd/firebird.h"
 #include "base/comun/dinero.h"
 #include "base/datos/camposalida.h"
 #include "base/datos/consultalibre.h"
@@ -8,7 +7,13 @@
 #include <QDate>
 #include <QObject>
 
+#include <memory>
+
 class Tfdm;
+
+namespace bd {
+class Conexion;
+}
 
 /// The article-rules data module. It holds no article state: each operation answers one
 /// question about an article code with short read-only queries through its own data sets,
@@ -25,9 +30,14 @@ public:
     explicit TfdmArt(Tfdm &fdm, QObject *padre = nullptr);
     /// The description only (desc_articulo): no session, no settings, no notices.
     explicit TfdmArt(bd::Conexion &tramvel, QObject *padre = nullptr);
+    ~TfdmArt() override;
 
+private:
+    std::unique_ptr<bd::Conexion> m_compania2;
+
+public:
     /// Stock look-ups in another company (connected at sign-in when configured).
-    bd::Conexion Compania2;
+    bd::Conexion &Compania2;
 
     /// After a successful validation: false when the article's ARTI_DECIMALES is "N".
     bool permite_decimales = true;

@@ -24,11 +24,10 @@ inline QString fechaHora(const QDateTime &t)
 /// The month of a date as a period: its first and last day.
 struct PeriodoMes
 {
-    QString desde, hasta;
+    QDate desde, hasta;
 };
 inline PeriodoMes periodoMes(const QDate &d)
 {
-    return {fecha(QDate(d.year(), d.month(), 1)),
-            fecha(QDate(d.year(), d.month(), d.daysInMonth()))};
+    return {QDate(d.year(), d.month(), 1), QDate(d.year(), d.month(), d.daysInMonth())};
 }
 } // namespace formatos

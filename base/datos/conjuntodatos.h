@@ -14,6 +14,12 @@
 #include <stdexcept>
 #include <vector>
 
+namespace bd {
+struct Columna;
+class Sentencia;
+class Transaccion;
+} // namespace bd
+
 namespace datos {
 
 /// A failure the client data set raises itself, with the texts the error path recognises:
@@ -184,7 +190,7 @@ private:
     /// State of one aplicarCambios() across the data set and its details.
     struct Aplicacion
     {
-        bd::Transaccion t;
+        bd::Transaccion &t;
         int maxErrores;
         int errores;
     };

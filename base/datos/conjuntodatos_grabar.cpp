@@ -2,7 +2,6 @@
 
 #include "base/datos/conjuntodatos.h"
 
-#include "base/bd/errorbd.h"
 #include "base/datos/conjuntodatos_interno.h"
 
 namespace datos {
@@ -232,7 +231,8 @@ int ConjuntoDatos::aplicarCambios(int maxErrores)
         return 0;
     if (!m_proveedor || !m_proveedor->conexion())
         throw ErrorConjunto("Missing data provider or data packet");
-    Aplicacion a{bd::Transaccion(*m_proveedor->conexion()), maxErrores, 0};
+    bd::Transaccion t(*m_proveedor->conexion());
+    Aplicacion a{t, maxErrores, 0};
     bool ok = false;
     try {
         ok = aplicarBorrados(a) && aplicarAltas(a);

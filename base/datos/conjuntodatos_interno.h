@@ -2,6 +2,8 @@
 
 // The rows and detail links of a data set, shared by the files that define ConjuntoDatos.
 
+#include "base/bd/errorbd.h"
+#include "base/bd/firebird.h"
 #include "base/datos/conjuntodatos.h"
 
 namespace datos {

@@ -1,11 +1,13 @@
 #pragma once
 
-#include "base/bd/firebird.h"
-
 #include <QObject>
 #include <QString>
 #include <exception>
 #include <functional>
+
+namespace bd {
+class Conexion;
+}
 
 namespace datos {
 

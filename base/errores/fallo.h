@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/bd/errorbd.h"
+#include "base/comun/clasefallo.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,7 @@
 #include "base/nucleo/configuracion.h"
 
 #include "base/bd/errorbd.h"
+#include "base/bd/firebird.h"
 #include "base/comun/interlocutor.h"
 
 namespace nucleo {

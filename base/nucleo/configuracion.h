@@ -1,11 +1,13 @@
 #pragma once
 
-#include "base/bd/firebird.h"
-
 #include <QHash>
 #include <QString>
 
 class Interlocutor;
+
+namespace bd {
+class Conexion;
+}
 
 namespace nucleo {
 

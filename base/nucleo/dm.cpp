@@ -1,5 +1,6 @@
 #include "base/nucleo/dm.h"
 
+#include "base/bd/firebird.h"
 #include "base/bd/ubicacion.h"
 #include "base/plataforma/ajustesinstalacion.h"
 
@@ -10,6 +11,10 @@
 
 Tfdm::Tfdm(Interlocutor &interlocutor, QObject *padre)
     : QObject(padre)
+    , m_general(std::make_unique<bd::Conexion>())
+    , m_compania(std::make_unique<bd::Conexion>())
+    , ConGeneral(*m_general)
+    , Tramvel(*m_compania)
     , m_interlocutor(interlocutor)
     , m_configuracion(interlocutor)
 {
@@ -27,6 +32,31 @@ Tfdm::Tfdm(Interlocutor &interlocutor, QObject *padre)
 }
 
 Tfdm::~Tfdm() = default;
+
+bool Tfdm::companiaConectada() const
+{
+    return Tramvel.conectada();
+}
+
+bool Tfdm::companiaCortada() const
+{
+    return Tramvel.cortada();
+}
+
+quint64 Tfdm::generacionCompania() const
+{
+    return Tramvel.generacion();
+}
+
+void Tfdm::reanudarCompania()
+{
+    Tramvel.reanudar();
+}
+
+QString Tfdm::usuarioCompania() const
+{
+    return Tramvel.credenciales().usuario;
+}
 
 QString Tfdm::Diraplicacion() const
 {

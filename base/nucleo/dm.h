@@ -1,6 +1,5 @@
 #pragma once
 
-#include "base/bd/firebird.h"
 #include "base/comun/interlocutor.h"
 #include "base/comun/sesion.h"
 #include "base/datos/camposalida.h"
@@ -10,7 +9,15 @@
 #include "base/nucleo/configuracion.h"
 #include "base/nucleo/documentos.h"
 
+#include <QDate>
 #include <QObject>
+
+#include <memory>
+#include <optional>
+
+namespace bd {
+class Conexion;
+}
 
 /// The core data module: the two connections of the signed-in user, the session record,
 /// the configuration store, the values windows hand to each other, the wiring of every
@@ -20,16 +27,33 @@
 class Tfdm : public QObject
 {
     Q_OBJECT
+    // The connections themselves; windows hold them only as references they hand to the
+    // rules, whose libraries alone see the database layer.
+    std::unique_ptr<bd::Conexion> m_general;
+    std::unique_ptr<bd::Conexion> m_compania;
+
 public:
     explicit Tfdm(Interlocutor &interlocutor, QObject *padre = nullptr);
     ~Tfdm() override;
 
     // --- connections and session -------------------------------------------------------
-    bd::Conexion ConGeneral; ///< general database: companies and users
-    bd::Conexion Tramvel;    ///< company database: everything else
+    bd::Conexion &ConGeneral; ///< general database: companies and users
+    bd::Conexion &Tramvel;    ///< company database: everything else
     Sesion sesion;
     QString usuario; ///< user code as the error log and the access checks see it
     int registros_por_paquete = 1000;
+
+    // --- the company connection as a window may see it ---------------------------------
+    /// Attached, or lost its server and waiting to attach again.
+    bool companiaConectada() const;
+    /// Its server went away: the next transaction attaches again by itself.
+    bool companiaCortada() const;
+    /// Changes with every attach of the company connection.
+    quint64 generacionCompania() const;
+    /// Attaches the company connection again now when it lost its server.
+    void reanudarCompania();
+    /// The user code the company connection signed in with, as given.
+    QString usuarioCompania() const;
 
     // --- values one window writes and another reads ---------------------------------------
     QString articulo_seleccionado;
@@ -37,10 +61,13 @@ public:
     QString articulo_existencia;
     bool solo_consulta_busqueda = false;
     QString orden_busqueda;
-    QString bodega_seleccionada;
-    QString periodo_desde;
-    QString periodo_hasta;
-    QString mensaje_respondido;
+    /// Control point code; none when no point was chosen.
+    std::optional<int> bodega_seleccionada;
+    /// First and last day of the month of a browser's date.
+    QDate periodo_desde;
+    QDate periodo_hasta;
+    /// Id of the message being answered; 0 when none.
+    int mensaje_respondido = 0;
     QString autor_respondido;
     bool contabilizado = false;
 

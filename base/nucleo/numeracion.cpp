@@ -1,5 +1,6 @@
 // The core module's document-numbering operations over the registry of documentos.h.
 
+#include "base/bd/firebird.h"
 #include "base/nucleo/dm.h"
 #include "base/nucleo/documentos.h"
 

@@ -2,6 +2,8 @@
 
 #include "base/nucleo/dm.h"
 
+#include "base/bd/firebird.h"
+
 #include <QDate>
 
 QString Tfdm::valide_usuario(const QString &codigo)

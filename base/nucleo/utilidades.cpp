@@ -2,6 +2,7 @@
 // words, the suite's rounding, document dates against the lock dates, printers per
 // document and the reason a document was voided.
 
+#include "base/bd/firebird.h"
 #include "base/nucleo/dm.h"
 #include "base/plataforma/ajustesinstalacion.h"
 

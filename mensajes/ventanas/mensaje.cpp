@@ -147,7 +147,7 @@ Tfmensaje::Tfmensaje(Tfdm &dm, QWidget *padre)
         m_dm.ENoManejada(e);
     }
     // An answer starts with its author and the message it answers.
-    m_respuesta = m_dm.mensaje_respondido.toInt();
+    m_respuesta = m_dm.mensaje_respondido;
     if (!m_dm.autor_respondido.isEmpty()) {
         const auto &c = m_datos->CUsuarios;
         for (int f = 0; c.abierto() && f < c.filas(); ++f)
@@ -219,7 +219,7 @@ void Tfmensaje::enviar(const QString &destino)
         m_dm.ENoManejada(e);
         return;
     }
-    m_dm.mensaje_respondido.clear();
+    m_dm.mensaje_respondido = 0;
     m_dm.autor_respondido.clear();
     cerrarVentana();
 }
@@ -230,7 +230,7 @@ void Tfmensaje::cancelar()
         PLectura->hide(); // the first Esc only closes the reading box
         return;
     }
-    m_dm.mensaje_respondido.clear();
+    m_dm.mensaje_respondido = 0;
     m_dm.autor_respondido.clear();
     cerrarVentana();
 }

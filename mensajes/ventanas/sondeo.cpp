@@ -23,7 +23,7 @@ SondeoMensajes::SondeoMensajes(Tfdm &dm, QObject *padre)
     });
     connect(m_ventana.get(), &VentanaAvisos::contestar, this, [this](int id) {
         try {
-            m_dm.mensaje_respondido = QString::number(id);
+            m_dm.mensaje_respondido = id;
             m_dm.autor_respondido = m_buzon->autor(id);
         } catch (const std::exception &e) {
             m_dm.ENoManejada(e);
@@ -43,13 +43,13 @@ SondeoMensajes::~SondeoMensajes() = default;
 void SondeoMensajes::sondear()
 {
     m_timer.stop();
-    if (!m_dm.Tramvel.conectada())
+    if (!m_dm.companiaConectada())
         return;
     QList<Aviso> avisos;
     try {
         avisos = m_buzon->pendientes(m_dm.sesion.usuario);
     } catch (const std::exception &e) {
-        if (m_dm.Tramvel.cortada()) {
+        if (m_dm.companiaCortada()) {
             // The server went away: the look goes on, and attaches again by itself once
             // the server answers. The user hears of the outage from their own work, not
             // from a box every 10 seconds.

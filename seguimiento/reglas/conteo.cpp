@@ -59,6 +59,15 @@ ConteoInventario::ConteoInventario(bd::Conexion &tramvel, TfdmArt &articulos, QO
     };
 }
 
+std::optional<int> ConteoInventario::puntoDelOperario(int operario) const
+{
+    const QVariant punto = m_db.valor(
+        QStringLiteral("SELECT BODC_COD FROM BODEGA_OPERARIO WHERE BDOP_ID = ?"), {operario});
+    if (punto.isNull())
+        return std::nullopt;
+    return punto.toInt();
+}
+
 void ConteoInventario::nuevo(int punto)
 {
     m_contador = 0;

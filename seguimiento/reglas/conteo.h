@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QSet>
 
+#include <optional>
+
 namespace bd {
 class Conexion;
 }
@@ -29,6 +31,9 @@ public:
 
     ConteoInventario(bd::Conexion &tramvel, TfdmArt &articulos, QObject *padre = nullptr);
 
+    /// The control point an operator works at (BODEGA_OPERARIO); none when the operator is
+    /// unknown or has no point assigned: such an operator cannot count.
+    std::optional<int> puntoDelOperario(int operario) const;
     /// A new count at `punto`, today, not confirmed, without lines.
     void nuevo(int punto);
     /// Adds a line for a scanned code; empty when added, else why not (the text the

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "base/bd/firebird.h"
 #include "base/datos/consultalibre.h"
 
 #include <QObject>

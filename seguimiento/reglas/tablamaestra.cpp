@@ -1,5 +1,7 @@
 #include "seguimiento/reglas/tablamaestra.h"
 
+#include "base/bd/firebird.h"
+
 namespace seguimiento {
 
 TablaMaestra::TablaMaestra(bd::Conexion &tramvel,

@@ -150,7 +150,8 @@ void Tfconsinven::F6Movimiento()
     const QDate c = Corte->date();
     m_dm.periodo_desde = formatos::periodoMes(c).desde;
     m_dm.articulo_seleccionado = articuloDe(m_datos->CInventario, Grilla->filaActual());
-    m_dm.bodega_seleccionada = bodega().isNull() ? QString() : bodega().toString();
+    m_dm.bodega_seleccionada =
+        bodega().isNull() ? std::nullopt : std::optional<int>(bodega().toInt());
     abrirHermana(new Tfconsinvendet(m_dm, m_hermanas + 1, c));
 }
 
@@ -222,7 +223,7 @@ void Tfconsinvendet::activada()
     if (m_leida)
         return;
     m_leida = true;
-    LBod->setCurrentIndex(m_punto.isEmpty() ? -1 : LBod->findData(m_punto.toInt()));
+    LBod->setCurrentIndex(m_punto ? LBod->findData(*m_punto) : -1);
     F2Calcula();
     Grilla->setFocus();
 }

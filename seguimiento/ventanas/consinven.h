@@ -5,6 +5,8 @@
 
 #include <QDate>
 
+#include <optional>
+
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -71,6 +73,6 @@ private:
     seguimiento::ExistenciasPunto *m_datos;
     datos::ModeloConjunto *m_modelo = nullptr;
     QString m_articulo; ///< handed over when the window was made
-    QString m_punto;
+    std::optional<int> m_punto;
     bool m_leida = false;
 };

@@ -125,18 +125,17 @@ Tfconteo::Tfconteo(Tfdm &dm, TfdmArt &articulos, Tdmctrinv &ctrinv, QWidget *pad
     EOper->setText(QString::number(operario));
     LNomOper->setText(ctrinv.nom_operario(operario));
     EFecha->setText(QDate::currentDate().toString(u"yyyy/MM/dd"_s));
-    const QVariant punto =
-        m_dm.Tramvel.valor(u"SELECT BODC_COD FROM BODEGA_OPERARIO WHERE BDOP_ID = ?"_s, {operario});
-    if (punto.isNull()) {
+    const std::optional<int> punto = m_conteo->puntoDelOperario(operario);
+    if (!punto) {
         m_dm.interlocutor().informacion(
             u"Es indispensable que el usaurio tenga una bodega asignadad para poder registrar "
             "movimientos de inventario."_s);
         cerrarVentana();
         return;
     }
-    EBod->setText(punto.toString());
-    LNomBod->setText(ctrinv.nom_bodega(punto.toInt()));
-    m_conteo->nuevo(punto.toInt());
+    EBod->setText(QString::number(*punto));
+    LNomBod->setText(ctrinv.nom_bodega(*punto));
+    m_conteo->nuevo(*punto);
 }
 
 Tfconteo::~Tfconteo()

@@ -289,7 +289,7 @@ void Tfmovinven::Timer1Timer()
                     {QStringLiteral("FABRICANTE"), QStringLiteral("MARCA")});
         m_sinServidor = false;
     } catch (const std::exception &e) {
-        if (m_dm.Tramvel.cortada()) {
+        if (m_dm.companiaCortada()) {
             // The server went away: said once, and the refresh goes on every minute; the
             // connection attaches again by itself when the server answers.
             if (!std::exchange(m_sinServidor, true))

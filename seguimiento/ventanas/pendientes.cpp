@@ -1,9 +1,9 @@
 #include "seguimiento/ventanas/pendientes.h"
 
-#include "base/bd/errorbd.h"
 #include "base/comun/formatos.h"
 #include "base/errores/registroerrores.h"
 #include "base/nucleo/dm.h"
+#include "seguimiento/reglas/diariosesion.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -53,8 +53,7 @@ Tfpendientes::Tfpendientes(Tfdm &dm, QWidget *padre)
     setControlInicial(Tabla);
 
     try {
-        m_diario = seguimiento::DiarioEstacion::deSesion(errores::registro::carpetaPropia(),
-                                                         dm.Tramvel.credenciales());
+        m_diario = seguimiento::diarioDeSesion(errores::registro::carpetaPropia(), dm.Tramvel);
     } catch (const std::exception &e) {
         m_dm.ENoManejada(e);
     }
@@ -139,7 +138,7 @@ void Tfpendientes::descartar()
             u"¿Desea descartar la lectura del código %1 (%2)? No se grabará."_s.arg(
                 l.codigo, formatos::fechaHora(l.momento))))
         return;
-    const QString usuario = m_dm.Tramvel.credenciales().usuario;
+    const QString usuario = m_dm.usuarioCompania();
     try {
         m_diario->descartada(l.numero, usuario);
         m_dm.manejo().anotar(

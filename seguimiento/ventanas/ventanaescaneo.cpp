@@ -1,12 +1,12 @@
 #include "seguimiento/ventanas/ventanaescaneo.h"
 
 #include "articulos/reglas/dmart.h"
-#include "base/bd/errorbd.h"
 #include "base/comun/formatos.h"
 #include "base/errores/registroerrores.h"
 #include "base/nucleo/dm.h"
 #include "base/plataforma/sonido.h"
 #include "seguimiento/reglas/codigounidad.h"
+#include "seguimiento/reglas/diariosesion.h"
 #include "seguimiento/ventanas/capturaescaner.h"
 #include "widgets/paneldegradado.h"
 
@@ -38,8 +38,7 @@ const QString kFecha = QStringLiteral("MVIN_FECHA");
 std::shared_ptr<seguimiento::DiarioEstacion> diarioDe(Tfdm &dm)
 {
     try {
-        return seguimiento::DiarioEstacion::deSesion(errores::registro::carpetaPropia(),
-                                                     dm.Tramvel.credenciales());
+        return seguimiento::diarioDeSesion(errores::registro::carpetaPropia(), dm.Tramvel);
     } catch (const std::exception &e) {
         dm.ENoManejada(e);
         return {};
@@ -61,6 +60,7 @@ VentanaEscaneo::VentanaEscaneo(Tfdm &dm,
 {
     setWindowTitle(titulo);
     setFixedSize(tamano);
+    colocarCentrada();
 
     Timer1.setObjectName(QStringLiteral("Timer1"));
     Timer1.setInterval(1000);
@@ -542,19 +542,6 @@ bool VentanaEscaneo::confirmarCierre()
 void VentanaEscaneo::colocar()
 {
     Botonera->setColorVentana(m_dm.sesion.color_final_ventana);
-}
-
-void VentanaEscaneo::showEvent(QShowEvent *evento)
-{
-    VentanaHija::showEvent(evento);
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget())) {
-        if (QMdiArea *area = sub->mdiArea()) {
-            const QSize cliente = area->viewport()->size();
-            const QSize marco = sub->size();
-            sub->move(int(std::ceil((cliente.width() - marco.width() - 125) / 2.0)),
-                      int(std::ceil((cliente.height() - marco.height() - 140) / 2.0)));
-        }
-    }
 }
 
 void VentanaEscaneo::closeEvent(QCloseEvent *evento)

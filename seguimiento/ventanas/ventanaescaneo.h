@@ -101,7 +101,6 @@ protected:
     datos::ConjuntoDatos &CActivo;
 
     bool teclaEnControl(QObject *control, QKeyEvent *evento) override;
-    void showEvent(QShowEvent *evento) override;
     void closeEvent(QCloseEvent *evento) override;
 
 private:

@@ -209,7 +209,7 @@ void TstMensajes::contestar()
     int abiertas = 0;
     m_s->abrirMensaje = [&] {
         ++abiertas;
-        QCOMPARE(m_dm->mensaje_respondido, QString::number(id));
+        QCOMPARE(m_dm->mensaje_respondido, id);
         // The server writes the author as it holds the connection's user: upper case.
         QCOMPARE(m_dm->autor_respondido, u"BETO"_s);
     };
@@ -356,7 +356,7 @@ void TstMensajes::mensajeAUnUsuario()
 void TstMensajes::respuestaYLectura()
 {
     const int id = enviar(u"BETO"_s, u"ANA"_s, u"Una pregunta larga sobre el despacho"_s);
-    m_dm->mensaje_respondido = QString::number(id);
+    m_dm->mensaje_respondido = id;
     m_dm->autor_respondido = u"BETO"_s;
     auto *w = abrirMensaje(u"ANA"_s);
     QCOMPARE(w->usuarioActual(), u"BETO"_s);
@@ -374,7 +374,7 @@ void TstMensajes::respuestaYLectura()
     QTest::keyClick(w->EMensaje, Qt::Key_Escape);
     QTRY_VERIFY(!w->isVisible());
     // Cancelled: the next message window is not an answer any more.
-    QCOMPARE(m_dm->mensaje_respondido, QString());
+    QCOMPARE(m_dm->mensaje_respondido, 0);
     QCOMPARE(m_dm->autor_respondido, QString());
     w = abrirMensaje(u"ANA"_s);
     QCOMPARE(w->respuesta(), 0);

@@ -167,7 +167,9 @@ void TstConsinven::detalleDelArticulo()
     QTest::keyClick(m_w->Grilla->vista(), Qt::Key_F6);
     QTRY_VERIFY((d = qobject_cast<Tfconsinvendet *>(QApplication::activeWindow())));
     QCOMPARE(m_p->fdm.articulo_seleccionado, u"LAV"_s);
-    QCOMPARE(m_p->fdm.bodega_seleccionada, u"2"_s);
+    QCOMPARE(m_p->fdm.bodega_seleccionada, std::optional<int>(2));
+    const QDate hoy = QDate::currentDate();
+    QCOMPARE(m_p->fdm.periodo_desde, QDate(hoy.year(), hoy.month(), 1));
     QCOMPARE(d->LBod->currentData().toInt(), 2);
     QTRY_COMPARE(filas(d, u"CInventarioDet"_s, u"CODIGO"_s),
                  (QList<QVariantList>{{u"LAV"_s, u"LAV000000001"_s}}));
@@ -181,7 +183,7 @@ void TstConsinven::detalleDelArticulo()
     QTest::keyClick(m_w->Grilla->vista(), Qt::Key_F6);
     Tfconsinvendet *otro = nullptr;
     QTRY_VERIFY((otro = qobject_cast<Tfconsinvendet *>(QApplication::activeWindow())) && otro != d);
-    QCOMPARE(m_p->fdm.bodega_seleccionada, u"1"_s);
+    QCOMPARE(m_p->fdm.bodega_seleccionada, std::optional<int>(1));
     d->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(d));
     QTest::qWait(50);
