@@ -15,7 +15,7 @@ void TeclasVentana::asignar(int tecla, QAbstractButton *boton)
 
 void TeclasVentana::asignar(int tecla, std::function<void()> accion)
 {
-    m_teclas.insert(tecla, std::move(accion));
+    m_teclas[tecla] = std::move(accion);
 }
 
 bool TeclasVentana::atender(const QKeyEvent *evento) const
