@@ -75,6 +75,8 @@ inline bd::ErrorBD::Tipo tipoEstado(const ISC_STATUS *estado)
                 return T::ConflictoActualizacion;
             case isc_network_error:
             case isc_net_connect_err:
+            // What a server that is stopping answers an attach its listener still took.
+            case isc_connect_reject:
             case isc_net_read_err:
             case isc_net_write_err:
             case isc_conn_lost:
