@@ -7,16 +7,20 @@
 
 namespace prueba {
 
-void teclear(QWidget *w, const QString &texto)
+void teclear(QWidget *w, const QString &texto, int retraso)
 {
     for (char32_t c : texto.toUcs4()) {
         if (c == U'\r')
-            QTest::keyClick(w, Qt::Key_Return);
+            QTest::keyClick(w, Qt::Key_Return, Qt::NoModifier, retraso);
         else if (c < 0x7f)
-            QTest::keyClick(w, char(c));
+            QTest::keyClick(w, char(c), Qt::NoModifier, retraso);
         else
-            QTest::sendKeyEvent(
-                QTest::Click, w, Qt::Key_unknown, QString::fromUcs4(&c, 1), Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Click,
+                                w,
+                                Qt::Key_unknown,
+                                QString::fromUcs4(&c, 1),
+                                Qt::NoModifier,
+                                retraso);
     }
 }
 

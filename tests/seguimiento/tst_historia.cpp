@@ -5,6 +5,7 @@
 #include "base/nucleo/dm.h"
 #include "prueba/entornoprueba.h"
 #include "prueba/grabadora.h"
+#include "prueba/interaccion.h"
 #include "seguimiento/reglas/historiacodigo.h"
 #include "seguimiento/ventanas/historiacodigo.h"
 #include "seguimiento/ventanas/movinven.h"
@@ -82,7 +83,6 @@ private slots:
 private:
     VentanaHistoria *abrirHistoria();
     /// Types into the focused control key by key, letting the event loop run between keys.
-    static void escribir(QWidget *w, const QString &texto);
     std::unique_ptr<prueba::Bases> m_bases;
     QString m_ruta;
     QDateTime m_inicio; ///< time of the first movement of the fixture
@@ -280,23 +280,11 @@ VentanaHistoria *TstHistoria::abrirHistoria()
     return w;
 }
 
-void TstHistoria::escribir(QWidget *w, const QString &texto)
-{
-    // A scanner's burst, with the event loop running between keys (as it does while a
-    // window's timers tick); "\r" is its Enter.
-    for (const QChar c : texto) {
-        if (c == u'\r')
-            QTest::keyClick(w, Qt::Key_Return, Qt::NoModifier, 1);
-        else
-            QTest::keyClick(w, c.toLatin1(), Qt::NoModifier, 1);
-    }
-}
-
 void TstHistoria::ventanaTecleada()
 {
     VentanaHistoria *w = abrirHistoria();
     QCOMPARE(QApplication::focusWidget(), w->Cod);
-    escribir(w->Cod, u"LAV000000001\r"_s);
+    prueba::teclear(w->Cod, u"LAV000000001\r"_s, 1);
     QCOMPARE(w->Grilla->proxy()->rowCount(), 9);
     QVERIFY(w->LUbicacion->text().startsWith(u"Despachado desde Despacho vehículos"_s));
     // The return stands out; the row the user is on is the latest movement.
@@ -310,17 +298,17 @@ void TstHistoria::ventanaTecleada()
 
     // The next scan replaces the code: an unknown one empties the grid and says so.
     QCOMPARE(w->Cod->selectedText(), u"LAV000000001"_s);
-    escribir(w->Cod, u"LAV000000009\r"_s);
+    prueba::teclear(w->Cod, u"LAV000000009\r"_s, 1);
     QCOMPARE(w->Cod->text(), u"LAV000000009"_s);
     QCOMPARE(w->Grilla->proxy()->rowCount(), 0);
     QCOMPARE(w->LUbicacion->text(), u"El código LAV000000009 no tiene movimientos."_s);
     QCOMPARE(m_g.pitidos, 1);
     // A code longer than the column, although its first 50 characters name a unit.
-    escribir(w->Cod, kLargo + u"7\r"_s);
+    prueba::teclear(w->Cod, kLargo + u"7\r"_s, 1);
     QCOMPARE(w->Cod->text(), kLargo + u"7"_s);
     QCOMPARE(w->Grilla->proxy()->rowCount(), 0);
     QCOMPARE(m_g.pitidos, 2);
-    escribir(w->Cod, u"NEV000000001\r"_s);
+    prueba::teclear(w->Cod, u"NEV000000001\r"_s, 1);
     QCOMPARE(w->Grilla->proxy()->rowCount(), 3);
     QVERIFY(w->LUbicacion->text().startsWith(u"Está en Recepción planta (punto 1): devuelto"_s));
     QCOMPARE(m_g.mensajes.size(), 0);
@@ -369,7 +357,7 @@ void TstHistoria::desdeMovimientosConF8()
     QCOMPARE(h->Grilla->impresora(), &impresora);
     // Coming back to it does not read again over what the user typed since.
     h->Cod->selectAll();
-    escribir(h->Cod, u"LAV000000001\r"_s);
+    prueba::teclear(h->Cod, u"LAV000000001\r"_s, 1);
     mov->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(mov));
     h->activateWindow();
@@ -381,7 +369,7 @@ void TstHistoria::desdeMovimientosConF8()
 void TstHistoria::exportar()
 {
     VentanaHistoria *w = abrirHistoria();
-    escribir(w->Cod, u"LAV000000001\r"_s);
+    prueba::teclear(w->Cod, u"LAV000000001\r"_s, 1);
     QCOMPARE(w->Grilla->proxy()->rowCount(), 9);
     // Every row, as the user selects them: a click on the first, Shift+click on the last.
     QTableView *v = w->Grilla->vista();
