@@ -206,14 +206,7 @@ void TstAperturaSesion::claveIncorrecta()
         QSKIP("no Firebird server on 127.0.0.1 (scripts/test.sh starts one)");
     const QString ubicacion = prueba::Servidor::ubicacion();
     QTemporaryDir cliente;
-    instalador::Opciones o;
-    o.carpeta = cliente.path();
-    o.ubicacion = ubicacion;
-    o.usuario = prueba::Servidor::usuario();
-    o.clave = prueba::Servidor::clave();
-    o.registrar = false;
-    o.demo = true;
-    instalador::Instalador().crear(o);
+    prueba::Servidor::instalarEn(cliente.path(), ubicacion, true);
     const bd::Credenciales bien =
         prueba::Servidor::como(bd::rutaGeneral(ubicacion), prueba::personas::operario);
     AperturaSesion apertura(*m_fdm);

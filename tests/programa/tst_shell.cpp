@@ -633,13 +633,7 @@ void TstShell::loginClaveIncorrecta()
         QSKIP("no Firebird server on 127.0.0.1 (scripts/test.sh starts one)");
     const QString ubicacion = prueba::Servidor::ubicacion();
     QTemporaryDir cliente;
-    instalador::Opciones o;
-    o.carpeta = cliente.path();
-    o.ubicacion = ubicacion;
-    o.usuario = prueba::Servidor::usuario();
-    o.clave = prueba::Servidor::clave();
-    o.registrar = false;
-    instalador::Instalador().crear(o);
+    prueba::Servidor::instalarEn(cliente.path(), ubicacion);
     QTimer::singleShot(0, this, [&] {
         auto *d = qobject_cast<Tfacceso *>(QApplication::activeModalWidget());
         QVERIFY(d);
@@ -1257,13 +1251,8 @@ void TstShell::claveFueraDeLaLinea()
     const QString clave = prueba::Servidor::clave();
     const QString ubicacion = prueba::Servidor::ubicacion();
     QTemporaryDir cliente;
-    instalador::Opciones o;
-    o.carpeta = cliente.filePath(u"inst"_s);
-    o.ubicacion = ubicacion;
-    o.usuario = usuario;
-    o.clave = clave;
-    o.registrar = false;
-    instalador::Instalador().crear(o);
+    const QString carpeta = cliente.filePath(u"inst"_s);
+    prueba::Servidor::instalarEn(carpeta, ubicacion);
     const bd::Credenciales general{bd::rutaGeneral(ubicacion), usuario, clave};
     {
         bd::Conexion g, c;
@@ -1276,8 +1265,7 @@ void TstShell::claveFueraDeLaLinea()
     }
     // The program's own machine-wide settings, naming this install folder.
     const QString xdg = cliente.filePath(u"xdg"_s);
-    escribir(xdg + u"/VEXA/Tramvel2026.conf"_s,
-             "[General]\nDirectorio=" + o.carpeta.toUtf8() + "\n");
+    escribir(xdg + u"/VEXA/Tramvel2026.conf"_s, "[General]\nDirectorio=" + carpeta.toUtf8() + "\n");
 
     QProcess p;
     QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();

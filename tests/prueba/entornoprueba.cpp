@@ -6,6 +6,7 @@
 #include "base/bd/guionsql.h"
 #include "db/guiones.h"
 #include "instalador/esquema.h"
+#include "instalador/instalacion.h"
 #include "instalador/permisos.h"
 
 #include <QDateTime>
@@ -149,6 +150,18 @@ QString Servidor::clave()
 bd::Credenciales Servidor::como(const QString &baseDatos, const QString &usuario)
 {
     return {baseDatos, usuario, qEnvironmentVariable("FIREBIRD_TEST_USERS_PASSWORD")};
+}
+
+void Servidor::instalarEn(const QString &carpeta, const QString &ubicacion, bool demo)
+{
+    instalador::Opciones o;
+    o.carpeta = carpeta;
+    o.ubicacion = ubicacion;
+    o.usuario = usuario();
+    o.clave = clave();
+    o.registrar = false;
+    o.demo = demo;
+    instalador::Instalador().crear(o);
 }
 
 CompaniaEnServidor::CompaniaEnServidor()

@@ -76,6 +76,10 @@ struct Servidor
     static QString clave();
     /// A person of `personas` on that server: scripts/fbserver.sh makes their logins.
     static bd::Credenciales como(const QString &baseDatos, const QString &usuario);
+    /// Installs a station in `carpeta` whose databases the installer makes at `ubicacion`
+    /// (one of ubicacion()'s), as the server's owner (the installer's own step), without
+    /// registering the program.
+    static void instalarEn(const QString &carpeta, const QString &ubicacion, bool demo = false);
 };
 
 /// A company database made on that server for one test or benchmark, with the current
