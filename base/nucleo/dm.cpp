@@ -43,16 +43,6 @@ bool Tfdm::companiaCortada() const
     return Tramvel.cortada();
 }
 
-quint64 Tfdm::generacionCompania() const
-{
-    return Tramvel.generacion();
-}
-
-void Tfdm::reanudarCompania()
-{
-    Tramvel.reanudar();
-}
-
 QString Tfdm::usuarioCompania() const
 {
     return Tramvel.credenciales().usuario;

@@ -48,10 +48,6 @@ public:
     bool companiaConectada() const;
     /// Its server went away: the next transaction attaches again by itself.
     bool companiaCortada() const;
-    /// Changes with every attach of the company connection.
-    quint64 generacionCompania() const;
-    /// Attaches the company connection again now when it lost its server.
-    void reanudarCompania();
     /// The user code the company connection signed in with, as given.
     QString usuarioCompania() const;
 
