@@ -6,7 +6,7 @@
 //   bench_contabilizacion [documents] [block]   (default 10000 500)
 
 #include "base/nucleo/dm.h"
-#include "contabilidad/reglas/modulos.h"
+#include "contabilidad/reglas/dminv.h"
 #include "prueba/entornoprueba.h"
 #include "prueba/grabadora.h"
 

@@ -16,7 +16,7 @@
 #include "historia.h"
 #include "prueba/entornoprueba.h"
 #include "prueba/grabadora.h"
-#include "seguimiento/reglas/dmctrin.h"
+#include "seguimiento/reglas/dmctrinv.h"
 #include "seguimiento/ventanas/conteo.h"
 #include "seguimiento/ventanas/entrada.h"
 

@@ -15,7 +15,7 @@
 #include "historia.h"
 #include "prueba/entornoprueba.h"
 #include "prueba/grabadora.h"
-#include "seguimiento/reglas/dmctrin.h"
+#include "seguimiento/reglas/dmctrinv.h"
 #include "seguimiento/ventanas/entrada.h"
 #include "seguimiento/ventanas/salida.h"
 #include "widgets/rejilla/rejilla.h"

@@ -15,6 +15,7 @@
 #include "seguimiento/ventanas/entrada.h"
 #include "seguimiento/ventanas/historiacodigo.h"
 #include "seguimiento/ventanas/movinven.h"
+#include "seguimiento/ventanas/operarios.h"
 #include "seguimiento/ventanas/pendientes.h"
 #include "seguimiento/ventanas/salida.h"
 
@@ -144,7 +145,7 @@ const QList<Tfprincipal::Comando> &Tfprincipal::comandos()
             .menu = QStringLiteral("&Documentos"),
             .accion = QStringLiteral("lecturas_pendientes"),
             .texto = QStringLiteral("Lecturas &pendientes"),
-            .ventana = [](Tfprincipal &p) -> QWidget * { return new Tfpendientes(p.m_fdm); }};
+            .ventana = [](Tfprincipal &p) -> QWidget * { return new VentanaPendientes(p.m_fdm); }};
         t << inerte("&Documentos/&Traslados",
                     "consultar_traslado",
                     "Consultar t&raslado",

@@ -5,7 +5,7 @@
 #include "base/errores/registroerrores.h"
 #include "base/nucleo/aperturasesion.h"
 #include "base/nucleo/dm.h"
-#include "programa/ctrlacceso.h"
+#include "programa/acceso.h"
 #include "programa/principal.h"
 #include "seguimiento/reglas/diariosesion.h"
 #include "widgets/paneldegradado.h"

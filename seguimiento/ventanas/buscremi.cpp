@@ -1,7 +1,7 @@
 #include "seguimiento/ventanas/buscremi.h"
 
 #include "base/nucleo/dm.h"
-#include "seguimiento/reglas/dmctrin.h"
+#include "seguimiento/reglas/dmctrinv.h"
 #include "seguimiento/reglas/viajes.h"
 #include "widgets/rejilla/rejilla.h"
 

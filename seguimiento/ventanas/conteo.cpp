@@ -5,7 +5,7 @@
 #include "base/datos/modeloconjunto.h"
 #include "base/nucleo/dm.h"
 #include "seguimiento/reglas/conteo.h"
-#include "seguimiento/reglas/dmctrin.h"
+#include "seguimiento/reglas/dmctrinv.h"
 #include "widgets/paneldegradado.h"
 #include "widgets/rejilla/rejilla.h"
 

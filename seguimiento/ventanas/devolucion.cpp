@@ -1,7 +1,7 @@
 #include "seguimiento/ventanas/devolucion.h"
 
 #include "base/nucleo/dm.h"
-#include "seguimiento/reglas/dmctrin.h"
+#include "seguimiento/reglas/dmctrinv.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -14,11 +14,11 @@
 
 using namespace Qt::StringLiterals;
 
-Tfpendientes::Tfpendientes(Tfdm &dm, QWidget *padre)
+VentanaPendientes::VentanaPendientes(Tfdm &dm, QWidget *padre)
     : VentanaHija(padre)
     , m_dm(dm)
 {
-    setObjectName(u"Tfpendientes"_s);
+    setObjectName(u"VentanaPendientes"_s);
     setWindowTitle(u"Pendientes"_s);
     resize(720, 380);
     Tabla = new QTableWidget(0, 5, this);
@@ -44,9 +44,9 @@ Tfpendientes::Tfpendientes(Tfdm &dm, QWidget *padre)
     auto *raiz = new QVBoxLayout(this);
     raiz->addWidget(Tabla, 1);
     raiz->addWidget(barra);
-    connect(SBReintentar, &QPushButton::clicked, this, &Tfpendientes::reintentar);
-    connect(SBDescartar, &QPushButton::clicked, this, &Tfpendientes::descartar);
-    connect(SBSalir, &QPushButton::clicked, this, &Tfpendientes::cerrarVentana);
+    connect(SBReintentar, &QPushButton::clicked, this, &VentanaPendientes::reintentar);
+    connect(SBDescartar, &QPushButton::clicked, this, &VentanaPendientes::descartar);
+    connect(SBSalir, &QPushButton::clicked, this, &VentanaPendientes::cerrarVentana);
     asignarTecla(Qt::Key_F2, SBReintentar);
     asignarTecla(Qt::Key_Delete, SBDescartar);
     asignarTecla(Qt::Key_Escape, SBSalir);
@@ -60,18 +60,18 @@ Tfpendientes::Tfpendientes(Tfdm &dm, QWidget *padre)
     llenar();
 }
 
-Tfpendientes::~Tfpendientes()
+VentanaPendientes::~VentanaPendientes()
 {
     desconectarControles();
 }
 
-void Tfpendientes::activada()
+void VentanaPendientes::activada()
 {
     // Scan windows may have taken or stored some meanwhile.
     llenar();
 }
 
-void Tfpendientes::llenar()
+void VentanaPendientes::llenar()
 {
     m_filas.clear();
     if (m_diario) {
@@ -107,7 +107,7 @@ void Tfpendientes::llenar()
         u"Pendientes: %1   Rechazadas: %2"_s.arg(pendientes).arg(int(m_filas.size()) - pendientes));
 }
 
-void Tfpendientes::reintentar()
+void VentanaPendientes::reintentar()
 {
     if (!m_diario)
         return;
@@ -128,7 +128,7 @@ void Tfpendientes::reintentar()
     }
 }
 
-void Tfpendientes::descartar()
+void VentanaPendientes::descartar()
 {
     const int fila = Tabla->currentRow();
     if (!m_diario || fila < 0 || fila >= m_filas.size())

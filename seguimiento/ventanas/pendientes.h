@@ -15,12 +15,12 @@ class Tfdm;
 /// F2 tries to store the pending ones now; Supr drops the selected scan after asking, and
 /// the drop is written to the error log with the user and the time (the journal keeps it
 /// too).
-class Tfpendientes : public VentanaHija
+class VentanaPendientes : public VentanaHija
 {
     Q_OBJECT
 public:
-    explicit Tfpendientes(Tfdm &dm, QWidget *padre = nullptr);
-    ~Tfpendientes() override;
+    explicit VentanaPendientes(Tfdm &dm, QWidget *padre = nullptr);
+    ~VentanaPendientes() override;
 
     QTableWidget *Tabla;
     QLabel *LResumen;

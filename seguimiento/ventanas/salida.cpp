@@ -2,7 +2,7 @@
 
 #include "base/datos/modeloconjunto.h"
 #include "base/nucleo/dm.h"
-#include "seguimiento/reglas/dmctrin.h"
+#include "seguimiento/reglas/dmctrinv.h"
 #include "seguimiento/ventanas/buscremi.h"
 #include "seguimiento/ventanas/valviaje.h"
 #include "widgets/rejilla/rejilla.h"

@@ -1,7 +1,7 @@
 #include "seguimiento/ventanas/valviaje.h"
 
 #include "base/nucleo/dm.h"
-#include "seguimiento/reglas/dmctrin.h"
+#include "seguimiento/reglas/dmctrinv.h"
 #include "widgets/rejilla/formatonumero.h"
 #include "widgets/rejilla/rejilla.h"
 

@@ -3,7 +3,10 @@
 // records, the cash-sale gate, the default receipt interface and the shared flag.
 
 #include "base/nucleo/dm.h"
-#include "contabilidad/reglas/modulos.h"
+#include "contabilidad/reglas/dmcja.h"
+#include "contabilidad/reglas/dmfact.h"
+#include "contabilidad/reglas/dmimport.h"
+#include "contabilidad/reglas/dminv.h"
 #include "prueba/entornoprueba.h"
 #include "prueba/grabadora.h"
 

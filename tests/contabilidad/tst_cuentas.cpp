@@ -2,7 +2,11 @@
 // import lookups on a real company database.
 
 #include "base/nucleo/dm.h"
-#include "contabilidad/reglas/modulos.h"
+#include "contabilidad/reglas/dmcar.h"
+#include "contabilidad/reglas/dmcja.h"
+#include "contabilidad/reglas/dmcxp.h"
+#include "contabilidad/reglas/dmfact.h"
+#include "contabilidad/reglas/dmimport.h"
 #include "prueba/entornoprueba.h"
 #include "prueba/grabadora.h"
 

@@ -7,7 +7,7 @@
 #include "articulos/reglas/dmart.h"
 #include "base/nucleo/dm.h"
 #include "prueba/entornoprueba.h"
-#include "seguimiento/reglas/dmctrin.h"
+#include "seguimiento/reglas/dmctrinv.h"
 
 #include <QTest>
 

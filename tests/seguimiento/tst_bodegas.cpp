@@ -7,6 +7,7 @@
 #include "prueba/interaccion.h"
 #include "prueba/puesto.h"
 #include "seguimiento/ventanas/bodegas.h"
+#include "seguimiento/ventanas/operarios.h"
 #include "widgets/rejilla/rejilla.h"
 
 #include <QPushButton>

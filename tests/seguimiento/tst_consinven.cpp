@@ -6,6 +6,7 @@
 #include "prueba/interaccion.h"
 #include "prueba/puesto.h"
 #include "seguimiento/ventanas/consinven.h"
+#include "seguimiento/ventanas/consinvendet.h"
 #include "widgets/rejilla/rejilla.h"
 
 #include <QComboBox>

@@ -10,7 +10,7 @@
 #include "prueba/puesto.h"
 #include "prueba/ventanas.h"
 #include "seguimiento/reglas/conteo.h"
-#include "seguimiento/reglas/dmctrin.h"
+#include "seguimiento/reglas/dmctrinv.h"
 #include "seguimiento/ventanas/conteo.h"
 #include "widgets/rejilla/rejilla.h"
 

@@ -7,7 +7,7 @@
 #include "prueba/grabadora.h"
 #include "prueba/interaccion.h"
 #include "prueba/puesto.h"
-#include "seguimiento/reglas/dmctrin.h"
+#include "seguimiento/reglas/dmctrinv.h"
 #include "seguimiento/ventanas/devolucion.h"
 
 #include <QLabel>

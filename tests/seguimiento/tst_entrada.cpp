@@ -8,7 +8,7 @@
 #include "prueba/grabadora.h"
 #include "prueba/interaccion.h"
 #include "prueba/ventanas.h"
-#include "seguimiento/reglas/dmctrin.h"
+#include "seguimiento/reglas/dmctrinv.h"
 #include "seguimiento/reglas/escaneo.h"
 #include "seguimiento/ventanas/entrada.h"
 

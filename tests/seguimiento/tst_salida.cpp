@@ -8,7 +8,7 @@
 #include "prueba/interaccion.h"
 #include "prueba/puesto.h"
 #include "prueba/ventanas.h"
-#include "seguimiento/reglas/dmctrin.h"
+#include "seguimiento/reglas/dmctrinv.h"
 #include "seguimiento/reglas/viajes.h"
 #include "seguimiento/ventanas/buscremi.h"
 #include "seguimiento/ventanas/salida.h"

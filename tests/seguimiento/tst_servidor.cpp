@@ -346,9 +346,9 @@ void TstServidor::ventanaDePendientes()
     escanear(u"LAV000000042"_s);
     servidor("resume");
     m_g.limpiar();
-    auto *p = new Tfpendientes(*m_fdm);
+    auto *p = new VentanaPendientes(*m_fdm);
     p->setAttribute(Qt::WA_DeleteOnClose, false);
-    const std::unique_ptr<Tfpendientes> dueno(p);
+    const std::unique_ptr<VentanaPendientes> dueno(p);
     p->show();
     p->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(p));

@@ -4,7 +4,8 @@
 #include "base/nucleo/dm.h"
 #include "prueba/entornoprueba.h"
 #include "prueba/grabadora.h"
-#include "terceros/reglas/modulos.h"
+#include "terceros/reglas/dmcrm.h"
+#include "terceros/reglas/dmter.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "programa/ctrlacceso.h"
+#include "programa/acceso.h"
 
 #include "base/nucleo/aperturasesion.h"
 #include "base/nucleo/dm.h"

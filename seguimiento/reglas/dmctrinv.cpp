@@ -1,4 +1,4 @@
-#include "seguimiento/reglas/dmctrin.h"
+#include "seguimiento/reglas/dmctrinv.h"
 
 Tdmctrinv::Tdmctrinv(bd::Conexion &tramvel, QObject *padre)
     : QObject(padre)

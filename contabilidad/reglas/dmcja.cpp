@@ -1,4 +1,4 @@
-#include "contabilidad/reglas/caja.h"
+#include "contabilidad/reglas/dmcja.h"
 
 #include "base/nucleo/dm.h"
 

@@ -124,16 +124,3 @@ private:
     Tfdm &m_fdm;
     datos::ConsultaLibre m_tercero;
 };
-
-/// Customer relations: the prospective customers and the states of a deal.
-class Tfdmcrm : public QObject
-{
-    Q_OBJECT
-public:
-    explicit Tfdmcrm(Tfdm &fdm, QObject *padre = nullptr);
-    bool existe_nit(const QString &nit);
-    QString nombre_estado_trato(int id);
-
-private:
-    datos::ConsultaLibre m_crm;
-};

@@ -1,27 +1,16 @@
-#include "terceros/reglas/modulos.h"
+#include "terceros/reglas/dmter.h"
 
 #include "base/nucleo/dm.h"
+#include "base/nucleo/nit.h"
 
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
+using namespace nucleo;
 
 namespace {
 
-// Every NIT is bound wider than its column, so that a text somewhat longer than a NIT is
-// simply not found.
-const QString kNit = u"CAST(? AS VARCHAR(50))"_s;
-
-constexpr int kLargoNit = 20;    // TERCEROS.TERC_NIT, CRM_CLIENTES.CRCL_NIT
 constexpr int kLargoCodigo = 15; // ARTICULO.ARTI_COD
-
-/// Whether `texto` fits a column of `largo` characters. A longer text names nothing, and
-/// bound to a parameter of its width the server would refuse it as truncated: each
-/// look-up answers it as it answers an unknown NIT, without asking.
-bool cabe(const QString &texto, int largo)
-{
-    return texto.size() <= largo;
-}
 
 } // namespace
 
@@ -390,25 +379,3 @@ QString Tfdmter::nombre_conductor(const QString &nit)
 }
 
 // --- customer relations -------------------------------------------------------------------
-
-Tfdmcrm::Tfdmcrm(Tfdm &fdm, QObject *padre)
-    : QObject(padre)
-    , m_crm(&fdm.Tramvel, this)
-{
-    setObjectName(u"fdmcrm"_s);
-    m_crm.CBorrar.setObjectName(u"CCrm"_s);
-}
-
-bool Tfdmcrm::existe_nit(const QString &nit)
-{
-    if (!cabe(nit, kLargoNit))
-        return false;
-    return m_crm.valor(u"SELECT 1 FROM CRM_CLIENTES WHERE CRCL_NIT = %1"_s.arg(kNit), {nit})
-        .isValid();
-}
-
-QString Tfdmcrm::nombre_estado_trato(int id)
-{
-    return m_crm.valor(u"SELECT CRET_NOMBRE FROM CRM_ESTADO_TRATOS WHERE CRET_ID = ?"_s, {id})
-        .toString();
-}

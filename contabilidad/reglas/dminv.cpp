@@ -1,4 +1,4 @@
-#include "contabilidad/reglas/modulos.h"
+#include "contabilidad/reglas/dminv.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,13 +1,10 @@
-#include "contabilidad/reglas/cartera.h"
+#include "contabilidad/reglas/documentoscuenta.h"
 
 #include "base/nucleo/dm.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-constexpr int kTipoAnticipoCliente = 45;
-constexpr int kTipoAnticipoProveedor = 55;
 
 /// The refusal reasons of the search procedures; other codes refuse without a message.
 QString mensajeRechazo(int nerror)
@@ -159,116 +156,4 @@ Dinero DocumentosCuenta::saldoDoc(int tipo, int id, const QDate &fecha)
     if (!pagador)
         return {};
     return *pagador != 0 ? saldo : -saldo;
-}
-
-// --- receivables --------------------------------------------------------------------------
-
-Tfdmcar::Tfdmcar(Tfdm &fdm, QObject *padre)
-    : DocumentosCuenta(fdm,
-                       {u"BUSCA_ID_DOC_CARTERA"_s,
-                        u"SALDO_DOC_CARTERA"_s,
-                        u"ANTICIPOS_CLIENTE"_s,
-                        u"ANCL_ID"_s,
-                        u"RECA_ID"_s,
-                        kTipoAnticipoCliente,
-                        false},
-                       {u"INTERFAZ_CARTERA"_s, u"INCA_ID"_s, u"INCA_NOMBRE"_s},
-                       padre)
-{
-    setObjectName(u"fdmcar"_s);
-    m_consulta.CBorrar.setObjectName(u"CCartera"_s);
-    fdm.ConfigurarProviders(this);
-}
-
-int Tfdmcar::id_doc(
-    int tipo, const QString &prefijo, const QString &numero, const QString &nit, const QDate &fecha)
-{
-    return idDoc(m_lado.busqueda, tipo, prefijo, numero, nit, fecha);
-}
-
-bool Tfdmcar::valide_doc_cartera(const QString &nit,
-                                 int tipo,
-                                 const QString &prefijo,
-                                 const QString &numero,
-                                 const QDate &fecha,
-                                 Campo &id,
-                                 Campo &rtfte,
-                                 Campo &rtiva,
-                                 Campo &rtica,
-                                 Campo &rcree,
-                                 Campo &dtof,
-                                 Campo &saldo,
-                                 Campo &sucursal)
-{
-    return validar(
-        nit, tipo, prefijo, numero, fecha, {id, rtfte, rtiva, rtica, rcree, dtof, saldo, sucursal});
-}
-
-void Tfdmcar::aceptado(int tipo, int id, Campo &sucursal)
-{
-    // The branch the customer movement of the document was made for.
-    const QVariantList f = m_consulta.primeraFila(
-        u"SELECT FIRST 1 MVCL_SUCURSAL FROM MOVIMIENTO_CLIENTES WHERE MVCL_TIPOREF = ? AND "
-        "MVCL_IDREF = ? ORDER BY MVCL_ID"_s,
-        {tipo, id});
-    if (!f.isEmpty())
-        sucursal.asignar(f.value(0).toString());
-}
-
-Dinero Tfdmcar::saldo_doc_cartera(int tipo, int id, const QDate &fecha)
-{
-    return saldoDoc(tipo, id, fecha);
-}
-
-// --- payables -----------------------------------------------------------------------------
-
-Tfdmcxp::Tfdmcxp(Tfdm &fdm, QObject *padre)
-    : DocumentosCuenta(fdm,
-                       {u"BUSCA_ID_DOC_CXPAGAR"_s,
-                        u"SALDO_DOC_CXPAGAR"_s,
-                        u"ANTICIPOS_PROVEEDOR"_s,
-                        u"ANPR_ID"_s,
-                        u"EGRE_ID"_s,
-                        kTipoAnticipoProveedor,
-                        true},
-                       {u"INTERFAZ_CXPAGAR"_s, u"INCP_ID"_s, u"INCP_NOMBRE"_s},
-                       padre)
-{
-    setObjectName(u"fdmcxp"_s);
-    m_consulta.CBorrar.setObjectName(u"CCxpagar"_s);
-}
-
-int Tfdmcxp::id_doc(
-    int tipo, const QString &prefijo, const QString &numero, const QString &nit, const QDate &fecha)
-{
-    return idDoc(m_lado.busqueda, tipo, prefijo, numero, nit, fecha);
-}
-
-int Tfdmcxp::id_doc_p(
-    int tipo, const QString &prefijo, const QString &numero, const QString &nit, const QDate &fecha)
-{
-    return idDoc(u"BUSCA_ID_DOC_CXPAGAR_P"_s, tipo, prefijo, numero, nit, fecha);
-}
-
-bool Tfdmcxp::valide_doc_cxpagar(const QString &nit,
-                                 int tipo,
-                                 const QString &prefijo,
-                                 const QString &numero,
-                                 const QDate &fecha,
-                                 Campo &id,
-                                 Campo &rtfte,
-                                 Campo &rtiva,
-                                 Campo &rtica,
-                                 Campo &rcree,
-                                 Campo &dtof,
-                                 Campo &saldo,
-                                 Campo &numprov)
-{
-    return validar(
-        nit, tipo, prefijo, numero, fecha, {id, rtfte, rtiva, rtica, rcree, dtof, saldo, numprov});
-}
-
-Dinero Tfdmcxp::saldo_doc_cxpagar(int tipo, int id, const QDate &fecha)
-{
-    return saldoDoc(tipo, id, fecha);
 }
