@@ -20,6 +20,8 @@
 #include <algorithm>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QTextStream out(stdout);
@@ -39,31 +41,28 @@ QString preparar(prueba::Bases &bases, int articulos, int movimientos)
     db.conectar(prueba::Bases::como(ruta, prueba::personas::administrador));
     QElapsedTimer t;
     t.start();
-    db.ejecutar(QStringLiteral("INSERT INTO BODEGA (BODE_COD, BODE_NOMBRE) VALUES ('01', 'P')"));
-    db.ejecutar(QStringLiteral("INSERT INTO BODEGA_CONTROL VALUES (1, '01', 1, 'Recepción', 'N', "
-                               "'S', 'N', 'S', 'N', 'N')"));
+    db.ejecutar(u"INSERT INTO BODEGA (BODE_COD, BODE_NOMBRE) VALUES ('01', 'P')"_s);
+    db.ejecutar(u"INSERT INTO BODEGA_CONTROL VALUES (1, '01', 1, 'Recepción', 'N', "
+                "'S', 'N', 'S', 'N', 'N')"_s);
     db.ejecutar(
-        QStringLiteral(
-            "EXECUTE BLOCK (N INTEGER = ?) AS DECLARE I INTEGER = 0; BEGIN WHILE (I < N) DO BEGIN "
-            "INSERT INTO ARTICULO (ARTI_COD, ARTI_DES, ARTI_PRECIO, ARTI_CONSUMO) VALUES ("
-            "'A' || LPAD(:I, 7, '0'), "
-            "DECODE(MOD(:I, 8), 0, 'Tornillo', 1, 'Tuerca', 2, 'Arandela', 3, 'Lavadora', "
-            "4, 'Nevera', 5, 'Estufa', 6, 'Ventilador', 'Licuadora') || ' ' || "
-            "DECODE(MOD(:I / 8, 4), 0, 'acero', 1, 'bronce', 2, 'inox', 'plástico') || ' ' || "
-            "MOD(:I, 97) || ' mm ' || LPAD(:I, 5, '0'), MOD(:I, 1000) * 100, 0); "
-            "I = I + 1; END END"),
+        u"EXECUTE BLOCK (N INTEGER = ?) AS DECLARE I INTEGER = 0; BEGIN WHILE (I < N) DO BEGIN "
+        "INSERT INTO ARTICULO (ARTI_COD, ARTI_DES, ARTI_PRECIO, ARTI_CONSUMO) VALUES ("
+        "'A' || LPAD(:I, 7, '0'), "
+        "DECODE(MOD(:I, 8), 0, 'Tornillo', 1, 'Tuerca', 2, 'Arandela', 3, 'Lavadora', "
+        "4, 'Nevera', 5, 'Estufa', 6, 'Ventilador', 'Licuadora') || ' ' || "
+        "DECODE(MOD(:I / 8, 4), 0, 'acero', 1, 'bronce', 2, 'inox', 'plástico') || ' ' || "
+        "MOD(:I, 97) || ' mm ' || LPAD(:I, 5, '0'), MOD(:I, 1000) * 100, 0); "
+        "I = I + 1; END END"_s,
         {articulos});
     db.ejecutar(
-        QStringLiteral(
-            "EXECUTE BLOCK (N INTEGER = ?, A INTEGER = ?) AS DECLARE F INTEGER = 0; BEGIN "
-            "WHILE (F < N) DO BEGIN F = F + 1; "
-            "INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, MVIN_FECHA, MVIN_CODIGO, "
-            "MVIN_ARTICULO, MVIN_ENTRADA) VALUES (:F, 1, DATEADD(-(:N - :F) SECOND TO "
-            "CURRENT_TIMESTAMP), 'U' || LPAD(:F, 9, '0'), 'A' || LPAD(MOD(:F * 7, :A), 7, '0'), "
-            "'S'); END END"),
+        u"EXECUTE BLOCK (N INTEGER = ?, A INTEGER = ?) AS DECLARE F INTEGER = 0; BEGIN "
+        "WHILE (F < N) DO BEGIN F = F + 1; "
+        "INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, MVIN_FECHA, MVIN_CODIGO, "
+        "MVIN_ARTICULO, MVIN_ENTRADA) VALUES (:F, 1, DATEADD(-(:N - :F) SECOND TO "
+        "CURRENT_TIMESTAMP), 'U' || LPAD(:F, 9, '0'), 'A' || LPAD(MOD(:F * 7, :A), 7, '0'), "
+        "'S'); END END"_s,
         {movimientos, articulos});
-    out << QStringLiteral("datos: %1 artículos, %2 movimientos, en %3 s\n")
-               .arg(articulos)
+    out << u"datos: %1 artículos, %2 movimientos, en %3 s\n"_s.arg(articulos)
                .arg(movimientos)
                .arg(t.elapsed() / 1000.0, 0, 'f', 1);
     return ruta;
@@ -87,7 +86,7 @@ int main(int argc, char *argv[])
     dm.Tramvel.conectar(prueba::Bases::como(ruta, prueba::personas::administrador));
     dm.cargue_configuracion();
     dm.sesion.es_administrador = true;
-    dm.sesion.modulo = QStringLiteral("INVENTARIO");
+    dm.sesion.modulo = u"INVENTARIO"_s;
     TFBuscarticulos w(dm, 0);
     w.setAttribute(Qt::WA_DeleteOnClose, false);
     w.resize(1000, 600);
@@ -95,7 +94,7 @@ int main(int argc, char *argv[])
     w.activateWindow();
     (void)QTest::qWaitForWindowActive(&w);
     QTest::qWait(200);
-    auto *c = w.findChild<datos::ConjuntoDatos *>(QStringLiteral("CArticulos"));
+    auto *c = w.findChild<datos::ConjuntoDatos *>(u"CArticulos"_s);
 
     // Third keystroke to rows shown, in ms; `filas` gets how many the window read.
     const auto teclear = [&](const QString &palabra, int &filas) {
@@ -133,11 +132,8 @@ int main(int argc, char *argv[])
         return double(t.nsecsElapsed()) / 1e6;
     };
 
-    const QStringList palabras = {QStringLiteral("tornillo"),
-                                  QStringLiteral("nevera"),
-                                  QStringLiteral("bronce"),
-                                  QStringLiteral("ventilador"),
-                                  QStringLiteral("arandela")};
+    const QStringList palabras = {
+        u"tornillo"_s, u"nevera"_s, u"bronce"_s, u"ventilador"_s, u"arandela"_s};
     int filas = 0;
     (void)teclear(palabras[0], filas);
     (void)directo(palabras[0], filas);
@@ -149,10 +145,9 @@ int main(int argc, char *argv[])
         td.push_back(directo(p.left(3), filas));
         filasTotales += filas;
     }
-    out << QStringLiteral("búsqueda al teclear la tercera letra: mediana %1 ms (%2 filas "
-                          "mostradas en promedio), llamada directa al procedimiento %3 ms, razón "
-                          "%4 (meta <= 1.3)\n")
-               .arg(mediana(tv), 0, 'f', 1)
+    out << u"búsqueda al teclear la tercera letra: mediana %1 ms (%2 filas "
+           "mostradas en promedio), llamada directa al procedimiento %3 ms, razón "
+           "%4 (meta <= 1.3)\n"_s.arg(mediana(tv), 0, 'f', 1)
                .arg(filasTotales / rondas)
                .arg(mediana(td), 0, 'f', 1)
                .arg(mediana(tv) / mediana(td), 0, 'f', 2);

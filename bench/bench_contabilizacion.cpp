@@ -16,6 +16,8 @@
 
 #include <cstdlib>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QTextStream out(stdout);
@@ -42,39 +44,36 @@ int main(int argc, char *argv[])
     const QString ruta = bases.compania();
     bd::Conexion db;
     db.conectar(prueba::Bases::como(ruta, prueba::personas::administrador));
-    db.ejecutar(QStringLiteral("INSERT INTO INTERFACES (INTE_ID, INTE_AREA, INTE_NOMBRE, "
-                               "TIDO_COD, PREF_PRE) VALUES (1, 'I', 'Entradas', 11, '0000')"));
-    db.ejecutar(QStringLiteral(
-        "EXECUTE BLOCK AS BEGIN "
-        "INSERT INTO INTERFACES_CUENTAS (INTE_ID, CUEN_LIBRO, CUEN_CONCEPTO, CUEN_CUENTA, "
-        "CUEN_NATURALEZA) VALUES (1, 'L', 'COSTO', '143505', 'D'); "
-        "INSERT INTO INTERFACES_CUENTAS (INTE_ID, CUEN_LIBRO, CUEN_CONCEPTO, CUEN_CUENTA, "
-        "CUEN_NATURALEZA) VALUES (1, 'L', 'IVA', '240802', 'D'); "
-        "INSERT INTO INTERFACES_CUENTAS (INTE_ID, CUEN_LIBRO, CUEN_CONCEPTO, CUEN_CUENTA, "
-        "CUEN_NATURALEZA) VALUES (1, 'L', 'TOTAL', '220505', 'C'); "
-        "INSERT INTO INTERFACES_CUENTAS (INTE_ID, CUEN_LIBRO, CUEN_CONCEPTO, CUEN_CUENTA, "
-        "CUEN_NATURALEZA) VALUES (1, 'N', 'COSTO', '1435', 'D'); "
-        "INSERT INTO INTERFACES_CUENTAS (INTE_ID, CUEN_LIBRO, CUEN_CONCEPTO, CUEN_CUENTA, "
-        "CUEN_NATURALEZA) VALUES (1, 'N', 'IVA', '2408', 'D'); "
-        "INSERT INTO INTERFACES_CUENTAS (INTE_ID, CUEN_LIBRO, CUEN_CONCEPTO, CUEN_CUENTA, "
-        "CUEN_NATURALEZA) VALUES (1, 'N', 'TOTAL', '2205', 'C'); END"));
-    db.ejecutar(
-        QStringLiteral(
-            "EXECUTE BLOCK (N INTEGER = ?) AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= N) DO "
-            "BEGIN INSERT INTO DOCUMENTOS_CONTABLES (TIDO_COD, DOCO_IDDOC, DOCO_FECHA) VALUES "
-            "(11, :I, CURRENT_DATE); "
-            "INSERT INTO DOCUMENTOS_CONTABLES_VALORES (TIDO_COD, DOCO_IDDOC, DCVA_CONCEPTO, "
-            "DCVA_VALOR) VALUES (11, :I, 'COSTO', 100 + :I); "
-            "INSERT INTO DOCUMENTOS_CONTABLES_VALORES (TIDO_COD, DOCO_IDDOC, DCVA_CONCEPTO, "
-            "DCVA_VALOR) VALUES (11, :I, 'IVA', 19); "
-            "INSERT INTO DOCUMENTOS_CONTABLES_VALORES (TIDO_COD, DOCO_IDDOC, DCVA_CONCEPTO, "
-            "DCVA_VALOR) VALUES (11, :I, 'TOTAL', 119 + :I); I = I + 1; END END"),
-        {documentos});
-    db.ejecutar(QStringLiteral("UPDATE CONFIGURACION SET CONF_VALOR = '20000101' WHERE "
-                               "CONF_MODULO = 'CONTABILIDAD' AND CONF_PROPIEDAD = 'FECHA DE "
-                               "BLOQUEO'"));
-    db.ejecutar(QStringLiteral("UPDATE CONFIGURACION SET CONF_VALOR = '2000' WHERE "
-                               "CONF_PROPIEDAD = 'ANO BALANCE DE APERTURA NIIF'"));
+    db.ejecutar(u"INSERT INTO INTERFACES (INTE_ID, INTE_AREA, INTE_NOMBRE, "
+                "TIDO_COD, PREF_PRE) VALUES (1, 'I', 'Entradas', 11, '0000')"_s);
+    db.ejecutar(u"EXECUTE BLOCK AS BEGIN "
+                "INSERT INTO INTERFACES_CUENTAS (INTE_ID, CUEN_LIBRO, CUEN_CONCEPTO, CUEN_CUENTA, "
+                "CUEN_NATURALEZA) VALUES (1, 'L', 'COSTO', '143505', 'D'); "
+                "INSERT INTO INTERFACES_CUENTAS (INTE_ID, CUEN_LIBRO, CUEN_CONCEPTO, CUEN_CUENTA, "
+                "CUEN_NATURALEZA) VALUES (1, 'L', 'IVA', '240802', 'D'); "
+                "INSERT INTO INTERFACES_CUENTAS (INTE_ID, CUEN_LIBRO, CUEN_CONCEPTO, CUEN_CUENTA, "
+                "CUEN_NATURALEZA) VALUES (1, 'L', 'TOTAL', '220505', 'C'); "
+                "INSERT INTO INTERFACES_CUENTAS (INTE_ID, CUEN_LIBRO, CUEN_CONCEPTO, CUEN_CUENTA, "
+                "CUEN_NATURALEZA) VALUES (1, 'N', 'COSTO', '1435', 'D'); "
+                "INSERT INTO INTERFACES_CUENTAS (INTE_ID, CUEN_LIBRO, CUEN_CONCEPTO, CUEN_CUENTA, "
+                "CUEN_NATURALEZA) VALUES (1, 'N', 'IVA', '2408', 'D'); "
+                "INSERT INTO INTERFACES_CUENTAS (INTE_ID, CUEN_LIBRO, CUEN_CONCEPTO, CUEN_CUENTA, "
+                "CUEN_NATURALEZA) VALUES (1, 'N', 'TOTAL', '2205', 'C'); END"_s);
+    db.ejecutar(u"EXECUTE BLOCK (N INTEGER = ?) AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= N) DO "
+                "BEGIN INSERT INTO DOCUMENTOS_CONTABLES (TIDO_COD, DOCO_IDDOC, DOCO_FECHA) VALUES "
+                "(11, :I, CURRENT_DATE); "
+                "INSERT INTO DOCUMENTOS_CONTABLES_VALORES (TIDO_COD, DOCO_IDDOC, DCVA_CONCEPTO, "
+                "DCVA_VALOR) VALUES (11, :I, 'COSTO', 100 + :I); "
+                "INSERT INTO DOCUMENTOS_CONTABLES_VALORES (TIDO_COD, DOCO_IDDOC, DCVA_CONCEPTO, "
+                "DCVA_VALOR) VALUES (11, :I, 'IVA', 19); "
+                "INSERT INTO DOCUMENTOS_CONTABLES_VALORES (TIDO_COD, DOCO_IDDOC, DCVA_CONCEPTO, "
+                "DCVA_VALOR) VALUES (11, :I, 'TOTAL', 119 + :I); I = I + 1; END END"_s,
+                {documentos});
+    db.ejecutar(u"UPDATE CONFIGURACION SET CONF_VALOR = '20000101' WHERE "
+                "CONF_MODULO = 'CONTABILIDAD' AND CONF_PROPIEDAD = 'FECHA DE "
+                "BLOQUEO'"_s);
+    db.ejecutar(u"UPDATE CONFIGURACION SET CONF_VALOR = '2000' WHERE "
+                "CONF_PROPIEDAD = 'ANO BALANCE DE APERTURA NIIF'"_s);
 
     prueba::Grabadora g;
     Tfdm dm(g);
@@ -106,10 +105,8 @@ int main(int argc, char *argv[])
         for (int id = desde; id <= hasta; ++id) {
             // Both phases in one read-write transaction, committed once, as the module does.
             bd::Transaccion t(dm.Tramvel);
-            const int local =
-                directo(t, QStringLiteral("SELECT * FROM CONTABIL_ENTRADA(?, ?)"), {id, 1});
-            directo(
-                t, QStringLiteral("SELECT * FROM CONTABIL_ENTRADA_NIIF(?, ?, ?)"), {id, 1, local});
+            const int local = directo(t, u"SELECT * FROM CONTABIL_ENTRADA(?, ?)"_s, {id, 1});
+            directo(t, u"SELECT * FROM CONTABIL_ENTRADA_NIIF(?, ?, ?)"_s, {id, 1, local});
             t.confirmar();
         }
         desnudo += r.nsecsElapsed();
@@ -124,17 +121,14 @@ int main(int argc, char *argv[])
             porModulo(desde, hasta);
         }
     }
-    const int vouchers = db.valor(QStringLiteral("SELECT COUNT(*) FROM COMPROBANTES")).toInt();
-    out << QStringLiteral("%1 documentos, locales y NIIF; %2 comprobantes al final\n")
-               .arg(documentos)
+    const int vouchers = db.valor(u"SELECT COUNT(*) FROM COMPROBANTES"_s).toInt();
+    out << u"%1 documentos, locales y NIIF; %2 comprobantes al final\n"_s.arg(documentos)
                .arg(vouchers);
-    out << QStringLiteral("módulo: %1 s (%2 ms por documento)\n")
-               .arg(modulo / 1e9, 0, 'f', 2)
+    out << u"módulo: %1 s (%2 ms por documento)\n"_s.arg(modulo / 1e9, 0, 'f', 2)
                .arg(modulo / 1e6 / documentos, 0, 'f', 3);
-    out << QStringLiteral("llamadas directas: %1 s (%2 ms por documento)\n")
-               .arg(desnudo / 1e9, 0, 'f', 2)
+    out << u"llamadas directas: %1 s (%2 ms por documento)\n"_s.arg(desnudo / 1e9, 0, 'f', 2)
                .arg(desnudo / 1e6 / documentos, 0, 'f', 3);
-    out << QStringLiteral("razón módulo / directas: %1 (meta: a lo sumo 1.2)\n")
-               .arg(double(modulo) / double(desnudo), 0, 'f', 2);
+    out << u"razón módulo / directas: %1 (meta: a lo sumo 1.2)\n"_s.arg(
+        double(modulo) / double(desnudo), 0, 'f', 2);
     return 0;
 }

@@ -32,6 +32,8 @@
 #include <memory>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QTextStream out(stdout);
@@ -60,11 +62,11 @@ QString preparar(prueba::Bases &bases, int movimientos)
     bd::Conexion db;
     db.conectar(prueba::Bases::como(ruta, prueba::personas::administrador));
     historiaDeEscaneo(db, movimientos);
-    db.ejecutar(QStringLiteral("INSERT INTO BODEGA_CONTROL (BODC_COD, BODE_COD, BODC_ORDEN, "
-                               "BODC_NOMBRE) VALUES (?, '01', 3, 'Terminado')"),
+    db.ejecutar(u"INSERT INTO BODEGA_CONTROL (BODC_COD, BODE_COD, BODC_ORDEN, "
+                "BODC_NOMBRE) VALUES (?, '01', 3, 'Terminado')"_s,
                 {kPunto});
-    db.ejecutar(QStringLiteral("INSERT INTO BODEGA_OPERARIO (BDOP_ID, BDOP_NOMBRE, BODC_COD) "
-                               "VALUES (?, 'Ana', ?)"),
+    db.ejecutar(u"INSERT INTO BODEGA_OPERARIO (BDOP_ID, BDOP_NOMBRE, BODC_COD) "
+                "VALUES (?, 'Ana', ?)"_s,
                 {kOperario, kPunto});
     return ruta;
 }
@@ -74,7 +76,7 @@ std::unique_ptr<Tfdm> modulo(const QString &ruta, prueba::Grabadora &g)
     auto m = std::make_unique<Tfdm>(g);
     m->Tramvel.conectar(prueba::Bases::como(ruta, prueba::personas::administrador));
     m->cargue_configuracion();
-    m->sesion.color_final_ventana = QStringLiteral("16777215");
+    m->sesion.color_final_ventana = u"16777215"_s;
     return m;
 }
 
@@ -111,17 +113,17 @@ double base(bd::Conexion &db, const QStringList &codigos)
 {
     QElapsedTimer r;
     r.start();
-    const int id = db.valor(QStringLiteral("EXECUTE PROCEDURE CAMBIE_ID_BODCONT")).toInt();
+    const int id = db.valor(u"EXECUTE PROCEDURE CAMBIE_ID_BODCONT"_s).toInt();
     bd::Transaccion t(db);
     bd::Sentencia cabecera(db,
-                           QStringLiteral("INSERT INTO BODEGA_CONTROL_CONTEO (BCCN_ID, BODC_COD, "
-                                          "BCCN_FECHA, BCCN_CONFIRMADO) VALUES (?, ?, ?, ?)"));
+                           u"INSERT INTO BODEGA_CONTROL_CONTEO (BCCN_ID, BODC_COD, "
+                           "BCCN_FECHA, BCCN_CONFIRMADO) VALUES (?, ?, ?, ?)"_s);
     bd::Sentencia linea(db,
-                        QStringLiteral("INSERT INTO BODEGA_CONTROL_CONTEO_DET (BCCN_ID, BCCD_ITEM, "
-                                       "BCCD_CODIGO, BCCD_ARTICULO) VALUES (?, ?, ?, ?)"));
-    cabecera.ejecutar(t, {id, kPunto, QDate::currentDate(), QStringLiteral("N")});
+                        u"INSERT INTO BODEGA_CONTROL_CONTEO_DET (BCCN_ID, BCCD_ITEM, "
+                        "BCCD_CODIGO, BCCD_ARTICULO) VALUES (?, ?, ?, ?)"_s);
+    cabecera.ejecutar(t, {id, kPunto, QDate::currentDate(), u"N"_s});
     for (int i = 0; i < codigos.size(); ++i)
-        linea.ejecutar(t, {id, i + 1, codigos.at(i), QStringLiteral("LAV")});
+        linea.ejecutar(t, {id, i + 1, codigos.at(i), u"LAV"_s});
     t.confirmar();
     return ms(r);
 }
@@ -131,8 +133,7 @@ QStringList codigosConteo(int ronda, int lineas)
 {
     QStringList l;
     for (int i = 0; i < lineas; ++i)
-        l << QStringLiteral("LAV%1").arg(
-            qlonglong(ronda) * 1'000'000 + i, 11, 10, QLatin1Char('0'));
+        l << u"LAV%1"_s.arg(qlonglong(ronda) * 1'000'000 + i, 11, 10, QLatin1Char('0'));
     return l;
 }
 
@@ -140,7 +141,7 @@ QStringList codigosConteo(int ronda, int lineas)
 /// are at point 1 only.
 QString codigoEntrada(int s)
 {
-    return QStringLiteral("LAV%1").arg(4 * (s / 2) + s % 2, 9, 10, QLatin1Char('0'));
+    return u"LAV%1"_s.arg(4 * (s / 2) + s % 2, 9, 10, QLatin1Char('0'));
 }
 
 struct Medidas
@@ -166,8 +167,8 @@ void ronda(int n,
 {
     Tfconteo w(conteo, artConteo, ctrinv);
     mostrar(w);
-    auto *lineasConteo = w.findChild<datos::ConjuntoDatos *>(QStringLiteral("CConteodet"));
-    auto *resumen = w.findChild<datos::ConjuntoDatos *>(QStringLiteral("CResumen"));
+    auto *lineasConteo = w.findChild<datos::ConjuntoDatos *>(u"CConteodet"_s);
+    auto *resumen = w.findChild<datos::ConjuntoDatos *>(u"CResumen"_s);
     const QStringList codigos = codigosConteo(n, lineas);
     const int tanda = 100, porTanda = 10;
     const int ventana = 50; // codes either side of a line
@@ -217,20 +218,18 @@ void ronda(int n,
     }
     QObject::disconnect(c);
     const int id = conteo.Tramvel
-                       .valor(QStringLiteral("SELECT MAX(BCCN_ID) FROM BODEGA_CONTROL_CONTEO "
-                                             "WHERE BCCN_ID IN (SELECT BCCN_ID FROM "
-                                             "BODEGA_CONTROL_CONTEO_DET WHERE BCCD_CODIGO = ?)"),
+                       .valor(u"SELECT MAX(BCCN_ID) FROM BODEGA_CONTROL_CONTEO "
+                              "WHERE BCCN_ID IN (SELECT BCCN_ID FROM "
+                              "BODEGA_CONTROL_CONTEO_DET WHERE BCCD_CODIGO = ?)"_s,
                               {codigos.front()})
                        .toInt();
     const int guardadas =
         conteo.Tramvel
-            .valor(
-                QStringLiteral("SELECT COUNT(*) FROM BODEGA_CONTROL_CONTEO_DET WHERE BCCN_ID = ?"),
-                {id})
+            .valor(u"SELECT COUNT(*) FROM BODEGA_CONTROL_CONTEO_DET WHERE BCCN_ID = ?"_s, {id})
             .toInt();
     if (guardado < 0 || guardadas != lineas || !g.mensajes.isEmpty())
         out << "aviso: ronda " << n << ", " << guardadas
-            << " líneas guardadas, mensajes: " << g.textos().join(QStringLiteral("; ")) << "\n";
+            << " líneas guardadas, mensajes: " << g.textos().join(u"; "_s) << "\n";
     g.limpiar();
 }
 
@@ -267,48 +266,42 @@ int main(int argc, char *argv[])
         ronda(n, lineas, *conteo, artConteo, ctrinv, entrada, escaneos, maxEscaneos, m, g);
     const int entradas =
         escaneo->Tramvel
-            .valor(QStringLiteral("SELECT COUNT(*) FROM MOVIMIENTO_INVENTARIO WHERE MVIN_ID > ?"),
-                   {movimientos})
+            .valor(u"SELECT COUNT(*) FROM MOVIMIENTO_INVENTARIO WHERE MVIN_ID > ?"_s, {movimientos})
             .toInt();
     if (entradas != escaneos)
         out << "aviso: " << entradas << " de " << escaneos << " entradas guardadas\n";
     entrada.close();
 
     const double ventana = mediana(m.ventana), desnuda = mediana(m.base);
-    out << QStringLiteral("grabación de un conteo de %1 líneas (F2 hasta guardado), %2 rondas:\n")
-               .arg(lineas)
+    out << u"grabación de un conteo de %1 líneas (F2 hasta guardado), %2 rondas:\n"_s.arg(lineas)
                .arg(rondas);
-    out << QStringLiteral("  ventana mediana %1 ms (F2 completo, con el resumen: %2 ms)\n")
+    out << u"  ventana mediana %1 ms (F2 completo, con el resumen: %2 ms)\n"_s
                .arg(ventana, 0, 'f', 1)
                .arg(mediana(m.hastaResumen), 0, 'f', 1);
-    out << QStringLiteral("  base    mediana %1 ms\n").arg(desnuda, 0, 'f', 1);
+    out << u"  base    mediana %1 ms\n"_s.arg(desnuda, 0, 'f', 1);
     QStringList porRonda;
     for (size_t i = 0; i < m.ventana.size(); ++i)
         porRonda << QString::number(m.ventana[i] / m.base[i], 'f', 2);
-    out << QStringLiteral("  ventana/base por ronda: %1\n").arg(porRonda.join(QLatin1Char(' ')));
-    out << QStringLiteral("razón ventana/base = %1 (meta <= 1.5)\n")
-               .arg(ventana / desnuda, 0, 'f', 2);
+    out << u"  ventana/base por ronda: %1\n"_s.arg(porRonda.join(QLatin1Char(' ')));
+    out << u"razón ventana/base = %1 (meta <= 1.5)\n"_s.arg(ventana / desnuda, 0, 'f', 2);
 
     const double codigo = mediana(m.porCodigo), escaneado = mediana(m.entrada);
     const double a = mediana(m.cerca100), b = mediana(m.cercaFin);
-    out << QStringLiteral("tecleo de un código en el conteo (primera tecla hasta la línea), "
-                          "%1 códigos:\n")
-               .arg(m.porCodigo.size());
-    out << QStringLiteral("  conteo  mediana %1 ms\n").arg(codigo, 0, 'f', 3);
-    out << QStringLiteral("  entrada mediana %1 ms (%2 escaneos, %3 movimientos al empezar)\n")
+    out << u"tecleo de un código en el conteo (primera tecla hasta la línea), "
+           "%1 códigos:\n"_s.arg(m.porCodigo.size());
+    out << u"  conteo  mediana %1 ms\n"_s.arg(codigo, 0, 'f', 3);
+    out << u"  entrada mediana %1 ms (%2 escaneos, %3 movimientos al empezar)\n"_s
                .arg(escaneado, 0, 'f', 3)
                .arg(m.entrada.size())
                .arg(movimientos);
-    out << QStringLiteral("razón conteo/entrada = %1 (referencia, sin meta)\n")
-               .arg(codigo / escaneado, 0, 'f', 2);
-    out << QStringLiteral("  cerca de la línea 100: mediana %1 ms, cerca de la línea %2: %3 ms\n")
+    out << u"razón conteo/entrada = %1 (referencia, sin meta)\n"_s.arg(
+        codigo / escaneado, 0, 'f', 2);
+    out << u"  cerca de la línea 100: mediana %1 ms, cerca de la línea %2: %3 ms\n"_s
                .arg(a, 0, 'f', 3)
                .arg(lineas)
                .arg(b, 0, 'f', 3);
-    out << QStringLiteral("razón línea %1/línea 100 = %2 (meta <= 1.2)\n")
-               .arg(lineas)
-               .arg(b / a, 0, 'f', 2);
-    out << QStringLiteral("  repintado tras el código (aparte): línea 100 %1 ms, línea %2 %3 ms\n")
+    out << u"razón línea %1/línea 100 = %2 (meta <= 1.2)\n"_s.arg(lineas).arg(b / a, 0, 'f', 2);
+    out << u"  repintado tras el código (aparte): línea 100 %1 ms, línea %2 %3 ms\n"_s
                .arg(mediana(m.pintado100), 0, 'f', 3)
                .arg(lineas)
                .arg(mediana(m.pintadoFin), 0, 'f', 3);

@@ -18,24 +18,24 @@
 #include <algorithm>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QTextStream out(stdout);
 
 void llenar(bd::Conexion &db, int filas)
 {
-    db.ejecutar(QStringLiteral("INSERT INTO BODEGA (BODE_COD, BODE_NOMBRE) VALUES ('01', 'P')"));
-    db.ejecutar(
-        QStringLiteral("INSERT INTO BODEGA_CONTROL (BODC_COD, BODE_COD, BODC_ORDEN, BODC_NOMBRE) "
-                       "VALUES (1, '01', 1, 'Recepción')"));
+    db.ejecutar(u"INSERT INTO BODEGA (BODE_COD, BODE_NOMBRE) VALUES ('01', 'P')"_s);
+    db.ejecutar(u"INSERT INTO BODEGA_CONTROL (BODC_COD, BODE_COD, BODC_ORDEN, BODC_NOMBRE) "
+                "VALUES (1, '01', 1, 'Recepción')"_s);
     // Generated inside the engine: a million rows in seconds.
     db.ejecutar(
-        QStringLiteral(
-            "EXECUTE BLOCK (N INTEGER = ?) AS DECLARE I INTEGER = 0; BEGIN "
-            "WHILE (I < N) DO BEGIN "
-            "INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, MVIN_FECHA, MVIN_CODIGO, "
-            "MVIN_ARTICULO, MVIN_ENTRADA) VALUES (:I, 1, DATEADD(:I SECOND TO TIMESTAMP "
-            "'2026-01-01 00:00:00'), 'LAV' || LPAD(:I, 9, '0'), 'LAV', 'S'); I = I + 1; END END"),
+        u"EXECUTE BLOCK (N INTEGER = ?) AS DECLARE I INTEGER = 0; BEGIN "
+        "WHILE (I < N) DO BEGIN "
+        "INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, MVIN_FECHA, MVIN_CODIGO, "
+        "MVIN_ARTICULO, MVIN_ENTRADA) VALUES (:I, 1, DATEADD(:I SECOND TO TIMESTAMP "
+        "'2026-01-01 00:00:00'), 'LAV' || LPAD(:I, 9, '0'), 'LAV', 'S'); I = I + 1; END END"_s,
         {filas});
 }
 
@@ -45,7 +45,7 @@ double mediana(std::vector<double> v)
     return v[v.size() / 2];
 }
 
-const QString kConsulta = QStringLiteral("SELECT * FROM MOVIMIENTO_INVENTARIO");
+const QString kConsulta = u"SELECT * FROM MOVIMIENTO_INVENTARIO"_s;
 
 double primerPaqueteFb(bd::Conexion &db)
 {
@@ -76,7 +76,7 @@ double primerPaqueteConjunto(datos::Proveedor &p)
 {
     QElapsedTimer t;
     t.start();
-    datos::ConjuntoDatos c(QStringLiteral("CMov"));
+    datos::ConjuntoDatos c(u"CMov"_s);
     c.setProveedor(&p);
     c.setTamanoPaquete(1000);
     c.abrir();
@@ -87,7 +87,7 @@ double primerPaqueteConjunto(datos::Proveedor &p)
 qint64 memoriaPrimerPaquete(datos::Proveedor &p)
 {
     const qint64 antes = plataforma::memoriaResidente();
-    datos::ConjuntoDatos c(QStringLiteral("CMov"));
+    datos::ConjuntoDatos c(u"CMov"_s);
     c.setProveedor(&p);
     c.setTamanoPaquete(1000);
     c.abrir();
@@ -113,17 +113,17 @@ int main(int argc, char *argv[])
     llenar(grande, filas);
     out << "tabla: " << filas << " filas generadas en " << llenado.elapsed() << " ms\n";
 
-    QSqlDatabase qt = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), QStringLiteral("bench"));
+    QSqlDatabase qt = QSqlDatabase::addDatabase(u"QIBASE"_s, u"bench"_s);
     qt.setDatabaseName(rutaGrande);
     qt.setUserName(prueba::personas::administrador);
     if (!qt.open()) {
         out << "QIBASE no disponible\n";
         return 1;
     }
-    datos::Proveedor proveedor(QStringLiteral("PMov"));
+    datos::Proveedor proveedor(u"PMov"_s);
     proveedor.setConexion(&grande);
     proveedor.setConsulta(kConsulta);
-    datos::Proveedor proveedorChica(QStringLiteral("PMov"));
+    datos::Proveedor proveedorChica(u"PMov"_s);
     proveedorChica.setConexion(&chica);
     proveedorChica.setConsulta(kConsulta);
 
@@ -138,13 +138,12 @@ int main(int argc, char *argv[])
         cjT.push_back(primerPaqueteConjunto(proveedor));
     }
     const double mFb = mediana(fbT), mQt = mediana(qtT), mCj = mediana(cjT);
-    out << QStringLiteral("primer paquete (1000 filas de %1), mediana de 25:\n").arg(filas);
-    out << QStringLiteral("  conjunto de datos       %1 ms\n").arg(mCj, 0, 'f', 2);
-    out << QStringLiteral(
-               "  QSqlQuery (QIBASE)      %1 ms   razón conjunto/QSqlQuery = %2 (meta <= 1.2)\n")
+    out << u"primer paquete (1000 filas de %1), mediana de 25:\n"_s.arg(filas);
+    out << u"  conjunto de datos       %1 ms\n"_s.arg(mCj, 0, 'f', 2);
+    out << u"  QSqlQuery (QIBASE)      %1 ms   razón conjunto/QSqlQuery = %2 (meta <= 1.2)\n"_s
                .arg(mQt, 0, 'f', 2)
                .arg(mCj / mQt, 0, 'f', 2);
-    out << QStringLiteral("  sentencia Firebird      %1 ms   razón conjunto/sentencia = %2\n")
+    out << u"  sentencia Firebird      %1 ms   razón conjunto/sentencia = %2\n"_s
                .arg(mFb, 0, 'f', 2)
                .arg(mCj / mFb, 0, 'f', 2);
 
@@ -152,12 +151,11 @@ int main(int argc, char *argv[])
     memoriaPrimerPaquete(proveedor);
     const qint64 memChica = memoriaPrimerPaquete(proveedorChica);
     const qint64 memGrande = memoriaPrimerPaquete(proveedor);
-    out << QStringLiteral("memoria del primer paquete: 10000 filas %1 KiB, %2 filas %3 KiB\n")
+    out << u"memoria del primer paquete: 10000 filas %1 KiB, %2 filas %3 KiB\n"_s
                .arg(memChica / 1024)
                .arg(filas)
                .arg(memGrande / 1024);
-    out << QStringLiteral("memoria pico del proceso: %1 MiB\n")
-               .arg(plataforma::memoriaResidente() >> 20);
+    out << u"memoria pico del proceso: %1 MiB\n"_s.arg(plataforma::memoriaResidente() >> 20);
 
     // Configuration: every key of a company, looked up from memory.
     prueba::Grabadora grabadora;
@@ -168,8 +166,8 @@ int main(int argc, char *argv[])
         QString m, c, p;
     };
     std::vector<Clave> claves;
-    for (const QVariantList &k : grande.filas(QStringLiteral(
-             "SELECT CONF_MODULO, CONF_CATEGORIA, CONF_PROPIEDAD FROM CONFIGURACION")))
+    for (const QVariantList &k :
+         grande.filas(u"SELECT CONF_MODULO, CONF_CATEGORIA, CONF_PROPIEDAD FROM CONFIGURACION"_s))
         claves.push_back({k.at(0).toString(), k.at(1).toString(), k.at(2).toString()});
     // Baseline: one QHash lookup of the property name alone.
     QHash<QString, QString> plano;
@@ -188,9 +186,8 @@ int main(int argc, char *argv[])
     for (int i = 0; i < vueltas; ++i)
         largo += plano.value(claves[size_t(i) % claves.size()].p).size();
     const double nsHash = double(t.nsecsElapsed()) / vueltas;
-    out << QStringLiteral("configuracion(): %1 consultas por segundo (%2 ns cada una; razón frente "
-                          "a un QHash de una clave = %3)\n")
-               .arg(qint64(1e9 / nsConf))
+    out << u"configuracion(): %1 consultas por segundo (%2 ns cada una; razón frente "
+           "a un QHash de una clave = %3)\n"_s.arg(qint64(1e9 / nsConf))
                .arg(nsConf, 0, 'f', 0)
                .arg(nsConf / nsHash, 0, 'f', 2);
     // Prints nothing, but depends on the lengths, so that the lookups are not optimized away.

@@ -19,13 +19,15 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QTextStream out(stdout);
 
 QString codigo(int unidad)
 {
-    return QStringLiteral("LAV%1").arg(unidad, 9, 10, QLatin1Char('0'));
+    return u"LAV%1"_s.arg(unidad, 9, 10, QLatin1Char('0'));
 }
 
 } // namespace
@@ -66,10 +68,10 @@ int main(int argc, char *argv[])
         }
         registro.nuevo();
         auto &a = registro.CActivo;
-        a.asignar(QStringLiteral("BODC_COD"), 2);
-        a.asignar(QStringLiteral("MVIN_ENTRADA"), QStringLiteral("S"));
-        a.asignar(QStringLiteral("MVIN_CODIGO"), c);
-        a.asignar(QStringLiteral("MVIN_ARTICULO"), r.articulo);
+        a.asignar(u"BODC_COD"_s, 2);
+        a.asignar(u"MVIN_ENTRADA"_s, u"S"_s);
+        a.asignar(u"MVIN_CODIGO"_s, c);
+        a.asignar(u"MVIN_ARTICULO"_s, r.articulo);
         if (!registro.grabar()) {
             out << "no grabado en la estación\n";
             return 1;
@@ -79,16 +81,16 @@ int main(int argc, char *argv[])
 
     // The same number of scans taken while the server was away, then replayed.
     QTemporaryDir dir;
-    seguimiento::DiarioEstacion diario(dir.filePath(QStringLiteral("pendientes.jsonl")));
+    seguimiento::DiarioEstacion diario(dir.filePath(u"pendientes.jsonl"_s));
     const QDateTime t0 = QDateTime::currentDateTime();
     reloj.restart();
     for (int i = 0; i < n; ++i)
         diario.anotar(t0.addMSecs(i),
                       unidades.at(2 * i + 1),
-                      {{QStringLiteral("BODC_COD"), 2},
-                       {QStringLiteral("MVIN_ENTRADA"), QStringLiteral("S")},
-                       {QStringLiteral("MVIN_ARTICULO"), QStringLiteral("LAV")},
-                       {QStringLiteral("MVIN_ID"), 0}});
+                      {{u"BODC_COD"_s, 2},
+                       {u"MVIN_ENTRADA"_s, u"S"_s},
+                       {u"MVIN_ARTICULO"_s, u"LAV"_s},
+                       {u"MVIN_ID"_s, 0}});
     const double anotar = double(reloj.nsecsElapsed()) / 1e6 / n;
     reloj.restart();
     const seguimiento::ResultadoReproduccion r = seguimiento::reproducir(diario, db);
@@ -97,8 +99,8 @@ int main(int argc, char *argv[])
     // Stored once each, in scan order.
     QStringList guardadas;
     for (const QVariantList &f :
-         db.filas(QStringLiteral("SELECT MVIN_CODIGO FROM MOVIMIENTO_INVENTARIO "
-                                 "WHERE BODC_COD = 2 AND MVIN_FECHA >= ? ORDER BY MVIN_ID"),
+         db.filas(u"SELECT MVIN_CODIGO FROM MOVIMIENTO_INVENTARIO "
+                  "WHERE BODC_COD = 2 AND MVIN_FECHA >= ? ORDER BY MVIN_ID"_s,
                   {t0}))
         guardadas << f.at(0).toString();
     QStringList esperadas;
@@ -106,15 +108,14 @@ int main(int argc, char *argv[])
         esperadas << unidades.at(2 * i + 1);
     const bool enOrden = r.grabadas == n && r.rechazadas == 0 && guardadas == esperadas;
 
-    out << QStringLiteral("diario de la estación, %1 lecturas:\n").arg(n);
-    out << QStringLiteral("  escaneo de la estación     %1 ms\n").arg(estacion, 0, 'f', 2);
-    out << QStringLiteral("  anotar sin servidor        %1 ms\n").arg(anotar, 0, 'f', 2);
-    out << QStringLiteral("  reproducir (por lectura)   %1 ms\n").arg(reproduccion, 0, 'f', 2);
-    out << QStringLiteral("razón reproducir/escaneo = %1 (meta <= 1.3)\n")
-               .arg(reproduccion / estacion, 0, 'f', 2);
-    out << QStringLiteral("grabadas %1 de %2, en orden y una vez cada una: %3\n")
-               .arg(r.grabadas)
+    out << u"diario de la estación, %1 lecturas:\n"_s.arg(n);
+    out << u"  escaneo de la estación     %1 ms\n"_s.arg(estacion, 0, 'f', 2);
+    out << u"  anotar sin servidor        %1 ms\n"_s.arg(anotar, 0, 'f', 2);
+    out << u"  reproducir (por lectura)   %1 ms\n"_s.arg(reproduccion, 0, 'f', 2);
+    out << u"razón reproducir/escaneo = %1 (meta <= 1.3)\n"_s.arg(
+        reproduccion / estacion, 0, 'f', 2);
+    out << u"grabadas %1 de %2, en orden y una vez cada una: %3\n"_s.arg(r.grabadas)
                .arg(n)
-               .arg(enOrden ? QStringLiteral("sí") : QStringLiteral("NO"));
+               .arg(enOrden ? u"sí"_s : u"NO"_s);
     return enOrden ? 0 : 1;
 }

@@ -31,6 +31,8 @@
 #include <algorithm>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QTextStream out(stdout);
@@ -68,7 +70,7 @@ struct Escaneo
 std::vector<double> base(bd::Conexion &db, const Escaneo &e, const QStringList &codigos)
 {
     bd::Sentencia ruta(db, e.ruta);
-    bd::Sentencia id(db, QStringLiteral("EXECUTE PROCEDURE CAMBIE_ID_MOVINV"));
+    bd::Sentencia id(db, u"EXECUTE PROCEDURE CAMBIE_ID_MOVINV"_s);
     bd::Sentencia insertar(db, e.insertar);
     std::vector<double> t;
     for (const QString &codigo : codigos) {
@@ -109,7 +111,7 @@ QStringList codigos(int primera, int paso, int cuantos)
 {
     QStringList l;
     for (int i = 0; i < cuantos; ++i)
-        l << QStringLiteral("LAV%1").arg(primera + paso * i, 9, 10, QLatin1Char('0'));
+        l << u"LAV%1"_s.arg(primera + paso * i, 9, 10, QLatin1Char('0'));
     return l;
 }
 
@@ -124,7 +126,7 @@ Resultado medir(const QString &ruta, int movimientos, int escaneos, prueba::Grab
     modulo.Tramvel.conectar(prueba::Bases::como(ruta, prueba::personas::administrador));
     modulo.cargue_configuracion();
     modulo.sesion.punto_venta = 2;
-    modulo.sesion.color_final_ventana = QStringLiteral("16777215");
+    modulo.sesion.color_final_ventana = u"16777215"_s;
     TfdmArt art(modulo.Tramvel);
     Tfentrada w(modulo, art);
     w.show();
@@ -137,9 +139,9 @@ Resultado medir(const QString &ruta, int movimientos, int escaneos, prueba::Grab
     std::vector<double> tv, tb;
     const int tanda = 100;
     const Escaneo entrada{
-        QStringLiteral("EXECUTE PROCEDURE RUTA_RECHAZO(?, 2, 'S', 0)"),
-        QStringLiteral("INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, MVIN_FECHA, "
-                       "MVIN_CODIGO, MVIN_ARTICULO, MVIN_ENTRADA) VALUES (?, 2, ?, ?, 'LAV', 'S')"),
+        u"EXECUTE PROCEDURE RUTA_RECHAZO(?, 2, 'S', 0)"_s,
+        u"INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, MVIN_FECHA, "
+        "MVIN_CODIGO, MVIN_ARTICULO, MVIN_ENTRADA) VALUES (?, 2, ?, ?, 'LAV', 'S')"_s,
         {}};
     for (int i = 0; i < escaneos; i += tanda) {
         auto a = ventana(w, codigos(4 * i, 4, tanda));
@@ -149,13 +151,13 @@ Resultado medir(const QString &ruta, int movimientos, int escaneos, prueba::Grab
     }
     const int guardadas =
         modulo.Tramvel
-            .valor(QStringLiteral("SELECT COUNT(*) FROM MOVIMIENTO_INVENTARIO WHERE BODC_COD = 2 "
-                                  "AND MVIN_ID > ?"),
+            .valor(u"SELECT COUNT(*) FROM MOVIMIENTO_INVENTARIO WHERE BODC_COD = 2 "
+                   "AND MVIN_ID > ?"_s,
                    {movimientos})
             .toInt();
     if (guardadas != 2 * escaneos || !g.mensajes.isEmpty())
-        out << "aviso: " << guardadas
-            << " guardadas, mensajes: " << g.textos().join(QStringLiteral("; ")) << "\n";
+        out << "aviso: " << guardadas << " guardadas, mensajes: " << g.textos().join(u"; "_s)
+            << "\n";
     w.close();
     return {cifras(tv), cifras(tb)};
 }
@@ -169,35 +171,32 @@ int prepararSalidas(const QString &ruta, int escaneos)
 {
     bd::Conexion db;
     db.conectar(prueba::Bases::como(ruta, prueba::personas::administrador));
-    db.ejecutar(QStringLiteral("INSERT INTO BODEGA_CONTROL VALUES (3, '01', 3, 'Despacho', 'N', "
-                               "'S', 'S', 'S', 'N', 'S')"));
-    db.ejecutar(QStringLiteral(
-        "INSERT INTO VEHICULOS (VEHI_COD, VEHI_DESCRIPCION) VALUES ('CAM1', 'Camión 1')"));
-    const int viaje =
-        db.valor(QStringLiteral("SELECT NEXT VALUE FOR GEN_VIDE_ID FROM RDB$DATABASE")).toInt();
+    db.ejecutar(u"INSERT INTO BODEGA_CONTROL VALUES (3, '01', 3, 'Despacho', 'N', "
+                "'S', 'S', 'S', 'N', 'S')"_s);
     db.ejecutar(
-        QStringLiteral("INSERT INTO VIAJES_DESPACHO (VIDE_ID, VIDE_VEHICULO, VIDE_VIAJE, "
-                       "VIDE_FECHA, VIDE_ABIERTO) VALUES (?, 'CAM1', 1, CURRENT_DATE, 'S')"),
-        {viaje});
+        u"INSERT INTO VEHICULOS (VEHI_COD, VEHI_DESCRIPCION) VALUES ('CAM1', 'Camión 1')"_s);
+    const int viaje = db.valor(u"SELECT NEXT VALUE FOR GEN_VIDE_ID FROM RDB$DATABASE"_s).toInt();
+    db.ejecutar(u"INSERT INTO VIAJES_DESPACHO (VIDE_ID, VIDE_VEHICULO, VIDE_VIAJE, "
+                "VIDE_FECHA, VIDE_ABIERTO) VALUES (?, 'CAM1', 1, CURRENT_DATE, 'S')"_s,
+                {viaje});
     db.ejecutar(
-        QStringLiteral(
-            "EXECUTE BLOCK (N INTEGER = ?) AS DECLARE S INTEGER = 0; DECLARE K INTEGER; "
-            "DECLARE I INTEGER; DECLARE T TIMESTAMP; BEGIN "
-            "T = DATEADD(-1 HOUR TO CURRENT_TIMESTAMP); "
-            "WHILE (S < N) DO BEGIN K = 0; "
-            "WHILE (K < 2) DO BEGIN I = 8 * S + 2 + MOD(S, 2) + 4 * K; T = DATEADD(1 MILLISECOND "
-            "TO T); "
-            "IF (MOD(I, 4) = 2) THEN BEGIN "
-            "INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, MVIN_FECHA, MVIN_CODIGO, "
-            "MVIN_ARTICULO, MVIN_ENTRADA) VALUES (NEXT VALUE FOR GEN_MVIN_ID, 2, :T, "
-            "'LAV' || LPAD(:I, 9, '0'), 'LAV', 'S'); "
-            "INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, MVIN_FECHA, MVIN_CODIGO, "
-            "MVIN_ARTICULO, MVIN_ENTRADA) VALUES (NEXT VALUE FOR GEN_MVIN_ID, 3, :T, "
-            "'LAV' || LPAD(:I, 9, '0'), 'LAV', 'S'); END ELSE "
-            "INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, MVIN_FECHA, MVIN_CODIGO, "
-            "MVIN_ARTICULO, MVIN_ENTRADA) VALUES (NEXT VALUE FOR GEN_MVIN_ID, 2, :T, "
-            "'LAV' || LPAD(:I, 9, '0'), 'LAV', 'N'); "
-            "K = K + 1; END S = S + 1; END END"),
+        u"EXECUTE BLOCK (N INTEGER = ?) AS DECLARE S INTEGER = 0; DECLARE K INTEGER; "
+        "DECLARE I INTEGER; DECLARE T TIMESTAMP; BEGIN "
+        "T = DATEADD(-1 HOUR TO CURRENT_TIMESTAMP); "
+        "WHILE (S < N) DO BEGIN K = 0; "
+        "WHILE (K < 2) DO BEGIN I = 8 * S + 2 + MOD(S, 2) + 4 * K; T = DATEADD(1 MILLISECOND "
+        "TO T); "
+        "IF (MOD(I, 4) = 2) THEN BEGIN "
+        "INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, MVIN_FECHA, MVIN_CODIGO, "
+        "MVIN_ARTICULO, MVIN_ENTRADA) VALUES (NEXT VALUE FOR GEN_MVIN_ID, 2, :T, "
+        "'LAV' || LPAD(:I, 9, '0'), 'LAV', 'S'); "
+        "INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, MVIN_FECHA, MVIN_CODIGO, "
+        "MVIN_ARTICULO, MVIN_ENTRADA) VALUES (NEXT VALUE FOR GEN_MVIN_ID, 3, :T, "
+        "'LAV' || LPAD(:I, 9, '0'), 'LAV', 'S'); END ELSE "
+        "INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, MVIN_FECHA, MVIN_CODIGO, "
+        "MVIN_ARTICULO, MVIN_ENTRADA) VALUES (NEXT VALUE FOR GEN_MVIN_ID, 2, :T, "
+        "'LAV' || LPAD(:I, 9, '0'), 'LAV', 'N'); "
+        "K = K + 1; END S = S + 1; END END"_s,
         {escaneos});
     return viaje;
 }
@@ -205,9 +204,9 @@ int prepararSalidas(const QString &ruta, int escaneos)
 /// Picks the open trip as an operator does: "Viajes abiertos", a double click on its row.
 bool tomarViaje(Tfsalida &w, int viaje)
 {
-    QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("SBViajes")), Qt::LeftButton);
-    auto *panel = w.findChild<QWidget *>(QStringLiteral("PanelAbiertos"));
-    auto *grilla = w.findChild<Rejilla *>(QStringLiteral("GrillaViajes"));
+    QTest::mouseClick(w.findChild<QPushButton *>(u"SBViajes"_s), Qt::LeftButton);
+    auto *panel = w.findChild<QWidget *>(u"PanelAbiertos"_s);
+    auto *grilla = w.findChild<Rejilla *>(u"GrillaViajes"_s);
     if (!panel || !grilla || !QTest::qWaitForWindowExposed(panel))
         return false;
     const QModelIndex fila = grilla->proxy()->index(0, 0);
@@ -233,7 +232,7 @@ ResultadoSalida medirSalida(const QString &ruta, int escaneos, prueba::Grabadora
     modulo.Tramvel.conectar(prueba::Bases::como(ruta, prueba::personas::administrador));
     modulo.cargue_configuracion();
     modulo.sesion.punto_venta = 3;
-    modulo.sesion.color_final_ventana = QStringLiteral("16777215");
+    modulo.sesion.color_final_ventana = u"16777215"_s;
     TfdmArt art(modulo.Tramvel);
     Tdmctrinv ctrinv(modulo.Tramvel);
     Tfsalida w(modulo, art, ctrinv);
@@ -248,22 +247,20 @@ ResultadoSalida medirSalida(const QString &ruta, int escaneos, prueba::Grabadora
         out << "aviso: la ventana no volvió a activarse\n";
     w.Cod->setFocus();
     ResultadoSalida r;
-    r.movimientos =
-        modulo.Tramvel.valor(QStringLiteral("SELECT COUNT(*) FROM MOVIMIENTO_INVENTARIO")).toInt();
-    const Escaneo salida{
-        QStringLiteral("EXECUTE PROCEDURE RUTA_RECHAZO(?, 3, 'N', 0)"),
-        QStringLiteral("INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, MVIN_FECHA, "
-                       "MVIN_CODIGO, MVIN_ARTICULO, MVIN_ENTRADA, MVIN_VEHICULO, MVIN_VIAJE) "
-                       "VALUES (?, 3, ?, ?, 'LAV', 'N', ?, ?)"),
-        {QStringLiteral("CAM1"), viaje}};
+    r.movimientos = modulo.Tramvel.valor(u"SELECT COUNT(*) FROM MOVIMIENTO_INVENTARIO"_s).toInt();
+    const Escaneo salida{u"EXECUTE PROCEDURE RUTA_RECHAZO(?, 3, 'N', 0)"_s,
+                         u"INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, MVIN_FECHA, "
+                         "MVIN_CODIGO, MVIN_ARTICULO, MVIN_ENTRADA, MVIN_VEHICULO, MVIN_VIAJE) "
+                         "VALUES (?, 3, ?, ?, 'LAV', 'N', ?, ?)"_s,
+                         {u"CAM1"_s, viaje}};
     // Window and baseline take turns by batches, each with the same mix of units.
     std::vector<double> tv, tb;
     const int tanda = 100;
     for (int i = 0; i < escaneos; i += tanda) {
         QStringList a, b;
         for (int s = i; s < std::min(escaneos, i + tanda); ++s) {
-            a << QStringLiteral("LAV%1").arg(8 * s + 2 + s % 2, 9, 10, QLatin1Char('0'));
-            b << QStringLiteral("LAV%1").arg(8 * s + 6 + s % 2, 9, 10, QLatin1Char('0'));
+            a << u"LAV%1"_s.arg(8 * s + 2 + s % 2, 9, 10, QLatin1Char('0'));
+            b << u"LAV%1"_s.arg(8 * s + 6 + s % 2, 9, 10, QLatin1Char('0'));
         }
         auto x = ventana(w, a);
         auto y = base(modulo.Tramvel, salida, b);
@@ -272,14 +269,14 @@ ResultadoSalida medirSalida(const QString &ruta, int escaneos, prueba::Grabadora
     }
     const int guardadas =
         modulo.Tramvel
-            .valor(QStringLiteral("SELECT COUNT(*) FROM MOVIMIENTO_INVENTARIO WHERE BODC_COD = 3 "
-                                  "AND MVIN_ENTRADA = 'N' AND MVIN_VIAJE = ? "
-                                  "AND MVIN_VEHICULO = 'CAM1'"),
+            .valor(u"SELECT COUNT(*) FROM MOVIMIENTO_INVENTARIO WHERE BODC_COD = 3 "
+                   "AND MVIN_ENTRADA = 'N' AND MVIN_VIAJE = ? "
+                   "AND MVIN_VEHICULO = 'CAM1'"_s,
                    {viaje})
             .toInt();
     if (guardadas != 2 * escaneos || !g.mensajes.isEmpty())
         out << "aviso: " << guardadas
-            << " salidas guardadas, mensajes: " << g.textos().join(QStringLiteral("; ")) << "\n";
+            << " salidas guardadas, mensajes: " << g.textos().join(u"; "_s) << "\n";
     w.close();
     r.ventana = cifras(tv);
     r.base = cifras(tb);
@@ -303,32 +300,29 @@ int main(int argc, char *argv[])
     const Resultado enorme = medir(rutaGrande, grande, escaneos, g);
     const ResultadoSalida salida = medirSalida(rutaGrande, escaneos, g);
     auto linea = [](const QString &que, const Cifras &c) {
-        out << QStringLiteral("  %1 mediana %2 ms, p99 %3 ms\n")
-                   .arg(que)
+        out << u"  %1 mediana %2 ms, p99 %3 ms\n"_s.arg(que)
                    .arg(c.mediana, 0, 'f', 2)
                    .arg(c.p99, 0, 'f', 2);
     };
-    out << QStringLiteral("escaneo en la ventana de entradas, %1 escaneos:\n").arg(escaneos);
-    out << QStringLiteral(" con 10000 movimientos:\n");
-    linea(QStringLiteral("ventana"), chica.ventana);
-    linea(QStringLiteral("base   "), chica.base);
-    out << QStringLiteral(" con %1 movimientos:\n").arg(grande);
-    linea(QStringLiteral("ventana"), enorme.ventana);
-    linea(QStringLiteral("base   "), enorme.base);
-    out << QStringLiteral("razón ventana/base = %1 (meta <= 1.5)\n")
-               .arg(enorme.ventana.mediana / enorme.base.mediana, 0, 'f', 2);
-    out << QStringLiteral("razón mediana %1/10000 = %2 (meta <= 1.2)\n")
-               .arg(grande)
-               .arg(enorme.ventana.mediana / chica.ventana.mediana, 0, 'f', 2);
-    out << QStringLiteral("escaneo en la ventana de salidas (punto con vehículo, viaje abierto), "
-                          "%1 escaneos, con %2 movimientos:\n")
-               .arg(escaneos)
+    out << u"escaneo en la ventana de entradas, %1 escaneos:\n"_s.arg(escaneos);
+    out << u" con 10000 movimientos:\n"_s;
+    linea(u"ventana"_s, chica.ventana);
+    linea(u"base   "_s, chica.base);
+    out << u" con %1 movimientos:\n"_s.arg(grande);
+    linea(u"ventana"_s, enorme.ventana);
+    linea(u"base   "_s, enorme.base);
+    out << u"razón ventana/base = %1 (meta <= 1.5)\n"_s.arg(
+        enorme.ventana.mediana / enorme.base.mediana, 0, 'f', 2);
+    out << u"razón mediana %1/10000 = %2 (meta <= 1.2)\n"_s.arg(grande).arg(
+        enorme.ventana.mediana / chica.ventana.mediana, 0, 'f', 2);
+    out << u"escaneo en la ventana de salidas (punto con vehículo, viaje abierto), "
+           "%1 escaneos, con %2 movimientos:\n"_s.arg(escaneos)
                .arg(salida.movimientos);
-    linea(QStringLiteral("ventana"), salida.ventana);
-    linea(QStringLiteral("base   "), salida.base);
-    out << QStringLiteral("razón mediana ventana/base = %1 (meta <= 1.3)\n")
-               .arg(salida.ventana.mediana / salida.base.mediana, 0, 'f', 2);
-    out << QStringLiteral("razón p99 ventana/base = %1 (meta <= 1.5)\n")
-               .arg(salida.ventana.p99 / salida.base.p99, 0, 'f', 2);
+    linea(u"ventana"_s, salida.ventana);
+    linea(u"base   "_s, salida.base);
+    out << u"razón mediana ventana/base = %1 (meta <= 1.3)\n"_s.arg(
+        salida.ventana.mediana / salida.base.mediana, 0, 'f', 2);
+    out << u"razón p99 ventana/base = %1 (meta <= 1.5)\n"_s.arg(
+        salida.ventana.p99 / salida.base.p99, 0, 'f', 2);
     return 0;
 }

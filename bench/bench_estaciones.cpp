@@ -38,13 +38,15 @@
 #include <set>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QTextStream out(stdout);
 
 QString codigo(int unidad)
 {
-    return QStringLiteral("LAV%1").arg(unidad, 9, 10, QLatin1Char('0'));
+    return u"LAV%1"_s.arg(unidad, 9, 10, QLatin1Char('0'));
 }
 
 // --- one station ------------------------------------------------------------------------------
@@ -70,19 +72,19 @@ public:
         l.punto = 2;
         const seguimiento::ResultadoEscaneo r = (entrada ? m_entradas : m_salidas).registrar(l);
         if (r.grabado())
-            return QStringLiteral("OK");
+            return u"OK"_s;
         if (r.estado != seguimiento::ResultadoEscaneo::Estado::Rechazado)
-            return QStringLiteral("FALLO\tno grabado");
+            return u"FALLO\tno grabado"_s;
         if (!r.alGrabar)
-            return QStringLiteral("RECHAZO\t") + r.mensaje;
+            return u"RECHAZO\t"_s + r.mensaje;
         // The store's own check of the route, under the unit's lock, words its refusal
         // for the operator; a lock or conflict would reach the operator as a failure.
         const auto clase = r.claseFallo.value_or(ClaseFallo::Otro);
         const bool bloqueo =
             clase == ClaseFallo::Bloqueo || clase == ClaseFallo::ConflictoActualizacion;
-        return (bloqueo                                 ? QStringLiteral("BLOQUEO\t")
-                : clase == ClaseFallo::ReglaDelServidor ? QStringLiteral("RECHAZO-AL-GRABAR\t")
-                                                        : QStringLiteral("FALLO\t")) +
+        return (bloqueo                                 ? u"BLOQUEO\t"_s
+                : clase == ClaseFallo::ReglaDelServidor ? u"RECHAZO-AL-GRABAR\t"_s
+                                                        : u"FALLO\t"_s) +
                r.mensaje.simplified();
     }
 
@@ -97,29 +99,29 @@ class Base
 public:
     explicit Base(bd::Conexion &db)
         : m_db(db)
-        , m_articulo(db, QStringLiteral("SELECT ARTI_DES FROM ARTICULO WHERE ARTI_COD = ?"))
-        , m_ruta(db, QStringLiteral("EXECUTE PROCEDURE RUTA_RECHAZO(?, 2, ?, 0)"))
-        , m_id(db, QStringLiteral("EXECUTE PROCEDURE CAMBIE_ID_MOVINV"))
+        , m_articulo(db, u"SELECT ARTI_DES FROM ARTICULO WHERE ARTI_COD = ?"_s)
+        , m_ruta(db, u"EXECUTE PROCEDURE RUTA_RECHAZO(?, 2, ?, 0)"_s)
+        , m_id(db, u"EXECUTE PROCEDURE CAMBIE_ID_MOVINV"_s)
         , m_insertar(db,
-                     QStringLiteral("INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, "
-                                    "MVIN_FECHA, MVIN_CODIGO, MVIN_ARTICULO, MVIN_ENTRADA) "
-                                    "VALUES (?, 2, ?, ?, 'LAV', ?)"))
+                     u"INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, "
+                     "MVIN_FECHA, MVIN_CODIGO, MVIN_ARTICULO, MVIN_ENTRADA) "
+                     "VALUES (?, 2, ?, ?, 'LAV', ?)"_s)
     {
     }
 
     QString escanear(const QString &codigo, bool entrada)
     {
-        const QString sn = entrada ? QStringLiteral("S") : QStringLiteral("N");
+        const QString sn = entrada ? u"S"_s : u"N"_s;
         QVariant nuevo;
         {
             bd::Transaccion t(m_db, bd::Transaccion::Modo::Lectura);
-            m_articulo.ejecutar(t, {QStringLiteral("LAV")});
+            m_articulo.ejecutar(t, {u"LAV"_s});
             m_articulo.siguiente();
             m_ruta.ejecutar(t, {codigo, sn});
             m_ruta.siguiente();
             const QString rechazo = m_ruta.valor(0).toString();
             if (!rechazo.isEmpty())
-                return QStringLiteral("RECHAZO\t") + rechazo;
+                return u"RECHAZO\t"_s + rechazo;
             t.confirmar();
         }
         {
@@ -132,7 +134,7 @@ public:
         bd::Transaccion t(m_db);
         m_insertar.ejecutar(t, {nuevo, QDateTime::currentDateTime(), codigo, sn});
         t.confirmar();
-        return QStringLiteral("OK");
+        return u"OK"_s;
     }
 
 private:
@@ -144,7 +146,7 @@ private:
 /// milliseconds from the common start to the last store.
 int estacion(const QStringList &args)
 {
-    const bool base = args.at(0) == QLatin1String("base");
+    const bool base = args.at(0) == u"base"_s;
     const QString ruta = args.at(1);
     const qint64 inicio = args.at(2).toLongLong();
     QFile archivo(args.at(3));
@@ -161,7 +163,7 @@ int estacion(const QStringList &args)
     total.start();
     for (const QString &paso : pasos) {
         const QString cod = paso.section(u' ', 0, 0);
-        const bool entrada = paso.section(u' ', 1, 1) == QLatin1String("S");
+        const bool entrada = paso.section(u' ', 1, 1) == u"S"_s;
         QElapsedTimer t;
         t.start();
         QString r;
@@ -172,12 +174,12 @@ int estacion(const QStringList &args)
             // for the operator; a lock or conflict would reach the operator as a failure.
             const bool bloqueo =
                 x.tipo() == ClaseFallo::Bloqueo || x.tipo() == ClaseFallo::ConflictoActualizacion;
-            r = (bloqueo                                    ? QStringLiteral("BLOQUEO\t")
-                 : x.tipo() == ClaseFallo::ReglaDelServidor ? QStringLiteral("RECHAZO-AL-GRABAR\t")
-                                                            : QStringLiteral("FALLO\t")) +
+            r = (bloqueo                                    ? u"BLOQUEO\t"_s
+                 : x.tipo() == ClaseFallo::ReglaDelServidor ? u"RECHAZO-AL-GRABAR\t"_s
+                                                            : u"FALLO\t"_s) +
                 x.textoBD().simplified();
         } catch (const std::exception &x) {
-            r = QStringLiteral("FALLO\t") + QString::fromUtf8(x.what()).simplified();
+            r = u"FALLO\t"_s + QString::fromUtf8(x.what()).simplified();
         }
         out << double(t.nsecsElapsed()) / 1e6 << '\t' << cod << '\t' << r << '\n';
     }
@@ -223,7 +225,7 @@ Corrida correr(const QString &modo, const QString &ruta, const std::vector<QStri
         auto p = std::make_unique<QProcess>();
         p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         p->start(QCoreApplication::applicationFilePath(),
-                 {QStringLiteral("--estacion"), modo, ruta, QString::number(inicio), archivo});
+                 {u"--estacion"_s, modo, ruta, QString::number(inicio), archivo});
         procesos.push_back(std::move(p));
     }
     Corrida c;
@@ -232,7 +234,7 @@ Corrida correr(const QString &modo, const QString &ruta, const std::vector<QStri
         std::vector<Linea> lineas;
         for (const QString &l : QString::fromUtf8(p->readAllStandardOutput()).split(u'\n')) {
             const QStringList f = l.split(u'\t');
-            if (f.size() >= 2 && f.at(0) == QLatin1String("FIN"))
+            if (f.size() >= 2 && f.at(0) == u"FIN"_s)
                 c.segundos = std::max(c.segundos, f.at(1).toDouble() / 1000);
             else if (f.size() >= 3)
                 lineas.push_back({f.at(0).toDouble(), f.at(1), f.at(2), f.value(3)});
@@ -281,9 +283,9 @@ QStringList pasos(const QList<int> &unidades)
 {
     QStringList l;
     for (int u : unidades)
-        l << codigo(u) + QStringLiteral(" S");
+        l << codigo(u) + u" S"_s;
     for (int u : unidades)
-        l << codigo(u) + QStringLiteral(" N");
+        l << codigo(u) + u" N"_s;
     return l;
 }
 
@@ -294,7 +296,7 @@ int main(int argc, char *argv[])
     plataforma::zonaHorariaFija();
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
-    if (args.value(0) == QLatin1String("--estacion"))
+    if (args.value(0) == u"--estacion"_s)
         return estacion(args.mid(1));
     if (!prueba::Servidor::disponible()) {
         out << "bench_estaciones necesita el servidor de pruebas: "
@@ -311,15 +313,14 @@ int main(int argc, char *argv[])
         bd::Conexion db;
         db.conectar(compania.como(prueba::personas::administrador));
         historiaDeEscaneo(db, movimientos);
-        out << QStringLiteral("datos: %1 movimientos en el servidor en %2 s\n")
-                   .arg(movimientos)
+        out << u"datos: %1 movimientos en el servidor en %2 s\n"_s.arg(movimientos)
                    .arg(t.elapsed() / 1000.0, 0, 'f', 1);
         out.flush();
     }
 
     Unidades unidades(movimientos);
-    out << QStringLiteral("estaciones | escaneos/s (base) | razón (meta >= 0.8) | mediana ms "
-                          "por estación | p99 ms por estación | fallos\n");
+    out << u"estaciones | escaneos/s (base) | razón (meta >= 0.8) | mediana ms "
+           "por estación | p99 ms por estación | fallos\n"_s;
     for (int n : {1, 2, 4, 8}) {
         // The window's path and the baseline take turns on fresh units each time, each going
         // first in turn (the second run of a round finds the index pages of its units warm).
@@ -336,11 +337,11 @@ int main(int argc, char *argv[])
                     listas.push_back(pasos(unidades.tomar(porEstacion)));
                 const QString modo = QString::fromLatin1(nombre);
                 const Corrida c = correr(modo, ruta, listas);
-                (modo == QLatin1String("base") ? sb : sv) += c.escaneos() / c.segundos;
+                (modo == u"base"_s ? sb : sv) += c.escaneos() / c.segundos;
                 for (const auto &e : c.estaciones)
                     for (const Linea &l : e)
-                        fallos += l.resultado != QLatin1String("OK");
-                if (modo == QLatin1String("estacion") && vuelta == vueltas - 1)
+                        fallos += l.resultado != u"OK"_s;
+                if (modo == u"estacion"_s && vuelta == vueltas - 1)
                     for (const auto &e : c.estaciones) {
                         std::vector<double> ms;
                         for (const Linea &l : e)
@@ -355,13 +356,12 @@ int main(int argc, char *argv[])
             m << QString::number(medianas[i], 'f', 1);
             p << QString::number(p99[i], 'f', 1);
         }
-        out << QStringLiteral("%1 | %2 (%3) | %4 | %5 | %6 | %7\n")
-                   .arg(n)
+        out << u"%1 | %2 (%3) | %4 | %5 | %6 | %7\n"_s.arg(n)
                    .arg(sv / vueltas, 0, 'f', 0)
                    .arg(sb / vueltas, 0, 'f', 0)
                    .arg(sv / sb, 0, 'f', 2)
-                   .arg(m.join(QStringLiteral(" ")))
-                   .arg(p.join(QStringLiteral(" ")))
+                   .arg(m.join(u" "_s))
+                   .arg(p.join(u" "_s))
                    .arg(fallos);
         out.flush();
     }
@@ -380,7 +380,7 @@ int main(int argc, char *argv[])
             todas << propias.back().at(k);
         listas.push_back(pasos(todas));
     }
-    const Corrida c = correr(QStringLiteral("estacion"), ruta, listas);
+    const Corrida c = correr(u"estacion"_s, ruta, listas);
     std::set<QString> deCompartidas;
     for (int u : compartidas)
         deCompartidas.insert(codigo(u));
@@ -391,14 +391,12 @@ int main(int argc, char *argv[])
             const bool compartida = deCompartidas.count(l.codigo) > 0;
             // The server's words without the unit's code, so that equal failures add up.
             QString texto = l.texto;
-            texto.replace(l.codigo, QStringLiteral("<código>"));
-            ++porResultado[(compartida ? QStringLiteral("compartidas ")
-                                       : QStringLiteral("propias ")) +
-                           l.resultado +
-                           (texto.isEmpty() ? QString() : QStringLiteral(" ") + texto.left(90))];
-            if (!compartida && l.resultado == QLatin1String("BLOQUEO"))
+            texto.replace(l.codigo, u"<código>"_s);
+            ++porResultado[(compartida ? u"compartidas "_s : u"propias "_s) + l.resultado +
+                           (texto.isEmpty() ? QString() : u" "_s + texto.left(90))];
+            if (!compartida && l.resultado == u"BLOQUEO"_s)
                 ++bloqueosPropios;
-            else if (!compartida && l.resultado != QLatin1String("OK"))
+            else if (!compartida && l.resultado != u"OK"_s)
                 ++otrosPropios;
         }
     bd::Conexion db;
@@ -409,9 +407,9 @@ int main(int argc, char *argv[])
     for (const auto &p : propias)
         revisadas += p;
     bd::Sentencia s(db,
-                    QStringLiteral("SELECT SUM(IIF(MVIN_ENTRADA = 'S', 1, 0)), "
-                                   "SUM(IIF(MVIN_ENTRADA = 'N', 1, 0)) FROM "
-                                   "MOVIMIENTO_INVENTARIO WHERE MVIN_CODIGO = ? AND BODC_COD = 2"));
+                    u"SELECT SUM(IIF(MVIN_ENTRADA = 'S', 1, 0)), "
+                    "SUM(IIF(MVIN_ENTRADA = 'N', 1, 0)) FROM "
+                    "MOVIMIENTO_INVENTARIO WHERE MVIN_CODIGO = ? AND BODC_COD = 2"_s);
     bd::Transaccion t(db, bd::Transaccion::Modo::Lectura);
     for (int u : revisadas) {
         s.ejecutar(t, {codigo(u)});
@@ -420,20 +418,17 @@ int main(int argc, char *argv[])
         pasosGuardados += e + x;
         unidadesMal += e != 1 || x != 1;
     }
-    out << QStringLiteral("\ncuatro estaciones que comparten la mitad de sus unidades: %1 "
-                          "escaneos en %2 s\n")
-               .arg(c.escaneos())
+    out << u"\ncuatro estaciones que comparten la mitad de sus unidades: %1 "
+           "escaneos en %2 s\n"_s.arg(c.escaneos())
                .arg(c.segundos, 0, 'f', 1);
     for (const auto &[clave_, n_] : porResultado)
         out << "  " << clave_ << ": " << n_ << '\n';
-    out << QStringLiteral("  unidades con un paso de más o de menos: %1 de %2 (meta 0); pasos "
-                          "guardados %3\n")
-               .arg(unidadesMal)
+    out << u"  unidades con un paso de más o de menos: %1 de %2 (meta 0); pasos "
+           "guardados %3\n"_s.arg(unidadesMal)
                .arg(revisadas.size())
                .arg(pasosGuardados);
-    out << QStringLiteral("  bloqueos o conflictos en unidades de una sola estación: %1 (meta "
-                          "0); otros fallos en ellas: %2\n")
-               .arg(bloqueosPropios)
+    out << u"  bloqueos o conflictos en unidades de una sola estación: %1 (meta "
+           "0); otros fallos en ellas: %2\n"_s.arg(bloqueosPropios)
                .arg(otrosPropios);
     return 0;
 }

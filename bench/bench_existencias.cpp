@@ -25,6 +25,8 @@
 #include <memory>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QTextStream out(stdout);
@@ -44,39 +46,37 @@ QString preparar(prueba::Bases &bases, int enPunto, int total)
     const QString ruta = bases.compania();
     bd::Conexion db;
     db.conectar(prueba::Bases::como(ruta, prueba::personas::administrador));
-    db.ejecutar(QStringLiteral("INSERT INTO BODEGA (BODE_COD, BODE_NOMBRE) VALUES ('01', 'P')"));
+    db.ejecutar(u"INSERT INTO BODEGA (BODE_COD, BODE_NOMBRE) VALUES ('01', 'P')"_s);
     for (int p = 1; p <= 3; ++p)
-        db.ejecutar(QStringLiteral("INSERT INTO BODEGA_CONTROL VALUES (?, '01', ?, ?, 'N', 'S', "
-                                   "'S', 'S', 'N', 'N')"),
-                    {p, p, QStringLiteral("Punto %1").arg(p)});
+        db.ejecutar(u"INSERT INTO BODEGA_CONTROL VALUES (?, '01', ?, ?, 'N', 'S', "
+                    "'S', 'S', 'N', 'N')"_s,
+                    {p, p, u"Punto %1"_s.arg(p)});
     for (int a = 0; a < 10; ++a)
-        db.ejecutar(QStringLiteral("INSERT INTO ARTICULO (ARTI_COD, ARTI_DES) VALUES (?, ?)"),
-                    {QStringLiteral("A%1").arg(a), QStringLiteral("Artículo %1").arg(a)});
+        db.ejecutar(u"INSERT INTO ARTICULO (ARTI_COD, ARTI_DES) VALUES (?, ?)"_s,
+                    {u"A%1"_s.arg(a), u"Artículo %1"_s.arg(a)});
     QElapsedTimer t;
     t.start();
     // Movements a second apart up to now, in id order; every statement goes through the
     // route's triggers as a scan does.
     db.ejecutar(
-        QStringLiteral(
-            "EXECUTE BLOCK (N INTEGER = ?, U INTEGER = ?) AS "
-            "DECLARE F INTEGER = 0; DECLARE I INTEGER = 0; DECLARE K INTEGER; "
-            "DECLARE C VARCHAR(20); DECLARE A VARCHAR(5); BEGIN "
-            "WHILE (F < N - U) DO BEGIN "
-            "  C = 'OTR' || LPAD(I, 9, '0'); A = 'A' || MOD(I, 10); K = 0; "
-            "  WHILE (K < 5 AND F < N - U) DO BEGIN F = F + 1; "
-            "    INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, MVIN_FECHA, MVIN_CODIGO, "
-            "    MVIN_ARTICULO, MVIN_ENTRADA) VALUES (:F, 1 + BIN_SHR(:K + 1, 1), "
-            "    DATEADD(-(:N - :F) SECOND TO CURRENT_TIMESTAMP), :C, :A, "
-            "    IIF(:K IN (2, 4), 'N', 'S')); K = K + 1; END "
-            "  I = I + 1; END "
-            "I = 0; WHILE (I < U) DO BEGIN F = F + 1; "
-            "  INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, MVIN_FECHA, MVIN_CODIGO, "
-            "  MVIN_ARTICULO, MVIN_ENTRADA) VALUES (:F, 1, "
-            "  DATEADD(-(:N - :F) SECOND TO CURRENT_TIMESTAMP), 'LAV' || LPAD(:I, 9, '0'), "
-            "  'A' || MOD(:I, 10), 'S'); I = I + 1; END END"),
+        u"EXECUTE BLOCK (N INTEGER = ?, U INTEGER = ?) AS "
+        "DECLARE F INTEGER = 0; DECLARE I INTEGER = 0; DECLARE K INTEGER; "
+        "DECLARE C VARCHAR(20); DECLARE A VARCHAR(5); BEGIN "
+        "WHILE (F < N - U) DO BEGIN "
+        "  C = 'OTR' || LPAD(I, 9, '0'); A = 'A' || MOD(I, 10); K = 0; "
+        "  WHILE (K < 5 AND F < N - U) DO BEGIN F = F + 1; "
+        "    INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, MVIN_FECHA, MVIN_CODIGO, "
+        "    MVIN_ARTICULO, MVIN_ENTRADA) VALUES (:F, 1 + BIN_SHR(:K + 1, 1), "
+        "    DATEADD(-(:N - :F) SECOND TO CURRENT_TIMESTAMP), :C, :A, "
+        "    IIF(:K IN (2, 4), 'N', 'S')); K = K + 1; END "
+        "  I = I + 1; END "
+        "I = 0; WHILE (I < U) DO BEGIN F = F + 1; "
+        "  INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, MVIN_FECHA, MVIN_CODIGO, "
+        "  MVIN_ARTICULO, MVIN_ENTRADA) VALUES (:F, 1, "
+        "  DATEADD(-(:N - :F) SECOND TO CURRENT_TIMESTAMP), 'LAV' || LPAD(:I, 9, '0'), "
+        "  'A' || MOD(:I, 10), 'S'); I = I + 1; END END"_s,
         {total, enPunto});
-    out << QStringLiteral("datos: %1 movimientos, %2 unidades en el punto, en %3 s\n")
-               .arg(total)
+    out << u"datos: %1 movimientos, %2 unidades en el punto, en %3 s\n"_s.arg(total)
                .arg(enPunto)
                .arg(t.elapsed() / 1000.0, 0, 'f', 1);
     return ruta;
@@ -95,7 +95,7 @@ public:
         m_w->resize(900, 600);
         m_w->show();
         m_w->LBod->setCurrentIndex(m_w->LBod->findData(1));
-        m_c = m_w->findChild<datos::ConjuntoDatos *>(QStringLiteral("CInventario"));
+        m_c = m_w->findChild<datos::ConjuntoDatos *>(u"CInventario"_s);
     }
 
     /// "F2:Calcula" until the grid has painted its first rows, in ms.
@@ -124,9 +124,9 @@ public:
         {
             bd::Transaccion tr(m_modulo.Tramvel, bd::Transaccion::Modo::Lectura);
             bd::Sentencia s(m_modulo.Tramvel,
-                            QStringLiteral("SELECT MVIN_CODIGO, MVIN_ARTICULO, MVIN_ENTRADA "
-                                           "FROM MOVIMIENTO_INVENTARIO WHERE BODC_COD = ? AND "
-                                           "MVIN_FECHA < ?"));
+                            u"SELECT MVIN_CODIGO, MVIN_ARTICULO, MVIN_ENTRADA "
+                            "FROM MOVIMIENTO_INVENTARIO WHERE BODC_COD = ? AND "
+                            "MVIN_FECHA < ?"_s);
             s.ejecutar(tr, {1, QDate::currentDate().addDays(1).startOfDay()});
             filasPunto = 0;
             while (s.siguiente()) {
@@ -142,9 +142,7 @@ public:
     {
         qlonglong n = 0;
         for (int f = 0; f < m_c->filas(); ++f)
-            n += m_c->valor(f, m_c->indiceCampo(QStringLiteral("CANTIDAD")))
-                     .value<Dinero>()
-                     .valorCrudo() /
+            n += m_c->valor(f, m_c->indiceCampo(u"CANTIDAD"_s)).value<Dinero>().valorCrudo() /
                  Dinero::unidades(1).valorCrudo();
         return n;
     }
@@ -183,10 +181,9 @@ int main(int argc, char *argv[])
             tl.push_back(p->leer());
             tv.push_back(p->calcular());
         }
-        out << QStringLiteral("%1 movimientos: F2 hasta las primeras filas %2 ms (%3 unidades), "
-                              "lectura directa de los %4 movimientos del punto %5 ms, razón %6 "
-                              "(meta <= 1.3)\n")
-                   .arg(total)
+        out << u"%1 movimientos: F2 hasta las primeras filas %2 ms (%3 unidades), "
+               "lectura directa de los %4 movimientos del punto %5 ms, razón %6 "
+               "(meta <= 1.3)\n"_s.arg(total)
                    .arg(mediana(tv), 0, 'f', 1)
                    .arg(p->unidades())
                    .arg(p->filasPunto)
@@ -200,9 +197,8 @@ int main(int argc, char *argv[])
         ta.push_back(a.calcular());
         tb.push_back(b.calcular());
     }
-    out << QStringLiteral("F2 con %1 movimientos %2 ms, con %3 movimientos %4 ms: razón %5 "
-                          "(meta <= 1.2)\n")
-               .arg(grande)
+    out << u"F2 con %1 movimientos %2 ms, con %3 movimientos %4 ms: razón %5 "
+           "(meta <= 1.2)\n"_s.arg(grande)
                .arg(mediana(tb), 0, 'f', 1)
                .arg(enPunto)
                .arg(mediana(ta), 0, 'f', 1)

@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 double correr(const QString &programa, const QStringList &args, const QProcessEnvironment &env)
@@ -47,13 +49,10 @@ int main(int argc, char *argv[])
     const QStringList a = app.arguments();
     // Our own executable doubles as the baseline: with "--conexiones" it opens the two
     // connections of a session and leaves.
-    if (a.value(1) == QLatin1String("--conexiones")) {
+    if (a.value(1) == u"--conexiones"_s) {
         bd::Conexion general, compania;
-        general.conectar(
-            {bd::rutaGeneral(a.value(2), true), QStringLiteral("ADMIN"), QStringLiteral("demo")});
-        compania.conectar({bd::rutaCompania(a.value(2), QStringLiteral("NOR")),
-                           QStringLiteral("ADMIN"),
-                           QStringLiteral("demo")});
+        general.conectar({bd::rutaGeneral(a.value(2), true), u"ADMIN"_s, u"demo"_s});
+        compania.conectar({bd::rutaCompania(a.value(2), u"NOR"_s), u"ADMIN"_s, u"demo"_s});
         return 0;
     }
     if (a.size() < 3) {
@@ -62,26 +61,20 @@ int main(int argc, char *argv[])
     }
     QTemporaryDir dir;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_CONFIG_DIRS"), dir.filePath(QStringLiteral("xdg")));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("INVENTARIO_SALIR_AL_ESTAR_LISTO"), QStringLiteral("1"));
-    const QString demo = dir.filePath(QStringLiteral("demo"));
-    correr(a.at(2),
-           {QStringLiteral("crear"), QStringLiteral("--carpeta"), demo, QStringLiteral("--demo")},
-           env);
+    env.insert(u"XDG_CONFIG_DIRS"_s, dir.filePath(u"xdg"_s));
+    env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    env.insert(u"INVENTARIO_SALIR_AL_ESTAR_LISTO"_s, u"1"_s);
+    const QString demo = dir.filePath(u"demo"_s);
+    correr(a.at(2), {u"crear"_s, u"--carpeta"_s, demo, u"--demo"_s}, env);
 
     std::vector<double> programa, conexiones;
     for (int i = 0; i < 11; ++i) {
-        programa.push_back(
-            correr(a.at(1),
-                   {demo, QStringLiteral("ADMIN"), QStringLiteral("demo"), QStringLiteral("NOR")},
-                   env));
-        conexiones.push_back(correr(a.at(0), {QStringLiteral("--conexiones"), demo}, env));
+        programa.push_back(correr(a.at(1), {demo, u"ADMIN"_s, u"demo"_s, u"NOR"_s}, env));
+        conexiones.push_back(correr(a.at(0), {u"--conexiones"_s, demo}, env));
     }
     const double mp = mediana(programa), mc = mediana(conexiones);
-    out << QStringLiteral("inicio hasta la ventana principal lista: %1 ms (mediana de 11)\n")
-               .arg(mp, 0, 'f', 1);
-    out << QStringLiteral("proceso que solo abre las dos conexiones: %1 ms\n").arg(mc, 0, 'f', 1);
-    out << QStringLiteral("razón inicio/conexiones = %1\n").arg(mp / mc, 0, 'f', 2);
+    out << u"inicio hasta la ventana principal lista: %1 ms (mediana de 11)\n"_s.arg(mp, 0, 'f', 1);
+    out << u"proceso que solo abre las dos conexiones: %1 ms\n"_s.arg(mc, 0, 'f', 1);
+    out << u"razón inicio/conexiones = %1\n"_s.arg(mp / mc, 0, 'f', 2);
     return 0;
 }

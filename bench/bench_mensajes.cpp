@@ -18,6 +18,8 @@
 #include <algorithm>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QTextStream out(stdout);
@@ -42,43 +44,39 @@ int main(int argc, char *argv[])
     bd::Conexion db;
     db.conectar(prueba::Bases::duenio(ruta));
     for (int u = 0; u < 50; ++u)
-        db.ejecutar(QStringLiteral("INSERT INTO USUARIO (USER_COD) VALUES (?)"),
-                    {QStringLiteral("U%1").arg(u)});
+        db.ejecutar(u"INSERT INTO USUARIO (USER_COD) VALUES (?)"_s, {u"U%1"_s.arg(u)});
     QElapsedTimer t;
     t.start();
     // Messages among 1,000 users, all read but the last 20 of user U7; every 10,000th a
     // broadcast, pending for the company's 50 users until U7 reads all but the last 5.
+    db.ejecutar(u"EXECUTE BLOCK (N INTEGER = ?) AS DECLARE I INTEGER = 0; BEGIN "
+                "WHILE (I < N) DO BEGIN "
+                "INSERT INTO MENSAJERIA (MENS_ID, MENS_AUTOR, MENS_MENSAJE, MENS_DESTINO, "
+                "MENS_LEIDO, MENS_NIVEL) VALUES (0, 'U' || MOD(:I + 1, 1000), 'Mensaje ' || "
+                ":I, IIF(MOD(:I, 10000) = 0, 'Todos', 'U' || MOD(:I, 1000)), "
+                "IIF(:I >= :N - 20000 AND MOD(:I, 1000) = 7, 'N', 'S'), 1 + MOD(:I, 3)); "
+                "I = I + 1; END END"_s,
+                {total});
     db.ejecutar(
-        QStringLiteral("EXECUTE BLOCK (N INTEGER = ?) AS DECLARE I INTEGER = 0; BEGIN "
-                       "WHILE (I < N) DO BEGIN "
-                       "INSERT INTO MENSAJERIA (MENS_ID, MENS_AUTOR, MENS_MENSAJE, MENS_DESTINO, "
-                       "MENS_LEIDO, MENS_NIVEL) VALUES (0, 'U' || MOD(:I + 1, 1000), 'Mensaje ' || "
-                       ":I, IIF(MOD(:I, 10000) = 0, 'Todos', 'U' || MOD(:I, 1000)), "
-                       "IIF(:I >= :N - 20000 AND MOD(:I, 1000) = 7, 'N', 'S'), 1 + MOD(:I, 3)); "
-                       "I = I + 1; END END"),
-        {total});
-    db.ejecutar(QStringLiteral(
-        "DELETE FROM MENSAJERIA_PENDIENTE WHERE USER_COD = 'U7' AND MENS_ID NOT IN (SELECT "
-        "FIRST 5 MENS_ID FROM MENSAJERIA WHERE MENS_DESTINO = 'Todos' ORDER BY MENS_ID DESC)"));
-    out << QStringLiteral("datos: %1 mensajes en %2 s\n")
-               .arg(total)
-               .arg(t.elapsed() / 1000.0, 0, 'f', 1);
+        u"DELETE FROM MENSAJERIA_PENDIENTE WHERE USER_COD = 'U7' AND MENS_ID NOT IN (SELECT "
+        "FIRST 5 MENS_ID FROM MENSAJERIA WHERE MENS_DESTINO = 'Todos' ORDER BY MENS_ID DESC)"_s);
+    out << u"datos: %1 mensajes en %2 s\n"_s.arg(total).arg(t.elapsed() / 1000.0, 0, 'f', 1);
 
     bd::Conexion u7;
-    u7.conectar(prueba::Bases::como(ruta, QStringLiteral("U7")));
+    u7.conectar(prueba::Bases::como(ruta, u"U7"_s));
     mensajes::Buzon buzon(u7);
     bd::Sentencia directa(db,
-                          QStringLiteral("SELECT MENS_ID, MENS_AUTOR, MENS_MENSAJE, MENS_NIVEL, "
-                                         "MENS_FECHA, MENS_HORA FROM MENSAJERIA WHERE "
-                                         "MENS_DESTINO = ? AND MENS_LEIDO = 'N'"));
+                          u"SELECT MENS_ID, MENS_AUTOR, MENS_MENSAJE, MENS_NIVEL, "
+                          "MENS_FECHA, MENS_HORA FROM MENSAJERIA WHERE "
+                          "MENS_DESTINO = ? AND MENS_LEIDO = 'N'"_s);
     bd::Sentencia difusion(db,
-                           QStringLiteral("SELECT M.MENS_ID, M.MENS_AUTOR, M.MENS_MENSAJE, "
-                                          "M.MENS_NIVEL, M.MENS_FECHA, M.MENS_HORA FROM "
-                                          "MENSAJERIA_PENDIENTE P JOIN MENSAJERIA M ON "
-                                          "M.MENS_ID = P.MENS_ID WHERE P.USER_COD = ?"));
+                           u"SELECT M.MENS_ID, M.MENS_AUTOR, M.MENS_MENSAJE, "
+                           "M.MENS_NIVEL, M.MENS_FECHA, M.MENS_HORA FROM "
+                           "MENSAJERIA_PENDIENTE P JOIN MENSAJERIA M ON "
+                           "M.MENS_ID = P.MENS_ID WHERE P.USER_COD = ?"_s);
     int filasDirectas = 0;
     auto leer = [&](bd::Transaccion &tr, bd::Sentencia &s) {
-        s.ejecutar(tr, {QStringLiteral("U7")});
+        s.ejecutar(tr, {u"U7"_s});
         while (s.siguiente()) {
             (void)s.fila();
             ++filasDirectas;
@@ -100,7 +98,7 @@ int main(int argc, char *argv[])
     auto sondeo = [&] {
         QElapsedTimer r;
         r.start();
-        avisos = buzon.pendientes(QStringLiteral("U7")).size();
+        avisos = buzon.pendientes(u"U7"_s).size();
         return double(r.nsecsElapsed()) / 1e6;
     };
     base(true);
@@ -114,15 +112,13 @@ int main(int argc, char *argv[])
         tp.push_back(base(false));
         propios = filasDirectas;
     }
-    out << QStringLiteral("sondeo: %1 ms (%2 avisos), lectura directa de los %3 no leídos: %4 ms, "
-                          "razón %5 (meta <= 1.3)\n")
-               .arg(mediana(ts), 0, 'f', 3)
+    out << u"sondeo: %1 ms (%2 avisos), lectura directa de los %3 no leídos: %4 ms, "
+           "razón %5 (meta <= 1.3)\n"_s.arg(mediana(ts), 0, 'f', 3)
                .arg(avisos)
                .arg(todos)
                .arg(mediana(tb), 0, 'f', 3)
                .arg(mediana(ts) / mediana(tb), 0, 'f', 2);
-    out << QStringLiteral("frente a los %1 no leídos propios solamente: %2 ms, razón %3\n")
-               .arg(propios)
+    out << u"frente a los %1 no leídos propios solamente: %2 ms, razón %3\n"_s.arg(propios)
                .arg(mediana(tp), 0, 'f', 3)
                .arg(mediana(ts) / mediana(tp), 0, 'f', 2);
     return 0;

@@ -27,6 +27,8 @@
 #include <algorithm>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QTextStream out(stdout);
@@ -43,29 +45,24 @@ void generar(const QString &ruta, int total, int delMes, const QDate &inicioMes)
 {
     bd::Conexion db;
     db.conectar(prueba::Bases::como(ruta, prueba::personas::administrador));
-    db.ejecutar(QStringLiteral("INSERT INTO BODEGA (BODE_COD, BODE_NOMBRE) VALUES ('01', 'P')"));
-    db.ejecutar(QStringLiteral("INSERT INTO BODEGA_CONTROL VALUES (1, '01', 1, 'Recepción', "
-                               "'N', 'S', 'N', 'S', 'N', 'N')"));
-    db.ejecutar(
-        QStringLiteral("INSERT INTO ARTICULO (ARTI_COD, ARTI_DES) VALUES ('LAV', 'Lavadora')"));
+    db.ejecutar(u"INSERT INTO BODEGA (BODE_COD, BODE_NOMBRE) VALUES ('01', 'P')"_s);
+    db.ejecutar(u"INSERT INTO BODEGA_CONTROL VALUES (1, '01', 1, 'Recepción', "
+                "'N', 'S', 'N', 'S', 'N', 'N')"_s);
+    db.ejecutar(u"INSERT INTO ARTICULO (ARTI_COD, ARTI_DES) VALUES ('LAV', 'Lavadora')"_s);
     QElapsedTimer t;
     t.start();
     // Every unit enters the point once.
     const qint64 segundosMes = inicioMes.startOfDay().secsTo(QDateTime::currentDateTime());
-    db.ejecutar(
-        QStringLiteral(
-            "EXECUTE BLOCK (N INTEGER = ?, M INTEGER = ?, S BIGINT = ?, D TIMESTAMP = ?) AS "
-            "DECLARE I INTEGER = 0; BEGIN WHILE (I < N) DO BEGIN "
-            "INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, MVIN_FECHA, MVIN_CODIGO, "
-            "MVIN_ARTICULO, MVIN_ENTRADA) VALUES (:I + 1, 1, "
-            "IIF(:I < :M, DATEADD(CAST(:I * (:S - 60) / :M AS INTEGER) SECOND TO :D), "
-            "DATEADD(-1 - MOD(:I, 300) DAY TO :D)), 'LAV' || LPAD(:I, 9, '0'), 'LAV', 'S'); "
-            "I = I + 1; END END"),
-        {total, delMes, segundosMes, inicioMes.startOfDay()});
-    out << QStringLiteral("datos: %1 movimientos (%2 del mes) en %3 s\n")
-               .arg(total)
-               .arg(delMes)
-               .arg(t.elapsed() / 1000.0, 0, 'f', 1);
+    db.ejecutar(u"EXECUTE BLOCK (N INTEGER = ?, M INTEGER = ?, S BIGINT = ?, D TIMESTAMP = ?) AS "
+                "DECLARE I INTEGER = 0; BEGIN WHILE (I < N) DO BEGIN "
+                "INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, MVIN_FECHA, MVIN_CODIGO, "
+                "MVIN_ARTICULO, MVIN_ENTRADA) VALUES (:I + 1, 1, "
+                "IIF(:I < :M, DATEADD(CAST(:I * (:S - 60) / :M AS INTEGER) SECOND TO :D), "
+                "DATEADD(-1 - MOD(:I, 300) DAY TO :D)), 'LAV' || LPAD(:I, 9, '0'), 'LAV', 'S'); "
+                "I = I + 1; END END"_s,
+                {total, delMes, segundosMes, inicioMes.startOfDay()});
+    out << u"datos: %1 movimientos (%2 del mes) en %3 s\n"_s.arg(total).arg(delMes).arg(
+        t.elapsed() / 1000.0, 0, 'f', 1);
 }
 
 } // namespace
@@ -83,16 +80,16 @@ int main(int argc, char *argv[])
     QString ruta;
     int punto = 1;
     int delMes = 0;
-    if (args.value(0) == QStringLiteral("--base")) {
+    if (args.value(0) == u"--base"_s) {
         ruta = args.value(1);
         bd::Conexion db;
         db.conectar(prueba::Bases::como(ruta, prueba::personas::administrador));
         bd::Transaccion tr(db, bd::Transaccion::Modo::Lectura);
-        bd::Sentencia puntos(db, QStringLiteral("SELECT BODC_COD FROM BODEGA_CONTROL"));
+        bd::Sentencia puntos(db, u"SELECT BODC_COD FROM BODEGA_CONTROL"_s);
         bd::Sentencia cuenta(db,
-                             QStringLiteral("SELECT COUNT(*) FROM MOVIMIENTO_INVENTARIO WHERE "
-                                            "BODC_COD = ? AND MVIN_FECHA >= ? AND MVIN_FECHA < ?"));
-        bd::Sentencia todos(db, QStringLiteral("SELECT COUNT(*) FROM MOVIMIENTO_INVENTARIO"));
+                             u"SELECT COUNT(*) FROM MOVIMIENTO_INVENTARIO WHERE "
+                             "BODC_COD = ? AND MVIN_FECHA >= ? AND MVIN_FECHA < ?"_s);
+        bd::Sentencia todos(db, u"SELECT COUNT(*) FROM MOVIMIENTO_INVENTARIO"_s);
         puntos.ejecutar(tr);
         while (puntos.siguiente()) {
             const int p = puntos.valor(0).toInt();
@@ -106,8 +103,7 @@ int main(int argc, char *argv[])
         }
         todos.ejecutar(tr);
         todos.siguiente();
-        out << QStringLiteral("base %1: %2 movimientos; el punto %3 tiene %4 este mes\n")
-                   .arg(ruta)
+        out << u"base %1: %2 movimientos; el punto %3 tiene %4 este mes\n"_s.arg(ruta)
                    .arg(todos.valor(0).toLongLong())
                    .arg(punto)
                    .arg(delMes);
@@ -133,12 +129,11 @@ int main(int argc, char *argv[])
         t.start();
         {
             bd::Transaccion tr(modulo.Tramvel, bd::Transaccion::Modo::Lectura);
-            bd::Sentencia s(
-                modulo.Tramvel,
-                QStringLiteral("SELECT M.MVIN_ARTICULO, M.MVIN_CODIGO, M.BODC_COD, "
-                               "M.MVIN_ENTRADA, M.MVIN_FECHA FROM MOVIMIENTO_INVENTARIO M "
-                               "WHERE M.BODC_COD = ? AND M.MVIN_FECHA >= ? AND M.MVIN_FECHA < ? "
-                               "ORDER BY M.MVIN_FECHA, M.MVIN_ID"));
+            bd::Sentencia s(modulo.Tramvel,
+                            u"SELECT M.MVIN_ARTICULO, M.MVIN_CODIGO, M.BODC_COD, "
+                            "M.MVIN_ENTRADA, M.MVIN_FECHA FROM MOVIMIENTO_INVENTARIO M "
+                            "WHERE M.BODC_COD = ? AND M.MVIN_FECHA >= ? AND M.MVIN_FECHA < ? "
+                            "ORDER BY M.MVIN_FECHA, M.MVIN_ID"_s);
             s.ejecutar(tr, {punto, inicio, fin});
             for (int i = 0; i < 1000 && s.siguiente(); ++i)
                 (void)s.fila();
@@ -151,8 +146,7 @@ int main(int argc, char *argv[])
         t.start();
         {
             bd::Transaccion tr(modulo.Tramvel, bd::Transaccion::Modo::Lectura);
-            bd::Sentencia s(modulo.Tramvel,
-                            QStringLiteral("SELECT * FROM MOVIMIENTO_CONTROL(?, ?, ?)"));
+            bd::Sentencia s(modulo.Tramvel, u"SELECT * FROM MOVIMIENTO_CONTROL(?, ?, ?)"_s);
             s.ejecutar(tr, {punto, inicioMes, hoy});
             for (int i = 0; i < 1000 && s.siguiente(); ++i)
                 (void)s.fila();
@@ -180,19 +174,17 @@ int main(int argc, char *argv[])
         tv.push_back(ventana());
         tp.push_back(procedimiento());
     }
-    out << QStringLiteral("el procedimiento solo, 1000 filas: %1 ms\n").arg(mediana(tp), 0, 'f', 1);
+    out << u"el procedimiento solo, 1000 filas: %1 ms\n"_s.arg(mediana(tp), 0, 'f', 1);
     const double mb = mediana(tb), mv = mediana(tv);
-    out << QStringLiteral(
-               "primeras filas mostradas: ventana %1 ms, lectura directa de 1000 filas %2 ms, "
-               "razón %3 (meta <= 1.3)\n")
-               .arg(mv, 0, 'f', 1)
+    out << u"primeras filas mostradas: ventana %1 ms, lectura directa de 1000 filas %2 ms, "
+           "razón %3 (meta <= 1.3)\n"_s.arg(mv, 0, 'f', 1)
                .arg(mb, 0, 'f', 1)
                .arg(mv / mb, 0, 'f', 2);
-    out << QStringLiteral("filas cargadas: %1 de %2\n")
-               .arg((*w.findChild<datos::ConjuntoDatos *>(QStringLiteral("CMovimiento"))).filas())
+    out << u"filas cargadas: %1 de %2\n"_s
+               .arg((*w.findChild<datos::ConjuntoDatos *>(u"CMovimiento"_s)).filas())
                .arg(delMes);
-    out << QStringLiteral("memoria residente con la ventana abierta: %1 MiB\n")
-               .arg(plataforma::memoriaResidente() >> 20);
+    out << u"memoria residente con la ventana abierta: %1 MiB\n"_s.arg(
+        plataforma::memoriaResidente() >> 20);
     // The minute refresh holds the window while it reads: the same at any history size.
     std::vector<double> tr;
     for (int i = 0; i < 7; ++i) {
@@ -201,11 +193,11 @@ int main(int argc, char *argv[])
         w.Timer1Timer();
         tr.push_back(double(t.nsecsElapsed()) / 1e6);
     }
-    out << QStringLiteral("un refresco: %1 ms (meta <= 100 ms)\n").arg(mediana(tr), 0, 'f', 1);
+    out << u"un refresco: %1 ms (meta <= 100 ms)\n"_s.arg(mediana(tr), 0, 'f', 1);
     // Scrolling to the end loads every packet: memory then follows the rows read, as it should.
-    (*w.findChild<datos::ConjuntoDatos *>(QStringLiteral("CMovimiento"))).traerTodo();
-    out << QStringLiteral("memoria con las %1 filas cargadas: %2 MiB\n")
-               .arg((*w.findChild<datos::ConjuntoDatos *>(QStringLiteral("CMovimiento"))).filas())
+    (*w.findChild<datos::ConjuntoDatos *>(u"CMovimiento"_s)).traerTodo();
+    out << u"memoria con las %1 filas cargadas: %2 MiB\n"_s
+               .arg((*w.findChild<datos::ConjuntoDatos *>(u"CMovimiento"_s)).filas())
                .arg(plataforma::memoriaResidente() >> 20);
     return 0;
 }

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QRegularExpression>
 
+using namespace Qt::StringLiterals;
+
 namespace db {
 
 namespace {
@@ -23,7 +25,7 @@ QString leer(const QString &ruta)
 // line to the server, which refuses it at that line.
 void agregarVersion(QList<Guion> &lista, const QDir &dir, int version, const QString &archivo)
 {
-    static const QRegularExpression entrada(QStringLiteral(R"(^\s*INPUT\s+'([^']+)'\s*;\s*$)"),
+    static const QRegularExpression entrada(uR"(^\s*INPUT\s+'([^']+)'\s*;\s*$)"_s,
                                             QRegularExpression::CaseInsensitiveOption);
     const QStringList lineas = leer(dir.filePath(archivo)).split(QLatin1Char('\n'));
     QString trozo;
@@ -52,9 +54,9 @@ void agregarVersion(QList<Guion> &lista, const QDir &dir, int version, const QSt
 
 QList<Guion> esquema(const QString &base)
 {
-    static const QRegularExpression nombreValido(QStringLiteral(R"(^(\d{3})_.+\.sql$)"));
+    static const QRegularExpression nombreValido(uR"(^(\d{3})_.+\.sql$)"_s);
     QList<Guion> lista;
-    const QDir dir(QStringLiteral(":/db/") + base);
+    const QDir dir(u":/db/"_s + base);
     // Name order is version order (three digits), then the order of a version's files.
     QStringList archivos = dir.entryList(QDir::Files);
     archivos.sort();
@@ -74,12 +76,12 @@ int versionActual(const QString &base)
 
 QString base(const QString &base)
 {
-    return leer(QStringLiteral(":/db/base/") + base + QStringLiteral(".sql"));
+    return leer(u":/db/base/"_s + base + u".sql"_s);
 }
 
 QString demo(const QString &base)
 {
-    return leer(QStringLiteral(":/db/demo/") + base + QStringLiteral(".sql"));
+    return leer(u":/db/demo/"_s + base + u".sql"_s);
 }
 
 } // namespace db

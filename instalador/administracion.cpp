@@ -12,6 +12,8 @@
 
 #include <optional>
 
+using namespace Qt::StringLiterals;
+
 namespace instalador {
 
 namespace {
@@ -97,7 +99,7 @@ int uso(QTextStream &err, const QString &mensaje, const QString &orden)
 
 bool entero(const QString &texto, int &valor)
 {
-    if (texto.trimmed().compare(QLatin1String("ninguno"), Qt::CaseInsensitive) == 0) {
+    if (texto.trimmed().compare(u"ninguno"_s, Qt::CaseInsensitive) == 0) {
         valor = 0;
         return true;
     }
@@ -110,20 +112,19 @@ bool entero(const QString &texto, int &valor)
 
 bool esOrdenDeAdministracion(const QString &orden)
 {
-    return orden == QLatin1String("usuario") || orden == QLatin1String("respaldo") ||
-           orden == QLatin1String("restaurar");
+    return orden == u"usuario"_s || orden == u"respaldo"_s || orden == u"restaurar"_s;
 }
 
 int administrar(const QStringList &argumentos, QTextStream &out, QTextStream &err, QFile &entrada)
 {
     const QString orden = argumentos.value(0);
     for (const QString &a : argumentos)
-        if (a == QLatin1String("--clave") || a.startsWith(QLatin1String("--clave=")))
+        if (a == u"--clave"_s || a.startsWith(u"--clave="_s))
             return uso(err,
-                       QStringLiteral("Las claves no se dan en la línea de órdenes (cualquier "
-                                      "usuario del equipo la vería en la lista de procesos): "
-                                      "use ISC_PASSWORD, INVENTARIO_CLAVE_USUARIO o la entrada "
-                                      "estándar."),
+                       u"Las claves no se dan en la línea de órdenes (cualquier "
+                       "usuario del equipo la vería en la lista de procesos): "
+                       "use ISC_PASSWORD, INVENTARIO_CLAVE_USUARIO o la entrada "
+                       "estándar."_s,
                        orden);
 
     QCommandLineParser p;
@@ -133,7 +134,7 @@ int administrar(const QStringList &argumentos, QTextStream &out, QTextStream &er
                    ? QCommandLineOption(QString::fromLatin1(nombre), {}, QString::fromLatin1(valor))
                    : QCommandLineOption(QString::fromLatin1(nombre));
     };
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, {});
+    const QCommandLineOption help({u"h"_s, u"help"_s}, {});
     const auto carpeta = opcion("carpeta", "DIR"), ubicacion = opcion("ubicacion", "LOC"),
                duenio = opcion("usuario", "U"), nombre = opcion("nombre", "T"),
                apellido = opcion("apellido", "T"), compania = opcion("compania", "COD"),
@@ -163,46 +164,41 @@ int administrar(const QStringList &argumentos, QTextStream &out, QTextStream &er
     if (!p.parse(argumentos))
         return uso(err, p.errorText(), orden);
     if (p.isSet(help)) {
-        out << QString::fromUtf8(orden == QLatin1String("usuario") ? kAyudaUsuario
-                                                                   : kAyudaRespaldo);
+        out << QString::fromUtf8(orden == u"usuario"_s ? kAyudaUsuario : kAyudaRespaldo);
         return 0;
     }
     const QStringList pos = p.positionalArguments();
-    const bool esUsuario = orden == QLatin1String("usuario");
-    static const QStringList acciones{QStringLiteral("crear"),
-                                      QStringLiteral("cambiar"),
-                                      QStringLiteral("clave"),
-                                      QStringLiteral("eliminar")};
+    const bool esUsuario = orden == u"usuario"_s;
+    static const QStringList acciones{u"crear"_s, u"cambiar"_s, u"clave"_s, u"eliminar"_s};
     if (esUsuario && (pos.size() != 2 || !acciones.contains(pos.first())))
         return uso(err,
-                   QStringLiteral("'usuario' necesita una acción (crear, cambiar, clave o "
-                                  "eliminar) y el código de la persona."),
+                   u"'usuario' necesita una acción (crear, cambiar, clave o "
+                   "eliminar) y el código de la persona."_s,
                    orden);
     if (!esUsuario && !pos.isEmpty())
-        return uso(
-            err, QStringLiteral("Sobran argumentos: %1").arg(pos.join(QLatin1Char(' '))), orden);
-    const bool restaurar = orden == QLatin1String("restaurar");
+        return uso(err, u"Sobran argumentos: %1"_s.arg(pos.join(QLatin1Char(' '))), orden);
+    const bool restaurar = orden == u"restaurar"_s;
     if (!restaurar && !p.isSet(carpeta))
-        return uso(err, QStringLiteral("Falta --carpeta."), orden);
+        return uso(err, u"Falta --carpeta."_s, orden);
     if (restaurar && (!p.isSet(respaldo) || !p.isSet(base)))
-        return uso(err, QStringLiteral("'restaurar' necesita --respaldo y --base."), orden);
+        return uso(err, u"'restaurar' necesita --respaldo y --base."_s, orden);
     if (p.isSet(administrador) && p.isSet(noAdministrador))
-        return uso(err, QStringLiteral("--administrador y --no-administrador se excluyen."), orden);
+        return uso(err, u"--administrador y --no-administrador se excluyen."_s, orden);
 
     // Numbers are checked before any password is asked for.
     int conservados = 7;
     if (p.isSet(conservar) && (!entero(p.value(conservar), conservados) || conservados < 1))
-        return uso(err, QStringLiteral("--conservar debe ser un número de 1 o más."), orden);
+        return uso(err, u"--conservar debe ser un número de 1 o más."_s, orden);
     std::optional<int> puntoAsignado, operadorAsignado;
     int n = 0;
     if (p.isSet(punto)) {
         if (!entero(p.value(punto), n))
-            return uso(err, QStringLiteral("--punto debe ser un número (0: ninguno)."), orden);
+            return uso(err, u"--punto debe ser un número (0: ninguno)."_s, orden);
         puntoAsignado = n;
     }
     if (p.isSet(operador)) {
         if (!entero(p.value(operador), n))
-            return uso(err, QStringLiteral("--operador debe ser un número (0: ninguno)."), orden);
+            return uso(err, u"--operador debe ser un número (0: ninguno)."_s, orden);
         operadorAsignado = n;
     }
 
@@ -235,15 +231,14 @@ int administrar(const QStringList &argumentos, QTextStream &out, QTextStream &er
         // The owner's password is asked for only where a server will check it.
         const QString lugar = restaurar ? p.value(base) : Instalador::ubicacionDe(o);
         if (p.isSet(claveEntrada))
-            o.clave = plataforma::leerLineaDeClave(entrada,
-                                                   QStringLiteral("Clave de %1: ").arg(o.usuario));
+            o.clave = plataforma::leerLineaDeClave(entrada, u"Clave de %1: "_s.arg(o.usuario));
         else if (qEnvironmentVariableIsSet("ISC_PASSWORD"))
             o.clave = qEnvironmentVariable("ISC_PASSWORD");
         else if (!bd::Ubicacion::leer(lugar).embebida())
             o.clave = plataforma::leerLineaDeClave(
-                entrada, QStringLiteral("Clave de %1 en el servidor: ").arg(o.usuario));
+                entrada, u"Clave de %1 en el servidor: "_s.arg(o.usuario));
 
-        if (orden == QLatin1String("respaldo")) {
+        if (orden == u"respaldo"_s) {
             Respaldo(o, decir).respaldar(p.value(destino), conservados);
             return 0;
         }
@@ -257,15 +252,15 @@ int administrar(const QStringList &argumentos, QTextStream &out, QTextStream &er
         const auto claveNueva = [&] {
             if (qEnvironmentVariableIsSet("INVENTARIO_CLAVE_USUARIO"))
                 return qEnvironmentVariable("INVENTARIO_CLAVE_USUARIO");
-            return plataforma::leerLineaDeClave(
-                entrada, QStringLiteral("Clave nueva de %1: ").arg(persona.codigo));
+            return plataforma::leerLineaDeClave(entrada,
+                                                u"Clave nueva de %1: "_s.arg(persona.codigo));
         };
-        if (accion == QLatin1String("crear")) {
+        if (accion == u"crear"_s) {
             const bool pideClave = usuarios.conServidor() && !usuarios.tieneLogin(persona.codigo);
             usuarios.crear(persona, pideClave ? claveNueva() : QString());
-        } else if (accion == QLatin1String("cambiar")) {
+        } else if (accion == u"cambiar"_s) {
             usuarios.cambiar(persona);
-        } else if (accion == QLatin1String("clave")) {
+        } else if (accion == u"clave"_s) {
             usuarios.cambiarClave(persona.codigo,
                                   usuarios.conServidor() ? claveNueva() : QString());
         } else {

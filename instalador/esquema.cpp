@@ -3,17 +3,18 @@
 #include "base/bd/guionsql.h"
 #include "instalador/permisos.h"
 
+using namespace Qt::StringLiterals;
+
 namespace instalador {
 
 int versionInstalada(bd::Conexion &db)
 {
     const QVariant hayTabla =
-        db.valor(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ?"),
-                 {QStringLiteral("VERSION_ESQUEMA")});
+        db.valor(u"SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ?"_s,
+                 {u"VERSION_ESQUEMA"_s});
     if (hayTabla.toInt() == 0)
         return 0;
-    return db.valor(QStringLiteral("SELECT COALESCE(MAX(VERSION), 0) FROM VERSION_ESQUEMA"))
-        .toInt();
+    return db.valor(u"SELECT COALESCE(MAX(VERSION), 0) FROM VERSION_ESQUEMA"_s).toInt();
 }
 
 QList<int> actualizarEsquema(bd::Conexion &db, const QList<db::Guion> &guiones)
@@ -28,8 +29,7 @@ QList<int> actualizarEsquema(bd::Conexion &db, const QList<db::Guion> &guiones)
         const bool ultimoDeSuVersion =
             i + 1 == guiones.size() || guiones.at(i + 1).version != g.version;
         if (ultimoDeSuVersion) {
-            db.ejecutar(QStringLiteral("INSERT INTO VERSION_ESQUEMA (VERSION) VALUES (?)"),
-                        {g.version});
+            db.ejecutar(u"INSERT INTO VERSION_ESQUEMA (VERSION) VALUES (?)"_s, {g.version});
             aplicadas.append(g.version);
         }
     }

@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace instalador {
 
 namespace {
@@ -54,16 +56,16 @@ QList<Punto> leerCadena(bd::Conexion &db)
 {
     QList<Punto> cadena;
     QHash<int, int> indice;
-    const auto puntos = db.filas(
-        QStringLiteral("SELECT BODC_COD, BODC_ENTRADA, BODE_SALIDA, BODC_OPERARIO, BODC_DOCUMENTO, "
-                       "BODC_VEHICULO FROM BODEGA_CONTROL ORDER BY BODC_ORDEN, BODC_COD"));
+    const auto puntos =
+        db.filas(u"SELECT BODC_COD, BODC_ENTRADA, BODE_SALIDA, BODC_OPERARIO, BODC_DOCUMENTO, "
+                 "BODC_VEHICULO FROM BODEGA_CONTROL ORDER BY BODC_ORDEN, BODC_COD"_s);
     for (const QVariantList &f : puntos) {
-        auto si = [&](int col) { return f.at(col).toString() == QLatin1String("S"); };
+        auto si = [&](int col) { return f.at(col).toString() == u"S"_s; };
         indice.insert(f.at(0).toInt(), int(cadena.size()));
         cadena.append({f.at(0).toInt(), si(1), si(2), si(3), si(4), si(5), {}});
     }
     const auto operarios =
-        db.filas(QStringLiteral("SELECT BDOP_ID, BODC_COD FROM BODEGA_OPERARIO ORDER BY BDOP_ID"));
+        db.filas(u"SELECT BDOP_ID, BODC_COD FROM BODEGA_OPERARIO ORDER BY BDOP_ID"_s);
     for (const QVariantList &f : operarios) {
         const auto it = indice.constFind(f.at(1).toInt());
         if (it != indice.constEnd())
@@ -128,11 +130,10 @@ ResultadoHistoria generarHistoria(bd::Conexion &db, const ParametrosHistoria &p)
         throw std::invalid_argument("La cadena de puntos de control no permite ningún "
                                     "movimiento (ningún punto de orden 1 admite entradas).");
     const QStringList articulos =
-        leerColumna(db, QStringLiteral("SELECT ARTI_COD FROM ARTICULO ORDER BY ARTI_COD"));
+        leerColumna(db, u"SELECT ARTI_COD FROM ARTICULO ORDER BY ARTI_COD"_s);
     if (articulos.isEmpty())
         throw std::invalid_argument("La compañía no tiene artículos.");
-    QStringList vehiculos =
-        leerColumna(db, QStringLiteral("SELECT VEHI_COD FROM VEHICULOS ORDER BY VEHI_COD"));
+    QStringList vehiculos = leerColumna(db, u"SELECT VEHI_COD FROM VEHICULOS ORDER BY VEHI_COD"_s);
     vehiculos.removeIf([](const QString &v) { return v.size() > 8; });
     const bool hayPuntoVehiculo = std::any_of(
         ruta.begin(), ruta.end(), [&](const Paso &s) { return cadena.at(s.punto).vehiculo; });
@@ -140,13 +141,10 @@ ResultadoHistoria generarHistoria(bd::Conexion &db, const ParametrosHistoria &p)
         throw std::invalid_argument("Hay puntos de vehículo y ningún vehículo de hasta 8 "
                                     "caracteres.");
     const QStringList conductores = leerColumna(
-        db,
-        QStringLiteral(
-            "SELECT TERC_NIT FROM TERCEROS WHERE TERC_CONDUCTOR = 'S' ORDER BY TERC_NIT"));
-    const QStringList clientes =
-        leerColumna(db,
-                    QStringLiteral("SELECT TERC_NIT FROM TERCEROS WHERE TERC_CLIE = 'S' "
-                                   "ORDER BY TERC_NIT"));
+        db, u"SELECT TERC_NIT FROM TERCEROS WHERE TERC_CONDUCTOR = 'S' ORDER BY TERC_NIT"_s);
+    const QStringList clientes = leerColumna(db,
+                                             u"SELECT TERC_NIT FROM TERCEROS WHERE TERC_CLIE = 'S' "
+                                             "ORDER BY TERC_NIT"_s);
 
     QRandomGenerator azar(p.semilla);
     const qint64 t0 = p.desde.toMSecsSinceEpoch();
@@ -223,37 +221,31 @@ ResultadoHistoria generarHistoria(bd::Conexion &db, const ParametrosHistoria &p)
     if (!viajes.empty()) {
         if (clientes.isEmpty())
             throw std::invalid_argument("Hay viajes de despacho y ningún cliente en TERCEROS.");
-        int revtId =
-            db.valor(QStringLiteral("SELECT COALESCE(MAX(REVT_ID), 0) FROM REMISIONES_VENTA"))
-                .toInt();
+        int revtId = db.valor(u"SELECT COALESCE(MAX(REVT_ID), 0) FROM REMISIONES_VENTA"_s).toInt();
         // Numbers are six-digit texts under the default prefix, after the ones in use.
-        int numeroRemision = db.valor(QStringLiteral("SELECT MAX(REVT_NUMERO) FROM "
-                                                     "REMISIONES_VENTA WHERE PREF_PRE = '0000'"))
+        int numeroRemision = db.valor(u"SELECT MAX(REVT_NUMERO) FROM "
+                                      "REMISIONES_VENTA WHERE PREF_PRE = '0000'"_s)
                                  .toString()
                                  .toInt();
         bd::Transaccion t(db);
-        bd::Sentencia id(db, QStringLiteral("EXECUTE PROCEDURE CAMBIE_ID_VIAJED"));
+        bd::Sentencia id(db, u"EXECUTE PROCEDURE CAMBIE_ID_VIAJED"_s);
         bd::Sentencia viaje(
             db,
-            QStringLiteral(
-                "INSERT INTO VIAJES_DESPACHO (VIDE_ID, VIDE_VEHICULO, VIDE_VIAJE, VIDE_FECHA, "
-                "VIDE_ABIERTO, VIDE_CONDUCTOR, VIDE_REMISIONES) VALUES (?, ?, 1, ?, ?, ?, ?)"));
+            u"INSERT INTO VIAJES_DESPACHO (VIDE_ID, VIDE_VEHICULO, VIDE_VIAJE, VIDE_FECHA, "
+            "VIDE_ABIERTO, VIDE_CONDUCTOR, VIDE_REMISIONES) VALUES (?, ?, 1, ?, ?, ?, ?)"_s);
         bd::Sentencia remision(
             db,
-            QStringLiteral(
-                "INSERT INTO REMISIONES_VENTA (REVT_ID, PREF_PRE, REVT_NUMERO, REVT_FECHA, "
-                "TERC_NIT) VALUES (?, '0000', ?, ?, ?)"));
+            u"INSERT INTO REMISIONES_VENTA (REVT_ID, PREF_PRE, REVT_NUMERO, REVT_FECHA, "
+            "TERC_NIT) VALUES (?, '0000', ?, ?, ?)"_s);
         bd::Sentencia linea(
             db,
-            QStringLiteral(
-                "INSERT INTO REMISIONES_VENTA_DETALLE (REVT_ID, RVDE_ITEM, ARTI_COD, RVDE_DESC, "
-                "RVDE_CANT, RVDE_UNIDAD) VALUES (?, ?, ?, ?, ?, 'UND')"));
+            u"INSERT INTO REMISIONES_VENTA_DETALLE (REVT_ID, RVDE_ITEM, ARTI_COD, RVDE_DESC, "
+            "RVDE_CANT, RVDE_UNIDAD) VALUES (?, ?, ?, ?, ?, 'UND')"_s);
         bd::Sentencia enlace(
             db,
-            QStringLiteral(
-                "INSERT INTO VIAJES_DESPACHO_REMISIONES (VIDE_ID, VIDR_ITEM, VIDR_IDREM) "
-                "VALUES (?, 1, ?)"));
-        bd::Sentencia desc(db, QStringLiteral("SELECT ARTI_DES FROM ARTICULO WHERE ARTI_COD = ?"));
+            u"INSERT INTO VIAJES_DESPACHO_REMISIONES (VIDE_ID, VIDR_ITEM, VIDR_IDREM) "
+            "VALUES (?, 1, ?)"_s);
+        bd::Sentencia desc(db, u"SELECT ARTI_DES FROM ARTICULO WHERE ARTI_COD = ?"_s);
         QHash<int, QString> descripciones;
         for (size_t i = 0; i < viajes.size(); ++i) {
             Viaje &v = viajes[i];
@@ -267,11 +259,11 @@ ResultadoHistoria generarHistoria(bd::Conexion &db, const ParametrosHistoria &p)
                            {v.id,
                             vehiculos.at(v.vehiculo),
                             v.fecha,
-                            QStringLiteral("S"),
+                            u"S"_s,
                             conductores.isEmpty()
                                 ? nulo()
                                 : QVariant(conductores.at(azar.bounded(int(conductores.size())))),
-                            QStringLiteral("0000") + numero});
+                            u"0000"_s + numero});
             remision.ejecutar(
                 t, {revtId, numero, v.fecha, clientes.at(azar.bounded(int(clientes.size())))});
             int item = 0;
@@ -298,23 +290,21 @@ ResultadoHistoria generarHistoria(bd::Conexion &db, const ParametrosHistoria &p)
     // one block.
     const qint64 total = qint64(movs.size());
     const qint64 ultimoId =
-        db.valor(QStringLiteral("SELECT GEN_ID(GEN_MVIN_ID, %1) FROM RDB$DATABASE").arg(total))
-            .toLongLong();
+        db.valor(u"SELECT GEN_ID(GEN_MVIN_ID, %1) FROM RDB$DATABASE"_s.arg(total)).toLongLong();
     qint64 siguienteId = ultimoId - total + 1;
     // Serial suffixes follow the ids already used, so codes never repeat across runs.
     const qint64 baseSerie = siguienteId;
     // A schema before version 5 tells a return by its reason alone.
-    const bool conMarca = db.valor(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE "
-                                                  "RDB$RELATION_NAME = 'MOVIMIENTO_INVENTARIO' AND "
-                                                  "RDB$FIELD_NAME = 'MVIN_DEVOLUCION'"))
+    const bool conMarca = db.valor(u"SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE "
+                                   "RDB$RELATION_NAME = 'MOVIMIENTO_INVENTARIO' AND "
+                                   "RDB$FIELD_NAME = 'MVIN_DEVOLUCION'"_s)
                               .toInt() > 0;
     bd::Sentencia insertar(
         db,
-        QStringLiteral("INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, BDOP_ID, MVIN_FECHA, "
-                       "MVIN_VEHICULO, MVIN_NRODOC, MVIN_CODIGO, MVIN_ARTICULO, MVIN_ENTRADA, "
-                       "MVIN_MOTIVODEV, MVIN_VIAJE%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?%2)")
-            .arg(conMarca ? QStringLiteral(", MVIN_DEVOLUCION") : QString(),
-                 conMarca ? QStringLiteral(", ?") : QString()));
+        u"INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, BDOP_ID, MVIN_FECHA, "
+        "MVIN_VEHICULO, MVIN_NRODOC, MVIN_CODIGO, MVIN_ARTICULO, MVIN_ENTRADA, "
+        "MVIN_MOTIVODEV, MVIN_VIAJE%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?%2)"_s.arg(
+            conMarca ? u", MVIN_DEVOLUCION"_s : QString(), conMarca ? u", ?"_s : QString()));
     size_t i = 0;
     while (i < movs.size()) {
         bd::Transaccion t(db);
@@ -330,23 +320,23 @@ ResultadoHistoria generarHistoria(bd::Conexion &db, const ParametrosHistoria &p)
                 QDateTime::fromMSecsSinceEpoch(m.t),
                 m.vehiculo >= 0 ? QVariant(vehiculos.at(m.vehiculo)) : nulo(),
                 m.entrada && pt.documento && !m.devolucion
-                    ? QVariant(QStringLiteral("EN-%1").arg(m.unidad % 9000 + 1000))
+                    ? QVariant(u"EN-%1"_s.arg(m.unidad % 9000 + 1000))
                     : nulo(),
                 art + QString::number(baseSerie + m.unidad).rightJustified(9, u'0'),
                 art,
-                m.entrada ? QStringLiteral("S") : QStringLiteral("N"),
+                m.entrada ? u"S"_s : u"N"_s,
                 m.devolucion ? QVariant(QString::fromUtf8(kMotivos[m.unidad % 3])) : nulo(),
                 m.viaje >= 0 ? QVariant(viajes[size_t(m.viaje)].id) : enteroNulo()};
             if (conMarca)
-                valores << (m.devolucion ? QStringLiteral("S") : QStringLiteral("N"));
+                valores << (m.devolucion ? u"S"_s : u"N"_s);
             insertar.ejecutar(t, valores);
         }
         t.confirmar();
     }
     if (!viajes.empty()) {
         bd::Transaccion t(db);
-        bd::Sentencia cerrar(
-            db, QStringLiteral("UPDATE VIAJES_DESPACHO SET VIDE_ABIERTO = 'N' WHERE VIDE_ID = ?"));
+        bd::Sentencia cerrar(db,
+                             u"UPDATE VIAJES_DESPACHO SET VIDE_ABIERTO = 'N' WHERE VIDE_ID = ?"_s);
         for (size_t k = 0; k < viajes.size(); ++k)
             if (!(p.dejarViajeAbierto && k + 1 == viajes.size()))
                 cerrar.ejecutar(t, {viajes[k].id});

@@ -15,27 +15,28 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+using namespace Qt::StringLiterals;
+
 namespace instalador {
 
 namespace {
 
-const QString kArchivoConexion = QStringLiteral("conexion.cfg");
-const QString kArchivoServidores = QStringLiteral("SERVIDORES.cfg");
+const QString kArchivoConexion = u"conexion.cfg"_s;
+const QString kArchivoServidores = u"SERVIDORES.cfg"_s;
 
 void validarCompania(const QString &compania)
 {
-    static const QRegularExpression re(QStringLiteral("^[A-Za-z0-9]{1,3}$"));
+    static const QRegularExpression re(u"^[A-Za-z0-9]{1,3}$"_s);
     if (!re.match(compania).hasMatch())
         throw ErrorInstalacion(
-            QStringLiteral(
-                "El código de compañía \"%1\" no es válido: debe tener de 1 a 3 letras o dígitos.")
+            u"El código de compañía \"%1\" no es válido: debe tener de 1 a 3 letras o dígitos."_s
                 .arg(compania));
 }
 
 QString carpetaAbsoluta(const QString &carpeta)
 {
     if (carpeta.trimmed().isEmpty())
-        throw ErrorInstalacion(QStringLiteral("Falta la carpeta de la instalación (--carpeta)."));
+        throw ErrorInstalacion(u"Falta la carpeta de la instalación (--carpeta)."_s);
     return QDir::cleanPath(QFileInfo(carpeta).absoluteFilePath());
 }
 
@@ -44,25 +45,23 @@ void prepararCarpeta(const QString &carpeta)
 {
     const QFileInfo fi(carpeta);
     if (fi.exists() && !fi.isDir())
-        throw ErrorInstalacion(QStringLiteral("%1 existe y no es una carpeta.").arg(carpeta));
+        throw ErrorInstalacion(u"%1 existe y no es una carpeta."_s.arg(carpeta));
     if (!QDir().mkpath(carpeta))
-        throw ErrorInstalacion(QStringLiteral("No se pudo crear la carpeta %1.").arg(carpeta));
+        throw ErrorInstalacion(u"No se pudo crear la carpeta %1."_s.arg(carpeta));
     if (!QFileInfo(carpeta).isWritable())
-        throw ErrorInstalacion(
-            QStringLiteral("No se puede escribir en la carpeta %1.").arg(carpeta));
+        throw ErrorInstalacion(u"No se puede escribir en la carpeta %1."_s.arg(carpeta));
 }
 
 /// The install folder's own files that the program reads and an administrator may edit:
 /// written when missing, never over the administrator's copy.
 void instalarArchivos(const QString &carpeta)
 {
-    const QString destino =
-        QDir(carpeta).filePath(QStringLiteral("Inventario/Reportes/seriales.mds"));
+    const QString destino = QDir(carpeta).filePath(u"Inventario/Reportes/seriales.mds"_s);
     if (QFileInfo::exists(destino))
         return;
-    QFile origen(QStringLiteral(":/instalacion/seriales.mds"));
+    QFile origen(u":/instalacion/seriales.mds"_s);
     if (!origen.open(QIODevice::ReadOnly) || !QDir().mkpath(QFileInfo(destino).path()))
-        throw ErrorInstalacion(QStringLiteral("No se pudo crear %1.").arg(destino));
+        throw ErrorInstalacion(u"No se pudo crear %1."_s.arg(destino));
     const QString error = plataforma::escribirArchivo(destino, origen.readAll());
     if (!error.isEmpty())
         throw ErrorInstalacion(error);
@@ -73,9 +72,8 @@ QString leerConexion(const QString &carpeta)
     QFile f(QDir(carpeta).filePath(kArchivoConexion));
     if (!f.open(QIODevice::ReadOnly))
         throw ErrorInstalacion(
-            QStringLiteral(
-                "No se encontró %1: la carpeta no es una instalación (o indique --ubicacion).")
-                .arg(f.fileName()));
+            u"No se encontró %1: la carpeta no es una instalación (o indique --ubicacion)."_s.arg(
+                f.fileName()));
     QString texto = QString::fromUtf8(f.readAll());
     while (texto.endsWith(QLatin1Char('\n')) || texto.endsWith(QLatin1Char('\r')))
         texto.chop(1);
@@ -90,7 +88,7 @@ void anotarServidor(const QString &carpeta, const QString &ubicacion)
     QFile f(ruta);
     if (f.exists()) {
         if (!f.open(QIODevice::ReadOnly))
-            throw ErrorInstalacion(QStringLiteral("No se pudo leer %1.").arg(ruta));
+            throw ErrorInstalacion(u"No se pudo leer %1."_s.arg(ruta));
         contenido = f.readAll();
         f.close();
         const auto lineas = QString::fromUtf8(contenido).split(QRegularExpression("\r\n|\r|\n"));
@@ -114,7 +112,7 @@ QStringList companias(bd::Conexion &general)
 {
     QStringList codigos;
     for (const QVariantList &f :
-         general.filas(QStringLiteral("SELECT COMP_COD FROM COMPANIA ORDER BY COMP_COD")))
+         general.filas(u"SELECT COMP_COD FROM COMPANIA ORDER BY COMP_COD"_s))
         codigos.append(f.at(0).toString());
     return codigos;
 }
@@ -148,22 +146,20 @@ void Instalador::crear(const Opciones &o)
     const QString ubicacion = o.ubicacion.isEmpty() ? carpeta : o.ubicacion;
     const bd::Ubicacion ub = bd::Ubicacion::leer(ubicacion);
     if (ub.embebida() && QDir::isRelativePath(ub.carpeta))
-        throw ErrorInstalacion(
-            QStringLiteral("La ubicación %1 debe ser una ruta absoluta.").arg(ub.carpeta));
+        throw ErrorInstalacion(u"La ubicación %1 debe ser una ruta absoluta."_s.arg(ub.carpeta));
     if (o.registrar) {
         const QString error = plataforma::ajustes::escribir({});
         if (!error.isEmpty())
             throw ErrorInstalacion(
                 error +
-                QStringLiteral(
-                    " Ejecute como administrador, defina XDG_CONFIG_DIRS o use --sin-registrar."));
+                u" Ejecute como administrador, defina XDG_CONFIG_DIRS o use --sin-registrar."_s);
     }
     prepararCarpeta(carpeta);
 
     // The database folders: ours for the embedded engine; for a server on this machine,
     // made here and handed to the server's account.
     if (ub.embebida() || ub.hostLocal()) {
-        const QString datos = QDir(ub.carpeta).filePath(QStringLiteral("datos"));
+        const QString datos = QDir(ub.carpeta).filePath(u"datos"_s);
         for (const QString &c : {ub.carpeta, datos, QDir(datos).filePath(compania)}) {
             if (!ub.embebida() && QFileInfo::exists(c))
                 continue;
@@ -181,63 +177,61 @@ void Instalador::crear(const Opciones &o)
     const bool hayCompania = bd::existeBaseDatos(rutaCompania, o.usuario, o.clave);
     if (hayCompania && !o.reemplazar)
         throw ErrorInstalacion(
-            QStringLiteral("La base de datos %1 ya existe. Use 'actualizar' para llevarla a la "
-                           "versión de este "
-                           "programa, o --reemplazar para crearla de nuevo (se pierden sus datos).")
-                .arg(rutaCompania));
+            u"La base de datos %1 ya existe. Use 'actualizar' para llevarla a la "
+            "versión de este "
+            "programa, o --reemplazar para crearla de nuevo (se pierden sus datos)."_s.arg(
+                rutaCompania));
     bool hayGeneral = bd::existeBaseDatos(rutaGeneral, o.usuario, o.clave);
 
     if (hayGeneral && o.reemplazar) {
-        decir(QStringLiteral("Eliminando %1").arg(rutaGeneral));
+        decir(u"Eliminando %1"_s.arg(rutaGeneral));
         bd::eliminarBaseDatos(rutaGeneral, o.usuario, o.clave);
         hayGeneral = false;
     }
     if (hayCompania) {
-        decir(QStringLiteral("Eliminando %1").arg(rutaCompania));
+        decir(u"Eliminando %1"_s.arg(rutaCompania));
         bd::eliminarBaseDatos(rutaCompania, o.usuario, o.clave);
     }
 
     // General database: companies and users of the installation.
     if (!hayGeneral) {
-        decir(QStringLiteral("Creando %1").arg(rutaGeneral));
+        decir(u"Creando %1"_s.arg(rutaGeneral));
         bd::crearBaseDatos(rutaGeneral, o.usuario, o.clave);
     }
     bd::Conexion general;
     conectar(general, rutaGeneral, o);
-    actualizarEsquema(general, db::esquema(QStringLiteral("general")));
+    actualizarEsquema(general, db::esquema(u"general"_s));
     if (o.demo && !hayGeneral) {
-        decir(QStringLiteral("Cargando la demostración en la base general"));
-        bd::ejecutarGuion(general, db::demo(QStringLiteral("general")), "demo/general.sql");
+        decir(u"Cargando la demostración en la base general"_s);
+        bd::ejecutarGuion(general, db::demo(u"general"_s), "demo/general.sql");
     }
-    if (general
-            .valor(QStringLiteral("SELECT COUNT(*) FROM COMPANIA WHERE COMP_COD = ?"), {compania})
-            .toInt() == 0) {
-        general.ejecutar(
-            QStringLiteral("INSERT INTO COMPANIA (COMP_COD, COM_NOMBRE) VALUES (?, ?)"),
-            {compania, o.nombreCompania.isEmpty() ? compania : o.nombreCompania});
+    if (general.valor(u"SELECT COUNT(*) FROM COMPANIA WHERE COMP_COD = ?"_s, {compania}).toInt() ==
+        0) {
+        general.ejecutar(u"INSERT INTO COMPANIA (COMP_COD, COM_NOMBRE) VALUES (?, ?)"_s,
+                         {compania, o.nombreCompania.isEmpty() ? compania : o.nombreCompania});
     }
 
     // Company database.
-    decir(QStringLiteral("Creando %1").arg(rutaCompania));
+    decir(u"Creando %1"_s.arg(rutaCompania));
     bd::crearBaseDatos(rutaCompania, o.usuario, o.clave);
     bd::Conexion empresa;
     conectar(empresa, rutaCompania, o);
-    actualizarEsquema(empresa, db::esquema(QStringLiteral("compania")));
-    bd::ejecutarGuion(empresa, db::base(QStringLiteral("compania")), "base/compania.sql");
+    actualizarEsquema(empresa, db::esquema(u"compania"_s));
+    bd::ejecutarGuion(empresa, db::base(u"compania"_s), "base/compania.sql");
     otorgarRolAdministradores(general, general);
     otorgarRolAdministradores(general, empresa);
     if (o.demo) {
-        decir(QStringLiteral("Cargando la demostración en la compañía %1").arg(compania));
-        bd::ejecutarGuion(empresa, db::demo(QStringLiteral("compania")), "demo/compania.sql");
+        decir(u"Cargando la demostración en la compañía %1"_s.arg(compania));
+        bd::ejecutarGuion(empresa, db::demo(u"compania"_s), "demo/compania.sql");
         bd::ejecutarGuion(
-            empresa, db::demo(QStringLiteral("compania_comercial")), "demo/compania_comercial.sql");
+            empresa, db::demo(u"compania_comercial"_s), "demo/compania_comercial.sql");
         ParametrosHistoria p;
         p.hasta = QDateTime::currentDateTime();
         p.desde = p.hasta.addDays(-28);
         p.movimientos = 4000;
         p.semilla = 2024;
         const ResultadoHistoria r = generarHistoria(empresa, p);
-        decir(QStringLiteral("Historia de demostración: %1 movimientos de %2 unidades, %3 viajes")
+        decir(u"Historia de demostración: %1 movimientos de %2 unidades, %3 viajes"_s
                   .arg(r.movimientos)
                   .arg(r.unidades)
                   .arg(r.viajes));
@@ -256,10 +250,10 @@ void Instalador::crear(const Opciones &o)
                                             QDir::toNativeSeparators(carpeta)}});
         if (!e.isEmpty())
             throw ErrorInstalacion(e);
-        decir(QStringLiteral("Directorio registrado en %1").arg(plataforma::ajustes::ubicacion()));
+        decir(u"Directorio registrado en %1"_s.arg(plataforma::ajustes::ubicacion()));
         registrarChat(o);
     }
-    decir(QStringLiteral("Instalación lista en %1 (bases en %2)").arg(carpeta, ubicacion));
+    decir(u"Instalación lista en %1 (bases en %2)"_s.arg(carpeta, ubicacion));
 }
 
 void Instalador::registrarChat(const Opciones &o)
@@ -275,8 +269,7 @@ void Instalador::registrarChat(const Opciones &o)
     const QString e = plataforma::ajustes::escribir(valores);
     if (!e.isEmpty())
         throw ErrorInstalacion(e);
-    decir(
-        QStringLiteral("Servicio de chat registrado en %1").arg(plataforma::ajustes::ubicacion()));
+    decir(u"Servicio de chat registrado en %1"_s.arg(plataforma::ajustes::ubicacion()));
 }
 
 void Instalador::actualizar(const Opciones &o)
@@ -285,23 +278,21 @@ void Instalador::actualizar(const Opciones &o)
     bd::Conexion general;
     conectar(general, bd::rutaGeneral(ubicacion), o);
     auto informar = [&](const QString &ruta, const QList<int> &aplicadas) {
-        decir(
-            aplicadas.isEmpty()
-                ? QStringLiteral("%1 ya está al día").arg(ruta)
-                : QStringLiteral("%1 actualizada a la versión %2").arg(ruta).arg(aplicadas.last()));
+        decir(aplicadas.isEmpty()
+                  ? u"%1 ya está al día"_s.arg(ruta)
+                  : u"%1 actualizada a la versión %2"_s.arg(ruta).arg(aplicadas.last()));
     };
-    informar(bd::rutaGeneral(ubicacion),
-             actualizarEsquema(general, db::esquema(QStringLiteral("general"))));
+    informar(bd::rutaGeneral(ubicacion), actualizarEsquema(general, db::esquema(u"general"_s)));
     otorgarRolAdministradores(general, general);
     for (const QString &c : companias(general)) {
         const QString ruta = bd::rutaCompania(ubicacion, c);
         if (!bd::existeBaseDatos(ruta, o.usuario, o.clave)) {
-            decir(QStringLiteral("%1 no existe; se omite").arg(ruta));
+            decir(u"%1 no existe; se omite"_s.arg(ruta));
             continue;
         }
         bd::Conexion empresa;
         conectar(empresa, ruta, o);
-        informar(ruta, actualizarEsquema(empresa, db::esquema(QStringLiteral("compania"))));
+        informar(ruta, actualizarEsquema(empresa, db::esquema(u"compania"_s)));
         otorgarRolAdministradores(general, empresa);
     }
     instalarArchivos(carpetaAbsoluta(o.carpeta));
@@ -313,22 +304,20 @@ QStringList Instalador::versiones(const Opciones &o)
     QStringList lineas;
     bd::Conexion general;
     conectar(general, bd::rutaGeneral(ubicacion), o);
-    lineas << QStringLiteral("%1: versión %2 (programa: %3)")
-                  .arg(bd::rutaGeneral(ubicacion))
+    lineas << u"%1: versión %2 (programa: %3)"_s.arg(bd::rutaGeneral(ubicacion))
                   .arg(versionInstalada(general))
-                  .arg(db::versionActual(QStringLiteral("general")));
+                  .arg(db::versionActual(u"general"_s));
     for (const QString &c : companias(general)) {
         const QString ruta = bd::rutaCompania(ubicacion, c);
         if (!bd::existeBaseDatos(ruta, o.usuario, o.clave)) {
-            lineas << QStringLiteral("%1: no existe").arg(ruta);
+            lineas << u"%1: no existe"_s.arg(ruta);
             continue;
         }
         bd::Conexion empresa;
         conectar(empresa, ruta, o);
-        lineas << QStringLiteral("%1: versión %2 (programa: %3)")
-                      .arg(ruta)
+        lineas << u"%1: versión %2 (programa: %3)"_s.arg(ruta)
                       .arg(versionInstalada(empresa))
-                      .arg(db::versionActual(QStringLiteral("compania")));
+                      .arg(db::versionActual(u"compania"_s));
     }
     return lineas;
 }
@@ -339,11 +328,10 @@ ResultadoHistoria Instalador::historia(const Opciones &o, const ParametrosHistor
     const QString ruta = bd::rutaCompania(ubicacionDe(o), o.compania.toUpper());
     bd::Conexion empresa;
     conectar(empresa, ruta, o);
-    if (versionInstalada(empresa) != db::versionActual(QStringLiteral("compania")))
+    if (versionInstalada(empresa) != db::versionActual(u"compania"_s))
         throw ErrorInstalacion(
-            QStringLiteral("%1 no está en la versión de este programa: use 'actualizar' antes.")
-                .arg(ruta));
-    decir(QStringLiteral("Generando %1 movimientos en %2").arg(p.movimientos).arg(ruta));
+            u"%1 no está en la versión de este programa: use 'actualizar' antes."_s.arg(ruta));
+    decir(u"Generando %1 movimientos en %2"_s.arg(p.movimientos).arg(ruta));
     return generarHistoria(empresa, p);
 }
 

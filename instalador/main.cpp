@@ -14,6 +14,8 @@
 
 #include <cstdio>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const char *const kAyuda = R"(Uso: inventario-instalar <orden> [opciones]
@@ -97,7 +99,7 @@ int main(int argc, char *argv[])
 {
     plataforma::zonaHorariaFija();
     QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("inventario-instalar"));
+    QCoreApplication::setApplicationName(u"inventario-instalar"_s);
     plataforma::traduccionesQt();
     QTextStream out(stdout);
 
@@ -111,26 +113,24 @@ int main(int argc, char *argv[])
 
     QCommandLineParser p;
     p.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, {});
-    const QCommandLineOption carpeta(QStringLiteral("carpeta"), {}, QStringLiteral("DIR"));
-    const QCommandLineOption ubicacion(QStringLiteral("ubicacion"), {}, QStringLiteral("LOC"));
-    const QCommandLineOption compania(QStringLiteral("compania"), {}, QStringLiteral("COD"));
-    const QCommandLineOption nombre(QStringLiteral("nombre-compania"), {}, QStringLiteral("T"));
-    const QCommandLineOption demo(QStringLiteral("demo"));
-    const QCommandLineOption reemplazar(QStringLiteral("reemplazar"));
-    const QCommandLineOption sinRegistrar(QStringLiteral("sin-registrar"));
-    const QCommandLineOption usuario(QStringLiteral("usuario"), {}, QStringLiteral("U"));
+    const QCommandLineOption help({u"h"_s, u"help"_s}, {});
+    const QCommandLineOption carpeta(u"carpeta"_s, {}, u"DIR"_s);
+    const QCommandLineOption ubicacion(u"ubicacion"_s, {}, u"LOC"_s);
+    const QCommandLineOption compania(u"compania"_s, {}, u"COD"_s);
+    const QCommandLineOption nombre(u"nombre-compania"_s, {}, u"T"_s);
+    const QCommandLineOption demo(u"demo"_s);
+    const QCommandLineOption reemplazar(u"reemplazar"_s);
+    const QCommandLineOption sinRegistrar(u"sin-registrar"_s);
+    const QCommandLineOption usuario(u"usuario"_s, {}, u"U"_s);
     // The password never travels on the command line, where the process list shows it to
     // every user: "--clave" is still known only to say so.
-    const QCommandLineOption clave(QStringLiteral("clave"), {}, QStringLiteral("C"));
-    const QCommandLineOption claveEntrada(QStringLiteral("clave-entrada"));
-    const QCommandLineOption movimientos(QStringLiteral("movimientos"), {}, QStringLiteral("N"));
-    const QCommandLineOption dias(QStringLiteral("dias"), {}, QStringLiteral("N"));
-    const QCommandLineOption semilla(QStringLiteral("semilla"), {}, QStringLiteral("N"));
-    const QCommandLineOption servicioChat(
-        QStringLiteral("servicio-chat"), {}, QStringLiteral("URL"));
-    const QCommandLineOption identificador(
-        QStringLiteral("identificador-instalacion"), {}, QStringLiteral("ID"));
+    const QCommandLineOption clave(u"clave"_s, {}, u"C"_s);
+    const QCommandLineOption claveEntrada(u"clave-entrada"_s);
+    const QCommandLineOption movimientos(u"movimientos"_s, {}, u"N"_s);
+    const QCommandLineOption dias(u"dias"_s, {}, u"N"_s);
+    const QCommandLineOption semilla(u"semilla"_s, {}, u"N"_s);
+    const QCommandLineOption servicioChat(u"servicio-chat"_s, {}, u"URL"_s);
+    const QCommandLineOption identificador(u"identificador-instalacion"_s, {}, u"ID"_s);
     p.addOptions({help,
                   carpeta,
                   ubicacion,
@@ -147,7 +147,7 @@ int main(int argc, char *argv[])
                   semilla,
                   servicioChat,
                   identificador});
-    p.addPositionalArgument(QStringLiteral("orden"), {});
+    p.addPositionalArgument(u"orden"_s, {});
 
     if (!p.parse(app.arguments()))
         return uso(p.errorText());
@@ -157,20 +157,16 @@ int main(int argc, char *argv[])
     }
     const QStringList pos = p.positionalArguments();
     if (pos.size() != 1)
-        return uso(
-            pos.isEmpty()
-                ? QStringLiteral("Falta la orden.")
-                : QStringLiteral("Sobran argumentos: %1").arg(pos.mid(1).join(QLatin1Char(' '))));
+        return uso(pos.isEmpty()
+                       ? u"Falta la orden."_s
+                       : u"Sobran argumentos: %1"_s.arg(pos.mid(1).join(QLatin1Char(' '))));
     const QString orden = pos.first();
-    static const QStringList ordenes = {QStringLiteral("crear"),
-                                        QStringLiteral("actualizar"),
-                                        QStringLiteral("version"),
-                                        QStringLiteral("historia"),
-                                        QStringLiteral("chat")};
+    static const QStringList ordenes = {
+        u"crear"_s, u"actualizar"_s, u"version"_s, u"historia"_s, u"chat"_s};
     if (instalador::esOrdenDeAdministracion(orden))
-        return uso(QStringLiteral("Escriba la orden '%1' antes de sus opciones.").arg(orden));
+        return uso(u"Escriba la orden '%1' antes de sus opciones."_s.arg(orden));
     if (!ordenes.contains(orden))
-        return uso(QStringLiteral("Orden desconocida: %1").arg(orden));
+        return uso(u"Orden desconocida: %1"_s.arg(orden));
     if (p.isSet(servicioChat))
         if (const QString e = soporte::servicio::revisarDireccion(p.value(servicioChat));
             !e.isEmpty())
@@ -179,16 +175,15 @@ int main(int argc, char *argv[])
         if (const QString e = soporte::servicio::revisarIdentificador(p.value(identificador));
             !e.isEmpty())
             return uso(e);
-    const bool chat = orden == QLatin1String("chat");
+    const bool chat = orden == u"chat"_s;
     if (chat && !p.isSet(servicioChat) && !p.isSet(identificador))
-        return uso(
-            QStringLiteral("'chat' necesita --servicio-chat o --identificador-instalacion."));
+        return uso(u"'chat' necesita --servicio-chat o --identificador-instalacion."_s);
     if (!chat && !p.isSet(carpeta))
-        return uso(QStringLiteral("Falta --carpeta."));
+        return uso(u"Falta --carpeta."_s);
     if (p.isSet(clave))
-        return uso(QStringLiteral("--clave ya no se acepta: en la línea de órdenes la clave la ven "
-                                  "todos los usuarios del equipo. Use --clave-entrada (la lee de "
-                                  "la entrada estándar) o la variable ISC_PASSWORD."));
+        return uso(u"--clave ya no se acepta: en la línea de órdenes la clave la ven "
+                   "todos los usuarios del equipo. Use --clave-entrada (la lee de "
+                   "la entrada estándar) o la variable ISC_PASSWORD."_s);
 
     instalador::Opciones o;
     o.carpeta = p.value(carpeta);
@@ -209,24 +204,24 @@ int main(int argc, char *argv[])
     try {
         if (chat) {
             instalador.registrarChat(o);
-        } else if (orden == QLatin1String("crear")) {
+        } else if (orden == u"crear"_s) {
             instalador.crear(o);
-        } else if (orden == QLatin1String("actualizar")) {
+        } else if (orden == u"actualizar"_s) {
             instalador.actualizar(o);
-        } else if (orden == QLatin1String("version")) {
+        } else if (orden == u"version"_s) {
             for (const QString &l : instalador.versiones(o))
                 out << l << Qt::endl;
         } else {
             bool ok = false;
             const qint64 n = p.value(movimientos).toLongLong(&ok);
             if (!ok || n <= 0)
-                return uso(QStringLiteral("'historia' necesita --movimientos con un número "
-                                          "positivo."));
+                return uso(u"'historia' necesita --movimientos con un número "
+                           "positivo."_s);
             int nDias = 365;
             if (p.isSet(dias)) {
                 nDias = p.value(dias).toInt(&ok);
                 if (!ok || nDias <= 0)
-                    return uso(QStringLiteral("--dias debe ser un número positivo."));
+                    return uso(u"--dias debe ser un número positivo."_s);
             }
             instalador::ParametrosHistoria h;
             h.movimientos = n;
@@ -235,11 +230,10 @@ int main(int argc, char *argv[])
             if (p.isSet(semilla)) {
                 h.semilla = p.value(semilla).toUInt(&ok);
                 if (!ok)
-                    return uso(QStringLiteral("--semilla debe ser un número."));
+                    return uso(u"--semilla debe ser un número."_s);
             }
             const auto r = instalador.historia(o, h);
-            out << QStringLiteral("%1 movimientos de %2 unidades, %3 viajes")
-                       .arg(r.movimientos)
+            out << u"%1 movimientos de %2 unidades, %3 viajes"_s.arg(r.movimientos)
                        .arg(r.unidades)
                        .arg(r.viajes)
                 << Qt::endl;

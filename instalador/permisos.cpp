@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstring>
 
+using namespace Qt::StringLiterals;
+
 namespace instalador {
 
 namespace {
@@ -22,21 +24,21 @@ enum Tipo : int {
 
 const QString &rolAdministrador()
 {
-    static const QString r = QStringLiteral("ADMINISTRADOR");
+    static const QString r = u"ADMINISTRADOR"_s;
     return r;
 }
 
 /// Internal to the route's triggers: granted to them in the schema, never to users.
 const QSet<QString> &internos()
 {
-    static const QSet<QString> s{QStringLiteral("RUTA_BLOQUEE"), QStringLiteral("RUTA_RECALCULE")};
+    static const QSet<QString> s{u"RUTA_BLOQUEE"_s, u"RUTA_RECALCULE"_s};
     return s;
 }
 
 /// Used only by the triggers that keep the trail of deleted movements.
 const QSet<QString> &secuenciasInternas()
 {
-    static const QSet<QString> s{QStringLiteral("GEN_BORR_ID")};
+    static const QSet<QString> s{u"GEN_BORR_ID"_s};
     return s;
 }
 
@@ -60,25 +62,25 @@ QList<Objeto> objetos(bd::Conexion &db)
             lista.append({tipo, f.at(0).toString().trimmed()});
     };
     leer(Relacion,
-         QStringLiteral("SELECT RDB$RELATION_NAME FROM RDB$RELATIONS "
-                        "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 ORDER BY 1"));
+         u"SELECT RDB$RELATION_NAME FROM RDB$RELATIONS "
+         "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 ORDER BY 1"_s);
     leer(Procedimiento,
-         QStringLiteral("SELECT RDB$PROCEDURE_NAME FROM RDB$PROCEDURES "
-                        "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$PACKAGE_NAME IS NULL "
-                        "ORDER BY 1"));
+         u"SELECT RDB$PROCEDURE_NAME FROM RDB$PROCEDURES "
+         "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$PACKAGE_NAME IS NULL "
+         "ORDER BY 1"_s);
     leer(Excepcion,
-         QStringLiteral("SELECT RDB$EXCEPTION_NAME FROM RDB$EXCEPTIONS "
-                        "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 ORDER BY 1"));
+         u"SELECT RDB$EXCEPTION_NAME FROM RDB$EXCEPTIONS "
+         "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 ORDER BY 1"_s);
     leer(Secuencia,
-         QStringLiteral("SELECT RDB$GENERATOR_NAME FROM RDB$GENERATORS "
-                        "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 ORDER BY 1"));
+         u"SELECT RDB$GENERATOR_NAME FROM RDB$GENERATORS "
+         "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 ORDER BY 1"_s);
     leer(Funcion,
-         QStringLiteral("SELECT RDB$FUNCTION_NAME FROM RDB$FUNCTIONS "
-                        "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$PACKAGE_NAME IS NULL "
-                        "ORDER BY 1"));
+         u"SELECT RDB$FUNCTION_NAME FROM RDB$FUNCTIONS "
+         "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$PACKAGE_NAME IS NULL "
+         "ORDER BY 1"_s);
     leer(Paquete,
-         QStringLiteral("SELECT RDB$PACKAGE_NAME FROM RDB$PACKAGES "
-                        "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 ORDER BY 1"));
+         u"SELECT RDB$PACKAGE_NAME FROM RDB$PACKAGES "
+         "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 ORDER BY 1"_s);
     return lista;
 }
 
@@ -111,20 +113,20 @@ struct Regla
 Regla reglaDe(const QString &relacion, bool general)
 {
     static const QHash<QString, Regla> reglas{
-        {QStringLiteral("ACCESO_USUARIO"), {"S", "SIUD"}},
-        {QStringLiteral("CONFIGURACION"), {"S", "SIUD"}},
-        {QStringLiteral("REVISION"), {"S", "SIUD"}},
-        {QStringLiteral("VERSION_ESQUEMA"), {"S", "SIUD"}},
-        {QStringLiteral("COMPANIA"), {"S", "SIUD"}},
-        {QStringLiteral("UNIDAD_RUTA"), {"S", ""}},
-        {QStringLiteral("MOVIMIENTO_INVENTARIO"), {"SID", "U"}},
-        {QStringLiteral("MOVIMIENTO_INVENTARIO_BORRADO"), {"", "S"}},
-        {QStringLiteral("MENSAJERIA"), {"I", ""}},
-        {QStringLiteral("MENSAJERIA_PENDIENTE"), {"", ""}},
-        {QStringLiteral("USUARIO_PUBLICO"), {"S", ""}},
-        {QStringLiteral("MIS_MENSAJES"), {"S", ""}},
+        {u"ACCESO_USUARIO"_s, {"S", "SIUD"}},
+        {u"CONFIGURACION"_s, {"S", "SIUD"}},
+        {u"REVISION"_s, {"S", "SIUD"}},
+        {u"VERSION_ESQUEMA"_s, {"S", "SIUD"}},
+        {u"COMPANIA"_s, {"S", "SIUD"}},
+        {u"UNIDAD_RUTA"_s, {"S", ""}},
+        {u"MOVIMIENTO_INVENTARIO"_s, {"SID", "U"}},
+        {u"MOVIMIENTO_INVENTARIO_BORRADO"_s, {"", "S"}},
+        {u"MENSAJERIA"_s, {"I", ""}},
+        {u"MENSAJERIA_PENDIENTE"_s, {"", ""}},
+        {u"USUARIO_PUBLICO"_s, {"S", ""}},
+        {u"MIS_MENSAJES"_s, {"S", ""}},
     };
-    if (relacion == QLatin1String("USUARIO"))
+    if (relacion == u"USUARIO"_s)
         // A company's users carry their mail password: others read them through
         // USUARIO_PUBLICO, and the role reads the table because an UPDATE ... WHERE needs
         // SELECT. In the general database each user notes his own connection day (FECCON,
@@ -137,7 +139,7 @@ Regla reglaDe(const QString &relacion, bool general)
 QList<QPair<QString, QString>> columnasPublicas(bool general)
 {
     if (general)
-        return {{QStringLiteral("USUARIO"), QStringLiteral("FECCON")}};
+        return {{u"USUARIO"_s, u"FECCON"_s}};
     return {};
 }
 
@@ -187,17 +189,17 @@ QString clave(int tipo, const QString &nombre, char privilegio)
 {
     // Grants on a view are recorded as on a relation or as on a view, by version.
     const int t = tipo == 1 ? int(Relacion) : tipo;
-    return QStringLiteral("%1/%2/%3").arg(t).arg(nombre).arg(QLatin1Char(privilegio));
+    return u"%1/%2/%3"_s.arg(t).arg(nombre).arg(QLatin1Char(privilegio));
 }
 
 /// The privileges a grantee holds on whole objects (not single columns).
 QSet<QString> otorgados(bd::Conexion &db, const QString &quien)
 {
     QSet<QString> s;
-    for (const QVariantList &f : db.filas(
-             QStringLiteral("SELECT RDB$OBJECT_TYPE, RDB$RELATION_NAME, RDB$PRIVILEGE FROM "
-                            "RDB$USER_PRIVILEGES WHERE RDB$USER = ? AND RDB$FIELD_NAME IS NULL"),
-             {quien})) {
+    for (const QVariantList &f :
+         db.filas(u"SELECT RDB$OBJECT_TYPE, RDB$RELATION_NAME, RDB$PRIVILEGE FROM "
+                  "RDB$USER_PRIVILEGES WHERE RDB$USER = ? AND RDB$FIELD_NAME IS NULL"_s,
+                  {quien})) {
         const QString privilegio = f.at(2).toString().trimmed();
         if (!privilegio.isEmpty())
             s.insert(
@@ -213,16 +215,14 @@ bool hay(bd::Conexion &db, const QString &sql, const QVariantList &valores)
 
 bool esGeneral(bd::Conexion &db)
 {
-    return hay(db,
-               QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ?"),
-               {QStringLiteral("COMPANIA")});
+    return hay(
+        db, u"SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ?"_s, {u"COMPANIA"_s});
 }
 
 bool hayRol(bd::Conexion &db)
 {
-    return hay(db,
-               QStringLiteral("SELECT COUNT(*) FROM RDB$ROLES WHERE RDB$ROLE_NAME = ?"),
-               {rolAdministrador()});
+    return hay(
+        db, u"SELECT COUNT(*) FROM RDB$ROLES WHERE RDB$ROLE_NAME = ?"_s, {rolAdministrador()});
 }
 
 enum class Cambio { Otorgar, Revocar };
@@ -239,7 +239,7 @@ struct Diferencia
 QString identificador(const QString &nombre)
 {
     QString n = nombre;
-    n.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    n.replace(QLatin1Char('"'), u"\"\""_s);
     return QLatin1Char('"') + n + QLatin1Char('"');
 }
 
@@ -247,12 +247,12 @@ QList<Diferencia> diferencias(bd::Conexion &db)
 {
     const bool general = esGeneral(db);
     QList<Diferencia> lista;
-    QStringList quienes{QStringLiteral("PUBLIC")};
+    QStringList quienes{u"PUBLIC"_s};
     if (hayRol(db))
         quienes << rolAdministrador();
     const QList<Objeto> todos = objetos(db);
     for (const QString &quien : quienes) {
-        const bool rol = quien != QLatin1String("PUBLIC");
+        const bool rol = quien != u"PUBLIC"_s;
         const QSet<QString> tiene = otorgados(db, quien);
         for (const Objeto &o : todos) {
             const QList<Privilegio> debe = necesarios(o, general, rol);
@@ -275,20 +275,16 @@ QList<Diferencia> diferencias(bd::Conexion &db)
     }
     for (const auto &[tabla, columna] : columnasPublicas(general)) {
         if (!hay(db,
-                 QStringLiteral("SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE "
-                                "RDB$RELATION_NAME = ? AND RDB$FIELD_NAME = ?"),
+                 u"SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE "
+                 "RDB$RELATION_NAME = ? AND RDB$FIELD_NAME = ?"_s,
                  {tabla, columna}))
             continue;
         if (!hay(db,
-                 QStringLiteral("SELECT COUNT(*) FROM RDB$USER_PRIVILEGES WHERE RDB$USER = "
-                                "'PUBLIC' AND RDB$RELATION_NAME = ? AND RDB$FIELD_NAME = ? AND "
-                                "RDB$PRIVILEGE = 'U'"),
+                 u"SELECT COUNT(*) FROM RDB$USER_PRIVILEGES WHERE RDB$USER = "
+                 "'PUBLIC' AND RDB$RELATION_NAME = ? AND RDB$FIELD_NAME = ? AND "
+                 "RDB$PRIVILEGE = 'U'"_s,
                  {tabla, columna}))
-            lista.append({Cambio::Otorgar,
-                          QStringLiteral("PUBLIC"),
-                          {Relacion, tabla},
-                          {QStringLiteral("UPDATE")},
-                          columna});
+            lista.append({Cambio::Otorgar, u"PUBLIC"_s, {Relacion, tabla}, {u"UPDATE"_s}, columna});
     }
     return lista;
 }
@@ -309,14 +305,13 @@ int otorgarPermisos(bd::Conexion &db)
         return 0;
     bd::Transaccion t(db);
     for (const Diferencia &d : lista) {
-        QString privilegios = d.privilegios.join(QStringLiteral(", "));
+        QString privilegios = d.privilegios.join(u", "_s);
         if (!d.columna.isEmpty())
-            privilegios += QStringLiteral(" (%1)").arg(identificador(d.columna));
-        const QString sql = d.cambio == Cambio::Otorgar
-                                ? QStringLiteral("GRANT %1 ON %2 TO %3")
-                                      .arg(privilegios, objetoSql(d.objeto), d.quien)
-                                : QStringLiteral("REVOKE %1 ON %2 FROM %3")
-                                      .arg(privilegios, objetoSql(d.objeto), d.quien);
+            privilegios += u" (%1)"_s.arg(identificador(d.columna));
+        const QString sql =
+            d.cambio == Cambio::Otorgar
+                ? u"GRANT %1 ON %2 TO %3"_s.arg(privilegios, objetoSql(d.objeto), d.quien)
+                : u"REVOKE %1 ON %2 FROM %3"_s.arg(privilegios, objetoSql(d.objeto), d.quien);
         bd::Sentencia(db, sql).ejecutar(t);
     }
     t.confirmar();
@@ -328,18 +323,18 @@ int otorgarRolAdministradores(bd::Conexion &general, bd::Conexion &db)
     if (!hayRol(db))
         return 0;
     int n = 0;
-    for (const QVariantList &f : general.filas(
-             QStringLiteral("SELECT USUA_COD FROM USUARIO WHERE USUA_ADMIN = 'S' ORDER BY 1"))) {
+    for (const QVariantList &f :
+         general.filas(u"SELECT USUA_COD FROM USUARIO WHERE USUA_ADMIN = 'S' ORDER BY 1"_s)) {
         // Firebird knows a login by its name in capitals.
         const QString usuario = f.at(0).toString().trimmed().toUpper();
         if (usuario.isEmpty() ||
             hay(db,
-                QStringLiteral("SELECT COUNT(*) FROM RDB$USER_PRIVILEGES WHERE RDB$USER = ? AND "
-                               "RDB$RELATION_NAME = ? AND RDB$PRIVILEGE = 'M'"),
+                u"SELECT COUNT(*) FROM RDB$USER_PRIVILEGES WHERE RDB$USER = ? AND "
+                "RDB$RELATION_NAME = ? AND RDB$PRIVILEGE = 'M'"_s,
                 {usuario, rolAdministrador()}))
             continue;
-        db.ejecutar(QStringLiteral("GRANT %1 TO USER %2")
-                        .arg(identificador(rolAdministrador()), identificador(usuario)));
+        db.ejecutar(u"GRANT %1 TO USER %2"_s.arg(identificador(rolAdministrador()),
+                                                 identificador(usuario)));
         ++n;
     }
     return n;
@@ -349,16 +344,15 @@ QStringList permisosFaltantes(bd::Conexion &db)
 {
     QStringList lineas;
     for (const Diferencia &d : diferencias(db)) {
-        QString linea = QStringLiteral("%1 %2: %3")
-                            .arg(QString::fromLatin1(nombreTipo(d.objeto.tipo)),
-                                 d.objeto.nombre,
-                                 d.privilegios.join(QStringLiteral(", ")));
+        QString linea = u"%1 %2: %3"_s.arg(QString::fromLatin1(nombreTipo(d.objeto.tipo)),
+                                           d.objeto.nombre,
+                                           d.privilegios.join(u", "_s));
         if (!d.columna.isEmpty())
-            linea += QStringLiteral(" (%1)").arg(d.columna);
-        if (d.quien != QLatin1String("PUBLIC"))
-            linea += QStringLiteral(" [%1]").arg(d.quien);
+            linea += u" (%1)"_s.arg(d.columna);
+        if (d.quien != u"PUBLIC"_s)
+            linea += u" [%1]"_s.arg(d.quien);
         if (d.cambio == Cambio::Revocar)
-            linea += QStringLiteral(" de más");
+            linea += u" de más"_s;
         lineas << linea;
     }
     return lineas;

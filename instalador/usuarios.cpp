@@ -10,17 +10,18 @@
 
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace instalador {
 
 namespace {
 
-const QString kRol = QStringLiteral("ADMINISTRADOR");
+const QString kRol = u"ADMINISTRADOR"_s;
 
 /// A name the schema and the server already give a meaning to.
 const QSet<QString> &reservados()
 {
-    static const QSet<QString> s{
-        QStringLiteral("SYSDBA"), QStringLiteral("PUBLIC"), QStringLiteral("NONE"), kRol};
+    static const QSet<QString> s{u"SYSDBA"_s, u"PUBLIC"_s, u"NONE"_s, kRol};
     return s;
 }
 
@@ -29,14 +30,14 @@ const QSet<QString> &reservados()
 QString identificador(const QString &nombre)
 {
     QString n = nombre;
-    n.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    n.replace(QLatin1Char('"'), u"\"\""_s);
     return QLatin1Char('"') + n + QLatin1Char('"');
 }
 
 QString literal(const QString &texto)
 {
     QString t = texto;
-    t.replace(QLatin1Char('\''), QStringLiteral("''"));
+    t.replace(QLatin1Char('\''), u"''"_s);
     return QLatin1Char('\'') + t + QLatin1Char('\'');
 }
 
@@ -53,8 +54,8 @@ bool hay(bd::Conexion &db, const QString &sql, const QVariantList &valores)
 bool tieneRol(bd::Conexion &db, const QString &codigo)
 {
     return hay(db,
-               QStringLiteral("SELECT COUNT(*) FROM RDB$USER_PRIVILEGES WHERE RDB$RELATION_NAME = "
-                              "? AND RDB$USER = ? AND RDB$PRIVILEGE = 'M'"),
+               u"SELECT COUNT(*) FROM RDB$USER_PRIVILEGES WHERE RDB$RELATION_NAME = "
+               "? AND RDB$USER = ? AND RDB$PRIVILEGE = 'M'"_s,
                {kRol, codigo});
 }
 
@@ -66,35 +67,33 @@ QString revocacion(const QString &privilegio,
                    const QString &campo,
                    const QString &usuario)
 {
-    static const QHash<QString, QString> nombres{
-        {QStringLiteral("S"), QStringLiteral("SELECT")},
-        {QStringLiteral("I"), QStringLiteral("INSERT")},
-        {QStringLiteral("U"), QStringLiteral("UPDATE")},
-        {QStringLiteral("D"), QStringLiteral("DELETE")},
-        {QStringLiteral("R"), QStringLiteral("REFERENCES")},
-        {QStringLiteral("X"), QStringLiteral("EXECUTE")},
-        {QStringLiteral("G"), QStringLiteral("USAGE")}};
+    static const QHash<QString, QString> nombres{{u"S"_s, u"SELECT"_s},
+                                                 {u"I"_s, u"INSERT"_s},
+                                                 {u"U"_s, u"UPDATE"_s},
+                                                 {u"D"_s, u"DELETE"_s},
+                                                 {u"R"_s, u"REFERENCES"_s},
+                                                 {u"X"_s, u"EXECUTE"_s},
+                                                 {u"G"_s, u"USAGE"_s}};
     // RDB$OBJECT_TYPE: 0 table, 1 view, 5 procedure, 7 exception, 13 role, 14 sequence,
     // 15 function, 18 package.
-    static const QHash<int, QString> clases{{5, QStringLiteral("PROCEDURE ")},
-                                            {7, QStringLiteral("EXCEPTION ")},
-                                            {14, QStringLiteral("SEQUENCE ")},
-                                            {15, QStringLiteral("FUNCTION ")},
-                                            {18, QStringLiteral("PACKAGE ")}};
-    const QString de = QStringLiteral(" FROM USER ") + identificador(usuario);
-    if (privilegio == QLatin1String("M") && tipo == 13)
-        return QStringLiteral("REVOKE ") + identificador(objeto) + de;
+    static const QHash<int, QString> clases{{5, u"PROCEDURE "_s},
+                                            {7, u"EXCEPTION "_s},
+                                            {14, u"SEQUENCE "_s},
+                                            {15, u"FUNCTION "_s},
+                                            {18, u"PACKAGE "_s}};
+    const QString de = u" FROM USER "_s + identificador(usuario);
+    if (privilegio == u"M"_s && tipo == 13)
+        return u"REVOKE "_s + identificador(objeto) + de;
     if (!nombres.contains(privilegio))
         return {};
     QString que = nombres.value(privilegio);
     if (!campo.isEmpty())
-        que += QStringLiteral(" (") + identificador(campo) + QLatin1Char(')');
+        que += u" ("_s + identificador(campo) + QLatin1Char(')');
     if (tipo == 0 || tipo == 1)
-        return QStringLiteral("REVOKE %1 ON %2").arg(que, identificador(objeto)) + de;
+        return u"REVOKE %1 ON %2"_s.arg(que, identificador(objeto)) + de;
     if (!clases.contains(tipo))
         return {};
-    return QStringLiteral("REVOKE %1 ON %2%3").arg(que, clases.value(tipo), identificador(objeto)) +
-           de;
+    return u"REVOKE %1 ON %2%3"_s.arg(que, clases.value(tipo), identificador(objeto)) + de;
 }
 
 /// Takes back every privilege granted to the user by name, one by one: REVOKE ALL ON ALL
@@ -102,18 +101,18 @@ QString revocacion(const QString &privilegio,
 /// has no business to) while a server on the machine has it open.
 void revocarTodo(bd::Conexion &db, const QString &codigo, const Instalador::Informe &informe)
 {
-    for (const QVariantList &f : db.filas(
-             QStringLiteral("SELECT DISTINCT TRIM(RDB$PRIVILEGE), RDB$OBJECT_TYPE, "
-                            "TRIM(RDB$RELATION_NAME), TRIM(RDB$FIELD_NAME) "
-                            "FROM RDB$USER_PRIVILEGES WHERE RDB$USER = ? AND RDB$USER_TYPE = 8"),
-             {codigo})) {
+    for (const QVariantList &f :
+         db.filas(u"SELECT DISTINCT TRIM(RDB$PRIVILEGE), RDB$OBJECT_TYPE, "
+                  "TRIM(RDB$RELATION_NAME), TRIM(RDB$FIELD_NAME) "
+                  "FROM RDB$USER_PRIVILEGES WHERE RDB$USER = ? AND RDB$USER_TYPE = 8"_s,
+                  {codigo})) {
         const QString sql = revocacion(
             f.at(0).toString(), f.at(1).toInt(), f.at(2).toString(), f.at(3).toString(), codigo);
         if (!sql.isEmpty())
             db.ejecutar(sql);
         else if (informe)
-            informe(QStringLiteral("No se quitó a %1 el privilegio %2 sobre %3")
-                        .arg(codigo, f.at(0).toString(), f.at(2).toString()));
+            informe(u"No se quitó a %1 el privilegio %2 sobre %3"_s.arg(
+                codigo, f.at(0).toString(), f.at(2).toString()));
     }
 }
 
@@ -143,22 +142,18 @@ struct Usuarios::Privado
 
     bool existe(const QString &codigo)
     {
-        return hay(
-            general, QStringLiteral("SELECT COUNT(*) FROM USUARIO WHERE USUA_COD = ?"), {codigo});
+        return hay(general, u"SELECT COUNT(*) FROM USUARIO WHERE USUA_COD = ?"_s, {codigo});
     }
 
     bool tieneLogin(const QString &codigo)
     {
         return servidor &&
-               hay(general,
-                   QStringLiteral("SELECT COUNT(*) FROM SEC$USERS WHERE SEC$USER_NAME = ?"),
-                   {codigo});
+               hay(general, u"SELECT COUNT(*) FROM SEC$USERS WHERE SEC$USER_NAME = ?"_s, {codigo});
     }
 
     static bool registrado(Compania &c, const QString &codigo)
     {
-        return hay(
-            *c.db, QStringLiteral("SELECT COUNT(*) FROM USUARIO WHERE USER_COD = ?"), {codigo});
+        return hay(*c.db, u"SELECT COUNT(*) FROM USUARIO WHERE USER_COD = ?"_s, {codigo});
     }
 
     /// The companies named, or every company (only those that have him, when `suyas`).
@@ -178,9 +173,8 @@ struct Usuarios::Privado
             });
             if (it == companias.end())
                 throw ErrorInstalacion(
-                    QStringLiteral("La compañía \"%1\" no está en esta instalación (o su base no "
-                                   "existe).")
-                        .arg(n.trimmed()));
+                    u"La compañía \"%1\" no está en esta instalación (o su base no "
+                    "existe)."_s.arg(n.trimmed()));
             if (std::find(lista.begin(), lista.end(), &*it) == lista.end())
                 lista.push_back(&*it);
         }
@@ -193,19 +187,17 @@ struct Usuarios::Privado
         for (Compania *c : destino) {
             if (p.punto && *p.punto != 0 &&
                 !hay(*c->db,
-                     QStringLiteral("SELECT COUNT(*) FROM BODEGA_CONTROL WHERE BODC_COD = ?"),
+                     u"SELECT COUNT(*) FROM BODEGA_CONTROL WHERE BODC_COD = ?"_s,
                      {*p.punto}))
                 throw ErrorInstalacion(
-                    QStringLiteral("La compañía %1 no tiene el punto de control %2.")
-                        .arg(c->codigo)
-                        .arg(*p.punto));
+                    u"La compañía %1 no tiene el punto de control %2."_s.arg(c->codigo).arg(
+                        *p.punto));
             if (p.operador && *p.operador != 0 &&
                 !hay(*c->db,
-                     QStringLiteral("SELECT COUNT(*) FROM BODEGA_OPERARIO WHERE BDOP_ID = ?"),
+                     u"SELECT COUNT(*) FROM BODEGA_OPERARIO WHERE BDOP_ID = ?"_s,
                      {*p.operador}))
-                throw ErrorInstalacion(QStringLiteral("La compañía %1 no tiene el operario %2.")
-                                           .arg(c->codigo)
-                                           .arg(*p.operador));
+                throw ErrorInstalacion(
+                    u"La compañía %1 no tiene el operario %2."_s.arg(c->codigo).arg(*p.operador));
         }
     }
 
@@ -213,12 +205,9 @@ struct Usuarios::Privado
     void revisarRol()
     {
         const auto revisar = [](bd::Conexion &db, const QString &ruta) {
-            if (!hay(db,
-                     QStringLiteral("SELECT COUNT(*) FROM RDB$ROLES WHERE RDB$ROLE_NAME = ?"),
-                     {kRol}))
+            if (!hay(db, u"SELECT COUNT(*) FROM RDB$ROLES WHERE RDB$ROLE_NAME = ?"_s, {kRol}))
                 throw ErrorInstalacion(
-                    QStringLiteral("%1 no tiene el rol %2: use 'actualizar' antes.")
-                        .arg(ruta, kRol));
+                    u"%1 no tiene el rol %2: use 'actualizar' antes."_s.arg(ruta, kRol));
         };
         revisar(general, bd::rutaGeneral(ubicacion));
         for (Compania &c : companias)
@@ -231,9 +220,8 @@ struct Usuarios::Privado
         const auto aplicar = [&](bd::Conexion &db) {
             if (tieneRol(db, codigo) == dar)
                 return;
-            db.ejecutar(
-                dar ? QStringLiteral("GRANT %1 TO USER %2").arg(kRol, identificador(codigo))
-                    : QStringLiteral("REVOKE %1 FROM USER %2").arg(kRol, identificador(codigo)));
+            db.ejecutar(dar ? u"GRANT %1 TO USER %2"_s.arg(kRol, identificador(codigo))
+                            : u"REVOKE %1 FROM USER %2"_s.arg(kRol, identificador(codigo)));
         };
         aplicar(general);
         for (Compania &c : companias)
@@ -246,12 +234,11 @@ struct Usuarios::Privado
         bd::Transaccion t(*c.db);
         const bool nuevo = !registrado(c, codigo);
         if (nuevo)
-            bd::Sentencia(*c.db, QStringLiteral("INSERT INTO USUARIO (USER_COD) VALUES (?)"))
+            bd::Sentencia(*c.db, u"INSERT INTO USUARIO (USER_COD) VALUES (?)"_s)
                 .ejecutar(t, {codigo});
         const auto poner = [&](const char *campo, const QVariant &valor) {
-            bd::Sentencia(*c.db,
-                          QStringLiteral("UPDATE USUARIO SET %1 = ? WHERE USER_COD = ?")
-                              .arg(QLatin1String(campo)))
+            bd::Sentencia(
+                *c.db, u"UPDATE USUARIO SET %1 = ? WHERE USER_COD = ?"_s.arg(QLatin1String(campo)))
                 .ejecutar(t, {valor, codigo});
         };
         if (p.nombre)
@@ -263,12 +250,12 @@ struct Usuarios::Privado
         if (p.operador)
             poner("VEND_COD", nuloSiCero(*p.operador));
         bd::Sentencia quitar(*c.db,
-                             QStringLiteral("UPDATE ACCESO_USUARIO SET ACUS_SI = 'N' "
-                                            "WHERE USER_COD = ? AND ACUS_MODULO = ?"));
+                             u"UPDATE ACCESO_USUARIO SET ACUS_SI = 'N' "
+                             "WHERE USER_COD = ? AND ACUS_MODULO = ?"_s);
         bd::Sentencia dar(*c.db,
-                          QStringLiteral("UPDATE OR INSERT INTO ACCESO_USUARIO (USER_COD, "
-                                         "ACUS_MODULO, ACUS_OPCION, ACUS_SI) VALUES (?, ?, ?, "
-                                         "'S') MATCHING (USER_COD, ACUS_MODULO, ACUS_OPCION)"));
+                          u"UPDATE OR INSERT INTO ACCESO_USUARIO (USER_COD, "
+                          "ACUS_MODULO, ACUS_OPCION, ACUS_SI) VALUES (?, ?, ?, "
+                          "'S') MATCHING (USER_COD, ACUS_MODULO, ACUS_OPCION)"_s);
         for (auto it = p.derechos.cbegin(); it != p.derechos.cend(); ++it) {
             quitar.ejecutar(t, {codigo, it.key()});
             for (int opcion : it.value())
@@ -287,11 +274,11 @@ Usuarios::Usuarios(const Opciones &o, Instalador::Informe informe)
     d->servidor = !bd::Ubicacion::leer(d->ubicacion).embebida();
     d->general.conectar({bd::rutaGeneral(d->ubicacion), o.usuario, o.clave});
     for (const QVariantList &f :
-         d->general.filas(QStringLiteral("SELECT COMP_COD FROM COMPANIA ORDER BY COMP_COD"))) {
+         d->general.filas(u"SELECT COMP_COD FROM COMPANIA ORDER BY COMP_COD"_s)) {
         const QString codigo = f.at(0).toString().trimmed();
         const QString ruta = bd::rutaCompania(d->ubicacion, codigo);
         if (!bd::existeBaseDatos(ruta, o.usuario, o.clave)) {
-            d->decir(QStringLiteral("%1 no existe; se omite").arg(ruta));
+            d->decir(u"%1 no existe; se omite"_s.arg(ruta));
             continue;
         }
         auto db = std::make_unique<bd::Conexion>();
@@ -314,57 +301,51 @@ bool Usuarios::tieneLogin(const QString &codigo)
 
 QString Usuarios::codigoValido(const QString &codigo)
 {
-    static const QRegularExpression re(QStringLiteral("^[A-Za-z0-9_]{1,10}$"));
+    static const QRegularExpression re(u"^[A-Za-z0-9_]{1,10}$"_s);
     if (!re.match(codigo).hasMatch())
-        throw ErrorInstalacion(
-            QStringLiteral("El código de usuario \"%1\" no es válido: debe tener de 1 a 10 "
-                           "letras sin tilde, dígitos o '_'.")
-                .arg(codigo));
+        throw ErrorInstalacion(u"El código de usuario \"%1\" no es válido: debe tener de 1 a 10 "
+                               "letras sin tilde, dígitos o '_'."_s.arg(codigo));
     const QString c = codigo.toUpper();
     if (reservados().contains(c))
         throw ErrorInstalacion(
-            QStringLiteral("%1 es un nombre reservado de la base de datos: elija otro código.")
-                .arg(c));
+            u"%1 es un nombre reservado de la base de datos: elija otro código."_s.arg(c));
     return c;
 }
 
 void Usuarios::revisarClave(const QString &clave)
 {
     if (clave.isEmpty())
-        throw ErrorInstalacion(QStringLiteral("La clave está vacía."));
+        throw ErrorInstalacion(u"La clave está vacía."_s);
     if (clave.size() > 64)
-        throw ErrorInstalacion(QStringLiteral("La clave tiene más de 64 caracteres."));
+        throw ErrorInstalacion(u"La clave tiene más de 64 caracteres."_s);
     // The program sends the password as UTF-8 and the statement that sets it travels in
     // Latin-1: only ASCII is the same in both.
     for (QChar ch : clave)
         if (ch.unicode() < 0x20 || ch.unicode() > 0x7E)
             throw ErrorInstalacion(
-                QStringLiteral("La clave solo puede tener letras sin tilde, dígitos, espacios y "
-                               "signos del teclado inglés (ni ñ, ni tildes, ni caracteres de "
-                               "control)."));
+                u"La clave solo puede tener letras sin tilde, dígitos, espacios y "
+                "signos del teclado inglés (ni ñ, ni tildes, ni caracteres de "
+                "control)."_s);
 }
 
 void Usuarios::leerDerechos(const QString &texto, QMap<QString, QList<int>> &derechos)
 {
-    static const QRegularExpression re(QStringLiteral("^([A-Za-z_]{1,20}):([0-9, ]*)$"));
+    static const QRegularExpression re(u"^([A-Za-z_]{1,20}):([0-9, ]*)$"_s);
     const QRegularExpressionMatch m = re.match(texto.trimmed());
     if (!m.hasMatch())
-        throw ErrorInstalacion(QStringLiteral("Derechos no válidos: \"%1\". Escríbalos como "
-                                              "MODULO:opción,opción (por ejemplo "
-                                              "INVENTARIO:0,10,40; INVENTARIO: los quita todos).")
-                                   .arg(texto));
+        throw ErrorInstalacion(u"Derechos no válidos: \"%1\". Escríbalos como "
+                               "MODULO:opción,opción (por ejemplo "
+                               "INVENTARIO:0,10,40; INVENTARIO: los quita todos)."_s.arg(texto));
     const QString modulo = m.captured(1).toUpper();
     if (derechos.contains(modulo))
-        throw ErrorInstalacion(
-            QStringLiteral("El módulo %1 aparece dos veces en --derechos.").arg(modulo));
+        throw ErrorInstalacion(u"El módulo %1 aparece dos veces en --derechos."_s.arg(modulo));
     QList<int> opciones;
     for (const QString &parte : m.captured(2).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         bool ok = false;
         const int opcion = parte.trimmed().toInt(&ok);
         if (!ok || opcion > 99999)
-            throw ErrorInstalacion(QStringLiteral("La opción \"%1\" del módulo %2 no es un "
-                                                  "número de 0 a 99999.")
-                                       .arg(parte.trimmed(), modulo));
+            throw ErrorInstalacion(u"La opción \"%1\" del módulo %2 no es un "
+                                   "número de 0 a 99999."_s.arg(parte.trimmed(), modulo));
         if (!opciones.contains(opcion))
             opciones.append(opcion);
     }
@@ -375,17 +356,15 @@ void Usuarios::crear(const Persona &p, const QString &clave)
 {
     const QString codigo = codigoValido(p.codigo);
     if (d->existe(codigo))
-        throw ErrorInstalacion(
-            QStringLiteral("El usuario %1 ya existe: use 'usuario cambiar'.").arg(codigo));
+        throw ErrorInstalacion(u"El usuario %1 ya existe: use 'usuario cambiar'."_s.arg(codigo));
     const auto destino = d->elegir(p.companias, codigo, false);
     if (destino.empty())
-        throw ErrorInstalacion(QStringLiteral("La instalación no tiene ninguna compañía."));
+        throw ErrorInstalacion(u"La instalación no tiene ninguna compañía."_s);
     for (Privado::Compania *c : destino)
         if (Privado::registrado(*c, codigo))
             throw ErrorInstalacion(
-                QStringLiteral("La compañía %1 ya tiene un usuario %2 (sin fila en la base "
-                               "general): use 'usuario eliminar' antes.")
-                    .arg(c->codigo, codigo));
+                u"La compañía %1 ya tiene un usuario %2 (sin fila en la base "
+                "general): use 'usuario eliminar' antes."_s.arg(c->codigo, codigo));
     Privado::revisarPuntoYOperador(p, destino);
     if (p.administrador.value_or(false))
         d->revisarRol();
@@ -395,32 +374,30 @@ void Usuarios::crear(const Persona &p, const QString &clave)
 
     for (Privado::Compania *c : destino) {
         Privado::escribirEnCompania(*c, p, codigo);
-        d->decir(QStringLiteral("%1: %2 registrado").arg(c->codigo, codigo));
+        d->decir(u"%1: %2 registrado"_s.arg(c->codigo, codigo));
     }
     QString nombre = p.nombre.value_or(QString());
     if (p.apellido)
         nombre = (nombre + QLatin1Char(' ') + *p.apellido).trimmed();
-    d->general.ejecutar(
-        QStringLiteral("INSERT INTO USUARIO (USUA_COD, USUA_NOMBRE, USUA_ADMIN) "
-                       "VALUES (?, ?, ?)"),
-        {codigo,
-         nombre.isEmpty() ? QVariant() : QVariant(nombre),
-         p.administrador.value_or(false) ? QStringLiteral("S") : QStringLiteral("N")});
+    d->general.ejecutar(u"INSERT INTO USUARIO (USUA_COD, USUA_NOMBRE, USUA_ADMIN) "
+                        "VALUES (?, ?, ?)"_s,
+                        {codigo,
+                         nombre.isEmpty() ? QVariant() : QVariant(nombre),
+                         p.administrador.value_or(false) ? u"S"_s : u"N"_s});
     if (p.administrador.value_or(false)) {
         d->rolEnTodas(codigo, true);
-        d->decir(QStringLiteral("%1 es administrador").arg(codigo));
+        d->decir(u"%1 es administrador"_s.arg(codigo));
     }
     if (login) {
-        d->general.ejecutar(QStringLiteral("CREATE USER %1 PASSWORD %2")
-                                .arg(identificador(codigo), literal(clave)));
-        d->decir(QStringLiteral("Usuario de Firebird %1 creado en el servidor").arg(codigo));
+        d->general.ejecutar(
+            u"CREATE USER %1 PASSWORD %2"_s.arg(identificador(codigo), literal(clave)));
+        d->decir(u"Usuario de Firebird %1 creado en el servidor"_s.arg(codigo));
     } else if (d->servidor) {
-        d->decir(QStringLiteral("El servidor ya tenía el usuario de Firebird %1: su clave no "
-                                "cambia")
-                     .arg(codigo));
+        d->decir(u"El servidor ya tenía el usuario de Firebird %1: su clave no "
+                 "cambia"_s.arg(codigo));
     } else {
-        d->decir(QStringLiteral("Motor embebido: no comprueba claves, no se crea usuario de "
-                                "Firebird"));
+        d->decir(u"Motor embebido: no comprueba claves, no se crea usuario de "
+                 "Firebird"_s);
     }
 }
 
@@ -428,8 +405,7 @@ void Usuarios::cambiar(const Persona &p)
 {
     const QString codigo = codigoValido(p.codigo);
     if (!d->existe(codigo))
-        throw ErrorInstalacion(
-            QStringLiteral("El usuario %1 no existe: use 'usuario crear'.").arg(codigo));
+        throw ErrorInstalacion(u"El usuario %1 no existe: use 'usuario crear'."_s.arg(codigo));
     const auto destino = d->elegir(p.companias, codigo, true);
     Privado::revisarPuntoYOperador(p, destino);
     if (p.administrador.value_or(false))
@@ -437,21 +413,21 @@ void Usuarios::cambiar(const Persona &p)
 
     for (Privado::Compania *c : destino) {
         Privado::escribirEnCompania(*c, p, codigo);
-        d->decir(QStringLiteral("%1: %2 actualizado").arg(c->codigo, codigo));
+        d->decir(u"%1: %2 actualizado"_s.arg(c->codigo, codigo));
     }
     if (p.nombre) {
         QString nombre = *p.nombre;
         if (p.apellido)
             nombre = (nombre + QLatin1Char(' ') + *p.apellido).trimmed();
-        d->general.ejecutar(QStringLiteral("UPDATE USUARIO SET USUA_NOMBRE = ? WHERE USUA_COD = ?"),
+        d->general.ejecutar(u"UPDATE USUARIO SET USUA_NOMBRE = ? WHERE USUA_COD = ?"_s,
                             {nombre, codigo});
     }
     if (p.administrador) {
-        d->general.ejecutar(QStringLiteral("UPDATE USUARIO SET USUA_ADMIN = ? WHERE USUA_COD = ?"),
-                            {*p.administrador ? QStringLiteral("S") : QStringLiteral("N"), codigo});
+        d->general.ejecutar(u"UPDATE USUARIO SET USUA_ADMIN = ? WHERE USUA_COD = ?"_s,
+                            {*p.administrador ? u"S"_s : u"N"_s, codigo});
         d->rolEnTodas(codigo, *p.administrador);
-        d->decir(*p.administrador ? QStringLiteral("%1 es administrador").arg(codigo)
-                                  : QStringLiteral("%1 ya no es administrador").arg(codigo));
+        d->decir(*p.administrador ? u"%1 es administrador"_s.arg(codigo)
+                                  : u"%1 ya no es administrador"_s.arg(codigo));
     }
 }
 
@@ -459,33 +435,29 @@ void Usuarios::cambiarClave(const QString &codigo0, const QString &clave)
 {
     const QString codigo = codigoValido(codigo0);
     if (!d->existe(codigo))
-        throw ErrorInstalacion(QStringLiteral("El usuario %1 no existe.").arg(codigo));
+        throw ErrorInstalacion(u"El usuario %1 no existe."_s.arg(codigo));
     if (!d->servidor) {
-        d->decir(QStringLiteral("Motor embebido: no comprueba claves; no hay clave que cambiar"));
+        d->decir(u"Motor embebido: no comprueba claves; no hay clave que cambiar"_s);
         return;
     }
     revisarClave(clave);
-    d->general.ejecutar(
-        QStringLiteral("%1 USER %2 PASSWORD %3")
-            .arg(d->tieneLogin(codigo) ? QStringLiteral("ALTER") : QStringLiteral("CREATE"),
-                 identificador(codigo),
-                 literal(clave)));
-    d->decir(QStringLiteral("Clave de %1 cambiada en el servidor").arg(codigo));
+    d->general.ejecutar(u"%1 USER %2 PASSWORD %3"_s.arg(
+        d->tieneLogin(codigo) ? u"ALTER"_s : u"CREATE"_s, identificador(codigo), literal(clave)));
+    d->decir(u"Clave de %1 cambiada en el servidor"_s.arg(codigo));
 }
 
 void Usuarios::eliminar(const QString &codigo0)
 {
     const QString codigo = codigoValido(codigo0);
     if (QString::compare(codigo, d->o.usuario, Qt::CaseInsensitive) == 0)
-        throw ErrorInstalacion(
-            QStringLiteral("%1 es el usuario con el que se ejecuta esta orden.").arg(codigo));
+        throw ErrorInstalacion(u"%1 es el usuario con el que se ejecuta esta orden."_s.arg(codigo));
     const bool enGeneral = d->existe(codigo);
     const bool login = d->tieneLogin(codigo);
     int companias = 0;
     for (Privado::Compania &c : d->companias)
         companias += Privado::registrado(c, codigo) ? 1 : 0;
     if (!enGeneral && !login && companias == 0)
-        throw ErrorInstalacion(QStringLiteral("El usuario %1 no existe.").arg(codigo));
+        throw ErrorInstalacion(u"El usuario %1 no existe."_s.arg(codigo));
 
     // The role first, so that a person half taken away holds no more than before.
     d->rolEnTodas(codigo, false);
@@ -496,15 +468,15 @@ void Usuarios::eliminar(const QString &codigo0)
         revocarTodo(*c.db, codigo, d->informe);
     for (Privado::Compania &c : d->companias) {
         // His rights go with the row (the foreign key cascades).
-        if (c.db->ejecutar(QStringLiteral("DELETE FROM USUARIO WHERE USER_COD = ?"), {codigo}) > 0)
-            d->decir(QStringLiteral("%1: %2 eliminado").arg(c.codigo, codigo));
+        if (c.db->ejecutar(u"DELETE FROM USUARIO WHERE USER_COD = ?"_s, {codigo}) > 0)
+            d->decir(u"%1: %2 eliminado"_s.arg(c.codigo, codigo));
     }
-    d->general.ejecutar(QStringLiteral("DELETE FROM USUARIO WHERE USUA_COD = ?"), {codigo});
+    d->general.ejecutar(u"DELETE FROM USUARIO WHERE USUA_COD = ?"_s, {codigo});
     if (login) {
-        d->general.ejecutar(QStringLiteral("DROP USER %1").arg(identificador(codigo)));
-        d->decir(QStringLiteral("Usuario de Firebird %1 eliminado del servidor").arg(codigo));
+        d->general.ejecutar(u"DROP USER %1"_s.arg(identificador(codigo)));
+        d->decir(u"Usuario de Firebird %1 eliminado del servidor"_s.arg(codigo));
     }
-    d->decir(QStringLiteral("%1 eliminado").arg(codigo));
+    d->decir(u"%1 eliminado"_s.arg(codigo));
 }
 
 } // namespace instalador

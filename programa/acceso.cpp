@@ -19,6 +19,8 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 ListaServidores ListaServidores::leer(const QByteArray &contenido)
 {
     ListaServidores r;
@@ -60,64 +62,62 @@ QString ListaServidores::aviso(const QString &ruta) const
     if (descartadas.isEmpty())
         return {};
     if (descartadas.size() == 1)
-        return QStringLiteral("La línea %1 de %2 no es una ubicación válida (más de 255 caracteres "
-                              "o caracteres de control) y no se ofrece.")
-            .arg(descartadas.first())
-            .arg(archivo);
+        return u"La línea %1 de %2 no es una ubicación válida (más de 255 caracteres "
+               "o caracteres de control) y no se ofrece."_s.arg(descartadas.first())
+                   .arg(archivo);
     QStringList primeras;
     for (int n : descartadas.mid(0, kPrimeras))
         primeras << QString::number(n);
-    QString lista = primeras.join(QStringLiteral(", "));
+    QString lista = primeras.join(u", "_s);
     if (descartadas.size() > kPrimeras)
-        lista += QStringLiteral(" y %1 más").arg(descartadas.size() - kPrimeras);
-    return QStringLiteral("%1 líneas de %2 no son ubicaciones válidas (más de 255 caracteres o "
-                          "caracteres de control) y no se ofrecen: %3.")
-        .arg(descartadas.size())
-        .arg(archivo, lista);
+        lista += u" y %1 más"_s.arg(descartadas.size() - kPrimeras);
+    return u"%1 líneas de %2 no son ubicaciones válidas (más de 255 caracteres o "
+           "caracteres de control) y no se ofrecen: %3."_s.arg(descartadas.size())
+               .arg(archivo, lista);
 }
 
 Tfacceso::Tfacceso(Tfdm &fdm, QWidget *padre)
     : QDialog(padre, Qt::FramelessWindowHint | Qt::Dialog)
     , m_fdm(fdm)
 {
-    setObjectName(QStringLiteral("facceso"));
-    setWindowTitle(QStringLiteral("Control de acceso"));
+    setObjectName(u"facceso"_s);
+    setWindowTitle(u"Control de acceso"_s);
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(377, 214);
-    setStyleSheet(QStringLiteral("#facceso { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
-                                 "stop:0 #f4f7fb, stop:1 #c9d8ee); border: 1px solid #6a86b8; }"));
+    setStyleSheet(u"#facceso { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
+                  "stop:0 #f4f7fb, stop:1 #c9d8ee); border: 1px solid #6a86b8; }"_s);
 
     Tusua = new QLineEdit(this);
-    Tusua->setObjectName(QStringLiteral("Tusua"));
+    Tusua->setObjectName(u"Tusua"_s);
     TClave = new QLineEdit(this);
-    TClave->setObjectName(QStringLiteral("TClave"));
+    TClave->setObjectName(u"TClave"_s);
     TClave->setEchoMode(QLineEdit::Password);
-    sBitBtn1 = new QPushButton(QStringLiteral("F2:Entrar"), this);
-    sBitBtn1->setObjectName(QStringLiteral("sBitBtn1"));
+    sBitBtn1 = new QPushButton(u"F2:Entrar"_s, this);
+    sBitBtn1->setObjectName(u"sBitBtn1"_s);
     sBitBtn1->setAutoDefault(false);
-    sBitBtn2 = new QPushButton(QStringLiteral("Esc: Salir"), this);
-    sBitBtn2->setObjectName(QStringLiteral("sBitBtn2"));
+    sBitBtn2 = new QPushButton(u"Esc: Salir"_s, this);
+    sBitBtn2->setObjectName(u"sBitBtn2"_s);
     sBitBtn2->setAutoDefault(false);
     Servidor = new QComboBox(this);
-    Servidor->setObjectName(QStringLiteral("Servidor"));
+    Servidor->setObjectName(u"Servidor"_s);
     Servidor->setEditable(true);
-    TCia = new QLineEdit(QStringLiteral("NOR"), this);
-    TCia->setObjectName(QStringLiteral("TCia"));
+    TCia = new QLineEdit(u"NOR"_s, this);
+    TCia->setObjectName(u"TCia"_s);
     TCia->setMaxLength(3);
-    LEstado = new QLabel(QStringLiteral("Conectando con el servidor..."), this);
-    LEstado->setObjectName(QStringLiteral("LEstado"));
+    LEstado = new QLabel(u"Conectando con el servidor..."_s, this);
+    LEstado->setObjectName(u"LEstado"_s);
     LEstado->setVisible(false);
 
-    auto *titulo = new QLabel(QStringLiteral("<b>Control de acceso</b>"), this);
+    auto *titulo = new QLabel(u"<b>Control de acceso</b>"_s, this);
     auto *g = new QGridLayout(this);
     g->addWidget(titulo, 0, 0, 1, 3);
-    g->addWidget(new QLabel(QStringLiteral("Servidor : "), this), 1, 0);
+    g->addWidget(new QLabel(u"Servidor : "_s, this), 1, 0);
     g->addWidget(Servidor, 1, 1, 1, 2);
-    g->addWidget(new QLabel(QStringLiteral("Usuario : "), this), 2, 0);
+    g->addWidget(new QLabel(u"Usuario : "_s, this), 2, 0);
     g->addWidget(Tusua, 2, 1, 1, 2);
-    g->addWidget(new QLabel(QStringLiteral("Clave : "), this), 3, 0);
+    g->addWidget(new QLabel(u"Clave : "_s, this), 3, 0);
     g->addWidget(TClave, 3, 1, 1, 2);
-    g->addWidget(new QLabel(QStringLiteral("Compañía: "), this), 4, 0);
+    g->addWidget(new QLabel(u"Compañía: "_s, this), 4, 0);
     g->addWidget(TCia, 4, 1);
     g->addWidget(sBitBtn1, 5, 1);
     g->addWidget(sBitBtn2, 5, 2);
@@ -144,17 +144,17 @@ Tfacceso::Tfacceso(Tfdm &fdm, QWidget *padre)
     m_teclas.asignar(Qt::Key_Escape, [this] { reject(); });
 
     // The locations this installation offers.
-    const QString ruta = plataforma::ajustes::archivoInstalacion(m_fdm.Diraplicacion(),
-                                                                 QStringLiteral("SERVIDORES.cfg"));
+    const QString ruta =
+        plataforma::ajustes::archivoInstalacion(m_fdm.Diraplicacion(), u"SERVIDORES.cfg"_s);
     QFile f(ruta);
     if (!f.open(QIODevice::ReadOnly)) {
-        m_fdm.interlocutor().informacion(QStringLiteral("No se encontró el archivo ") + ruta);
+        m_fdm.interlocutor().informacion(u"No se encontró el archivo "_s + ruta);
     } else if (const QString motivo = plataforma::motivoDesconfianza(ruta); !motivo.isEmpty()) {
         // A list others can write would send this user's password wherever they chose.
         m_fdm.interlocutor().informacion(
-            QStringLiteral("No se ofrece la lista de servidores de %1: %2. Escriba la ubicación "
-                           "o pida al administrador que corrija los permisos.")
-                .arg(QDir::toNativeSeparators(ruta), motivo));
+            u"No se ofrece la lista de servidores de %1: %2. Escriba la ubicación "
+            "o pida al administrador que corrija los permisos."_s.arg(
+                QDir::toNativeSeparators(ruta), motivo));
     } else {
         const ListaServidores lista = ListaServidores::leer(f.readAll());
         Servidor->addItems(lista.lineas);
@@ -207,9 +207,8 @@ void Tfacceso::recordarUbicacion(const QString &servidor)
     // read first. Where the user may write the folder, conexion.cfg holds it, as always.
     QString error;
     if (ajustes::carpetaEscribible(carpeta)) {
-        error = plataforma::escribirArchivo(
-            ajustes::archivoInstalacion(carpeta, QStringLiteral("conexion.cfg")),
-            servidor.toUtf8() + "\r\n");
+        error = plataforma::escribirArchivo(ajustes::archivoInstalacion(carpeta, u"conexion.cfg"_s),
+                                            servidor.toUtf8() + "\r\n");
         if (error.isEmpty())
             error = ajustes::propios::escribir(ubicacion, {});
     } else {

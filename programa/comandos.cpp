@@ -21,6 +21,8 @@
 
 #include <QMdiArea>
 
+using namespace Qt::StringLiterals;
+
 using Panel = Tfprincipal::Comando::Panel;
 
 namespace {
@@ -39,7 +41,7 @@ inerte(const char *menu, const char *accion, const char *texto, const QKeySequen
 
 Tfprincipal::Comando separador(const char *menu)
 {
-    return {.menu = QString::fromUtf8(menu), .texto = QStringLiteral("-")};
+    return {.menu = QString::fromUtf8(menu), .texto = u"-"_s};
 }
 
 QKeySequence tecla(int modificadores, Qt::Key k)
@@ -56,17 +58,17 @@ const QList<Tfprincipal::Comando> &Tfprincipal::comandos()
         QList<Comando> t;
 
         // Archivo
-        t << Comando{.nombre = QStringLiteral("impresora"),
-                     .menu = QStringLiteral("&Archivo"),
-                     .accion = QStringLiteral("impresora"),
-                     .texto = QStringLiteral("&Configurar impresora..."),
+        t << Comando{.nombre = u"impresora"_s,
+                     .menu = u"&Archivo"_s,
+                     .accion = u"impresora"_s,
+                     .texto = u"&Configurar impresora..."_s,
                      .hacer = [](Tfprincipal &p) { p.configurarImpresora(); }};
         t << inerte("&Archivo", "errores_replicacion", "&Errores de replicación");
         t << separador("&Archivo");
-        t << Comando{.nombre = QStringLiteral("salir"),
-                     .menu = QStringLiteral("&Archivo"),
-                     .accion = QStringLiteral("salir"),
-                     .texto = QStringLiteral("&Salir"),
+        t << Comando{.nombre = u"salir"_s,
+                     .menu = u"&Archivo"_s,
+                     .accion = u"salir"_s,
+                     .texto = u"&Salir"_s,
                      .atajo = tecla(ctrl, Qt::Key_S),
                      .hacer = [](Tfprincipal &p) { p.close(); }};
 
@@ -82,7 +84,7 @@ const QList<Tfprincipal::Comando> &Tfprincipal::comandos()
         for (const auto &e : edicion) {
             const QString nombre = QString::fromLatin1(e.nombre);
             t << Comando{.nombre = nombre,
-                         .menu = QStringLiteral("Edi&ción"),
+                         .menu = u"Edi&ción"_s,
                          .accion = nombre,
                          .texto = QString::fromUtf8(e.texto),
                          .atajo = tecla(ctrl, e.k),
@@ -91,14 +93,14 @@ const QList<Tfprincipal::Comando> &Tfprincipal::comandos()
         }
 
         // Documentos
-        t << Comando{.nombre = QStringLiteral("entradas"),
-                     .menu = QStringLiteral("&Documentos/&Entradas"),
-                     .accion = QStringLiteral("registrar_entradas"),
-                     .texto = QStringLiteral("&Registrar entradas"),
+        t << Comando{.nombre = u"entradas"_s,
+                     .menu = u"&Documentos/&Entradas"_s,
+                     .accion = u"registrar_entradas"_s,
+                     .texto = u"&Registrar entradas"_s,
                      .panel = Panel::Izquierda,
                      .posicion = 0,
-                     .boton = QStringLiteral("BEntradas"),
-                     .textoBoton = QStringLiteral("&Entradas"),
+                     .boton = u"BEntradas"_s,
+                     .textoBoton = u"&Entradas"_s,
                      .acelerador = 'e',
                      .posicionAcelerador = 1,
                      .opcion = 10,
@@ -109,14 +111,14 @@ const QList<Tfprincipal::Comando> &Tfprincipal::comandos()
                     "busqueda_entradas",
                     "&Busqueda de entradas",
                     tecla(shift, Qt::Key_F1));
-        t << Comando{.nombre = QStringLiteral("salidas"),
-                     .menu = QStringLiteral("&Documentos/&Salidas"),
-                     .accion = QStringLiteral("registrar_salidas"),
-                     .texto = QStringLiteral("Registrar &salidas"),
+        t << Comando{.nombre = u"salidas"_s,
+                     .menu = u"&Documentos/&Salidas"_s,
+                     .accion = u"registrar_salidas"_s,
+                     .texto = u"Registrar &salidas"_s,
                      .panel = Panel::Izquierda,
                      .posicion = 2,
-                     .boton = QStringLiteral("BSalidas"),
-                     .textoBoton = QStringLiteral("&Salidas"),
+                     .boton = u"BSalidas"_s,
+                     .textoBoton = u"&Salidas"_s,
                      .acelerador = 's',
                      .posicionAcelerador = 2,
                      .opcion = 20,
@@ -126,14 +128,14 @@ const QList<Tfprincipal::Comando> &Tfprincipal::comandos()
         t << inerte(
             "&Documentos/&Salidas", "buscar_salidas", "&Buscar salidas", tecla(shift, Qt::Key_F2));
         t << inerte("&Documentos/&Salidas", "distribuir", "Distribuir salida en ensambles");
-        t << Comando{.nombre = QStringLiteral("devoluciones"),
-                     .menu = QStringLiteral("&Documentos/&Traslados"),
-                     .accion = QStringLiteral("realizar_traslados"),
-                     .texto = QStringLiteral("Realizar t&raslados"),
+        t << Comando{.nombre = u"devoluciones"_s,
+                     .menu = u"&Documentos/&Traslados"_s,
+                     .accion = u"realizar_traslados"_s,
+                     .texto = u"Realizar t&raslados"_s,
                      .panel = Panel::Izquierda,
                      .posicion = 3,
-                     .boton = QStringLiteral("BDevoluciones"),
-                     .textoBoton = QStringLiteral("&Devoluciones"),
+                     .boton = u"BDevoluciones"_s,
+                     .textoBoton = u"&Devoluciones"_s,
                      .acelerador = 'd',
                      .posicionAcelerador = 3,
                      .opcion = 30,
@@ -141,23 +143,23 @@ const QList<Tfprincipal::Comando> &Tfprincipal::comandos()
                          return new Tfdevolucion(p.m_fdm, p.m_fdmArt, p.m_dmctrinv);
                      }};
         t << Comando{
-            .nombre = QStringLiteral("pendientes"),
-            .menu = QStringLiteral("&Documentos"),
-            .accion = QStringLiteral("lecturas_pendientes"),
-            .texto = QStringLiteral("Lecturas &pendientes"),
+            .nombre = u"pendientes"_s,
+            .menu = u"&Documentos"_s,
+            .accion = u"lecturas_pendientes"_s,
+            .texto = u"Lecturas &pendientes"_s,
             .ventana = [](Tfprincipal &p) -> QWidget * { return new VentanaPendientes(p.m_fdm); }};
         t << inerte("&Documentos/&Traslados",
                     "consultar_traslado",
                     "Consultar t&raslado",
                     tecla(shift, Qt::Key_F3));
-        t << Comando{.nombre = QStringLiteral("conteos"),
-                     .menu = QStringLiteral("&Documentos/&Ajustes"),
-                     .accion = QStringLiteral("realizar_ajustes"),
-                     .texto = QStringLiteral("Realizar aj&ustes a mercancia"),
+        t << Comando{.nombre = u"conteos"_s,
+                     .menu = u"&Documentos/&Ajustes"_s,
+                     .accion = u"realizar_ajustes"_s,
+                     .texto = u"Realizar aj&ustes a mercancia"_s,
                      .panel = Panel::Izquierda,
                      .posicion = 4,
-                     .boton = QStringLiteral("BConteos"),
-                     .textoBoton = QStringLiteral("&Conteos"),
+                     .boton = u"BConteos"_s,
+                     .textoBoton = u"&Conteos"_s,
                      .acelerador = 'c',
                      .posicionAcelerador = 4,
                      .opcion = 40,
@@ -184,15 +186,15 @@ const QList<Tfprincipal::Comando> &Tfprincipal::comandos()
             "&Documentos/&Ordenes", "buscar_ordenes", "Buscar &ordenes", tecla(shift, Qt::Key_F8));
 
         // Artículos
-        t << Comando{.nombre = QStringLiteral("articulos"),
-                     .menu = QStringLiteral("A&rtículos"),
-                     .accion = QStringLiteral("busqueda_articulos"),
-                     .texto = QStringLiteral("&Búsqueda artículos"),
+        t << Comando{.nombre = u"articulos"_s,
+                     .menu = u"A&rtículos"_s,
+                     .accion = u"busqueda_articulos"_s,
+                     .texto = u"&Búsqueda artículos"_s,
                      .atajo = tecla(ctrl, Qt::Key_F2),
                      .panel = Panel::Izquierda,
                      .posicion = 1,
-                     .boton = QStringLiteral("BArticulos"),
-                     .textoBoton = QStringLiteral("&Artículos"),
+                     .boton = u"BArticulos"_s,
+                     .textoBoton = u"&Artículos"_s,
                      .acelerador = 'a',
                      .posicionAcelerador = 0,
                      .opcion = 0,
@@ -203,10 +205,10 @@ const QList<Tfprincipal::Comando> &Tfprincipal::comandos()
         t << inerte("A&rtículos", "ver_movimiento", "&Ver movimiento", tecla(shift, Qt::Key_F9));
         // Reads no more than the movements browser shows anyone who opens it, so it asks for
         // the same right: none.
-        t << Comando{.nombre = QStringLiteral("historia"),
-                     .menu = QStringLiteral("A&rtículos"),
-                     .accion = QStringLiteral("historia_codigo"),
-                     .texto = QStringLiteral("&Historia del código"),
+        t << Comando{.nombre = u"historia"_s,
+                     .menu = u"A&rtículos"_s,
+                     .accion = u"historia_codigo"_s,
+                     .texto = u"&Historia del código"_s,
                      .ventana = [](Tfprincipal &p) -> QWidget * {
                          return new VentanaHistoria(
                              p.m_fdm, {}, int(p.m_mdi->subWindowList().size()));
@@ -222,7 +224,7 @@ const QList<Tfprincipal::Comando> &Tfprincipal::comandos()
                                 const char *ayuda,
                                 std::function<void(Tfprincipal &)> hacer) {
             t << Comando{.nombre = QString::fromLatin1(nombre),
-                         .menu = QStringLiteral("&Ventana"),
+                         .menu = u"&Ventana"_s,
                          .accion = QString::fromLatin1(nombre),
                          .texto = QString::fromUtf8(texto),
                          .ayuda = QString::fromUtf8(ayuda),
@@ -240,97 +242,97 @@ const QList<Tfprincipal::Comando> &Tfprincipal::comandos()
         });
         hijas("minimizar", "&Minimizar todas", "", [](Tfprincipal &p) { p.minimizarTodas(); });
         t << separador("&Ventana");
-        t << Comando{.nombre = QStringLiteral("mensaje"),
-                     .menu = QStringLiteral("&Ventana"),
-                     .accion = QStringLiteral("mensaje"),
-                     .texto = QStringLiteral("Mensaje"),
+        t << Comando{.nombre = u"mensaje"_s,
+                     .menu = u"&Ventana"_s,
+                     .accion = u"mensaje"_s,
+                     .texto = u"Mensaje"_s,
                      .atajo = tecla(ctrl, Qt::Key_M),
                      .ventana = [](Tfprincipal &p) -> QWidget * { return new Tfmensaje(p.m_fdm); }};
 
         // Ayuda
-        t << Comando{.nombre = QStringLiteral("contenido"),
-                     .menu = QStringLiteral("A&yuda"),
-                     .accion = QStringLiteral("contenido"),
-                     .texto = QStringLiteral("&Contenido"),
+        t << Comando{.nombre = u"contenido"_s,
+                     .menu = u"A&yuda"_s,
+                     .accion = u"contenido"_s,
+                     .texto = u"&Contenido"_s,
                      .deshabilitado = true};
-        t << Comando{.nombre = QStringLiteral("busqueda"),
-                     .menu = QStringLiteral("A&yuda"),
-                     .accion = QStringLiteral("busqueda"),
-                     .texto = QStringLiteral("&Búsqueda"),
+        t << Comando{.nombre = u"busqueda"_s,
+                     .menu = u"A&yuda"_s,
+                     .accion = u"busqueda"_s,
+                     .texto = u"&Búsqueda"_s,
                      .deshabilitado = true};
         t << inerte("A&yuda", "evento_soporte", "&Evento de soporte");
         t << inerte("A&yuda", "informe_visita", "&Informe de la visita");
         t << separador("A&yuda");
-        t << Comando{.nombre = QStringLiteral("acercade"),
-                     .menu = QStringLiteral("A&yuda"),
-                     .accion = QStringLiteral("acercade"),
-                     .texto = QStringLiteral("&Acerca de"),
+        t << Comando{.nombre = u"acercade"_s,
+                     .menu = u"A&yuda"_s,
+                     .accion = u"acercade"_s,
+                     .texto = u"&Acerca de"_s,
                      .hacer = [](Tfprincipal &p) { Tfacercade::mostrar(&p); }};
 
         // A shortcut without a menu item: reloads the configuration.
-        t << Comando{.nombre = QStringLiteral("recargar"),
-                     .accion = QStringLiteral("recargar"),
+        t << Comando{.nombre = u"recargar"_s,
+                     .accion = u"recargar"_s,
                      .atajo = tecla(ctrl, Qt::Key_F1),
                      .hacer = [](Tfprincipal &p) { p.recargarConfiguracion(); }};
 
         // Buttons without a menu item.
-        t << Comando{.nombre = QStringLiteral("movimientos"),
+        t << Comando{.nombre = u"movimientos"_s,
                      .panel = Panel::Arriba,
                      .posicion = 0,
-                     .boton = QStringLiteral("BMovimientos"),
-                     .textoBoton = QStringLiteral("Mov. x artículos"),
+                     .boton = u"BMovimientos"_s,
+                     .textoBoton = u"Mov. x artículos"_s,
                      .ventana = [](Tfprincipal &p) -> QWidget * {
                          return new Tfmovinven(p.m_fdm, int(p.m_mdi->subWindowList().size()));
                      }};
-        t << Comando{.nombre = QStringLiteral("inventario"),
+        t << Comando{.nombre = u"inventario"_s,
                      .panel = Panel::Arriba,
                      .posicion = 1,
-                     .boton = QStringLiteral("BInventario"),
-                     .textoBoton = QStringLiteral("Inventario"),
+                     .boton = u"BInventario"_s,
+                     .textoBoton = u"Inventario"_s,
                      .ventana = [](Tfprincipal &p) -> QWidget * {
                          return new Tfconsinven(p.m_fdm, int(p.m_mdi->subWindowList().size()));
                      }};
-        t << Comando{.nombre = QStringLiteral("meta"),
+        t << Comando{.nombre = u"meta"_s,
                      .panel = Panel::Arriba,
                      .posicion = 2,
-                     .boton = QStringLiteral("BMeta"),
-                     .textoBoton = QStringLiteral("Meta operario")};
-        t << Comando{.nombre = QStringLiteral("despachos"),
+                     .boton = u"BMeta"_s,
+                     .textoBoton = u"Meta operario"_s};
+        t << Comando{.nombre = u"despachos"_s,
                      .panel = Panel::Arriba,
                      .posicion = 3,
-                     .boton = QStringLiteral("BDespachos"),
-                     .textoBoton = QStringLiteral("Despachos"),
+                     .boton = u"BDespachos"_s,
+                     .textoBoton = u"Despachos"_s,
                      .opcion = 142};
-        t << Comando{.nombre = QStringLiteral("informes"),
+        t << Comando{.nombre = u"informes"_s,
                      .panel = Panel::Izquierda,
                      .posicion = 5,
-                     .boton = QStringLiteral("BInformes"),
-                     .textoBoton = QStringLiteral(" &Informes"),
+                     .boton = u"BInformes"_s,
+                     .textoBoton = u" &Informes"_s,
                      .acelerador = 'i',
                      .posicionAcelerador = 6,
                      .oculto = true};
-        t << Comando{.nombre = QStringLiteral("bodegas"),
+        t << Comando{.nombre = u"bodegas"_s,
                      .panel = Panel::Izquierda,
                      .posicion = 6,
-                     .boton = QStringLiteral("BBodegas"),
-                     .textoBoton = QStringLiteral(" &Bodegas"),
+                     .boton = u"BBodegas"_s,
+                     .textoBoton = u" &Bodegas"_s,
                      .acelerador = 'm',
                      .posicionAcelerador = 5,
                      .soloSinPunto = true,
                      .ventana = [](Tfprincipal &p) -> QWidget * { return new Tfbodegas(p.m_fdm); }};
-        t << Comando{.nombre = QStringLiteral("garantias"),
+        t << Comando{.nombre = u"garantias"_s,
                      .panel = Panel::Izquierda,
                      .posicion = 7,
-                     .boton = QStringLiteral("BGarantias"),
-                     .textoBoton = QStringLiteral("&Garantias yserv. "),
+                     .boton = u"BGarantias"_s,
+                     .textoBoton = u"&Garantias yserv. "_s,
                      .acelerador = 'g',
                      .posicionAcelerador = 7};
         t << Comando{
-            .nombre = QStringLiteral("operarios"),
+            .nombre = u"operarios"_s,
             .panel = Panel::Izquierda,
             .posicion = 8,
-            .boton = QStringLiteral("BOperarios"),
-            .textoBoton = QStringLiteral(" &Operarios"),
+            .boton = u"BOperarios"_s,
+            .textoBoton = u" &Operarios"_s,
             .soloSinPunto = true,
             .ventana = [](Tfprincipal &p) -> QWidget * { return new Tfoperarios(p.m_fdm); }};
         return t;

@@ -80,8 +80,7 @@ void Tfprincipal::pasosDeInicio()
 
     const nucleo::ResultadoApertura r = apertura.abrir();
     if (r.revision.isValid())
-        LabRevision->setText(QStringLiteral("Rev: 2026/04/15 BD: ") +
-                             r.revision.toString(QStringLiteral("yyyy/MM/dd")));
+        LabRevision->setText(u"Rev: 2026/04/15 BD: "_s + r.revision.toString(u"yyyy/MM/dd"_s));
     aplicarColores();
     if (r.estado != nucleo::ResultadoApertura::Estado::Abierta) {
         // Already told which; there is no session to work in.

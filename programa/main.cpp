@@ -33,15 +33,17 @@
 #include <QFile>
 #include <QPointer>
 
+using namespace Qt::StringLiterals;
+
 int main(int argc, char *argv[])
 {
     plataforma::zonaHorariaFija();
     AplicacionInventario app(argc, argv);
-    AplicacionInventario::setApplicationName(QStringLiteral("Control de inventario"));
-    AplicacionInventario::setApplicationDisplayName(QStringLiteral("Control de inventario"));
+    AplicacionInventario::setApplicationName(u"Control de inventario"_s);
+    AplicacionInventario::setApplicationDisplayName(u"Control de inventario"_s);
     // Its icon on every window, and its menu entry (inventario.desktop) for the desktop.
     AplicacionInventario::setWindowIcon(iconoPrograma());
-    AplicacionInventario::setDesktopFileName(QStringLiteral("inventario"));
+    AplicacionInventario::setDesktopFileName(u"inventario"_s);
 
     // The system's request to end (a logout, a shutdown, Ctrl+C) closes the program as
     // "Salir" does: the dialogs open at that moment give way, the main window closes and

@@ -2,6 +2,8 @@
 
 #include <QIODevice>
 
+using namespace Qt::StringLiterals;
+
 QStringList parametrosDeInicio(QStringList parametros,
                                QIODevice &entrada,
                                const std::optional<QString> &entorno)
@@ -9,7 +11,7 @@ QStringList parametrosDeInicio(QStringList parametros,
     if (parametros.size() < 4 || parametros.at(3).isEmpty())
         return parametros;
     QString &clave = parametros[2];
-    if (clave == QLatin1String("-")) {
+    if (clave == u"-"_s) {
         // One line; only its line end goes, blanks may be part of a password.
         QByteArray linea = entrada.readLine();
         if (linea.endsWith('\n'))

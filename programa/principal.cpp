@@ -32,11 +32,13 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const QString kAccesoNegado =
-    QStringLiteral("Acceso no permitido. comuníquese con el administrador del sistema.");
-const QString kWebPorOmision = QStringLiteral("https://www.tramvel.com");
+    u"Acceso no permitido. comuníquese con el administrador del sistema."_s;
+const QString kWebPorOmision = u"https://www.tramvel.com"_s;
 
 } // namespace
 
@@ -50,21 +52,21 @@ Tfprincipal::Tfprincipal(
     , m_impresora(std::make_unique<QPrinter>(QPrinter::HighResolution))
 {
     // On creation: the session's module and seller, and the set-up flag clear.
-    setObjectName(QStringLiteral("fprincipal"));
-    setWindowTitle(QStringLiteral("Control Inventario Tramvel 2024"));
-    m_fdm.sesion.modulo = QStringLiteral("INVENTARIO");
+    setObjectName(u"fprincipal"_s);
+    setWindowTitle(u"Control Inventario Tramvel 2024"_s);
+    m_fdm.sesion.modulo = u"INVENTARIO"_s;
     m_fdm.sesion.vendedor = 0;
     terminar = [this] {
         close();
         QCoreApplication::quit();
     };
     m_sondeo = new mensajes::SondeoMensajes(m_fdm, this);
-    m_sondeo->abrirMensaje = [this] { ejecutar(QStringLiteral("mensaje")); };
+    m_sondeo->abrirMensaje = [this] { ejecutar(u"mensaje"_s); };
     revisarMensajes = [this] { m_sondeo->sondear(); };
 
     rejilla::prepararImpresora(*m_impresora);
     m_mdi = new QMdiArea(this);
-    m_mdi->setObjectName(QStringLiteral("mdi"));
+    m_mdi->setObjectName(u"mdi"_s);
     m_mdi->setBackground(QColor(0x6f, 0x84, 0xa8));
     construirMenus();
     construirPaneles();
@@ -105,7 +107,7 @@ void Tfprincipal::ejecutar(const QString &comando)
         tabla.cbegin(), tabla.cend(), [&](const Comando &c) { return c.nombre == comando; });
     if (it == tabla.cend())
         return;
-    if (it->opcion && !m_fdm.valide_acceso(QStringLiteral("INVENTARIO"), *it->opcion)) {
+    if (it->opcion && !m_fdm.valide_acceso(u"INVENTARIO"_s, *it->opcion)) {
         m_fdm.interlocutor().informacion(kAccesoNegado);
         return;
     }
@@ -161,7 +163,7 @@ void Tfprincipal::construirMenus()
             }
             continue;
         }
-        if (c.texto == QLatin1String("-")) {
+        if (c.texto == u"-"_s) {
             menu(c.menu)->addSeparator();
             continue;
         }
@@ -177,15 +179,15 @@ void Tfprincipal::construirMenus()
         if (c.conHijas)
             m_conHijas << a;
     }
-    m_menuVentana = menus.value(QStringLiteral("&Ventana"));
-    m_menuVentana->setObjectName(QStringLiteral("menuVentana"));
+    m_menuVentana = menus.value(u"&Ventana"_s);
+    m_menuVentana->setObjectName(u"menuVentana"_s);
     connect(m_menuVentana, &QMenu::aboutToShow, this, &Tfprincipal::listarVentanas);
 }
 
 void Tfprincipal::configurarImpresora()
 {
     QPageSetupDialog dialogo(m_impresora.get(), this);
-    dialogo.setObjectName(QStringLiteral("configurarImpresora"));
+    dialogo.setObjectName(u"configurarImpresora"_s);
     dialogo.exec();
 }
 
@@ -235,11 +237,11 @@ void Tfprincipal::listarVentanas()
     for (int i = 0; i < hijas.size(); ++i) {
         QPointer<QMdiSubWindow> hija = hijas.at(i);
         QString titulo = hija->windowTitle();
-        titulo.replace(QLatin1Char('&'), QStringLiteral("&&"));
-        const QString texto = i < 9 ? QStringLiteral("&%1 %2").arg(i + 1).arg(titulo)
-                                    : QStringLiteral("%1 %2").arg(i + 1).arg(titulo);
+        titulo.replace(QLatin1Char('&'), u"&&"_s);
+        const QString texto =
+            i < 9 ? u"&%1 %2"_s.arg(i + 1).arg(titulo) : u"%1 %2"_s.arg(i + 1).arg(titulo);
         QAction *a = m_menuVentana->addAction(texto);
-        a->setObjectName(QStringLiteral("ventana%1").arg(i + 1));
+        a->setObjectName(u"ventana%1"_s.arg(i + 1));
         a->setCheckable(true);
         a->setChecked(hija == m_mdi->activeSubWindow());
         connect(a, &QAction::triggered, this, [this, hija] {
@@ -279,9 +281,9 @@ void Tfprincipal::portapapeles(const QString &operacion)
     if (auto *c = qobject_cast<QComboBox *>(w); c && c->lineEdit())
         w = c->lineEdit();
     const auto hacer = [&](auto *e) {
-        if (operacion == QLatin1String("copiar"))
+        if (operacion == u"copiar"_s)
             e->copy();
-        else if (operacion == QLatin1String("cortar"))
+        else if (operacion == u"cortar"_s)
             e->cut();
         else
             e->paste();
@@ -324,8 +326,8 @@ void Tfprincipal::construirBotones(QBoxLayout *fila, QBoxLayout *columna, QGridL
     int i = 0;
     for (const Comando *c : letras) {
         const QChar letra = QLatin1Char(c->acelerador);
-        auto *b = new QPushButton(QStringLiteral("&") + letra, AdvPanel3);
-        b->setObjectName(QStringLiteral("Acel") + letra);
+        auto *b = new QPushButton(u"&"_s + letra, AdvPanel3);
+        b->setObjectName(u"Acel"_s + letra);
         b->setFixedSize(24, 18);
         b->setFocusPolicy(Qt::NoFocus);
         b->setVisible(!c->oculto);
@@ -346,16 +348,16 @@ void Tfprincipal::construirPaneles()
 
     // Top: company, user and branch.
     AdvPanel1 = new PanelDegradado(centro);
-    AdvPanel1->setObjectName(QStringLiteral("AdvPanel1"));
+    AdvPanel1->setObjectName(u"AdvPanel1"_s);
     AdvPanel1->setFixedHeight(98);
     auto *arriba = new QGridLayout(AdvPanel1);
     Image6 = new QLabel(AdvPanel1);
-    Image6->setObjectName(QStringLiteral("Image6"));
+    Image6->setObjectName(u"Image6"_s);
     Image6->setPixmap(iconoPrograma().pixmap(72, 72));
     arriba->addWidget(Image6, 0, 0, 3, 1);
     auto etiqueta = [this](const QString &t) {
         auto *l = new QLabel(t, AdvPanel1);
-        l->setStyleSheet(QStringLiteral("font-weight: bold"));
+        l->setStyleSheet(u"font-weight: bold"_s);
         return l;
     };
     auto caja = [this](const QString &nombre) {
@@ -366,16 +368,16 @@ void Tfprincipal::construirPaneles()
         e->setMinimumWidth(260);
         return e;
     };
-    ECompania = caja(QStringLiteral("ECompania"));
-    EUsuario = caja(QStringLiteral("EUsuario"));
-    EAgen = caja(QStringLiteral("EAgen"));
-    Label3 = etiqueta(QStringLiteral("Agencia"));
-    Label3->setObjectName(QStringLiteral("Label3"));
+    ECompania = caja(u"ECompania"_s);
+    EUsuario = caja(u"EUsuario"_s);
+    EAgen = caja(u"EAgen"_s);
+    Label3 = etiqueta(u"Agencia"_s);
+    Label3->setObjectName(u"Label3"_s);
     Label3->setVisible(false);
     EAgen->setVisible(false);
-    arriba->addWidget(etiqueta(QStringLiteral("Compañia:")), 0, 1);
+    arriba->addWidget(etiqueta(u"Compañia:"_s), 0, 1);
     arriba->addWidget(ECompania, 0, 2);
-    arriba->addWidget(etiqueta(QStringLiteral("Usuario:")), 1, 1);
+    arriba->addWidget(etiqueta(u"Usuario:"_s), 1, 1);
     arriba->addWidget(EUsuario, 1, 2);
     arriba->addWidget(Label3, 2, 1);
     arriba->addWidget(EAgen, 2, 2);
@@ -383,13 +385,13 @@ void Tfprincipal::construirPaneles()
     arriba->addLayout(botonesArriba, 0, 3, 3, 1);
     arriba->setColumnStretch(4, 1);
     Image2 = new QLabel(AdvPanel1);
-    Image2->setObjectName(QStringLiteral("Image2"));
+    Image2->setObjectName(u"Image2"_s);
     Image2->setPixmap(marcaProveedor().pixmap(48, 48));
     Image2->setCursor(Qt::PointingHandCursor);
     Label6 = new QLabel(paginaWeb(), AdvPanel1);
-    Label6->setObjectName(QStringLiteral("Label6"));
+    Label6->setObjectName(u"Label6"_s);
     Label6->setCursor(Qt::PointingHandCursor);
-    Label6->setStyleSheet(QStringLiteral("color: #0b3d91; text-decoration: underline"));
+    Label6->setStyleSheet(u"color: #0b3d91; text-decoration: underline"_s);
     for (QLabel *l : {Image2, Label6})
         l->installEventFilter(this);
     arriba->addWidget(Image2, 0, 5, 2, 1, Qt::AlignHCenter);
@@ -400,7 +402,7 @@ void Tfprincipal::construirPaneles()
     auto *medio = new QHBoxLayout;
     medio->setSpacing(0);
     AdvPanel3 = new PanelDegradado(centro);
-    AdvPanel3->setObjectName(QStringLiteral("AdvPanel3"));
+    AdvPanel3->setObjectName(u"AdvPanel3"_s);
     AdvPanel3->setFixedWidth(121);
     auto *izquierda = new QVBoxLayout(AdvPanel3);
     auto *pequenos = new QGridLayout;
@@ -418,19 +420,19 @@ void Tfprincipal::construirPaneles()
 
     // Bottom: the status bar and the revision.
     auto *panel2 = new QWidget(centro);
-    panel2->setObjectName(QStringLiteral("Panel2"));
+    panel2->setObjectName(u"Panel2"_s);
     panel2->setFixedHeight(41);
     auto *l2 = new QHBoxLayout(panel2);
     l2->setContentsMargins(0, 0, 0, 0);
     AdvPanel2 = new PanelDegradado(panel2);
-    AdvPanel2->setObjectName(QStringLiteral("AdvPanel2"));
+    AdvPanel2->setObjectName(u"AdvPanel2"_s);
     l2->addWidget(AdvPanel2);
     auto *abajo = new QHBoxLayout(AdvPanel2);
     Estado = new QLabel(AdvPanel2);
-    Estado->setObjectName(QStringLiteral("textoBarraEstado"));
+    Estado->setObjectName(u"textoBarraEstado"_s);
     Estado->setAutoFillBackground(true);
-    LabRevision = new QLabel(QStringLiteral("Rev: 2026/04/15 BD: "), AdvPanel2);
-    LabRevision->setObjectName(QStringLiteral("LabRevision"));
+    LabRevision = new QLabel(u"Rev: 2026/04/15 BD: "_s, AdvPanel2);
+    LabRevision->setObjectName(u"LabRevision"_s);
     abajo->addWidget(Estado, 1);
     abajo->addWidget(LabRevision, 0, Qt::AlignRight);
     raiz->addWidget(panel2);

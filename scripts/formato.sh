@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Formats the C++ sources with the project's .clang-format.
 #   scripts/formato.sh              formats every tracked .cpp and .h in place
-#   scripts/formato.sh --comprobar  changes nothing; fails listing the files that differ
+#   scripts/formato.sh --comprobar  changes nothing; fails listing the files that differ, and
+#                                   the breaches of the naming rules (scripts/nombres.sh)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 mapfile -t archivos < <(git ls-files '*.cpp' '*.h')
@@ -16,6 +17,7 @@ if [[ ${1:-} == --comprobar ]]; then
     exit 1
   fi
   echo "formato: ${#archivos[@]} archivos en orden"
+  bash scripts/nombres.sh
 else
   clang-format -i "${archivos[@]}"
 fi

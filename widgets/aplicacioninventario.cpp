@@ -9,6 +9,8 @@
 
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 AplicacionInventario::AplicacionInventario(int &argc, char **argv)
     : QApplication(argc, argv)
 {
@@ -39,7 +41,7 @@ void AplicacionInventario::manejar(const std::exception &e)
             // The error path itself failed (its log could not be written, say).
             fallo = QString::fromUtf8(otra.what());
         } catch (...) {
-            fallo = QStringLiteral("Excepción desconocida.");
+            fallo = u"Excepción desconocida."_s;
         }
     } else {
         fallo = QString::fromUtf8(e.what());
@@ -49,8 +51,8 @@ void AplicacionInventario::manejar(const std::exception &e)
     if (m_enRespaldo)
         return;
     const QScopedValueRollback enRespaldo(m_enRespaldo, true);
-    QMessageBox caja(QMessageBox::Critical, QStringLiteral("Error"), fallo, QMessageBox::Ok);
-    caja.button(QMessageBox::Ok)->setText(QStringLiteral("Aceptar"));
+    QMessageBox caja(QMessageBox::Critical, u"Error"_s, fallo, QMessageBox::Ok);
+    caja.button(QMessageBox::Ok)->setText(u"Aceptar"_s);
     caja.setTextFormat(Qt::PlainText);
     caja.exec();
 }

@@ -9,6 +9,8 @@
 #include <QStatusBar>
 #include <QTimer>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 /// While the self-closing box is up, takes every Esc press of the application for itself,
@@ -69,7 +71,7 @@ void InterlocutorWidgets::setBarraEstado(QLabel *etiqueta)
 void InterlocutorWidgets::setBarraEstado(QStatusBar *barra)
 {
     auto *etiqueta = new QLabel(barra);
-    etiqueta->setObjectName(QStringLiteral("textoBarraEstado"));
+    etiqueta->setObjectName(u"textoBarraEstado"_s);
     barra->addWidget(etiqueta, 1);
     m_fondoBarra = barra;
     m_textoBarra = etiqueta;
@@ -83,29 +85,27 @@ void InterlocutorWidgets::setTiemposErrorTemporal(int pasos, int msPaso)
 
 void InterlocutorWidgets::informacion(const QString &texto)
 {
-    QMessageBox caja(
-        QMessageBox::Information, QStringLiteral("Información"), texto, QMessageBox::Ok, m_ventana);
-    caja.button(QMessageBox::Ok)->setText(QStringLiteral("Aceptar"));
+    QMessageBox caja(QMessageBox::Information, u"Información"_s, texto, QMessageBox::Ok, m_ventana);
+    caja.button(QMessageBox::Ok)->setText(u"Aceptar"_s);
     mostrarCaja(caja);
 }
 
 void InterlocutorWidgets::error(const QString &texto)
 {
-    QMessageBox caja(
-        QMessageBox::Critical, QStringLiteral("Error"), texto, QMessageBox::Ok, m_ventana);
-    caja.button(QMessageBox::Ok)->setText(QStringLiteral("Aceptar"));
+    QMessageBox caja(QMessageBox::Critical, u"Error"_s, texto, QMessageBox::Ok, m_ventana);
+    caja.button(QMessageBox::Ok)->setText(u"Aceptar"_s);
     mostrarCaja(caja);
 }
 
 bool InterlocutorWidgets::pregunta(const QString &texto)
 {
     QMessageBox caja(QMessageBox::Question,
-                     QStringLiteral("Confirmación"),
+                     u"Confirmación"_s,
                      texto,
                      QMessageBox::Yes | QMessageBox::No,
                      m_ventana);
-    caja.button(QMessageBox::Yes)->setText(QStringLiteral("Sí"));
-    caja.button(QMessageBox::No)->setText(QStringLiteral("No"));
+    caja.button(QMessageBox::Yes)->setText(u"Sí"_s);
+    caja.button(QMessageBox::No)->setText(u"No"_s);
     caja.setDefaultButton(QMessageBox::Yes);
     caja.setEscapeButton(QMessageBox::No);
     return mostrarCaja(caja) == QMessageBox::Yes;
@@ -114,11 +114,8 @@ bool InterlocutorWidgets::pregunta(const QString &texto)
 void InterlocutorWidgets::errorTemporal(const QString &texto)
 {
     QApplication::beep();
-    QMessageBox caja(QMessageBox::Critical,
-                     QStringLiteral("Advertencia"),
-                     texto,
-                     QMessageBox::NoButton,
-                     m_ventana);
+    QMessageBox caja(
+        QMessageBox::Critical, u"Advertencia"_s, texto, QMessageBox::NoButton, m_ventana);
     caja.setTextFormat(Qt::PlainText);
     // Explicitly no buttons: a box left without any would get an OK button on showing.
     caja.setStandardButtons(QMessageBox::NoButton);

@@ -8,6 +8,8 @@
 #include <QIcon>
 #include <QStyle>
 
+using namespace Qt::StringLiterals;
+
 Tfmenserror::Tfmenserror(QWidget *parent)
     : QDialog(parent)
     , ui(std::make_unique<Ui::Tfmenserror>())
@@ -15,9 +17,9 @@ Tfmenserror::Tfmenserror(QWidget *parent)
     ui->setupUi(this);
     ui->Image1->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(48, 48));
     ui->AdvGlowButton1->setIcon(
-        QIcon::fromTheme(QStringLiteral("edit-copy"), style()->standardIcon(QStyle::SP_FileIcon)));
-    ui->AdvGlowButton2->setIcon(QIcon::fromTheme(
-        QStringLiteral("help-faq"), style()->standardIcon(QStyle::SP_DialogHelpButton)));
+        QIcon::fromTheme(u"edit-copy"_s, style()->standardIcon(QStyle::SP_FileIcon)));
+    ui->AdvGlowButton2->setIcon(
+        QIcon::fromTheme(u"help-faq"_s, style()->standardIcon(QStyle::SP_DialogHelpButton)));
     ui->AdvGlowButton2->setVisible(false);
 
     connect(ui->Button1, &QPushButton::clicked, this, &QDialog::accept);
@@ -57,6 +59,6 @@ void Tfmenserror::AdvGlowButton2Click()
 {
     if (!m_abrirChat)
         return;
-    m_abrirChat(QStringLiteral("Que significa el mensaje ") + errores::Htmlencode(m_crudo));
+    m_abrirChat(u"Que significa el mensaje "_s + errores::Htmlencode(m_crudo));
     accept();
 }

@@ -3,6 +3,8 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 
+using namespace Qt::StringLiterals;
+
 Navegador::Navegador(Rejilla *rejilla, bool conRefrescar, QWidget *padre)
     : Navegador([rejilla](Rejilla::Paso paso) { rejilla->moverFila(paso); }, conRefrescar, padre)
 {
@@ -11,7 +13,7 @@ Navegador::Navegador(Rejilla *rejilla, bool conRefrescar, QWidget *padre)
 Navegador::Navegador(std::function<void(Rejilla::Paso)> mover, bool conRefrescar, QWidget *padre)
     : QWidget(padre)
 {
-    setObjectName(QStringLiteral("Navegador"));
+    setObjectName(u"Navegador"_s);
     const auto boton = [this](const char *nombre, const QString &texto) {
         auto *b = new QPushButton(texto, this);
         b->setObjectName(QString::fromLatin1(nombre));
@@ -20,10 +22,10 @@ Navegador::Navegador(std::function<void(Rejilla::Paso)> mover, bool conRefrescar
         b->setFixedWidth(32);
         return b;
     };
-    NavPrimero = boton("NavPrimero", QStringLiteral("|<"));
-    NavAnterior = boton("NavAnterior", QStringLiteral("<"));
-    NavSiguiente = boton("NavSiguiente", QStringLiteral(">"));
-    NavUltimo = boton("NavUltimo", QStringLiteral(">|"));
+    NavPrimero = boton("NavPrimero", u"|<"_s);
+    NavAnterior = boton("NavAnterior", u"<"_s);
+    NavSiguiente = boton("NavSiguiente", u">"_s);
+    NavUltimo = boton("NavUltimo", u">|"_s);
     auto *fila = new QHBoxLayout(this);
     fila->setContentsMargins(0, 0, 0, 0);
     fila->setSpacing(1);
@@ -38,7 +40,7 @@ Navegador::Navegador(std::function<void(Rejilla::Paso)> mover, bool conRefrescar
         connect(par.first, &QPushButton::clicked, this, [mover, paso] { mover(paso); });
     }
     if (conRefrescar) {
-        NavRefrescar = boton("NavRefrescar", QStringLiteral("↻"));
+        NavRefrescar = boton("NavRefrescar", u"↻"_s);
         fila->addWidget(NavRefrescar);
         connect(NavRefrescar, &QPushButton::clicked, this, &Navegador::refrescar);
     }

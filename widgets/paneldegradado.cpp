@@ -7,6 +7,8 @@
 #include <iterator>
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct RolSistema
@@ -69,7 +71,7 @@ QColor colorDeNumero(const QString &texto, const QColor &porOmision)
     const qlonglong n = texto.trimmed().toLongLong(&ok);
     if (!ok)
         throw std::invalid_argument(
-            QStringLiteral("'%1' no es un valor entero válido").arg(texto).toStdString());
+            u"'%1' no es un valor entero válido"_s.arg(texto).toStdString());
     // Windows keeps colours as 32-bit values, written signed or unsigned.
     if (n < -0x80000000LL || n > 0xFFFFFFFFLL)
         return porOmision;

@@ -95,8 +95,6 @@ void TfdmArt::desc_articulo(const QString &codigo, QString &descripcion)
     if (codigo.isEmpty() || !cabe(codigo, kLargoCodigo))
         return;
     // Compared as stored: no trimming, no change of case, no barcode look-up.
-    descripcion =
-        m_articulo
-            .valor(QStringLiteral("select arti_des from articulo where arti_cod = ?"), {codigo})
-            .toString();
+    descripcion = m_articulo.valor(u"select arti_des from articulo where arti_cod = ?"_s, {codigo})
+                      .toString();
 }

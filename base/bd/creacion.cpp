@@ -9,6 +9,8 @@
 #include <QByteArray>
 #include <QFileInfo>
 
+using namespace Qt::StringLiterals;
+
 namespace bd {
 
 using bd::detalle::lanzar;
@@ -52,7 +54,7 @@ Dpb credenciales(const QString &usuario, const QString &clave)
 void comprobarLongitudes(const QString &ruta, const QString &usuario, const QString &clave)
 {
     if (ruta.toUtf8().size() > 255 || usuario.toUtf8().size() > 255 || clave.toUtf8().size() > 255)
-        throw ErrorBD(QStringLiteral("La ruta, el usuario o la clave exceden 255 caracteres."));
+        throw ErrorBD(u"La ruta, el usuario o la clave exceden 255 caracteres."_s);
 }
 
 struct Adjunta
@@ -130,8 +132,8 @@ bool existeBaseDatos(const QString &ruta, const QString &usuario, const QString 
         return true;
     // isc_io_error with "No such file or directory" (errno ENOENT) as the OS part.
     const QString texto = textoEstado(estado);
-    if (estado[1] == isc_io_error && (texto.contains(QLatin1String("No such file or directory")) ||
-                                      texto.contains(QLatin1String("cannot find the"))))
+    if (estado[1] == isc_io_error &&
+        (texto.contains(u"No such file or directory"_s) || texto.contains(u"cannot find the"_s)))
         return false;
     lanzar(estado, ruta);
 }

@@ -1,5 +1,7 @@
 #include "base/bd/errorbd.h"
 
+using namespace Qt::StringLiterals;
+
 namespace bd {
 
 ErrorBD::ErrorBD(const QString &textoBD,
@@ -7,9 +9,7 @@ ErrorBD::ErrorBD(const QString &textoBD,
                  const QString &sentencia,
                  Tipo tipo)
     : FalloTipificado(
-          (textoDriver.isEmpty() ? textoBD : textoDriver + QStringLiteral(": ") + textoBD)
-              .toStdString(),
-          tipo)
+          (textoDriver.isEmpty() ? textoBD : textoDriver + u": "_s + textoBD).toStdString(), tipo)
     , m_textoBD(textoBD)
     , m_textoDriver(textoDriver)
     , m_sentencia(sentencia)

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string_view>
 
+using namespace Qt::StringLiterals;
+
 namespace bd {
 
 using detalle::fallo;
@@ -29,9 +31,9 @@ QByteArray aLatin1(const QString &texto)
         // nothing.
         const bool par = texto.at(i).isHighSurrogate() && i + 1 < texto.size() &&
                          texto.at(i + 1).isLowSurrogate();
-        throw bd::ErrorBD(QStringLiteral("El texto \"%1\" contiene el carácter \"%2\", que la "
-                                         "base de datos no puede guardar.")
-                              .arg(texto, texto.mid(i, par ? 2 : 1)));
+        throw bd::ErrorBD(
+            u"El texto \"%1\" contiene el carácter \"%2\", que la "
+            "base de datos no puede guardar."_s.arg(texto, texto.mid(i, par ? 2 : 1)));
     }
     return texto.toLatin1();
 }
@@ -205,8 +207,7 @@ void Conexion::Privado::adjuntar(const Credenciales &c, int esperaSegundos)
     dpb.append(char(isc_dpb_version1));
     auto texto = [&dpb](char item, const QByteArray &valor) {
         if (valor.size() > 255)
-            throw bd::ErrorBD(
-                QStringLiteral("El usuario, la clave o la ruta exceden 255 caracteres."));
+            throw bd::ErrorBD(u"El usuario, la clave o la ruta exceden 255 caracteres."_s);
         dpb.append(item);
         dpb.append(char(valor.size()));
         dpb.append(valor);
@@ -348,7 +349,7 @@ Transaccion::Transaccion(Conexion &c, Modo modo)
 {
     c.reanudar();
     if (!c.conectada())
-        throw bd::ErrorBD(QStringLiteral("No hay conexión con la base de datos."));
+        throw bd::ErrorBD(u"No hay conexión con la base de datos."_s);
     // Read committed, newest committed version of each row, waiting on locks.
     static const char tpbEscritura[] = {
         isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_wait};
@@ -396,7 +397,7 @@ Transaccion::~Transaccion()
 void Transaccion::confirmar()
 {
     if (!d->tr)
-        throw bd::ErrorBD(QStringLiteral("La transacción ya terminó."));
+        throw bd::ErrorBD(u"La transacción ya terminó."_s);
     ISC_STATUS_ARRAY estado;
     if (isc_commit_transaction(estado, &d->tr)) {
         ISC_STATUS_ARRAY otro;
@@ -413,7 +414,7 @@ void Transaccion::confirmar()
         isc_detach_database(estado, &cp->db);
         cp->db = 0;
         cp->cortada = true;
-        throw ErrorBD::deFirebird(QStringLiteral("Error writing data to the connection."),
+        throw ErrorBD::deFirebird(u"Error writing data to the connection."_s,
                                   isc_net_write_err,
                                   -902,
                                   {},
@@ -502,7 +503,7 @@ void Sentencia::preparar()
     auto p = std::make_unique<Privado>();
     std::vector<Columna> columnas;
     if (!c.conectada())
-        throw bd::ErrorBD(QStringLiteral("No hay conexión con la base de datos."), {}, sql);
+        throw bd::ErrorBD(u"No hay conexión con la base de datos."_s, {}, sql);
     // The transaction first: it attaches again when the server came back meanwhile.
     Transaccion t(c, Transaccion::Modo::Lectura);
     p->conexion = c.privado();
@@ -603,8 +604,7 @@ void Sentencia::Privado::ligar(int i, const QVariant &valor)
     indEntrada[size_t(i)] = 0;
     auto comoTexto = [&](const QByteArray &bytes) {
         if (bytes.size() > 32765)
-            throw bd::ErrorBD(
-                QStringLiteral("Un texto excede el tamaño que admite la base de datos."));
+            throw bd::ErrorBD(u"Un texto excede el tamaño que admite la base de datos."_s);
         char *p = reservar(size_t(bytes.size()) + 2);
         const short largo = short(bytes.size());
         std::memcpy(p, &largo, 2);
@@ -700,26 +700,25 @@ void Sentencia::Privado::ligar(int i, const QVariant &valor)
         comoTexto(aLatin1(valor.toString()));
         return;
     }
-    throw bd::ErrorBD(QStringLiteral("Tipo de valor no admitido en una sentencia: %1")
-                          .arg(QString::fromLatin1(valor.typeName())));
+    throw bd::ErrorBD(u"Tipo de valor no admitido en una sentencia: %1"_s.arg(
+        QString::fromLatin1(valor.typeName())));
 }
 
 void Sentencia::ejecutar(Transaccion &t, const QVariantList &valores)
 {
     cerrar();
     if (!t.activa())
-        throw bd::ErrorBD(QStringLiteral("La transacción ya terminó."), {}, m_sql);
+        throw bd::ErrorBD(u"La transacción ya terminó."_s, {}, m_sql);
     // Prepared on an attachment that is gone (the server restarted meanwhile): prepared
     // again on this one, so that callers may keep their statements across a re-attach.
     if (d->generacion != m_conexion.generacion())
         preparar();
     const int n = d->entrada->sqld;
     if (valores.size() != n)
-        throw bd::ErrorBD(QStringLiteral("La sentencia espera %1 valores y recibió %2.")
-                              .arg(n)
-                              .arg(valores.size()),
-                          {},
-                          m_sql);
+        throw bd::ErrorBD(
+            u"La sentencia espera %1 valores y recibió %2."_s.arg(n).arg(valores.size()),
+            {},
+            m_sql);
     d->tr = t.privado()->tr;
     // Bind values as their own types; the server converts them to the parameters' types
     // and reports what does not fit (a text too long, a date that is not one).

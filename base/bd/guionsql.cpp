@@ -4,6 +4,8 @@
 
 #include <QRegularExpression>
 
+using namespace Qt::StringLiterals;
+
 namespace bd {
 
 namespace {
@@ -36,7 +38,7 @@ bool soloEspaciosYComentarios(const QString &t)
 // "SET TERM ^ ;" -> "^" (the statement arrives without its terminator).
 bool esSetTerm(const QString &sentencia, QString *nuevo)
 {
-    static const QRegularExpression re(QStringLiteral(R"(^SET\s+TERM\s+(\S+)\s*$)"),
+    static const QRegularExpression re(uR"(^SET\s+TERM\s+(\S+)\s*$)"_s,
                                        QRegularExpression::CaseInsensitiveOption);
     const auto m = re.match(sinComentariosIniciales(sentencia).toString());
     if (!m.hasMatch())
@@ -50,7 +52,7 @@ bool esSetTerm(const QString &sentencia, QString *nuevo)
 QList<SentenciaGuion> dividirGuion(const QString &guion)
 {
     QList<SentenciaGuion> sentencias;
-    QString terminador = QStringLiteral(";");
+    QString terminador = u";"_s;
     QString actual;
     int linea = 1;
     int lineaInicio = 1;
@@ -87,14 +89,14 @@ QList<SentenciaGuion> dividirGuion(const QString &guion)
             linea += int(trozo.count(QLatin1Char('\n')));
             actual += trozo;
             i = j + 1;
-        } else if (guion.mid(i, 2) == QLatin1String("--")) {
+        } else if (guion.mid(i, 2) == u"--"_s) {
             qsizetype fin = guion.indexOf(QLatin1Char('\n'), i);
             if (fin < 0)
                 fin = n;
             actual += guion.mid(i, fin - i);
             i = fin;
-        } else if (guion.mid(i, 2) == QLatin1String("/*")) {
-            qsizetype fin = guion.indexOf(QLatin1String("*/"), i + 2);
+        } else if (guion.mid(i, 2) == u"/*"_s) {
+            qsizetype fin = guion.indexOf(u"*/"_s, i + 2);
             fin = fin < 0 ? n : fin + 2;
             const QString trozo = guion.mid(i, fin - i);
             linea += int(trozo.count(QLatin1Char('\n')));
@@ -120,8 +122,7 @@ void ejecutarGuion(bd::Conexion &db, const QString &guion, const QString &nombre
         try {
             db.ejecutar(s.texto);
         } catch (const ErrorBD &e) {
-            throw ErrorBD(
-                e.textoBD(), QStringLiteral("%1, línea %2").arg(nombre).arg(s.linea), s.texto);
+            throw ErrorBD(e.textoBD(), u"%1, línea %2"_s.arg(nombre).arg(s.linea), s.texto);
         }
     }
 }

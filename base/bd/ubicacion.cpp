@@ -5,6 +5,8 @@
 
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 namespace bd {
 
 namespace {
@@ -46,8 +48,7 @@ bool Ubicacion::carpetaWindows() const
 
 bool Ubicacion::hostLocal() const
 {
-    return host == QLatin1String("localhost") || host.startsWith(QLatin1String("127.")) ||
-           host == QLatin1String("::1");
+    return host == u"localhost"_s || host.startsWith(u"127."_s) || host == u"::1"_s;
 }
 
 QString rutaGeneral(const QString &ubicacion, bool primeraConexion)
@@ -55,32 +56,31 @@ QString rutaGeneral(const QString &ubicacion, bool primeraConexion)
     const QChar sep = primeraConexion && Ubicacion::leer(ubicacion).carpetaWindows()
                           ? QLatin1Char('\\')
                           : QLatin1Char('/');
-    return ubicacion + sep + QStringLiteral("datos") + sep + QStringLiteral("general.fdb");
+    return ubicacion + sep + u"datos"_s + sep + u"general.fdb"_s;
 }
 
 QString rutaCompania(const QString &ubicacion, const QString &compania)
 {
-    return ubicacion + QStringLiteral("/datos/") + compania + QStringLiteral("/tramvel.fdb");
+    return ubicacion + u"/datos/"_s + compania + u"/tramvel.fdb"_s;
 }
 
 namespace {
 
-const QString kAjusteExistencias = QStringLiteral("CODIGO COMPANIA CONSULTA EXISTENCIAS");
+const QString kAjusteExistencias = u"CODIGO COMPANIA CONSULTA EXISTENCIAS"_s;
 
 [[noreturn]] void rechazar(const QString &valor, const QString &porque)
 {
     throw std::invalid_argument(
-        QStringLiteral("La configuración %1 ('%2') %3. No se abre la consulta de existencias "
-                       "en otra compañía; avise al administrador.")
-            .arg(kAjusteExistencias, valor, porque)
+        u"La configuración %1 ('%2') %3. No se abre la consulta de existencias "
+        "en otra compañía; avise al administrador."_s.arg(kAjusteExistencias, valor, porque)
             .toStdString());
 }
 
 /// A ".." among the parts of a path, whichever separator it uses.
 bool subeCarpetas(const QString &ruta)
 {
-    static const QRegularExpression separadores(QStringLiteral("[/\\\\]"));
-    return ruta.split(separadores).contains(QStringLiteral(".."));
+    static const QRegularExpression separadores(u"[/\\\\]"_s);
+    return ruta.split(separadores).contains(u".."_s);
 }
 
 /// The server of a location as "host/port" with the default port spelled out, or empty for
@@ -96,13 +96,13 @@ QString servidor(const QString &texto, bool *valido)
     int puerto = 3050;
     if (barra >= 0) {
         // Digits only: Firebird would take a service name or a sign as something else.
-        static const QRegularExpression numero(QStringLiteral("^[0-9]{1,5}$"));
+        static const QRegularExpression numero(u"^[0-9]{1,5}$"_s);
         const QString cifras = equipo.mid(barra + 1);
         puerto = cifras.toInt();
         *valido = numero.match(cifras).hasMatch() && puerto > 0 && puerto < 65536;
     }
     // Both spellings of this machine are the same server.
-    const QString host = u.hostLocal() ? QStringLiteral("localhost") : u.host.toLower();
+    const QString host = u.hostLocal() ? u"localhost"_s : u.host.toLower();
     return host + QLatin1Char('/') + QString::number(puerto);
 }
 
@@ -112,37 +112,34 @@ QString rutaConsultaExistencias(const QString &valor, const QString &ubicacion)
 {
     if (!valor.contains(QLatin1Char(':'))) {
         if (valor.contains(QLatin1Char('/')) || valor.contains(QLatin1Char('\\')) ||
-            valor == QLatin1String(".") || valor == QLatin1String(".."))
+            valor == u"."_s || valor == u".."_s)
             rechazar(valor,
-                     QStringLiteral("no es un código de compañía: un código no lleva '/' ni "
-                                    "'\\', y no es '.' ni '..'"));
+                     u"no es un código de compañía: un código no lleva '/' ni "
+                     "'\\', y no es '.' ni '..'"_s);
         return rutaCompania(ubicacion, valor);
     }
     bool puertoValido = true, ignorado = true;
     const QString destino = servidor(valor, &puertoValido);
     const QString propio = servidor(ubicacion, &ignorado); // it did open the session
     if (!puertoValido)
-        rechazar(valor, QStringLiteral("no indica un puerto válido"));
+        rechazar(valor, u"no indica un puerto válido"_s);
     if (destino != propio) {
         if (propio.isEmpty())
             rechazar(valor,
-                     QStringLiteral("señala el servidor %1, pero esta sesión usa una base de "
-                                    "datos local de este equipo: solo puede señalar otra base "
-                                    "local")
-                         .arg(destino));
+                     u"señala el servidor %1, pero esta sesión usa una base de "
+                     "datos local de este equipo: solo puede señalar otra base "
+                     "local"_s.arg(destino));
         if (destino.isEmpty())
             rechazar(valor,
-                     QStringLiteral("señala una base de datos local de este equipo, pero esta "
-                                    "sesión usa el servidor %1: solo puede señalar una base de "
-                                    "ese mismo servidor")
-                         .arg(propio));
+                     u"señala una base de datos local de este equipo, pero esta "
+                     "sesión usa el servidor %1: solo puede señalar una base de "
+                     "ese mismo servidor"_s.arg(propio));
         rechazar(valor,
-                 QStringLiteral("señala el servidor %1, distinto del de esta sesión (%2): solo "
-                                "puede señalar una base del mismo servidor y puerto")
-                     .arg(destino, propio));
+                 u"señala el servidor %1, distinto del de esta sesión (%2): solo "
+                 "puede señalar una base del mismo servidor y puerto"_s.arg(destino, propio));
     }
     if (subeCarpetas(Ubicacion::leer(valor).carpeta))
-        rechazar(valor, QStringLiteral("sube de carpeta con '..'"));
+        rechazar(valor, u"sube de carpeta con '..'"_s);
     return valor;
 }
 

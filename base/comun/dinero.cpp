@@ -7,6 +7,8 @@
 #include <cmath>
 #include <limits>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr int64_t potencia10(int n)
@@ -178,7 +180,7 @@ QString Dinero::formato(int decimales, bool miles) const
     if (miles)
         for (qsizetype i = entero.size() - 3; i > 0; i -= 3)
             entero.insert(i, u',');
-    QString r = (v < 0 ? QStringLiteral("-") : QString()) + entero;
+    QString r = (v < 0 ? u"-"_s : QString()) + entero;
     if (decimales > 0)
         r += u'.' + QString::number(a % p).rightJustified(decimales, u'0');
     return r;

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 namespace datos {
 
 Tipo tipoDe(QMetaType tipo)
@@ -67,9 +69,9 @@ namespace {
 
 [[noreturn]] void noConvierte(const DefCampo &campo, const QVariant &valor)
 {
-    throw std::invalid_argument(QStringLiteral("'%1' no es un valor válido para el campo %2.")
-                                    .arg(valor.toString(), campo.nombre)
-                                    .toStdString());
+    throw std::invalid_argument(
+        u"'%1' no es un valor válido para el campo %2."_s.arg(valor.toString(), campo.nombre)
+            .toStdString());
 }
 
 } // namespace
@@ -138,7 +140,7 @@ QVariant convertir(const DefCampo &campo, const QVariant &valor)
         QDate d =
             valor.typeId() == QMetaType::QDateTime ? valor.toDateTime().date() : valor.toDate();
         if (!d.isValid() && valor.typeId() == QMetaType::QString)
-            d = QDate::fromString(valor.toString().trimmed(), QStringLiteral("yyyy/MM/dd"));
+            d = QDate::fromString(valor.toString().trimmed(), u"yyyy/MM/dd"_s);
         if (!d.isValid())
             noConvierte(campo, valor);
         return d;
@@ -154,8 +156,7 @@ QVariant convertir(const DefCampo &campo, const QVariant &valor)
         QDateTime t =
             valor.typeId() == QMetaType::QDate ? valor.toDate().startOfDay() : valor.toDateTime();
         if (!t.isValid() && valor.typeId() == QMetaType::QString)
-            t = QDateTime::fromString(valor.toString().trimmed(),
-                                      QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+            t = QDateTime::fromString(valor.toString().trimmed(), u"yyyy/MM/dd HH:mm:ss"_s);
         if (!t.isValid())
             noConvierte(campo, valor);
         return t;

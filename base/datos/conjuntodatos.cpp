@@ -9,6 +9,8 @@
 #include <set>
 #include <unordered_map>
 
+using namespace Qt::StringLiterals;
+
 namespace datos {
 
 struct ConjuntoDatos::Cursor
@@ -83,11 +85,10 @@ QStringList ConjuntoDatos::clavesDe(const QString &tabla)
         return *it;
     QStringList campos;
     for (const QVariantList &f :
-         c->filas(QStringLiteral(
-                      "SELECT S.RDB$FIELD_NAME FROM RDB$RELATION_CONSTRAINTS RC "
-                      "JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = RC.RDB$INDEX_NAME "
-                      "WHERE RC.RDB$RELATION_NAME = ? AND RC.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' "
-                      "ORDER BY S.RDB$FIELD_POSITION"),
+         c->filas(u"SELECT S.RDB$FIELD_NAME FROM RDB$RELATION_CONSTRAINTS RC "
+                  "JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = RC.RDB$INDEX_NAME "
+                  "WHERE RC.RDB$RELATION_NAME = ? AND RC.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' "
+                  "ORDER BY S.RDB$FIELD_POSITION"_s,
                   {tabla}))
         campos << f.at(0).toString().trimmed();
     cache.insert(clave, campos);
@@ -324,8 +325,7 @@ const DefCampo &ConjuntoDatos::campo(const QString &nombre) const
 {
     const int i = indiceCampo(nombre);
     if (i < 0)
-        throw ErrorConjunto(
-            QStringLiteral("%1: Field '%2' not found").arg(objectName(), nombre).toStdString());
+        throw ErrorConjunto(u"%1: Field '%2' not found"_s.arg(objectName(), nombre).toStdString());
     return m_campos[size_t(i)];
 }
 

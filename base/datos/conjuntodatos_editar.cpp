@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 namespace datos {
 
 namespace {
@@ -129,9 +131,8 @@ void ConjuntoDatos::validarPublicacion(const Registro &r, int fila)
     for (size_t i = 0; i < m_campos.size(); ++i) {
         const DefCampo &c = m_campos[i];
         if (c.requerido && r.actual.at(int(i)).isNull())
-            throw ErrorConjunto(
-                QStringLiteral("Field '%1' must have a value").arg(c.nombre).toStdString(),
-                ClaseFallo::CampoRequerido);
+            throw ErrorConjunto(u"Field '%1' must have a value"_s.arg(c.nombre).toStdString(),
+                                ClaseFallo::CampoRequerido);
     }
     // The primary key is the data set's unique index.
     QList<int> clave;

@@ -4,6 +4,8 @@
 
 #include "base/datos/conjuntodatos_interno.h"
 
+using namespace Qt::StringLiterals;
+
 namespace datos {
 
 namespace {
@@ -11,7 +13,7 @@ namespace {
 QString comillas(const QString &identificador)
 {
     QString t = identificador;
-    t.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    t.replace(QLatin1Char('"'), u"\"\""_s);
     return QLatin1Char('"') + t + QLatin1Char('"');
 }
 
@@ -93,7 +95,7 @@ void ConjuntoDatos::ejecutarCambio(Aplicacion &a,
     const auto s = preparada(sql);
     s->ejecutar(a.t, valores);
     if (unaFila && s->filasAfectadas() != 1)
-        throw bd::ErrorBD(QStringLiteral("Record not found or changed by another user"),
+        throw bd::ErrorBD(u"Record not found or changed by another user"_s,
                           {},
                           sql,
                           ClaseFallo::RegistroCambiado);
@@ -109,13 +111,13 @@ QString ConjuntoDatos::condicion(const Registro &r, QVariantList &valores) const
             continue;
         const QVariant &v = r.original.at(int(i));
         if (v.isNull()) {
-            partes << comillas(f.columna) + QStringLiteral(" IS NULL");
+            partes << comillas(f.columna) + u" IS NULL"_s;
         } else {
-            partes << comillas(f.columna) + QStringLiteral(" = ?");
+            partes << comillas(f.columna) + u" = ?"_s;
             valores << v;
         }
     }
-    return partes.join(QStringLiteral(" AND "));
+    return partes.join(u" AND "_s);
 }
 
 bool ConjuntoDatos::aplicarBorrados(Aplicacion &a)
@@ -130,8 +132,8 @@ bool ConjuntoDatos::aplicarBorrados(Aplicacion &a)
         throw ErrorConjunto("Unable to find table name in query");
     for (const auto &r : m_borrados) {
         QVariantList valores;
-        const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2")
-                                .arg(comillas(m_tabla), condicion(*r, valores));
+        const QString sql =
+            u"DELETE FROM %1 WHERE %2"_s.arg(comillas(m_tabla), condicion(*r, valores));
         if (!intentar(
                 r.get(), [&] { ejecutarCambio(a, sql, valores, true); }, a))
             return false;
@@ -155,13 +157,11 @@ bool ConjuntoDatos::aplicarAltas(Aplicacion &a)
                 if (!f.almacenado() || r->actual.at(int(i)).isNull())
                     continue;
                 cols << comillas(f.columna);
-                marcas << QStringLiteral("?");
+                marcas << u"?"_s;
                 valores << r->actual.at(int(i));
             }
-            sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                      .arg(comillas(m_tabla),
-                           cols.join(QStringLiteral(", ")),
-                           marcas.join(QStringLiteral(", ")));
+            sql = u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(
+                comillas(m_tabla), cols.join(u", "_s), marcas.join(u", "_s));
         } else {
             QStringList sets;
             for (size_t i = 0; i < m_campos.size(); ++i) {
@@ -170,14 +170,13 @@ bool ConjuntoDatos::aplicarAltas(Aplicacion &a)
                 const QVariant &viejo = r->original.at(int(i));
                 if (!f.almacenado() || (nuevo == viejo && nuevo.isNull() == viejo.isNull()))
                     continue;
-                sets << comillas(f.columna) + QStringLiteral(" = ?");
+                sets << comillas(f.columna) + u" = ?"_s;
                 valores << nuevo;
             }
             if (sets.isEmpty())
                 continue;
             const QString w = condicion(*r, valores);
-            sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                      .arg(comillas(m_tabla), sets.join(QStringLiteral(", ")), w);
+            sql = u"UPDATE %1 SET %2 WHERE %3"_s.arg(comillas(m_tabla), sets.join(u", "_s), w);
         }
         const bool unaFila = r->cambio == Registro::Cambio::Modificado;
         if (!intentar(

@@ -1,16 +1,18 @@
 #include "base/datos/consultalibre.h"
 
+using namespace Qt::StringLiterals;
+
 namespace datos {
 
 ConsultaLibre::ConsultaLibre(bd::Conexion *conexion, QObject *duenio)
     : QObject(duenio)
-    , PBorrar(QStringLiteral("PBorrar"), this)
-    , CBorrar(QStringLiteral("CBorrar"), this)
+    , PBorrar(u"PBorrar"_s, this)
+    , CBorrar(u"CBorrar"_s, this)
 {
-    setObjectName(QStringLiteral("Borrar"));
+    setObjectName(u"Borrar"_s);
     PBorrar.setConexion(conexion);
     PBorrar.setPermitirComandoCliente(true);
-    PBorrar.setNombreConsulta(QStringLiteral("QBorrar"));
+    PBorrar.setNombreConsulta(u"QBorrar"_s);
     CBorrar.setProveedor(&PBorrar);
 }
 

@@ -4,6 +4,8 @@
 
 #include <QDateTime>
 
+using namespace Qt::StringLiterals;
+
 namespace datos {
 
 ModeloConjunto::ModeloConjunto(ConjuntoDatos *conjunto, QObject *padre)
@@ -61,11 +63,11 @@ QString ModeloConjunto::texto(const DefCampo &campo, const QVariant &valor)
         return {};
     switch (campo.tipo) {
     case Tipo::Fecha:
-        return valor.toDate().toString(QStringLiteral("yyyy/MM/dd"));
+        return valor.toDate().toString(u"yyyy/MM/dd"_s);
     case Tipo::FechaHora:
-        return valor.toDateTime().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+        return valor.toDateTime().toString(u"yyyy/MM/dd HH:mm:ss"_s);
     case Tipo::Hora:
-        return valor.toTime().toString(QStringLiteral("HH:mm:ss"));
+        return valor.toTime().toString(u"HH:mm:ss"_s);
     case Tipo::Dinero:
         return valor.value<Dinero>().formato(campo.escala > 0 ? std::min(campo.escala, 4) : 2);
     default:
@@ -87,7 +89,7 @@ QVariant ModeloConjunto::data(const QModelIndex &indice, int rol) const
         return v;
     case Qt::CheckStateRole:
         if (casilla)
-            return v.toString() == QLatin1String("S") ? Qt::Checked : Qt::Unchecked;
+            return v.toString() == u"S"_s ? Qt::Checked : Qt::Unchecked;
         return {};
     case Qt::TextAlignmentRole:
         if (c.tipo == Tipo::Dinero || c.tipo == Tipo::Entero || c.tipo == Tipo::Entero64 ||
@@ -106,7 +108,7 @@ bool ModeloConjunto::setData(const QModelIndex &indice, const QVariant &valor, i
     const DefCampo &c = m_conjunto->campos().at(size_t(indice.column()));
     QVariant v = valor;
     if (rol == Qt::CheckStateRole && m_casillas.contains(c.nombre.toUpper()))
-        v = valor.toInt() == Qt::Checked ? QStringLiteral("S") : QStringLiteral("N");
+        v = valor.toInt() == Qt::Checked ? u"S"_s : u"N"_s;
     else if (rol != Qt::EditRole)
         return false;
     m_conjunto->asignarEn(indice.row(), indice.column(), v);

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 namespace errores {
 
 using Color = Interlocutor::ColorBarra;
@@ -17,9 +19,7 @@ Avisos::Avisos(Interlocutor &interlocutor, std::function<QString()> duracion)
 void Avisos::mostrar_mensaje()
 {
     if (m_estado == Estado::Reposo)
-        poner(Estado::Solicitando,
-              QStringLiteral("Solicitando información. Espere un momento..."),
-              Color::Azul);
+        poner(Estado::Solicitando, u"Solicitando información. Espere un momento..."_s, Color::Azul);
 }
 
 void Avisos::quitar_mensaje()
@@ -32,7 +32,7 @@ void Avisos::mostrar_advertencia(const QString &mensaje)
 {
     m_interlocutor.pitido();
     const int ms = duracion() * 1000;
-    poner(Estado::Advertencia, QStringLiteral("Advertencia: ") + mensaje, Color::Rojo);
+    poner(Estado::Advertencia, u"Advertencia: "_s + mensaje, Color::Rojo);
     temporizar(ms);
 }
 
@@ -42,7 +42,7 @@ void Avisos::mostrar_alerta(const QString &mensaje)
     if (m_estado != Estado::Inactivo)
         return;
     const int ms = duracion() * 100;
-    poner(Estado::Recordatorio, QStringLiteral("RECORDAR: ") + mensaje, Color::Amarillo);
+    poner(Estado::Recordatorio, u"RECORDAR: "_s + mensaje, Color::Amarillo);
     temporizar(ms);
 }
 
@@ -65,9 +65,8 @@ int Avisos::duracion()
     // Beyond this the interval in milliseconds would not fit an int.
     if (!ok || segundos > 2'000'000 || segundos < -2'000'000)
         throw std::invalid_argument(
-            QStringLiteral("'%1' no es un valor entero válido para la duración de las "
-                           "advertencias (GENERAL-GENERAL-DURACION DE LAS ADVERTENCIAS).")
-                .arg(valor)
+            u"'%1' no es un valor entero válido para la duración de las "
+            "advertencias (GENERAL-GENERAL-DURACION DE LAS ADVERTENCIAS)."_s.arg(valor)
                 .toStdString());
     return segundos;
 }

@@ -1,5 +1,7 @@
 #include "base/errores/html.h"
 
+using namespace Qt::StringLiterals;
+
 namespace errores {
 
 // The order of the replacements matters in both directions: "&" must be escaped first and
@@ -8,12 +10,12 @@ namespace errores {
 QString Htmlencode(const QString &texto)
 {
     QString r = texto;
-    r.replace(QLatin1Char('&'), QStringLiteral("&amp;"));
-    r.replace(QLatin1Char('"'), QStringLiteral("&quot;"));
-    r.replace(QLatin1Char('<'), QStringLiteral("&lt;"));
-    r.replace(QLatin1Char('>'), QStringLiteral("&gt;"));
+    r.replace(QLatin1Char('&'), u"&amp;"_s);
+    r.replace(QLatin1Char('"'), u"&quot;"_s);
+    r.replace(QLatin1Char('<'), u"&lt;"_s);
+    r.replace(QLatin1Char('>'), u"&gt;"_s);
     r.replace(QLatin1Char('\\'), QLatin1Char('-'));
-    r.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    r.replace(u"\r\n"_s, u" "_s);
     r.replace(QLatin1Char('\r'), QLatin1Char(' '));
     r.replace(QLatin1Char('\n'), QLatin1Char(' '));
     return r;
@@ -22,10 +24,10 @@ QString Htmlencode(const QString &texto)
 QString Htmldecode(const QString &texto)
 {
     QString r = texto;
-    r.replace(QStringLiteral("&quot;"), QStringLiteral("\""));
-    r.replace(QStringLiteral("&lt;"), QStringLiteral("<"));
-    r.replace(QStringLiteral("&gt;"), QStringLiteral(">"));
-    r.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+    r.replace(u"&quot;"_s, u"\""_s);
+    r.replace(u"&lt;"_s, u"<"_s);
+    r.replace(u"&gt;"_s, u">"_s);
+    r.replace(u"&amp;"_s, u"&"_s);
     return r;
 }
 

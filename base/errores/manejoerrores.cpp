@@ -5,18 +5,20 @@
 #include <QHash>
 #include <QRegularExpression>
 
+using namespace Qt::StringLiterals;
+
 namespace errores {
 
 namespace {
 
-const QString kPresento = QStringLiteral("Se presento el siguiente error: ");
-const QString kRegistroCambiado = QStringLiteral(
-    "Otro usuario cambió o borró este registro mientras usted lo editaba: vuelva a consultarlo "
-    "y repita su cambio.");
-const QString kSinServidor = QStringLiteral(
-    "Se perdió la comunicación con el servidor de la base de datos. El programa se vuelve a "
+const QString kPresento = u"Se presento el siguiente error: "_s;
+const QString kRegistroCambiado =
+    u"Otro usuario cambió o borró este registro mientras usted lo editaba: vuelva a consultarlo "
+    "y repita su cambio."_s;
+const QString kSinServidor =
+    u"Se perdió la comunicación con el servidor de la base de datos. El programa se vuelve a "
     "conectar solo en cuanto el servidor responda; lo que no alcanzó a grabarse sigue en "
-    "pantalla.");
+    "pantalla."_s;
 
 /// The text between the first pair of double quotes that follows `despuesDe` in `texto`;
 /// empty when `despuesDe` is absent or no such pair follows it.
@@ -40,39 +42,38 @@ QString textoEntreComillas(const QString &texto, const QString &despuesDe)
 QString textoSinPermiso(const QString &m, const QString &usuario)
 {
     static const QRegularExpression re(
-        QStringLiteral("no permission for (\\w+) access to (\\w+) \"?([^\"\\s]+)"));
+        u"no permission for (\\w+) access to (\\w+) \"?([^\"\\s]+)"_s);
     const QRegularExpressionMatch r = re.match(m);
     static const QHash<QString, QString> acciones{
-        {QStringLiteral("SELECT"), QStringLiteral("leer")},
-        {QStringLiteral("INSERT"), QStringLiteral("agregar registros en")},
-        {QStringLiteral("UPDATE"), QStringLiteral("modificar")},
-        {QStringLiteral("DELETE"), QStringLiteral("borrar registros de")},
-        {QStringLiteral("EXECUTE"), QStringLiteral("ejecutar")},
-        {QStringLiteral("USAGE"), QStringLiteral("usar")},
-        {QStringLiteral("REFERENCES"), QStringLiteral("hacer referencia a")},
-        {QStringLiteral("ALTER"), QStringLiteral("cambiar")},
-        {QStringLiteral("DROP"), QStringLiteral("eliminar")},
-        {QStringLiteral("CREATE"), QStringLiteral("crear")},
+        {u"SELECT"_s, u"leer"_s},
+        {u"INSERT"_s, u"agregar registros en"_s},
+        {u"UPDATE"_s, u"modificar"_s},
+        {u"DELETE"_s, u"borrar registros de"_s},
+        {u"EXECUTE"_s, u"ejecutar"_s},
+        {u"USAGE"_s, u"usar"_s},
+        {u"REFERENCES"_s, u"hacer referencia a"_s},
+        {u"ALTER"_s, u"cambiar"_s},
+        {u"DROP"_s, u"eliminar"_s},
+        {u"CREATE"_s, u"crear"_s},
     };
     static const QHash<QString, QString> objetos{
-        {QStringLiteral("TABLE"), QStringLiteral("la tabla")},
-        {QStringLiteral("VIEW"), QStringLiteral("la vista")},
-        {QStringLiteral("PROCEDURE"), QStringLiteral("el procedimiento")},
-        {QStringLiteral("FUNCTION"), QStringLiteral("la función")},
-        {QStringLiteral("EXCEPTION"), QStringLiteral("la excepción")},
-        {QStringLiteral("GENERATOR"), QStringLiteral("la secuencia")},
-        {QStringLiteral("SEQUENCE"), QStringLiteral("la secuencia")},
-        {QStringLiteral("COLUMN"), QStringLiteral("la columna")},
+        {u"TABLE"_s, u"la tabla"_s},
+        {u"VIEW"_s, u"la vista"_s},
+        {u"PROCEDURE"_s, u"el procedimiento"_s},
+        {u"FUNCTION"_s, u"la función"_s},
+        {u"EXCEPTION"_s, u"la excepción"_s},
+        {u"GENERATOR"_s, u"la secuencia"_s},
+        {u"SEQUENCE"_s, u"la secuencia"_s},
+        {u"COLUMN"_s, u"la columna"_s},
     };
-    const QString quien =
-        usuario.isEmpty() ? QStringLiteral("El usuario") : QStringLiteral("El usuario ") + usuario;
+    const QString quien = usuario.isEmpty() ? u"El usuario"_s : u"El usuario "_s + usuario;
     if (!r.hasMatch())
-        return quien + QStringLiteral(" no tiene permiso para esta operación en la base de datos.");
-    return QStringLiteral("%1 no tiene permiso para %2 %3 %4.")
-        .arg(quien,
-             acciones.value(r.captured(1), r.captured(1)),
-             objetos.value(r.captured(2), r.captured(2).toLower()),
-             r.captured(3));
+        return quien + u" no tiene permiso para esta operación en la base de datos."_s;
+    return u"%1 no tiene permiso para %2 %3 %4."_s.arg(
+        quien,
+        acciones.value(r.captured(1), r.captured(1)),
+        objetos.value(r.captured(2), r.captured(2).toLower()),
+        r.captured(3));
 }
 
 /// A document's number stored twice, in the user's words: "El documento 0000 000123 ya fue
@@ -82,10 +83,9 @@ QString textoSinPermiso(const QString &m, const QString &usuario)
 /// headers' prefix and number are named UQ_..._NUM (or _NUMERO).
 QString documentoRepetido(const QString &m)
 {
-    static const QRegularExpression restriccion(
-        QStringLiteral("UNIQUE KEY constraint \"UQ_\\w+_NUM(ERO)?\""));
-    static const QRegularExpression valor(QStringLiteral("\"(\\w+)\" = (?:'([^']*)'|([^,)]+))"));
-    const qsizetype clave = m.indexOf(QLatin1String("Problematic key value is"));
+    static const QRegularExpression restriccion(u"UNIQUE KEY constraint \"UQ_\\w+_NUM(ERO)?\""_s);
+    static const QRegularExpression valor(u"\"(\\w+)\" = (?:'([^']*)'|([^,)]+))"_s);
+    const qsizetype clave = m.indexOf(u"Problematic key value is"_s);
     if (clave < 0 || !restriccion.match(m).hasMatch())
         return {};
     QString prefijo, numero;
@@ -93,18 +93,18 @@ QString documentoRepetido(const QString &m)
         const QRegularExpressionMatch r = i.next();
         // A text comes quoted; a NULL (or a number) bare.
         const QString bare = r.captured(3).trimmed();
-        const QString v = r.hasCaptured(2)                ? r.captured(2).trimmed()
-                          : bare == QLatin1String("NULL") ? QString()
-                                                          : bare;
-        if (r.captured(1).contains(QLatin1String("PREF")))
+        const QString v = r.hasCaptured(2)    ? r.captured(2).trimmed()
+                          : bare == u"NULL"_s ? QString()
+                                              : bare;
+        if (r.captured(1).contains(u"PREF"_s))
             prefijo = v;
-        else if (r.captured(1).contains(QLatin1String("NUM")))
+        else if (r.captured(1).contains(u"NUM"_s))
             numero = v;
     }
     if (numero.isEmpty())
         return {};
     const QString documento = prefijo.isEmpty() ? numero : prefijo + QLatin1Char(' ') + numero;
-    return QStringLiteral("El documento %1 ya fue registrado por otro usuario.").arg(documento);
+    return u"El documento %1 ya fue registrado por otro usuario."_s.arg(documento);
 }
 
 /// The failure is of that kind, or (raised without a kind) carries the server's phrase.
@@ -136,10 +136,10 @@ void ManejoErrores::ManejarError(const QString &conjuntoProveedor, const Fallo &
         !doc.isEmpty() && esClase(fallo, ClaseFallo::ClaveDuplicada, "violation of PRIMARY"))
         u = doc;
     else if (esClase(fallo, ClaseFallo::ClaveDuplicada, "violation of PRIMARY"))
-        u = QStringLiteral("Ya existe el registro en la tabla ") + tabla + QLatin1Char(' ') + m;
+        u = u"Ya existe el registro en la tabla "_s + tabla + QLatin1Char(' ') + m;
     else if (esClase(fallo, ClaseFallo::ClaveForanea, "violation of FOREIGN"))
-        u = QStringLiteral("Está borrando o insertando un registro en la tabla ") + tabla +
-            QStringLiteral(" que tiene una relación con otra tabla. ") + m;
+        u = u"Está borrando o insertando un registro en la tabla "_s + tabla +
+            u" que tiene una relación con otra tabla. "_s + m;
     mostrar(u, fallo);
 }
 
@@ -147,7 +147,7 @@ void ManejoErrores::ManejarError(const DatosConjunto &conjunto, const Fallo &fal
 {
     registrar(fallo);
     m_avisos.mostrar_texto(fallo.mensaje);
-    m_avisos.mostrar_advertencia(conjunto.nombre + QStringLiteral(": ") + fallo.mensaje);
+    m_avisos.mostrar_advertencia(conjunto.nombre + u": "_s + fallo.mensaje);
     mostrar(mensajeCliente(conjunto, fallo), fallo);
 }
 
@@ -246,26 +246,24 @@ QString ManejoErrores::mensajeCliente(const DatosConjunto &conjunto, const Fallo
     auto es = [&fallo, &p](ClaseFallo clase, bool frase) {
         return fallo.tipo == clase || (fallo.tipo == ClaseFallo::Otro && frase);
     };
-    if (es(ClaseFallo::MaestroConDetalles, p == QLatin1String("Cannot delete master record wi")))
-        return QStringLiteral("Error. Borre antes los detalles dependientes del registro.");
-    if (es(ClaseFallo::CampoRequerido, p.startsWith(QLatin1String("Fie")))) {
+    if (es(ClaseFallo::MaestroConDetalles, p == u"Cannot delete master record wi"_s))
+        return u"Error. Borre antes los detalles dependientes del registro."_s;
+    if (es(ClaseFallo::CampoRequerido, p.startsWith(u"Fie"_s))) {
         QString lista;
         for (const auto &campo : conjunto.campos)
             if (campo.requerido && campo.nulo)
-                lista += nombre(campo.nombre) + QStringLiteral(", ");
-        return QStringLiteral("Los campos ") + lista + QStringLiteral(" son obligatorios.");
+                lista += nombre(campo.nombre) + u", "_s;
+        return u"Los campos "_s + lista + u" son obligatorios."_s;
     }
     if (const QString doc = documentoRepetido(m);
-        !doc.isEmpty() &&
-        es(ClaseFallo::ClaveDuplicada, m.contains(QLatin1String("violation of PRIMARY"))))
+        !doc.isEmpty() && es(ClaseFallo::ClaveDuplicada, m.contains(u"violation of PRIMARY"_s)))
         return doc;
-    if (es(ClaseFallo::ClaveDuplicada, p.startsWith(QLatin1String("key"), Qt::CaseInsensitive))) {
+    if (es(ClaseFallo::ClaveDuplicada, p.startsWith(u"key"_s, Qt::CaseInsensitive))) {
         QString lista;
         for (const auto &campo : conjunto.campos)
             if (campo.enIndice)
                 lista += nombre(campo.nombre) + QLatin1Char(' ');
-        return QStringLiteral("Ya existe un registro con el mismo ") + lista +
-               QStringLiteral(". ") + m;
+        return u"Ya existe un registro con el mismo "_s + lista + u". "_s + m;
     }
     return m;
 }
@@ -284,31 +282,29 @@ QString mensajeAplicacion(const Fallo &fallo, const QString &usuario)
     if (fallo.tipo == ClaseFallo::ArchivoDanado) {
         // 'I/O error during "read" operation for file "/x.fdb"' or 'file /x.fdb is not a
         // valid database'.
-        static const QRegularExpression noValida(
-            QStringLiteral("file (.+) is not a valid database"));
-        QString archivo = textoEntreComillas(m, QStringLiteral("for file"));
+        static const QRegularExpression noValida(u"file (.+) is not a valid database"_s);
+        QString archivo = textoEntreComillas(m, u"for file"_s);
         if (const auto r = noValida.match(m); archivo.isEmpty() && r.hasMatch())
             archivo = r.captured(1);
-        return QStringLiteral("El archivo %1 existe, pero está dañado o no es una base de datos.")
-            .arg(archivo.isEmpty() ? QStringLiteral("de la base de datos") : archivo);
+        return u"El archivo %1 existe, pero está dañado o no es una base de datos."_s.arg(
+            archivo.isEmpty() ? u"de la base de datos"_s : archivo);
     }
     if (const QString doc = documentoRepetido(m);
         !doc.isEmpty() && esClase(fallo, ClaseFallo::ClaveDuplicada, "violation of PRIMARY"))
         return doc;
     if (esClase(fallo, ClaseFallo::Acceso, "Your user name and password are not defined"))
-        return QStringLiteral("El nombre de Usuario o la clave son incorrectas.");
+        return u"El nombre de Usuario o la clave son incorrectas."_s;
     // Firebird says 'I/O error during "open" operation for file "/x.fdb"': the file is the
     // quoted text after "for file", not the first quoted text of the message.
-    const qsizetype io = m.indexOf(QLatin1String("I/O error"));
+    const qsizetype io = m.indexOf(u"I/O error"_s);
     if (fallo.tipo == ClaseFallo::ArchivoNoEncontrado ||
-        (fallo.tipo == ClaseFallo::Otro && io >= 0 &&
-         m.indexOf(QLatin1String("for file"), io) >= 0))
-        return QStringLiteral("No se encontró el archivo o la ruta ") +
-               textoEntreComillas(m.mid(std::max<qsizetype>(io, 0)), QStringLiteral("for file"));
+        (fallo.tipo == ClaseFallo::Otro && io >= 0 && m.indexOf(u"for file"_s, io) >= 0))
+        return u"No se encontró el archivo o la ruta "_s +
+               textoEntreComillas(m.mid(std::max<qsizetype>(io, 0)), u"for file"_s);
     if (esClase(fallo, ClaseFallo::Red, "Unable to complete network request") &&
-        m.contains(QLatin1String("Unable to complete network request")))
-        return QStringLiteral("No se encontró el equipo servidor con nombre ") +
-               textoEntreComillas(m, QStringLiteral("Unable to complete network request"));
+        m.contains(u"Unable to complete network request"_s))
+        return u"No se encontró el equipo servidor con nombre "_s +
+               textoEntreComillas(m, u"Unable to complete network request"_s);
     return kPresento + m;
 }
 

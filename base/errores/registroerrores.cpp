@@ -8,6 +8,8 @@
 
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 namespace errores::registro {
 
 namespace {
@@ -31,9 +33,9 @@ QString ruta(const QString &carpeta)
 
 QByteArray linea(const QDateTime &momento, const QString &usuario, const QString &mensaje)
 {
-    const QString texto = momento.toString(QStringLiteral("yyyy/MM/dd")) + QLatin1Char(',') +
-                          momento.toString(QStringLiteral("HH:mm:ss")) + QLatin1Char(',') +
-                          usuario + QLatin1Char(',') + mensaje;
+    const QString texto = momento.toString(u"yyyy/MM/dd"_s) + QLatin1Char(',') +
+                          momento.toString(u"HH:mm:ss"_s) + QLatin1Char(',') + usuario +
+                          QLatin1Char(',') + mensaje;
     return latin1(texto) + "\r\n";
 }
 
@@ -44,9 +46,8 @@ void anotar(const QString &carpeta, const QString &usuario, const QString &mensa
     if (!archivo.open(QIODevice::WriteOnly | QIODevice::Append) ||
         archivo.write(datos) != datos.size() || !archivo.flush()) {
         throw std::runtime_error(
-            QStringLiteral("No se pudo escribir en el archivo de errores "
-                           "%1: %2")
-                .arg(QDir::toNativeSeparators(archivo.fileName()), archivo.errorString())
+            u"No se pudo escribir en el archivo de errores "
+            "%1: %2"_s.arg(QDir::toNativeSeparators(archivo.fileName()), archivo.errorString())
                 .toStdString());
     }
 }

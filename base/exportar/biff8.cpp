@@ -14,6 +14,8 @@
 #include <cstring>
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 namespace exportar {
 
 void RegistrosBiff::registro(quint16 tipo, const QByteArray &datos)
@@ -153,12 +155,12 @@ enum Xf : quint16 {
     XfEntero0, // "#,##0" and then one to four decimals
 };
 const std::vector<std::pair<quint16, QString>> kFormatosPropios = {
-    {164, QStringLiteral("yyyy/mm/dd")},
-    {165, QStringLiteral("yyyy/mm/dd hh:mm:ss")},
-    {166, QStringLiteral("hh:mm:ss")},
-    {167, QStringLiteral("#,##0.0")},
-    {168, QStringLiteral("#,##0.000")},
-    {169, QStringLiteral("#,##0.0000")},
+    {164, u"yyyy/mm/dd"_s},
+    {165, u"yyyy/mm/dd hh:mm:ss"_s},
+    {166, u"hh:mm:ss"_s},
+    {167, u"#,##0.0"_s},
+    {168, u"#,##0.000"_s},
+    {169, u"#,##0.0000"_s},
 };
 // Number formats of XfEntero0 + decimals: 3 and 4 are Excel's built-in "#,##0" and "#,##0.00".
 constexpr quint16 kFormatoDecimales[5] = {3, 167, 4, 168, 169};
@@ -181,7 +183,7 @@ QByteArray registroFuente(bool negrilla)
     Cuerpo c;
     c.u16(200).u16(0).u16(0x7FFF).u16(negrilla ? 700 : 400).u16(0);
     c.u8(0).u8(2).u8(0).u8(0); // no underline, swiss family, ANSI
-    c.cadena(QStringLiteral("Arial"), false);
+    c.cadena(u"Arial"_s, false);
     return c.b;
 }
 
@@ -240,9 +242,8 @@ QByteArray libroExcel(const Tabla &tabla)
     const int columnas = tabla.columnas();
     if (filas > kMaxFilas || columnas > kMaxColumnas)
         throw std::runtime_error(
-            QStringLiteral("Una hoja de Excel admite hasta %1 filas y %2 columnas; la selección "
-                           "tiene %3 filas y %4 columnas.")
-                .arg(kMaxFilas - 1)
+            u"Una hoja de Excel admite hasta %1 filas y %2 columnas; la selección "
+            "tiene %3 filas y %4 columnas."_s.arg(kMaxFilas - 1)
                 .arg(kMaxColumnas)
                 .arg(filas - 1)
                 .arg(columnas)
@@ -301,7 +302,7 @@ QByteArray libroExcel(const Tabla &tabla)
         r.registro(0x00E0, registroXf(0, f, false));
     r.registro(0x0293, Cuerpo().u16(0x8000).u8(0).u8(0xFF).b); // STYLE: built-in Normal
     const qsizetype hojaEn = r.posicion() + 4;
-    r.registro(0x0085, Cuerpo().u32(0).u8(0).u8(0).cadena(QStringLiteral("Hoja1"), false).b);
+    r.registro(0x0085, Cuerpo().u32(0).u8(0).u8(0).cadena(u"Hoja1"_s, false).b);
     tablaCadenas(r, cadenas, referencias);
     r.registro(0x000A, {}); // EOF
 
@@ -340,7 +341,7 @@ QByteArray libroExcel(const Tabla &tabla)
     ventana2.u16(0x06B6).u16(0).u16(0).u16(64).u16(0).u16(0).u16(0).u32(0);
     r.registro(0x023E, ventana2.b); // WINDOW2
     r.registro(0x000A, {});
-    return documentoCompuesto(QStringLiteral("Workbook"), r.flujo());
+    return documentoCompuesto(u"Workbook"_s, r.flujo());
 }
 
 } // namespace exportar

@@ -6,6 +6,8 @@
 
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace exportar {
 
 namespace {
@@ -110,7 +112,7 @@ QByteArray documentoCompuesto(const QString &nombreFlujo, const QByteArray &fluj
 
     QByteArray dir;
     // The root has no data of its own (no mini stream); its only child is the stream.
-    dir += entrada(QStringLiteral("Root Entry"), 5, 1, kFinCadena, 0);
+    dir += entrada(u"Root Entry"_s, 5, 1, kFinCadena, 0);
     dir += entrada(nombreFlujo, 2, kSinEntrada, 0, quint32(datos.size()));
     for (int i = 2; i < 4; ++i) {
         // Unused entries are zeros, but for their links, which point nowhere.

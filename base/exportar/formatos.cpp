@@ -7,13 +7,15 @@
 
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 namespace exportar {
 
 QString filtroGuardar()
 {
-    return QStringLiteral("Archivo texto (*.txt)|*.TXT|Valores separados por comas (*.csv)|*.CSV|"
-                          "Archivo HTML (*.htm)|*.HTM|Texto con formato (*.rtf)|*.RTF|"
-                          "Libro de Microsoft Excel (*.xls)|*.XLS");
+    return u"Archivo texto (*.txt)|*.TXT|Valores separados por comas (*.csv)|*.CSV|"
+           "Archivo HTML (*.htm)|*.HTM|Texto con formato (*.rtf)|*.RTF|"
+           "Libro de Microsoft Excel (*.xls)|*.XLS"_s;
 }
 
 QStringList filtrosQt(const QString &filtro)
@@ -33,7 +35,7 @@ QStringList filtrosQt(const QString &filtro)
                 if (!patrones.contains(p))
                     patrones << p;
         }
-        r << descripcion + QStringLiteral(" (") + patrones.join(u' ') + u')';
+        r << descripcion + u" ("_s + patrones.join(u' ') + u')';
     }
     return r;
 }
@@ -60,15 +62,15 @@ QString extension(Formato formato)
 {
     switch (formato) {
     case Formato::Texto:
-        return QStringLiteral("txt");
+        return u"txt"_s;
     case Formato::Csv:
-        return QStringLiteral("csv");
+        return u"csv"_s;
     case Formato::Html:
-        return QStringLiteral("htm");
+        return u"htm"_s;
     case Formato::Rtf:
-        return QStringLiteral("rtf");
+        return u"rtf"_s;
     case Formato::Excel:
-        return QStringLiteral("xls");
+        return u"xls"_s;
     }
     return {};
 }
@@ -104,9 +106,9 @@ void escribir(Formato formato, const Tabla &tabla, const QString &ruta)
     QSaveFile archivo(ruta);
     if (!archivo.open(QIODevice::WriteOnly) || archivo.write(bytes) != bytes.size() ||
         !archivo.commit())
-        throw std::runtime_error(QStringLiteral("No se pudo escribir el archivo %1: %2")
-                                     .arg(ruta, archivo.errorString())
-                                     .toStdString());
+        throw std::runtime_error(
+            u"No se pudo escribir el archivo %1: %2"_s.arg(ruta, archivo.errorString())
+                .toStdString());
 }
 
 } // namespace exportar

@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+using namespace Qt::StringLiterals;
+
 namespace exportar {
 
 namespace {
@@ -17,27 +19,27 @@ QString escapar(const QString &texto)
         const QChar c = texto.at(i);
         switch (c.unicode()) {
         case '&':
-            r += QStringLiteral("&amp;");
+            r += u"&amp;"_s;
             break;
         case '<':
-            r += QStringLiteral("&lt;");
+            r += u"&lt;"_s;
             break;
         case '>':
-            r += QStringLiteral("&gt;");
+            r += u"&gt;"_s;
             break;
         case '"':
-            r += QStringLiteral("&quot;");
+            r += u"&quot;"_s;
             break;
         case '\'':
-            r += QStringLiteral("&#39;");
+            r += u"&#39;"_s;
             break;
         case '\r':
             if (i + 1 < texto.size() && texto.at(i + 1) == u'\n')
                 ++i;
-            r += QStringLiteral("<br/>");
+            r += u"<br/>"_s;
             break;
         case '\n':
-            r += QStringLiteral("<br/>");
+            r += u"<br/>"_s;
             break;
         default:
             // Control characters are not allowed in XML; nothing a user typed needs them.
@@ -61,25 +63,24 @@ bool alineadaDerecha(const Celda &c)
 QByteArray documentoHtml(const Tabla &tabla)
 {
     QString h;
-    h += QStringLiteral("<!DOCTYPE html>\r\n<html>\r\n<head>\r\n<meta charset=\"utf-8\"/>\r\n"
-                        "<title>Inventario</title>\r\n<style>\r\n"
-                        "table { border-collapse: collapse; font-family: Arial, sans-serif; "
-                        "font-size: 10pt; }\r\n"
-                        "th, td { border: 1px solid #808080; padding: 2px 4px; }\r\n"
-                        "th { background: #c0c0c0; }\r\n.n { text-align: right; }\r\n"
-                        "</style>\r\n</head>\r\n<body>\r\n<table>\r\n<thead>\r\n<tr>");
+    h += u"<!DOCTYPE html>\r\n<html>\r\n<head>\r\n<meta charset=\"utf-8\"/>\r\n"
+         "<title>Inventario</title>\r\n<style>\r\n"
+         "table { border-collapse: collapse; font-family: Arial, sans-serif; "
+         "font-size: 10pt; }\r\n"
+         "th, td { border: 1px solid #808080; padding: 2px 4px; }\r\n"
+         "th { background: #c0c0c0; }\r\n.n { text-align: right; }\r\n"
+         "</style>\r\n</head>\r\n<body>\r\n<table>\r\n<thead>\r\n<tr>"_s;
     for (const QString &t : tabla.titulos)
-        h += QStringLiteral("<th>") + escapar(t) + QStringLiteral("</th>");
-    h += QStringLiteral("</tr>\r\n</thead>\r\n<tbody>\r\n");
+        h += u"<th>"_s + escapar(t) + u"</th>"_s;
+    h += u"</tr>\r\n</thead>\r\n<tbody>\r\n"_s;
     for (const QList<Celda> &fila : tabla.filas) {
-        h += QStringLiteral("<tr>");
+        h += u"<tr>"_s;
         for (const Celda &c : fila)
-            h +=
-                (alineadaDerecha(c) ? QStringLiteral("<td class=\"n\">") : QStringLiteral("<td>")) +
-                escapar(textoVisible(c)) + QStringLiteral("</td>");
-        h += QStringLiteral("</tr>\r\n");
+            h += (alineadaDerecha(c) ? u"<td class=\"n\">"_s : u"<td>"_s) +
+                 escapar(textoVisible(c)) + u"</td>"_s;
+        h += u"</tr>\r\n"_s;
     }
-    h += QStringLiteral("</tbody>\r\n</table>\r\n</body>\r\n</html>\r\n");
+    h += u"</tbody>\r\n</table>\r\n</body>\r\n</html>\r\n"_s;
     return h.toUtf8();
 }
 

@@ -6,6 +6,8 @@
 #include <QAbstractItemModel>
 #include <QDateTime>
 
+using namespace Qt::StringLiterals;
+
 namespace exportar {
 
 Tabla tablaDe(const QAbstractItemModel &modelo, const QList<int> &filas, const QList<int> &columnas)
@@ -24,7 +26,7 @@ Tabla tablaDe(const QAbstractItemModel &modelo, const QList<int> &filas, const Q
             if (marca.isValid() && celda.texto.isEmpty()) {
                 const bool marcada = marca.toInt() == Qt::Checked;
                 if (claseDe(celda.valor) != Clase::Texto)
-                    celda.valor = marcada ? QStringLiteral("S") : QStringLiteral("N");
+                    celda.valor = marcada ? u"S"_s : u"N"_s;
                 celda.texto = celda.valor.toString();
             }
             fila << celda;

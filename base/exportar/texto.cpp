@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+using namespace Qt::StringLiterals;
+
 namespace exportar {
 
 namespace {
@@ -14,7 +16,7 @@ const QByteArray kFinLinea("\r\n");
 /// A tab-separated line has no way to quote, so separators inside a cell become blanks.
 QString sinSeparadores(QString texto)
 {
-    texto.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    texto.replace(u"\r\n"_s, u" "_s);
     for (QChar &c : texto)
         if (c == u'\t' || c == u'\n' || c == u'\r')
             c = u' ';
@@ -29,7 +31,7 @@ QString entreComillas(const QString &texto)
     if (!comillas)
         return texto;
     QString r = texto;
-    r.replace(u'"', QStringLiteral("\"\""));
+    r.replace(u'"', u"\"\""_s);
     return u'"' + r + u'"';
 }
 

@@ -69,7 +69,7 @@ ResultadoApertura AperturaSesion::abrir()
 
     s.es_administrador =
         m_fdm.ConGeneral.valor(u"SELECT usua_admin FROM usuario WHERE usua_cod = ?"_s, {s.usuario})
-            .toString() == QLatin1String("S");
+            .toString() == u"S"_s;
     s.nombre_usuario = m_fdm.valide_usuario(s.usuario);
 
     const QList<QVariantList> compania = m_fdm.ConGeneral.filas(

@@ -4,6 +4,8 @@
 #include "base/bd/firebird.h"
 #include "base/comun/interlocutor.h"
 
+using namespace Qt::StringLiterals;
+
 namespace nucleo {
 
 Configuracion::Configuracion(Interlocutor &interlocutor)
@@ -14,8 +16,9 @@ Configuracion::Configuracion(Interlocutor &interlocutor)
 void Configuracion::cargar(bd::Conexion &conexion)
 {
     QHash<Clave, QString> valores;
-    for (const QVariantList &f : conexion.filas(QStringLiteral(
-             "SELECT CONF_MODULO, CONF_CATEGORIA, CONF_PROPIEDAD, CONF_VALOR FROM CONFIGURACION")))
+    for (
+        const QVariantList &f : conexion.filas(
+            u"SELECT CONF_MODULO, CONF_CATEGORIA, CONF_PROPIEDAD, CONF_VALOR FROM CONFIGURACION"_s))
         valores.insert({f.at(0).toString(), f.at(1).toString(), f.at(2).toString()},
                        f.at(3).toString());
     m_valores = std::move(valores);
@@ -27,12 +30,12 @@ QString Configuracion::valor(const QString &modulo,
                              const QString &propiedad) const
 {
     if (!m_cargada)
-        throw bd::ErrorBD(QStringLiteral("CConfiguracion: Cannot perform this operation on a "
-                                         "closed dataset"));
+        throw bd::ErrorBD(u"CConfiguracion: Cannot perform this operation on a "
+                          "closed dataset"_s);
     const auto it = m_valores.constFind(Clave{modulo, categoria, propiedad});
     if (it == m_valores.constEnd()) {
-        m_interlocutor.error(QStringLiteral("No se encontró la configuración ") + modulo +
-                             QLatin1Char('-') + categoria + QLatin1Char('-') + propiedad);
+        m_interlocutor.error(u"No se encontró la configuración "_s + modulo + QLatin1Char('-') +
+                             categoria + QLatin1Char('-') + propiedad);
         return {};
     }
     return *it;

@@ -9,6 +9,8 @@
 
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 Tfdm::Tfdm(Interlocutor &interlocutor, QObject *padre)
     : QObject(padre)
     , m_general(std::make_unique<bd::Conexion>())
@@ -18,11 +20,9 @@ Tfdm::Tfdm(Interlocutor &interlocutor, QObject *padre)
     , m_interlocutor(interlocutor)
     , m_configuracion(interlocutor)
 {
-    setObjectName(QStringLiteral("fdm"));
+    setObjectName(u"fdm"_s);
     m_avisos = std::make_unique<errores::Avisos>(interlocutor, [this] {
-        return configuracion(QStringLiteral("GENERAL"),
-                             QStringLiteral("GENERAL"),
-                             QStringLiteral("DURACION DE LAS ADVERTENCIAS"));
+        return configuracion(u"GENERAL"_s, u"GENERAL"_s, u"DURACION DE LAS ADVERTENCIAS"_s);
     });
     errores::ManejoErrores::Servicios servicios;
     servicios.carpetaInstalacion = [this] { return Diraplicacion(); };
@@ -71,19 +71,18 @@ QString Tfdm::ubicaciondb() const
                                     .toUtf8());
     if (!propia.isEmpty())
         return propia;
-    QFile f(
-        plataforma::ajustes::archivoInstalacion(Diraplicacion(), QStringLiteral("conexion.cfg")));
+    QFile f(plataforma::ajustes::archivoInstalacion(Diraplicacion(), u"conexion.cfg"_s));
     if (!f.open(QIODevice::ReadOnly)) {
         m_interlocutor.informacion(
-            QStringLiteral("No se encontró el archivo de conexión con la base de datos."));
+            u"No se encontró el archivo de conexión con la base de datos."_s);
         return {};
     }
     // A location is one short line; more than a few kilobytes is no location at all.
     const QString ubicacion = bd::ubicacionDeConexion(f.read(4096));
     if (ubicacion.isEmpty())
         m_interlocutor.informacion(
-            QStringLiteral("El archivo de conexión con la base de datos %1 está vacío o dañado.")
-                .arg(QDir::toNativeSeparators(f.fileName())));
+            u"El archivo de conexión con la base de datos %1 está vacío o dañado."_s.arg(
+                QDir::toNativeSeparators(f.fileName())));
     return ubicacion;
 }
 
@@ -106,10 +105,9 @@ int Tfdm::configuracion_entera(const QString &modulo,
     bool ok = false;
     const int n = texto.trimmed().toInt(&ok);
     if (!ok)
-        throw std::invalid_argument(
-            QStringLiteral("'%1' no es un valor entero válido (configuración %2-%3-%4)")
-                .arg(texto, modulo, categoria, propiedad)
-                .toStdString());
+        throw std::invalid_argument(u"'%1' no es un valor entero válido (configuración %2-%3-%4)"_s
+                                        .arg(texto, modulo, categoria, propiedad)
+                                        .toStdString());
     return n;
 }
 
@@ -117,8 +115,8 @@ QString Tfdm::nombre_campo(const QString &campo)
 {
     if (!Tramvel.conectada())
         return campo;
-    const QVariant d = Tramvel.valor(
-        QStringLiteral("SELECT DESCRIPCION FROM NOMBRES_CAMPOS WHERE NOMBRE = ?"), {campo});
+    const QVariant d =
+        Tramvel.valor(u"SELECT DESCRIPCION FROM NOMBRES_CAMPOS WHERE NOMBRE = ?"_s, {campo});
     return d.isValid() && !d.isNull() ? d.toString() : campo;
 }
 

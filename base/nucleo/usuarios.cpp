@@ -6,12 +6,14 @@
 
 #include <QDate>
 
+using namespace Qt::StringLiterals;
+
 QString Tfdm::valide_usuario(const QString &codigo)
 {
-    const QVariant nombre = ConGeneral.valor(
-        QStringLiteral("SELECT usua_nombre FROM usuario WHERE usua_cod = ?"), {codigo});
+    const QVariant nombre =
+        ConGeneral.valor(u"SELECT usua_nombre FROM usuario WHERE usua_cod = ?"_s, {codigo});
     if (!nombre.isValid()) {
-        m_interlocutor.error(QStringLiteral("Nombre de usuario incorrecto"));
+        m_interlocutor.error(u"Nombre de usuario incorrecto"_s);
         return {};
     }
     return nombre.toString();
@@ -26,17 +28,17 @@ bool Tfdm::acceso_editacomproba(const QString &codigo, const QString &modulo, in
 {
     if (sesion.es_administrador)
         return true;
-    const QVariant si = Tramvel.valor(
-        QStringLiteral("SELECT acus_si FROM acceso_usuario WHERE user_cod = ? AND acus_modulo = ? "
-                       "AND acus_opcion = ?"),
-        {codigo, modulo, opcion});
-    return si.toString() == QLatin1String("S");
+    const QVariant si =
+        Tramvel.valor(u"SELECT acus_si FROM acceso_usuario WHERE user_cod = ? AND acus_modulo = ? "
+                      "AND acus_opcion = ?"_s,
+                      {codigo, modulo, opcion});
+    return si.toString() == u"S"_s;
 }
 
 void Tfdm::ConGeneralAfterConnect()
 {
     // The connection's user name exactly as given, whatever its letter case.
-    ConGeneral.ejecutar(QStringLiteral("UPDATE usuario SET FECCON = ? WHERE USUA_COD = ?"),
+    ConGeneral.ejecutar(u"UPDATE usuario SET FECCON = ? WHERE USUA_COD = ?"_s,
                         {QDate::currentDate(), ConGeneral.credenciales().usuario});
 }
 
@@ -47,11 +49,10 @@ void Tfdm::limpiarMarcaConexion()
     const QString u = ConGeneral.credenciales().usuario;
     const QDate hoy = QDate::currentDate();
     const int n = ConGeneral
-                      .valor(QStringLiteral("SELECT COUNT(*) FROM usuario WHERE FECCON = ? AND "
-                                            "USUA_COD = ?"),
+                      .valor(u"SELECT COUNT(*) FROM usuario WHERE FECCON = ? AND "
+                             "USUA_COD = ?"_s,
                              {hoy, u})
                       .toInt();
     if (n == 1)
-        ConGeneral.ejecutar(QStringLiteral("UPDATE usuario SET FECCON = NULL WHERE USUA_COD = ?"),
-                            {u});
+        ConGeneral.ejecutar(u"UPDATE usuario SET FECCON = NULL WHERE USUA_COD = ?"_s, {u});
 }

@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QSettings>
 
+using namespace Qt::StringLiterals;
+
 namespace plataforma::ajustes {
 
 namespace {
@@ -13,10 +15,7 @@ namespace {
 // moved, so callers get it inside a callback.
 template<typename F> auto conAjustes(F &&fn)
 {
-    QSettings s(QSettings::NativeFormat,
-                QSettings::SystemScope,
-                QStringLiteral("VEXA"),
-                QStringLiteral("Tramvel2026"));
+    QSettings s(QSettings::NativeFormat, QSettings::SystemScope, u"VEXA"_s, u"Tramvel2026"_s);
     return fn(s);
 }
 
@@ -36,14 +35,12 @@ QString escribir(const QList<QPair<QString, QString>> &valores)
 {
     return conAjustes([&](QSettings &s) {
         if (!s.isWritable())
-            return QStringLiteral("No se puede escribir la configuración del sistema en %1.")
-                .arg(s.fileName());
+            return u"No se puede escribir la configuración del sistema en %1."_s.arg(s.fileName());
         for (const auto &[clave, valor] : valores)
             s.setValue(clave, valor);
         s.sync();
         if (s.status() != QSettings::NoError)
-            return QStringLiteral("No se pudo guardar la configuración del sistema en %1.")
-                .arg(s.fileName());
+            return u"No se pudo guardar la configuración del sistema en %1."_s.arg(s.fileName());
         return QString();
     });
 }
@@ -56,12 +53,10 @@ QString ubicacion()
 QString mensajeFalta(const QString &clave)
 {
 #ifdef Q_OS_WIN
-    return QStringLiteral(
-               "No se encontró la Clave HKEY_LOCAL_MACHINE\\Software\\VEXA\\Tramvel2026\\") +
-           clave;
+    return u"No se encontró la Clave HKEY_LOCAL_MACHINE\\Software\\VEXA\\Tramvel2026\\"_s + clave;
 #else
-    return QStringLiteral("No se encontró la clave %1 en el archivo de configuración %2")
-        .arg(clave, ubicacion());
+    return u"No se encontró la clave %1 en el archivo de configuración %2"_s.arg(clave,
+                                                                                 ubicacion());
 #endif
 }
 
@@ -71,10 +66,7 @@ namespace {
 
 template<typename F> auto conAjustesPropios(F &&fn)
 {
-    QSettings s(QSettings::NativeFormat,
-                QSettings::UserScope,
-                QStringLiteral("VEXA"),
-                QStringLiteral("Tramvel2026"));
+    QSettings s(QSettings::NativeFormat, QSettings::UserScope, u"VEXA"_s, u"Tramvel2026"_s);
     return fn(s);
 }
 
@@ -94,7 +86,7 @@ QString escribir(const QString &clave, const QString &valor)
             s.setValue(clave, valor);
         s.sync();
         if (s.status() != QSettings::NoError)
-            return QStringLiteral("No se pudo guardar su configuración en %1.").arg(s.fileName());
+            return u"No se pudo guardar su configuración en %1."_s.arg(s.fileName());
         return QString();
     });
 }

@@ -7,6 +7,8 @@
 #include <grp.h>
 #include <pwd.h>
 #include <unistd.h>
+
+using namespace Qt::StringLiterals;
 #endif
 
 namespace plataforma {
@@ -20,8 +22,7 @@ QString entregarAlServidor(const QString &carpeta)
     if (!pw)
         return {};
     if (chown(QFile::encodeName(carpeta).constData(), pw->pw_uid, pw->pw_gid) != 0)
-        return QStringLiteral("No se pudo entregar la carpeta %1 al usuario firebird.")
-            .arg(carpeta);
+        return u"No se pudo entregar la carpeta %1 al usuario firebird."_s.arg(carpeta);
 #else
     Q_UNUSED(carpeta);
 #endif
@@ -32,7 +33,7 @@ QString escribirArchivo(const QString &ruta, const QByteArray &contenido)
 {
     QSaveFile f(ruta);
     if (!f.open(QIODevice::WriteOnly) || f.write(contenido) != contenido.size() || !f.commit())
-        return QStringLiteral("No se pudo escribir el archivo %1: %2").arg(ruta, f.errorString());
+        return u"No se pudo escribir el archivo %1: %2"_s.arg(ruta, f.errorString());
     return {};
 }
 
@@ -43,7 +44,7 @@ namespace plataforma {
 qint64 memoriaResidente()
 {
 #ifdef Q_OS_LINUX
-    QFile f(QStringLiteral("/proc/self/statm"));
+    QFile f(u"/proc/self/statm"_s);
     if (!f.open(QIODevice::ReadOnly))
         return 0;
     const QList<QByteArray> campos = f.readAll().split(' ');

@@ -16,6 +16,8 @@
 
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 namespace plataforma {
 
 namespace {
@@ -64,8 +66,7 @@ QString archivoTono(int hercios, int milisegundos)
     const QString carpeta = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
     if (carpeta.isEmpty() || !QDir().mkpath(carpeta))
         return {};
-    const QString ruta =
-        QDir(carpeta).filePath(QStringLiteral("tono-%1-%2.wav").arg(hercios).arg(milisegundos));
+    const QString ruta = QDir(carpeta).filePath(u"tono-%1-%2.wav"_s.arg(hercios).arg(milisegundos));
     const QByteArray wav = wavTono(hercios, milisegundos);
     if (QFile f(ruta); f.open(QIODevice::ReadOnly) && f.readAll() == wav)
         return ruta;
@@ -83,7 +84,7 @@ class Reproductor
 public:
     Reproductor()
     {
-        m_hilo.setObjectName(QStringLiteral("tonos"));
+        m_hilo.setObjectName(u"tonos"_s);
         m_contexto.moveToThread(&m_hilo);
         m_hilo.start();
     }

@@ -5,6 +5,8 @@
 #include <QLocale>
 #include <QTranslator>
 
+using namespace Qt::StringLiterals;
+
 namespace plataforma {
 
 bool traduccionesQt()
@@ -12,8 +14,8 @@ bool traduccionesQt()
     // "qt_es" gathers the Spanish catalogues of every Qt module installed beside it.
     auto *catalogo = new QTranslator(QCoreApplication::instance());
     if (!catalogo->load(QLocale(QLocale::Spanish),
-                        QStringLiteral("qt"),
-                        QStringLiteral("_"),
+                        u"qt"_s,
+                        u"_"_s,
                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         delete catalogo;
         return false;

@@ -4,19 +4,20 @@
 
 #include "base/comun/formatos.h"
 
+using namespace Qt::StringLiterals;
+
 namespace mensajes {
 
 QString Aviso::texto() const
 {
-    return QString::number(id) + QStringLiteral("<br><b>") + mensaje.toHtmlEscaped() +
-           QStringLiteral("<br>De : ") + autor.toHtmlEscaped() +
-           QStringLiteral("</b><br>Fecha : ") + formatos::fecha(fecha) + QLatin1Char('-') +
-           formatos::hora(hora) + QStringLiteral("<br>Haga clic para marcar como leído.");
+    return QString::number(id) + u"<br><b>"_s + mensaje.toHtmlEscaped() + u"<br>De : "_s +
+           autor.toHtmlEscaped() + u"</b><br>Fecha : "_s + formatos::fecha(fecha) +
+           QLatin1Char('-') + formatos::hora(hora) + u"<br>Haga clic para marcar como leído."_s;
 }
 
 int Aviso::idDeTexto(const QString &texto)
 {
-    return texto.section(QStringLiteral("<br>"), 0, 0).trimmed().toInt();
+    return texto.section(u"<br>"_s, 0, 0).trimmed().toInt();
 }
 
 int Aviso::color(int nivel)
@@ -43,10 +44,10 @@ Buzon::~Buzon() = default;
 QList<Aviso> Buzon::pendientes(const QString &usuario)
 {
     if (!m_pendientes)
-        m_pendientes = std::make_unique<bd::Sentencia>(
-            m_db,
-            QStringLiteral("SELECT ID, AUTOR, MENSAJE, NIVEL, FECHA, HORA "
-                           "FROM MENSAJES_PENDIENTES(CAST(? AS VARCHAR(10)))"));
+        m_pendientes =
+            std::make_unique<bd::Sentencia>(m_db,
+                                            u"SELECT ID, AUTOR, MENSAJE, NIVEL, FECHA, HORA "
+                                            "FROM MENSAJES_PENDIENTES(CAST(? AS VARCHAR(10)))"_s);
     QList<Aviso> r;
     bd::Transaccion t(m_db, bd::Transaccion::Modo::Lectura);
     // The server answers for the connected user; the code given counts only for the owner.
@@ -63,13 +64,12 @@ QList<Aviso> Buzon::pendientes(const QString &usuario)
 
 void Buzon::marcarLeido(int id, const QString &usuario)
 {
-    m_db.ejecutar(QStringLiteral("EXECUTE PROCEDURE MENSAJE_LEIDO(?, ?)"), {id, usuario});
+    m_db.ejecutar(u"EXECUTE PROCEDURE MENSAJE_LEIDO(?, ?)"_s, {id, usuario});
 }
 
 QString Buzon::autor(int id)
 {
-    return m_db.valor(QStringLiteral("SELECT MENS_AUTOR FROM MIS_MENSAJES WHERE MENS_ID = ?"), {id})
-        .toString();
+    return m_db.valor(u"SELECT MENS_AUTOR FROM MIS_MENSAJES WHERE MENS_ID = ?"_s, {id}).toString();
 }
 
 } // namespace mensajes

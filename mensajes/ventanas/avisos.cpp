@@ -8,6 +8,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace mensajes {
 
 namespace {
@@ -29,8 +31,8 @@ boton(QWidget *padre, const QString &nombre, const QString &texto, const QString
 VentanaAvisos::VentanaAvisos(QWidget *padre)
     : QWidget(padre, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::FramelessWindowHint)
 {
-    setObjectName(QStringLiteral("avisos"));
-    setWindowTitle(QStringLiteral("Mensajes"));
+    setObjectName(u"avisos"_s);
+    setWindowTitle(u"Mensajes"_s);
     setAttribute(Qt::WA_ShowWithoutActivating);
     resize(380, 190);
     setAutoFillBackground(true);
@@ -39,7 +41,7 @@ VentanaAvisos::VentanaAvisos(QWidget *padre)
     setPalette(p);
 
     Texto = new QLabel(this);
-    Texto->setObjectName(QStringLiteral("Texto"));
+    Texto->setObjectName(u"Texto"_s);
     Texto->setTextFormat(Qt::RichText);
     Texto->setWordWrap(true);
     Texto->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -48,16 +50,11 @@ VentanaAvisos::VentanaAvisos(QWidget *padre)
     Texto->setCursor(Qt::PointingHandCursor);
     Texto->installEventFilter(this);
     Posicion = new QLabel(this);
-    Posicion->setObjectName(QStringLiteral("Posicion"));
-    Anterior =
-        boton(this, QStringLiteral("Anterior"), QStringLiteral("<"), QStringLiteral("Anterior"));
-    Siguiente =
-        boton(this, QStringLiteral("Siguiente"), QStringLiteral(">"), QStringLiteral("Siguiente"));
-    Cerrar = boton(this, QStringLiteral("Cerrar"), QStringLiteral("X"), QStringLiteral("Cerrar"));
-    Contestar = boton(this,
-                      QStringLiteral("Contestar"),
-                      QStringLiteral("Contestar al autor"),
-                      QStringLiteral("Contestar al autor"));
+    Posicion->setObjectName(u"Posicion"_s);
+    Anterior = boton(this, u"Anterior"_s, u"<"_s, u"Anterior"_s);
+    Siguiente = boton(this, u"Siguiente"_s, u">"_s, u"Siguiente"_s);
+    Cerrar = boton(this, u"Cerrar"_s, u"X"_s, u"Cerrar"_s);
+    Contestar = boton(this, u"Contestar"_s, u"Contestar al autor"_s, u"Contestar al autor"_s);
 
     auto *barra = new QHBoxLayout;
     barra->addWidget(Anterior);
@@ -112,7 +109,7 @@ void VentanaAvisos::irA(int indice)
     if (m_avisos.isEmpty()) {
         m_indice = 0;
         Texto->clear();
-        Posicion->setText(QStringLiteral("0 of 0"));
+        Posicion->setText(u"0 of 0"_s);
         return;
     }
     m_indice = std::clamp(indice, 0, int(m_avisos.size()) - 1);
@@ -122,7 +119,7 @@ void VentanaAvisos::irA(int indice)
     const int color = Aviso::color(a.nivel);
     p.setColor(QPalette::Window, color < 0 ? QColor(Qt::white) : QColor::fromRgb(QRgb(color)));
     Texto->setPalette(p);
-    Posicion->setText(QStringLiteral("%1 of %2").arg(m_indice + 1).arg(m_avisos.size()));
+    Posicion->setText(u"%1 of %2"_s.arg(m_indice + 1).arg(m_avisos.size()));
     Anterior->setEnabled(m_indice > 0);
     Siguiente->setEnabled(m_indice + 1 < m_avisos.size());
 }

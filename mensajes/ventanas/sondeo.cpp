@@ -4,6 +4,8 @@
 #include "mensajes/reglas/buzon.h"
 #include "mensajes/ventanas/avisos.h"
 
+using namespace Qt::StringLiterals;
+
 namespace mensajes {
 
 SondeoMensajes::SondeoMensajes(Tfdm &dm, QObject *padre)
@@ -12,8 +14,8 @@ SondeoMensajes::SondeoMensajes(Tfdm &dm, QObject *padre)
     , m_buzon(std::make_unique<Buzon>(dm.Tramvel))
     , m_ventana(std::make_unique<VentanaAvisos>())
 {
-    setObjectName(QStringLiteral("sondeoMensajes"));
-    m_timer.setObjectName(QStringLiteral("TimerMensajes"));
+    setObjectName(u"sondeoMensajes"_s);
+    m_timer.setObjectName(u"TimerMensajes"_s);
     m_timer.setInterval(kIntervalo);
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &SondeoMensajes::sondear);

@@ -61,8 +61,8 @@ ConteoInventario::ConteoInventario(bd::Conexion &tramvel, TfdmArt &articulos, QO
 
 std::optional<int> ConteoInventario::puntoDelOperario(int operario) const
 {
-    const QVariant punto = m_db.valor(
-        QStringLiteral("SELECT BODC_COD FROM BODEGA_OPERARIO WHERE BDOP_ID = ?"), {operario});
+    const QVariant punto =
+        m_db.valor(u"SELECT BODC_COD FROM BODEGA_OPERARIO WHERE BDOP_ID = ?"_s, {operario});
     if (punto.isNull())
         return std::nullopt;
     return punto.toInt();

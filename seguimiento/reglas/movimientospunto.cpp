@@ -3,28 +3,30 @@
 #include "base/bd/firebird.h"
 #include "base/comun/formatos.h"
 
+using namespace Qt::StringLiterals;
+
 namespace seguimiento {
 
 namespace {
 
 QString sn(bool si)
 {
-    return si ? QStringLiteral("S") : QStringLiteral("N");
+    return si ? u"S"_s : u"N"_s;
 }
 
 } // namespace
 
 MovimientosPunto::MovimientosPunto(bd::Conexion &tramvel, QObject *padre)
     : QObject(padre)
-    , PMovimiento(QStringLiteral("PMovimiento"), this)
-    , PResumen(QStringLiteral("PResumen"), this)
-    , PDashboard(QStringLiteral("PDashboard"), this)
-    , CMovimiento(QStringLiteral("CMovimiento"), this)
-    , CResumen(QStringLiteral("CResumen"), this)
-    , CDashboard(QStringLiteral("CDashboard"), this)
+    , PMovimiento(u"PMovimiento"_s, this)
+    , PResumen(u"PResumen"_s, this)
+    , PDashboard(u"PDashboard"_s, this)
+    , CMovimiento(u"CMovimiento"_s, this)
+    , CResumen(u"CResumen"_s, this)
+    , CDashboard(u"CDashboard"_s, this)
     , m_db(tramvel)
 {
-    setObjectName(QStringLiteral("movimientosPunto"));
+    setObjectName(u"movimientosPunto"_s);
     for (datos::Proveedor *p : {&PMovimiento, &PResumen, &PDashboard}) {
         p->setConexion(&tramvel);
         p->setPermitirComandoCliente(true);
@@ -32,28 +34,26 @@ MovimientosPunto::MovimientosPunto(bd::Conexion &tramvel, QObject *padre)
     CMovimiento.setProveedor(&PMovimiento);
     CResumen.setProveedor(&PResumen);
     CDashboard.setProveedor(&PDashboard);
-    CResumen.setTextoComando(
-        QStringLiteral("SELECT * FROM MOVIMIENTO_RESUMEN_CONTROL(?, ?, ?, ?)"));
-    CDashboard.setTextoComando(QStringLiteral("SELECT * FROM MOVIMIENTO_DASHBOARD(?, ?, ?)"));
+    CResumen.setTextoComando(u"SELECT * FROM MOVIMIENTO_RESUMEN_CONTROL(?, ?, ?, ?)"_s);
+    CDashboard.setTextoComando(u"SELECT * FROM MOVIMIENTO_DASHBOARD(?, ?, ?)"_s);
 }
 
 QString MovimientosPunto::compone_query(const FiltroMovimientos &filtro, QVariantList &valores)
 {
-    QString sql = QStringLiteral("SELECT * FROM MOVIMIENTO_CONTROL(?, ?, ?)");
+    QString sql = u"SELECT * FROM MOVIMIENTO_CONTROL(?, ?, ?)"_s;
     valores = {filtro.punto, formatos::fecha(filtro.desde), formatos::fecha(filtro.hasta)};
     QStringList condiciones;
     if (!filtro.texto.isEmpty()) {
-        const QString campo =
-            filtro.porDescripcion ? QStringLiteral("DESCRIPCION") : QStringLiteral("CODIGO");
-        condiciones << QStringLiteral("POSITION(UPPER(CAST(? AS VARCHAR(%1))) IN UPPER(%2)) > 0")
+        const QString campo = filtro.porDescripcion ? u"DESCRIPCION"_s : u"CODIGO"_s;
+        condiciones << u"POSITION(UPPER(CAST(? AS VARCHAR(%1))) IN UPPER(%2)) > 0"_s
                            .arg(kLargoBusqueda)
                            .arg(campo);
         valores << filtro.texto;
     }
     if (filtro.soloEntradas)
-        condiciones << QStringLiteral("ENTRADA = 'S'");
+        condiciones << u"ENTRADA = 'S'"_s;
     if (!condiciones.isEmpty())
-        sql += QStringLiteral(" WHERE ") + condiciones.join(QStringLiteral(" AND "));
+        sql += u" WHERE "_s + condiciones.join(u" AND "_s);
     return sql;
 }
 
@@ -83,8 +83,8 @@ void MovimientosPunto::tablero(const FiltroMovimientos &filtro, const QDate &has
 
 bool MovimientosPunto::eliminar(const MovimientoGuardado &m)
 {
-    return m_db.ejecutar(QStringLiteral("DELETE FROM MOVIMIENTO_INVENTARIO WHERE MVIN_CODIGO = ? "
-                                        "AND MVIN_FECHA = ? AND BODC_COD = ? AND MVIN_ENTRADA = ?"),
+    return m_db.ejecutar(u"DELETE FROM MOVIMIENTO_INVENTARIO WHERE MVIN_CODIGO = ? "
+                         "AND MVIN_FECHA = ? AND BODC_COD = ? AND MVIN_ENTRADA = ?"_s,
                          {m.codigo, m.fecha, m.punto, m.entrada}) > 0;
 }
 

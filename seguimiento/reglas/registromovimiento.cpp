@@ -4,6 +4,8 @@
 
 #include <QDateTime>
 
+using namespace Qt::StringLiterals;
+
 namespace seguimiento {
 
 namespace {
@@ -20,33 +22,31 @@ Opciones opciones(bd::Conexion &db, const QString &sql)
 
 Opciones puntosDeControl(bd::Conexion &tramvel)
 {
-    return opciones(
-        tramvel,
-        QStringLiteral("SELECT BODC_COD, BODC_NOMBRE FROM BODEGA_CONTROL ORDER BY BODC_NOMBRE"));
+    return opciones(tramvel,
+                    u"SELECT BODC_COD, BODC_NOMBRE FROM BODEGA_CONTROL ORDER BY BODC_NOMBRE"_s);
 }
 
 Opciones operarios(bd::Conexion &tramvel)
 {
-    return opciones(
-        tramvel,
-        QStringLiteral("SELECT BDOP_ID, BDOP_NOMBRE FROM BODEGA_OPERARIO ORDER BY BDOP_NOMBRE"));
+    return opciones(tramvel,
+                    u"SELECT BDOP_ID, BDOP_NOMBRE FROM BODEGA_OPERARIO ORDER BY BDOP_NOMBRE"_s);
 }
 
 RegistroMovimiento::RegistroMovimiento(bd::Conexion &tramvel, QObject *padre)
     : QObject(padre)
-    , PActivo(QStringLiteral("PActivo"), this)
-    , CActivo(QStringLiteral("CActivo"), this)
+    , PActivo(u"PActivo"_s, this)
+    , CActivo(u"CActivo"_s, this)
     , Borrar(&tramvel, this)
 {
-    setObjectName(QStringLiteral("registroMovimiento"));
+    setObjectName(u"registroMovimiento"_s);
     PActivo.setConexion(&tramvel);
-    PActivo.setConsulta(QStringLiteral("SELECT * FROM MOVIMIENTO_INVENTARIO WHERE MVIN_ID = ?"));
-    PActivo.setNombreConsulta(QStringLiteral("TMovimiento"));
+    PActivo.setConsulta(u"SELECT * FROM MOVIMIENTO_INVENTARIO WHERE MVIN_ID = ?"_s);
+    PActivo.setNombreConsulta(u"TMovimiento"_s);
     CActivo.setProveedor(&PActivo);
     CActivo.setParametros({0});
     CActivo.despuesDeInsertar = [this](datos::ConjuntoDatos &c) {
-        c.asignar(QStringLiteral("MVIN_ID"), 0);
-        c.asignar(QStringLiteral("MVIN_FECHA"), QDateTime::currentDateTime());
+        c.asignar(u"MVIN_ID"_s, 0);
+        c.asignar(u"MVIN_FECHA"_s, QDateTime::currentDateTime());
     };
 }
 
@@ -59,8 +59,8 @@ void RegistroMovimiento::nuevo()
 
 bool RegistroMovimiento::grabar()
 {
-    const QVariant id = Borrar.valor(QStringLiteral("EXECUTE PROCEDURE CAMBIE_ID_MOVINV"));
-    CActivo.asignar(QStringLiteral("MVIN_ID"), id);
+    const QVariant id = Borrar.valor(u"EXECUTE PROCEDURE CAMBIE_ID_MOVINV"_s);
+    CActivo.asignar(u"MVIN_ID"_s, id);
     CActivo.publicar();
     return CActivo.aplicarCambios(0) == 0;
 }

@@ -5,6 +5,8 @@
 #include "base/bd/firebird.h"
 #include "seguimiento/reglas/codigounidad.h"
 
+using namespace Qt::StringLiterals;
+
 namespace seguimiento {
 
 ReglasRuta::ReglasRuta(bd::Conexion &tramvel, TfdmArt &articulos)
@@ -43,9 +45,9 @@ PuntoControl ReglasRuta::punto(int codigo)
     QList<QVariantList> filas;
     try {
         filas = leer(m_punto,
-                     QStringLiteral("SELECT BODC_ORDEN, BODC_ENTRADA, BODE_SALIDA, BODC_DOCUMENTO, "
-                                    "BODC_VEHICULO, BODC_OPERARIO FROM BODEGA_CONTROL "
-                                    "WHERE BODC_COD = ?"),
+                     u"SELECT BODC_ORDEN, BODC_ENTRADA, BODE_SALIDA, BODC_DOCUMENTO, "
+                     "BODC_VEHICULO, BODC_OPERARIO FROM BODEGA_CONTROL "
+                     "WHERE BODC_COD = ?"_s,
                      {codigo});
     } catch (const bd::ErrorBD &e) {
         // While the server is away a window goes on with what it last knew of its point.
@@ -59,7 +61,7 @@ PuntoControl ReglasRuta::punto(int codigo)
     if (filas.isEmpty())
         return p;
     const QVariantList &f = filas.first();
-    auto si = [&f](int i) { return f.value(i).toString() == QLatin1String("S"); };
+    auto si = [&f](int i) { return f.value(i).toString() == u"S"_s; };
     p.existe = true;
     p.orden = f.value(0).toInt();
     p.entradas = si(1);
@@ -73,7 +75,7 @@ PuntoControl ReglasRuta::punto(int codigo)
 int ReglasRuta::anterior(int orden)
 {
     return leer(m_anterior,
-                QStringLiteral("SELECT MIN(BODC_COD) FROM BODEGA_CONTROL WHERE BODC_ORDEN = ?"),
+                u"SELECT MIN(BODC_COD) FROM BODEGA_CONTROL WHERE BODC_ORDEN = ?"_s,
                 {orden - 1})
         .value(0)
         .value(0)
@@ -83,10 +85,10 @@ int ReglasRuta::anterior(int orden)
 QString ReglasRuta::rechazo(const QString &codigo, int punto, Movimiento movimiento)
 {
     return leer(m_rechazo,
-                QStringLiteral("EXECUTE PROCEDURE RUTA_RECHAZO(?, ?, ?, ?)"),
+                u"EXECUTE PROCEDURE RUTA_RECHAZO(?, ?, ?, ?)"_s,
                 {codigo,
                  punto,
-                 movimiento == Movimiento::Salida ? QStringLiteral("N") : QStringLiteral("S"),
+                 movimiento == Movimiento::Salida ? u"N"_s : u"S"_s,
                  movimiento == Movimiento::Devolucion ? 1 : 0})
         .value(0)
         .value(0)
@@ -99,15 +101,14 @@ ReglasRuta::revisar(const QString &codigo, FormaCodigo forma, int punto, Movimie
     Revision r;
     if (codigounidad::largo(codigo) < forma.largoMinimo) {
         r.resultado = Revision::Resultado::Corto;
-        r.mensaje = QStringLiteral("Código incorrecto.");
+        r.mensaje = u"Código incorrecto."_s;
         return r;
     }
     r.articulo = codigounidad::articulo(codigo, forma.sufijo);
     m_articulos.desc_articulo(r.articulo, r.descripcion);
     if (r.descripcion.isEmpty()) {
         r.resultado = Revision::Resultado::ArticuloInexistente;
-        r.mensaje = QStringLiteral("El artículo ") + r.articulo +
-                    QStringLiteral(" no existe o está inactivo.");
+        r.mensaje = u"El artículo "_s + r.articulo + u" no existe o está inactivo."_s;
         return r;
     }
     r.mensaje = rechazo(codigo, punto, movimiento);

@@ -2,6 +2,8 @@
 
 #include "base/bd/firebird.h"
 
+using namespace Qt::StringLiterals;
+
 namespace seguimiento {
 
 TablaMaestra::TablaMaestra(bd::Conexion &tramvel,
@@ -16,7 +18,7 @@ TablaMaestra::TablaMaestra(bd::Conexion &tramvel,
 {
     P.setConexion(&tramvel);
     P.setNombreConsulta(u'T' + tabla); // the error path names the table after it
-    P.setConsulta(QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(tabla, clave));
+    P.setConsulta(u"SELECT * FROM %1 ORDER BY %2"_s.arg(tabla, clave));
     C.setProveedor(&P);
     C.antesDePublicar = [clave](datos::ConjuntoDatos &c) { return !c.valor(clave).isNull(); };
 }

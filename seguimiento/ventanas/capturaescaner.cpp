@@ -4,6 +4,8 @@
 #include <QKeyEvent>
 #include <QWidget>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 /// Longest pause between two keys of one scanned code, in milliseconds.
 constexpr int kPausaEscaner = 100;
@@ -45,8 +47,7 @@ bool CapturaEscaner::eventFilter(QObject *objeto, QEvent *evento)
     }
     const QString texto = k->text();
     // A space with nothing before it is a person pressing the box's button.
-    if (texto.isEmpty() || !texto.at(0).isPrint() ||
-        (m_parcial.isEmpty() && texto == QLatin1String(" ")))
+    if (texto.isEmpty() || !texto.at(0).isPrint() || (m_parcial.isEmpty() && texto == u" "_s))
         return false;
     m_parcial += texto;
     m_ultimaTecla.start();

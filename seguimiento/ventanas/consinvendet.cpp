@@ -34,7 +34,11 @@ Tfconsinvendet::Tfconsinvendet(Tfdm &dm, int hermanas, const QDate &corte, QWidg
     ckfiltro = f.filtro;
     SBCalcula = botonDeBarra(this, u"SBCalcula"_s, u"F2:Calcula"_s);
     SBSalir = botonDeBarra(this, u"SBSalir"_s, u"Esc:Salir"_s);
-    Grilla = nuevaRejilla(u"Grilla"_s, m_datos->CInventarioDet, m_modelo, seguimiento::kTituloExistencias, seguimiento::kExportarExistencias);
+    Grilla = nuevaRejilla(u"Grilla"_s,
+                          m_datos->CInventarioDet,
+                          m_modelo,
+                          seguimiento::kTituloExistencias,
+                          seguimiento::kExportarExistencias);
     Grilla->setNumerosFila(true);
 
     auto *arriba = new QHBoxLayout;
@@ -56,7 +60,8 @@ Tfconsinvendet::Tfconsinvendet(Tfdm &dm, int hermanas, const QDate &corte, QWidg
     connect(SBSalir, &QPushButton::clicked, this, &Tfconsinvendet::salir);
     connect(ckfiltro, &QCheckBox::toggled, Grilla, &Rejilla::setFiltrosVisibles);
     connect(Grilla, &Rejilla::dobleClic, this, [this](int fila) {
-        seguimiento::entregarPeriodo(m_dm, Corte->date(), seguimiento::articuloDe(m_datos->CInventarioDet, fila));
+        seguimiento::entregarPeriodo(
+            m_dm, Corte->date(), seguimiento::articuloDe(m_datos->CInventarioDet, fila));
     });
     asignarTecla(Qt::Key_F2, SBCalcula);
     asignarTecla(Qt::Key_Escape, SBSalir);

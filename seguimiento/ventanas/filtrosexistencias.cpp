@@ -24,7 +24,8 @@ const QString kExportarExistencias = u"Inventario"_s;
 
 FiltrosExistencias filtrosExistencias(QWidget *w, Tfdm &dm)
 {
-    FiltrosExistencias f{new QDateEdit(QDate::currentDate(), w), new QComboBox(w), new QCheckBox(w)};
+    FiltrosExistencias f{
+        new QDateEdit(QDate::currentDate(), w), new QComboBox(w), new QCheckBox(w)};
     f.corte->setObjectName(u"Corte"_s);
     f.corte->setDisplayFormat(u"yyyy/MM/dd"_s);
     f.corte->setCalendarPopup(true);

@@ -18,9 +18,11 @@
 
 #include <utility>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString kTitulo = QStringLiteral("Movimiento Consolidado Mensual");
+const QString kTitulo = u"Movimiento Consolidado Mensual"_s;
 
 } // namespace
 
@@ -31,53 +33,53 @@ Tfmovinven::Tfmovinven(Tfdm &dm, int hermanas, QWidget *padre)
     , CResumen(m_datos->CResumen)
     , CDashboard(m_datos->CDashboard)
 {
-    setObjectName(QStringLiteral("fmovinven"));
-    setWindowTitle(QStringLiteral("Movimiento de Inventario"));
+    setObjectName(u"fmovinven"_s);
+    setWindowTitle(u"Movimiento de Inventario"_s);
 
     // Filters.
     Desde = new QDateEdit(QDate::currentDate(), this);
     Hasta = new QDateEdit(QDate::currentDate(), this);
     for (QDateEdit *d : {Desde, Hasta}) {
-        d->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
+        d->setDisplayFormat(u"yyyy/MM/dd"_s);
         d->setCalendarPopup(true);
     }
-    Desde->setObjectName(QStringLiteral("Desde"));
-    Hasta->setObjectName(QStringLiteral("Hasta"));
+    Desde->setObjectName(u"Desde"_s);
+    Hasta->setObjectName(u"Hasta"_s);
     LBod = new QComboBox(this);
-    LBod->setObjectName(QStringLiteral("LBod"));
+    LBod->setObjectName(u"LBod"_s);
     Buscar = new QLineEdit(this);
-    Buscar->setObjectName(QStringLiteral("Buscar"));
+    Buscar->setObjectName(u"Buscar"_s);
     Buscar->setMaxLength(seguimiento::MovimientosPunto::kLargoBusqueda);
     BuscarPor = new QComboBox(this);
-    BuscarPor->setObjectName(QStringLiteral("BuscarPor"));
-    BuscarPor->addItems({QStringLiteral("Código"), QStringLiteral("Descripción")});
-    SoloEntradas = new QCheckBox(QStringLiteral("Solo entradas"), this);
-    SoloEntradas->setObjectName(QStringLiteral("SoloEntradas"));
-    ckfiltro = new QCheckBox(QStringLiteral("Habilitar filtros"), this);
-    ckfiltro->setObjectName(QStringLiteral("ckfiltro"));
+    BuscarPor->setObjectName(u"BuscarPor"_s);
+    BuscarPor->addItems({u"Código"_s, u"Descripción"_s});
+    SoloEntradas = new QCheckBox(u"Solo entradas"_s, this);
+    SoloEntradas->setObjectName(u"SoloEntradas"_s);
+    ckfiltro = new QCheckBox(u"Habilitar filtros"_s, this);
+    ckfiltro->setObjectName(u"ckfiltro"_s);
     auto boton = [this](const QString &nombre, const QString &t) {
         auto *b = new QPushButton(t, this);
         b->setObjectName(nombre);
         b->setFocusPolicy(Qt::NoFocus);
         return b;
     };
-    SBCalcula = boton(QStringLiteral("SBCalcula"), QStringLiteral("F2:Calcula"));
-    SBResumen = boton(QStringLiteral("SBResumen"), QStringLiteral("F5:Resumen"));
-    SBDashboard = boton(QStringLiteral("SBDashboard"), QStringLiteral("F6:Dashboard"));
-    SBEliminar = boton(QStringLiteral("SBEliminar"), QStringLiteral("F3:Eliminar"));
-    SBActualizar = boton(QStringLiteral("SBActualizar"), QStringLiteral("Actualizar"));
-    SBSalir = boton(QStringLiteral("SBSalir"), QStringLiteral("Esc:Salir"));
+    SBCalcula = boton(u"SBCalcula"_s, u"F2:Calcula"_s);
+    SBResumen = boton(u"SBResumen"_s, u"F5:Resumen"_s);
+    SBDashboard = boton(u"SBDashboard"_s, u"F6:Dashboard"_s);
+    SBEliminar = boton(u"SBEliminar"_s, u"F3:Eliminar"_s);
+    SBActualizar = boton(u"SBActualizar"_s, u"Actualizar"_s);
+    SBSalir = boton(u"SBSalir"_s, u"Esc:Salir"_s);
 
     auto *filtros = new QGridLayout;
-    filtros->addWidget(new QLabel(QStringLiteral("Bodega:"), this), 0, 0);
+    filtros->addWidget(new QLabel(u"Bodega:"_s, this), 0, 0);
     filtros->addWidget(LBod, 0, 1, 1, 3);
-    filtros->addWidget(new QLabel(QStringLiteral("Desde:"), this), 0, 4);
+    filtros->addWidget(new QLabel(u"Desde:"_s, this), 0, 4);
     filtros->addWidget(Desde, 0, 5);
-    filtros->addWidget(new QLabel(QStringLiteral("Hasta:"), this), 0, 6);
+    filtros->addWidget(new QLabel(u"Hasta:"_s, this), 0, 6);
     filtros->addWidget(Hasta, 0, 7);
-    filtros->addWidget(new QLabel(QStringLiteral("Buscar:"), this), 1, 0);
+    filtros->addWidget(new QLabel(u"Buscar:"_s, this), 1, 0);
     filtros->addWidget(Buscar, 1, 1);
-    filtros->addWidget(new QLabel(QStringLiteral("Buscar por "), this), 1, 2);
+    filtros->addWidget(new QLabel(u"Buscar por "_s, this), 1, 2);
     filtros->addWidget(BuscarPor, 1, 3);
     filtros->addWidget(SoloEntradas, 1, 4, 1, 2);
     filtros->addWidget(ckfiltro, 1, 6, 1, 2);
@@ -92,15 +94,11 @@ Tfmovinven::Tfmovinven(Tfdm &dm, int hermanas, QWidget *padre)
                           const QString &exportar) {
         return nuevaRejilla(nombre, c, m, kTitulo, exportar);
     };
-    Grilla = rejilla(QStringLiteral("Grilla"), CMovimiento, m_modelo, QStringLiteral("Inventario"));
+    Grilla = rejilla(u"Grilla"_s, CMovimiento, m_modelo, u"Inventario"_s);
     Grilla->setNumerosFila(true);
     Grilla->setSeleccionMultiple(true);
-    GrillaResumen = rejilla(
-        QStringLiteral("GrillaResumen"), CResumen, m_modeloResumen, QStringLiteral("Resumen"));
-    GrillaDashboard = rejilla(QStringLiteral("GrillaDashboard"),
-                              CDashboard,
-                              m_modeloDashboard,
-                              QStringLiteral("Resumen"));
+    GrillaResumen = rejilla(u"GrillaResumen"_s, CResumen, m_modeloResumen, u"Resumen"_s);
+    GrillaDashboard = rejilla(u"GrillaDashboard"_s, CDashboard, m_modeloDashboard, u"Resumen"_s);
     for (auto [campo, titulo] : {std::pair{"ARTICULO", "Artículo"},
                                  {"DESCRIPCION", "Descripción"},
                                  {"CODIGO", "Código"},
@@ -109,7 +107,7 @@ Tfmovinven::Tfmovinven(Tfdm &dm, int hermanas, QWidget *padre)
                                  {"FECHA", "Fecha y Hora"},
                                  {"OPER", "Operario"}})
         m_modelo->setTitulo(QString::fromLatin1(campo), QString::fromUtf8(titulo));
-    m_modelo->setCasilla(QStringLiteral("ENTRADA"));
+    m_modelo->setCasilla(u"ENTRADA"_s);
     for (auto [campo, titulo] : {std::pair{"ARTICULO", "Artículo"},
                                  {"DESCRIPCION", "Descripción"},
                                  {"NOMGRP", "Grupo"},
@@ -118,29 +116,27 @@ Tfmovinven::Tfmovinven(Tfdm &dm, int hermanas, QWidget *padre)
                                  {"NOMMARC", "Marca"},
                                  {"UNIDADES", "Unidades"}})
         m_modeloResumen->setTitulo(QString::fromLatin1(campo), QString::fromUtf8(titulo));
-    GrillaResumen->setColumnas({QStringLiteral("ARTICULO"),
-                                QStringLiteral("DESCRIPCION"),
-                                QStringLiteral("NOMGRP"),
-                                QStringLiteral("NOMSUBG"),
-                                QStringLiteral("NOMFABR"),
-                                QStringLiteral("NOMMARC"),
-                                QStringLiteral("UNIDADES")});
-    GrillaResumen->setPie(QStringLiteral("UNIDADES"), QStringLiteral("#,###"));
-    GrillaDashboard->setAgrupacion(QStringLiteral("FABRICANTE"));
-    GrillaDashboard->setPie(QStringLiteral("UNIDADES"), QStringLiteral("#,###.00"));
+    GrillaResumen->setColumnas({u"ARTICULO"_s,
+                                u"DESCRIPCION"_s,
+                                u"NOMGRP"_s,
+                                u"NOMSUBG"_s,
+                                u"NOMFABR"_s,
+                                u"NOMMARC"_s,
+                                u"UNIDADES"_s});
+    GrillaResumen->setPie(u"UNIDADES"_s, u"#,###"_s);
+    GrillaDashboard->setAgrupacion(u"FABRICANTE"_s);
+    GrillaDashboard->setPie(u"UNIDADES"_s, u"#,###.00"_s);
     // The server's subtotal and total rows would count the units again.
     GrillaDashboard->setFilasDelPie([this](int fila) {
-        return !CDashboard.valor(fila, CDashboard.indiceCampo(QStringLiteral("MARCA")))
-                    .toString()
-                    .isEmpty() &&
-               !CDashboard.valor(fila, CDashboard.indiceCampo(QStringLiteral("FABRICANTE")))
+        return !CDashboard.valor(fila, CDashboard.indiceCampo(u"MARCA"_s)).toString().isEmpty() &&
+               !CDashboard.valor(fila, CDashboard.indiceCampo(u"FABRICANTE"_s))
                     .toString()
                     .isEmpty();
     });
     // The server's subtotal rows have no brand, its total row no manufacturer.
     GrillaDashboard->setPintor([this](const QModelIndex &i, Rejilla::Colores &c) {
-        const int fab = CDashboard.indiceCampo(QStringLiteral("FABRICANTE"));
-        const int mar = CDashboard.indiceCampo(QStringLiteral("MARCA"));
+        const int fab = CDashboard.indiceCampo(u"FABRICANTE"_s);
+        const int mar = CDashboard.indiceCampo(u"MARCA"_s);
         if (CDashboard.valor(i.row(), fab).toString().isEmpty())
             c.fondo = QColor(0xC0, 0xDC, 0xC0); // money green, 12639424
         else if (CDashboard.valor(i.row(), mar).toString().isEmpty())
@@ -151,14 +147,14 @@ Tfmovinven::Tfmovinven(Tfdm &dm, int hermanas, QWidget *padre)
     auto panel = [this](const QString &nombre, const QString &titulo) {
         return crearPanel(nombre, titulo, {620, 380});
     };
-    PanelResumen = panel(QStringLiteral("PanelResumen"), QStringLiteral("Resumen x codigo"));
+    PanelResumen = panel(u"PanelResumen"_s, u"Resumen x codigo"_s);
     (new QVBoxLayout(PanelResumen))->addWidget(GrillaResumen);
-    PanelDashboard = panel(QStringLiteral("PanelDashboard"), QStringLiteral("DASHBOARD POR GRUPO"));
+    PanelDashboard = panel(u"PanelDashboard"_s, u"DASHBOARD POR GRUPO"_s);
     HastaDashboard = new QDateEdit(QDate::currentDate(), PanelDashboard);
-    HastaDashboard->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
+    HastaDashboard->setDisplayFormat(u"yyyy/MM/dd"_s);
     auto *ld = new QVBoxLayout(PanelDashboard);
     auto *fila = new QHBoxLayout;
-    fila->addWidget(new QLabel(QStringLiteral("Hasta:"), PanelDashboard));
+    fila->addWidget(new QLabel(u"Hasta:"_s, PanelDashboard));
     fila->addWidget(HastaDashboard);
     fila->addStretch();
     ld->addLayout(fila);
@@ -189,11 +185,11 @@ Tfmovinven::Tfmovinven(Tfdm &dm, int hermanas, QWidget *padre)
     asignarTecla(Qt::Key_F5, SBResumen);
     asignarTecla(Qt::Key_F6, SBDashboard);
     asignarTecla(Qt::Key_Escape, [this] { salir(); });
-    historiaConF8(Grilla, CMovimiento, QStringLiteral("CODIGO"));
+    historiaConF8(Grilla, CMovimiento, u"CODIGO"_s);
     setControlInicial(Grilla);
     connect(Grilla, &Rejilla::dobleClic, this, &Tfmovinven::dobleClic);
 
-    Timer1.setObjectName(QStringLiteral("Timer1"));
+    Timer1.setObjectName(u"Timer1"_s);
     Timer1.setInterval(60000);
     connect(&Timer1, &QTimer::timeout, this, &Tfmovinven::Timer1Timer);
     Timer1.start();
@@ -228,13 +224,13 @@ void Tfmovinven::F2Calcula()
 {
     Buscar->setFocus();
     if (bodega().isNull()) {
-        m_dm.interlocutor().informacion(QStringLiteral("Debe seleccionar antes la bodega"));
+        m_dm.interlocutor().informacion(u"Debe seleccionar antes la bodega"_s);
         return;
     }
     ckfiltro->setFocus();
     m_datos->preparar(filtro());
     // Back on the article the user was on.
-    reabrir(CMovimiento, Grilla, {QStringLiteral("ARTICULO")});
+    reabrir(CMovimiento, Grilla, {u"ARTICULO"_s});
     // A search of the user's starts the minute refresh again if a failure had stopped it.
     if (!Timer1.isActive())
         Timer1.start();
@@ -244,7 +240,7 @@ void Tfmovinven::F5Resumen()
 {
     Buscar->setFocus();
     if (bodega().isNull()) {
-        m_dm.interlocutor().informacion(QStringLiteral("Seleccione antes la bodega."));
+        m_dm.interlocutor().informacion(u"Seleccione antes la bodega."_s);
         return;
     }
     PanelResumen->setVisible(true);
@@ -255,7 +251,7 @@ void Tfmovinven::F6Dashboard()
 {
     Buscar->setFocus();
     if (bodega().isNull()) {
-        m_dm.interlocutor().informacion(QStringLiteral("Debe seleccionar primero la bodega."));
+        m_dm.interlocutor().informacion(u"Debe seleccionar primero la bodega."_s);
         return;
     }
     PanelDashboard->setVisible(true);
@@ -278,15 +274,11 @@ void Tfmovinven::Timer1Timer()
         m_enPantalla = {CMovimiento.abierto(), CResumen.abierto(), CDashboard.abierto()};
     try {
         if (m_enPantalla[0])
-            reabrir(CMovimiento,
-                    Grilla,
-                    {QStringLiteral("CODIGO"), QStringLiteral("FECHA"), QStringLiteral("ENTRADA")});
+            reabrir(CMovimiento, Grilla, {u"CODIGO"_s, u"FECHA"_s, u"ENTRADA"_s});
         if (m_enPantalla[1])
-            reabrir(CResumen, GrillaResumen, {QStringLiteral("ARTICULO")});
+            reabrir(CResumen, GrillaResumen, {u"ARTICULO"_s});
         if (m_enPantalla[2])
-            reabrir(CDashboard,
-                    GrillaDashboard,
-                    {QStringLiteral("FABRICANTE"), QStringLiteral("MARCA")});
+            reabrir(CDashboard, GrillaDashboard, {u"FABRICANTE"_s, u"MARCA"_s});
         m_sinServidor = false;
     } catch (const std::exception &e) {
         if (m_dm.companiaCortada()) {
@@ -305,9 +297,9 @@ void Tfmovinven::Timer1Timer()
 
 void Tfmovinven::F3Eliminar()
 {
-    if (!m_dm.valide_acceso(QStringLiteral("INVENTARIO"), 11)) {
+    if (!m_dm.valide_acceso(u"INVENTARIO"_s, 11)) {
         m_dm.interlocutor().informacion(
-            QStringLiteral("Acceso no permitido. comuníquese con el administrador del sistema."));
+            u"Acceso no permitido. comuníquese con el administrador del sistema."_s);
         return;
     }
     // What the user clicked, read before asking: the refresh may run while the question is up.
@@ -321,17 +313,14 @@ void Tfmovinven::F3Eliminar()
     const QVariant fecha = valor("FECHA"), punto = valor("CODBOD"), entrada = valor("ENTRADA");
     if (codigo.isEmpty())
         return;
-    const QString movimiento =
-        (entrada.toString() == QLatin1String("S") ? QStringLiteral("entrada")
-                                                  : QStringLiteral("salida")) +
-        QStringLiteral(" del ") + formatos::fechaHora(fecha.toDateTime());
-    if (!m_dm.interlocutor().pregunta(
-            QStringLiteral("Desea borrar definitivamente el movimiento del código ") + codigo +
-            QStringLiteral(" (") + movimiento + QStringLiteral(") ?")))
+    const QString movimiento = (entrada.toString() == u"S"_s ? u"entrada"_s : u"salida"_s) +
+                               u" del "_s + formatos::fechaHora(fecha.toDateTime());
+    if (!m_dm.interlocutor().pregunta(u"Desea borrar definitivamente el movimiento del código "_s +
+                                      codigo + u" ("_s + movimiento + u") ?"_s))
         return;
     // The grids are not re-read: the next refresh or calculation shows the deletion.
     if (!m_datos->eliminar({codigo, fecha, punto, entrada}))
-        m_dm.interlocutor().informacion(QStringLiteral("El movimiento ya no existe."));
+        m_dm.interlocutor().informacion(u"El movimiento ya no existe."_s);
 }
 
 void Tfmovinven::dobleClic(int fila)
@@ -342,7 +331,7 @@ void Tfmovinven::dobleClic(int fila)
     m_dm.periodo_hasta = mes.hasta;
     if (fila >= 0)
         m_dm.articulo_seleccionado =
-            CMovimiento.valor(fila, CMovimiento.indiceCampo(QStringLiteral("ARTICULO"))).toString();
+            CMovimiento.valor(fila, CMovimiento.indiceCampo(u"ARTICULO"_s)).toString();
 }
 
 void Tfmovinven::closeEvent(QCloseEvent *evento)

@@ -29,9 +29,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kCodigo = QStringLiteral("MVIN_CODIGO");
-const QString kArticulo = QStringLiteral("MVIN_ARTICULO");
-const QString kFecha = QStringLiteral("MVIN_FECHA");
+const QString kCodigo = u"MVIN_CODIGO"_s;
+const QString kArticulo = u"MVIN_ARTICULO"_s;
+const QString kFecha = u"MVIN_FECHA"_s;
 
 /// The station's journal; null when it could not be opened (the operator was told, and a
 /// scan the server cannot take is refused).
@@ -62,7 +62,7 @@ VentanaEscaneo::VentanaEscaneo(Tfdm &dm,
     setFixedSize(tamano);
     colocarCentrada();
 
-    Timer1.setObjectName(QStringLiteral("Timer1"));
+    Timer1.setObjectName(u"Timer1"_s);
     Timer1.setInterval(1000);
     connect(&Timer1, &QTimer::timeout, this, &VentanaEscaneo::tic);
 
@@ -74,12 +74,12 @@ VentanaEscaneo::VentanaEscaneo(Tfdm &dm,
             e->setFocusPolicy(Qt::NoFocus);
         return e;
     };
-    Cod = caja(QStringLiteral("Cod"), false);
-    Articulo = caja(QStringLiteral("Articulo"), true);
-    Edit1 = caja(QStringLiteral("Edit1"), true);
-    Fecha = caja(QStringLiteral("Fecha"), true);
+    Cod = caja(u"Cod"_s, false);
+    Articulo = caja(u"Articulo"_s, true);
+    Edit1 = caja(u"Edit1"_s, true);
+    Fecha = caja(u"Fecha"_s, true);
     LUltimo = new QLabel(this);
-    LUltimo->setObjectName(QStringLiteral("LUltimo"));
+    LUltimo->setObjectName(u"LUltimo"_s);
     LUltimo->setVisible(false);
     QFont grande = LUltimo->font();
     grande.setBold(true);
@@ -87,11 +87,10 @@ VentanaEscaneo::VentanaEscaneo(Tfdm &dm,
 
     Formulario = new QWidget(this);
     Botonera = new PanelDegradado(this);
-    Botonera->setObjectName(QStringLiteral("Botonera"));
+    Botonera->setObjectName(u"Botonera"_s);
     Botonera->setFixedHeight(44);
-    SBGrabar = botonDeBarra(Botonera, QStringLiteral("SBGrabar"), QStringLiteral("F2:Grabar"));
-    SBCancelar =
-        botonDeBarra(Botonera, QStringLiteral("SBCancelar"), QStringLiteral("Esc:Cancelar"));
+    SBGrabar = botonDeBarra(Botonera, u"SBGrabar"_s, u"F2:Grabar"_s);
+    SBCancelar = botonDeBarra(Botonera, u"SBCancelar"_s, u"Esc:Cancelar"_s);
     auto *barra = new QHBoxLayout(Botonera);
     barra->addStretch();
     barra->addWidget(SBGrabar);

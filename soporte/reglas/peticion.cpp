@@ -11,6 +11,8 @@
 #include <QSslConfiguration>
 #include <QTimer>
 
+using namespace Qt::StringLiterals;
+
 namespace soporte {
 
 namespace {
@@ -22,8 +24,8 @@ QString textoCabeceras(const QNetworkRequest &peticion)
     QStringList r;
     for (const QByteArray &nombre : peticion.rawHeaderList()) {
         const bool secreta = nombre.compare("Authorization", Qt::CaseInsensitive) == 0;
-        r << QString::fromLatin1(nombre) + QStringLiteral(": ") +
-                 (secreta ? QStringLiteral("***") : QString::fromUtf8(peticion.rawHeader(nombre)));
+        r << QString::fromLatin1(nombre) + u": "_s +
+                 (secreta ? u"***"_s : QString::fromUtf8(peticion.rawHeader(nombre)));
     }
     return r.join(QLatin1Char(','));
 }
@@ -45,8 +47,7 @@ PeticionChat::PeticionChat(QObject *padre)
 {
     m_limite->setSingleShot(true);
     connect(m_limite, &QTimer::timeout, this, [this] {
-        abortar(
-            QStringLiteral("El servicio no respondió en %1 segundos.").arg(m_tiempoLimite / 1000));
+        abortar(u"El servicio no respondió en %1 segundos."_s.arg(m_tiempoLimite / 1000));
     });
 }
 
@@ -60,7 +61,7 @@ PeticionChat::~PeticionChat()
 
 void PeticionChat::anotar(const QString &linea)
 {
-    m_eventos += QStringLiteral("\r\n") + linea;
+    m_eventos += u"\r\n"_s + linea;
 }
 
 bool PeticionChat::enviar(const QUrl &url, const QByteArray &cuerpo, const QString &token)
@@ -94,22 +95,22 @@ bool PeticionChat::enviar(const QUrl &url, const QByteArray &cuerpo, const QStri
     peticion.setSslConfiguration(tls);
 
     if (!desconfianza.isEmpty())
-        anotar(QStringLiteral("No se usa el archivo de certificados raíz %1: %2. Se usan los "
-                              "certificados raíz del sistema.")
-                   .arg(QDir::toNativeSeparators(m_raices), desconfianza));
-    anotar(QStringLiteral("Headers:") + textoCabeceras(peticion));
+        anotar(u"No se usa el archivo de certificados raíz %1: %2. Se usan los "
+               "certificados raíz del sistema."_s.arg(QDir::toNativeSeparators(m_raices),
+                                                      desconfianza));
+    anotar(u"Headers:"_s + textoCabeceras(peticion));
     m_respuesta = m_red->post(peticion, cuerpo);
     QNetworkReply *r = m_respuesta;
     connect(r, &QNetworkReply::redirected, this, [this](const QUrl &destino) {
-        anotar(QStringLiteral("Redirect: ") + destino.toString());
+        anotar(u"Redirect: "_s + destino.toString());
     });
     connect(r, &QNetworkReply::sslErrors, this, [this](const QList<QSslError> &errores) {
         for (const QSslError &e : errores)
-            anotar(QStringLiteral("TLS: ") + e.errorString());
+            anotar(u"TLS: "_s + e.errorString());
     });
     connect(r, &QNetworkReply::downloadProgress, this, [this](qint64 recibidos, qint64 total) {
         if (recibidos > kTamanoMaximo || total > kTamanoMaximo)
-            abortar(QStringLiteral("La respuesta supera %1 bytes.").arg(kTamanoMaximo));
+            abortar(u"La respuesta supera %1 bytes."_s.arg(kTamanoMaximo));
     });
     connect(r, &QNetworkReply::finished, this, &PeticionChat::terminar);
     m_limite->start(m_tiempoLimite);
@@ -147,16 +148,15 @@ void PeticionChat::terminar()
         resp.razon = r->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
         resp.tipoContenido = r->header(QNetworkRequest::ContentTypeHeader).toString();
         resp.cuerpo = r->readAll();
-        anotar(QStringLiteral("Request done, StatusCode %1").arg(resp.estado));
+        anotar(u"Request done, StatusCode %1"_s.arg(resp.estado));
         const QString cuerpo = QString::fromUtf8(ocultarSecretos(resp.cuerpo));
         if (resp.estado == 401 || textual(resp.tipoContenido))
             anotar(cuerpo);
         else
-            anotar(QStringLiteral("<Non-textual content received: %1>").arg(resp.tipoContenido));
+            anotar(u"<Non-textual content received: %1>"_s.arg(resp.tipoContenido));
     } else {
         resp.error = m_motivoAborto.isEmpty() ? r->errorString() : m_motivoAborto;
-        anotar(QStringLiteral("Request failed: Error: %1 - %2 %3")
-                   .arg(resp.error)
+        anotar(u"Request failed: Error: %1 - %2 %3"_s.arg(resp.error)
                    .arg(resp.estado)
                    .arg(resp.razon));
     }

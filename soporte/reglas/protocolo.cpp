@@ -2,13 +2,15 @@
 
 #include "base/errores/html.h"
 
+using namespace Qt::StringLiterals;
+
 namespace soporte {
 
 namespace {
 
-const QString kMarcaToken = QStringLiteral("\"token\":\"");
-const QString kMarcaTexto = QStringLiteral("\"text\":\"");
-const QString kMarcaFin = QStringLiteral("\"}");
+const QString kMarcaToken = u"\"token\":\""_s;
+const QString kMarcaTexto = u"\"text\":\""_s;
+const QString kMarcaFin = u"\"}"_s;
 
 QByteArray miembro(const char *nombre, const QString &valor)
 {
@@ -63,7 +65,7 @@ QByteArray cuerpoLogin(const QString &ruta, const QString &usuario, const QStrin
 
 QByteArray cuerpoPregunta(const QString &remitente, const QStringList &lineas)
 {
-    QString mensaje = QStringLiteral("ERRORES:");
+    QString mensaje = u"ERRORES:"_s;
     for (const QString &l : lineas)
         mensaje += errores::Htmlencode(l);
     return "{ " + miembro("sender", remitente) + ",\r\n" + miembro("message", mensaje) + '}';
@@ -94,7 +96,7 @@ QStringList textosRespuesta(const QString &cuerpo)
         if (fin < 0)
             break;
         QString texto = cuerpo.mid(desde, fin - desde);
-        texto.replace(QStringLiteral("\\n"), QStringLiteral("\r\n"));
+        texto.replace(u"\\n"_s, u"\r\n"_s);
         r << texto;
         pos = fin;
     }

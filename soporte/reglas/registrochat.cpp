@@ -9,6 +9,8 @@
 
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 namespace soporte::registro {
 
 QString ruta(const QString &carpeta)
@@ -30,7 +32,7 @@ void anotar(const QString &carpeta, const QString &texto, const QByteArray &cuer
     if (!archivo.open(QIODevice::WriteOnly | QIODevice::Append) ||
         archivo.write(datos) != datos.size() || !archivo.flush()) {
         throw std::runtime_error(
-            QStringLiteral("No se pudo escribir en el registro del chat %1: %2")
+            u"No se pudo escribir en el registro del chat %1: %2"_s
                 .arg(QDir::toNativeSeparators(archivo.fileName()), archivo.errorString())
                 .toStdString());
     }

@@ -2,6 +2,8 @@
 
 #include "base/plataforma/ajustesinstalacion.h"
 
+using namespace Qt::StringLiterals;
+
 namespace soporte::servicio {
 
 namespace {
@@ -17,17 +19,16 @@ QString revisarDireccion(const QString &texto)
 {
     const QUrl u(texto, QUrl::StrictMode);
     // The login sends the user's password: never over plain HTTP.
-    if (!u.isValid() || u.scheme() != QLatin1String("https") || u.host().isEmpty())
-        return QStringLiteral("La dirección del servicio de chat debe ser una dirección "
-                              "https://servidor[:puerto][/ruta]: %1")
-            .arg(texto);
+    if (!u.isValid() || u.scheme() != u"https"_s || u.host().isEmpty())
+        return u"La dirección del servicio de chat debe ser una dirección "
+               "https://servidor[:puerto][/ruta]: %1"_s.arg(texto);
     return {};
 }
 
 QString revisarIdentificador(const QString &texto)
 {
     if (texto.size() != kLargoIdentificador)
-        return QStringLiteral("El identificador de la instalación debe tener %1 caracteres: %2")
+        return u"El identificador de la instalación debe tener %1 caracteres: %2"_s
             .arg(kLargoIdentificador)
             .arg(texto);
     return {};

@@ -28,6 +28,8 @@
 #include <stdexcept>
 #include <utility>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const char *const kArchivoRaices = "RootCaCertsBundle.pem";
@@ -49,33 +51,32 @@ Tfchaterror::Tfchaterror(Tfdm &fdm, QWidget *padre)
     , m_peticion(new soporte::PeticionChat(this))
     , m_pasoIndicador(new QTimer(this))
 {
-    setObjectName(QStringLiteral("fchaterror"));
-    setWindowTitle(QStringLiteral("Chat Tramvel"));
+    setObjectName(u"fchaterror"_s);
+    setWindowTitle(u"Chat Tramvel"_s);
     resize(970, 562);
 
-    GroupBox2 = new QGroupBox(QStringLiteral("Historial de preguntas"), this);
-    GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
+    GroupBox2 = new QGroupBox(u"Historial de preguntas"_s, this);
+    GroupBox2->setObjectName(u"GroupBox2"_s);
     DBMemo1 = new QTextEdit(GroupBox2);
-    DBMemo1->setObjectName(QStringLiteral("DBMemo1"));
+    DBMemo1->setObjectName(u"DBMemo1"_s);
     DBMemo1->setReadOnly(true);
     DBMemo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     DBMemo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     (new QVBoxLayout(GroupBox2))->addWidget(DBMemo1);
 
-    GroupBox1 = new QGroupBox(QStringLiteral("Mensaje"), this);
-    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    GroupBox1 = new QGroupBox(u"Mensaje"_s, this);
+    GroupBox1->setObjectName(u"GroupBox1"_s);
     GroupBox1->setFixedHeight(71);
     DBMemo2 = new QPlainTextEdit(GroupBox1);
-    DBMemo2->setObjectName(QStringLiteral("DBMemo2"));
-    DBMemo2->setPlaceholderText(QStringLiteral(
-        "No olvides seleccinar corresctamente quien cnotestará tu pregunta, si el manual o la "
-        "base de datos con tu información"));
+    DBMemo2->setObjectName(u"DBMemo2"_s);
+    DBMemo2->setPlaceholderText(
+        u"No olvides seleccinar corresctamente quien cnotestará tu pregunta, si el manual o la "
+        "base de datos con tu información"_s);
     QPalette blanco = DBMemo2->palette();
     blanco.setColor(QPalette::Base, Qt::white);
     DBMemo2->setPalette(blanco);
-    SBEnviar = botonDeBarra(GroupBox1, QStringLiteral("SBEnviar"), QStringLiteral("F2:Enviar"));
-    PngSpeedButton2 =
-        botonDeBarra(GroupBox1, QStringLiteral("PngSpeedButton2"), QStringLiteral("Esc:Cancela"));
+    SBEnviar = botonDeBarra(GroupBox1, u"SBEnviar"_s, u"F2:Enviar"_s);
+    PngSpeedButton2 = botonDeBarra(GroupBox1, u"PngSpeedButton2"_s, u"Esc:Cancela"_s);
     for (QPushButton *b : {SBEnviar, PngSpeedButton2})
         b->setFlat(true);
     auto *fila = new QHBoxLayout(GroupBox1);
@@ -91,21 +92,21 @@ Tfchaterror::Tfchaterror(Tfdm &fdm, QWidget *padre)
 
     // The waiting notice floats over the history while a question is out.
     AdvPanel1 = new QFrame(this);
-    AdvPanel1->setObjectName(QStringLiteral("AdvPanel1"));
+    AdvPanel1->setObjectName(u"AdvPanel1"_s);
     static_cast<QFrame *>(AdvPanel1)->setFrameShape(QFrame::Panel);
     static_cast<QFrame *>(AdvPanel1)->setFrameShadow(QFrame::Raised);
     AdvPanel1->setAutoFillBackground(true);
-    auto *titulo = new QLabel(
-        QStringLiteral("Espera un momento estamos consultando tu información ..."), AdvPanel1);
+    auto *titulo =
+        new QLabel(u"Espera un momento estamos consultando tu información ..."_s, AdvPanel1);
     titulo->setAlignment(Qt::AlignCenter);
     QFont negrita = titulo->font();
     negrita.setBold(true);
     titulo->setFont(negrita);
     Label1 = new QLabel(AdvPanel1);
-    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setObjectName(u"Label1"_s);
     Label1->setAlignment(Qt::AlignCenter);
     indicador = new QProgressBar(AdvPanel1);
-    indicador->setObjectName(QStringLiteral("indicador"));
+    indicador->setObjectName(u"indicador"_s);
     indicador->setRange(0, 10);
     indicador->setTextVisible(false);
     auto *panel = new QVBoxLayout(AdvPanel1);
@@ -115,16 +116,16 @@ Tfchaterror::Tfchaterror(Tfdm &fdm, QWidget *padre)
     AdvPanel1->resize(460, 110);
     AdvPanel1->setVisible(false);
 
-    m_pasoIndicador->setObjectName(QStringLiteral("pasoIndicador"));
+    m_pasoIndicador->setObjectName(u"pasoIndicador"_s);
     m_pasoIndicador->setInterval(1000);
     connect(m_pasoIndicador, &QTimer::timeout, this, [this] {
         indicador->setValue((indicador->value() + 1) % (indicador->maximum() + 1));
     });
     Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setObjectName(u"Timer1"_s);
     Timer1->setInterval(20000);
     Timer2 = new QTimer(this);
-    Timer2->setObjectName(QStringLiteral("Timer2"));
+    Timer2->setObjectName(u"Timer2"_s);
     Timer2->setInterval(25000);
     connect(Timer1, &QTimer::timeout, this, [this] {
         Label1->setText(QString::fromUtf8(kEspera20));
@@ -170,7 +171,7 @@ void Tfchaterror::agregarPregunta(const QString &linea)
 
 void Tfchaterror::login()
 {
-    registro_chat = QStringLiteral("Login chat\r\n");
+    registro_chat = u"Login chat\r\n"_s;
     const QUrl base = soporte::servicio::direccion();
     if (base.isEmpty()) {
         // Nothing to sign in to: the window only echoes questions.
@@ -181,9 +182,8 @@ void Tfchaterror::login()
         return;
     }
     cuerpo_chat = soporte::cuerpoLogin(
-        m_fdm.configuracion(QStringLiteral("GENERAL"),
-                            QStringLiteral("GENERAL"),
-                            QStringLiteral("RUTA PARA ACCEDER AL SERVIDOR DE BASE DE DATOS")),
+        m_fdm.configuracion(
+            u"GENERAL"_s, u"GENERAL"_s, u"RUTA PARA ACCEDER AL SERVIDOR DE BASE DE DATOS"_s),
         m_fdm.sesion.usuario,
         m_fdm.sesion.clave);
     m_fase = Fase::Login;
@@ -193,7 +193,7 @@ void Tfchaterror::login()
     }
     // The sign-in may take as long as a question: the user sees the same notice, and
     // nothing to press that could not act meanwhile.
-    Label1->setText(QStringLiteral("Conectando con el servicio de soporte..."));
+    Label1->setText(u"Conectando con el servicio de soporte..."_s);
     mostrarEspera(true); // centred again when the window gets its size
 }
 
@@ -225,7 +225,7 @@ void Tfchaterror::preguntar(bool siCambio)
     if (token_chat.isEmpty())
         return;
 
-    registro_chat = QStringLiteral("Pregunta chat\r\n");
+    registro_chat = u"Pregunta chat\r\n"_s;
     cuerpo_chat = soporte::cuerpoPregunta(soporte::servicio::identificador(), lineas);
     m_fase = Fase::Pregunta;
     if (!m_peticion->enviar(
@@ -287,8 +287,8 @@ void Tfchaterror::terminarPregunta(const soporte::Respuesta &respuesta)
         mostrarFallo(respuesta);
         return;
     }
-    agregarLinea(QStringLiteral("Tramvel:"), kRojo, true);
-    static const QRegularExpression saltos(QStringLiteral("\r\n|\r|\n"));
+    agregarLinea(u"Tramvel:"_s, kRojo, true);
+    static const QRegularExpression saltos(u"\r\n|\r|\n"_s);
     for (const QString &texto : soporte::textosRespuesta(QString::fromUtf8(respuesta.cuerpo))) {
         for (const QString &l : texto.split(saltos))
             agregarLinea(l, kNegro, false);
@@ -306,7 +306,7 @@ void Tfchaterror::mostrarFallo(const soporte::Respuesta &respuesta)
     // (an empty box would tell the user nothing).
     if (respuesta.estado == 0 && respuesta.cuerpo.isEmpty())
         m_fdm.interlocutor().informacion(
-            QStringLiteral("No se pudo consultar el servicio de chat: %1").arg(respuesta.error));
+            u"No se pudo consultar el servicio de chat: %1"_s.arg(respuesta.error));
     else
         m_fdm.interlocutor().informacion(errores::Htmldecode(QString::fromUtf8(respuesta.cuerpo)));
 }
@@ -377,7 +377,7 @@ void Tfchaterror::agregarLinea(const QString &texto, const QColor &color, bool n
 void Tfchaterror::convcadena()
 {
     QTextDocument *doc = DBMemo1->document();
-    const QString marca = QStringLiteral("**");
+    const QString marca = u"**"_s;
     for (;;) {
         QTextCursor primera = doc->find(marca);
         if (primera.isNull())

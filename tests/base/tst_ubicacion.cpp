@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 class TstUbicacion : public QObject
 {
     Q_OBJECT
@@ -79,7 +81,7 @@ void TstUbicacion::rutas()
     QFETCH(QString, ubicacion);
     QTEST(bd::rutaGeneral(ubicacion, true), "primera");
     QTEST(bd::rutaGeneral(ubicacion), "general");
-    QTEST(bd::rutaCompania(ubicacion, QStringLiteral("NOR")), "compania");
+    QTEST(bd::rutaCompania(ubicacion, u"NOR"_s), "compania");
 }
 
 void TstUbicacion::consultaExistencias_data()
@@ -89,7 +91,7 @@ void TstUbicacion::consultaExistencias_data()
     QTest::addColumn<QString>("ruta");   // empty: refused
     QTest::addColumn<QString>("motivo"); // part of the refusal
 
-    const QString local = QStringLiteral("/srv/inv"), red = QStringLiteral("srv/3050:/srv/inv");
+    const QString local = u"/srv/inv"_s, red = u"srv/3050:/srv/inv"_s;
     QTest::newRow("codigo, local") << "002" << local << "/srv/inv/datos/002/tramvel.fdb"
                                    << "";
     QTest::newRow("codigo, servidor") << "SUR" << red << "srv/3050:/srv/inv/datos/SUR/tramvel.fdb"
@@ -152,12 +154,11 @@ void TstUbicacion::consultaExistencias()
     } catch (const std::invalid_argument &e) {
         const QString texto = QString::fromUtf8(e.what());
         QVERIFY2(ruta.isEmpty(), e.what());
-        QVERIFY2(texto.startsWith(QStringLiteral("La configuración CODIGO COMPANIA CONSULTA "
-                                                 "EXISTENCIAS ('%1')")
-                                      .arg(valor)),
+        QVERIFY2(texto.startsWith(u"La configuración CODIGO COMPANIA CONSULTA "
+                                  "EXISTENCIAS ('%1')"_s.arg(valor)),
                  e.what());
         QVERIFY2(texto.contains(motivo), e.what());
-        QVERIFY2(texto.endsWith(QStringLiteral("avise al administrador.")), e.what());
+        QVERIFY2(texto.endsWith(u"avise al administrador."_s), e.what());
     }
 }
 

@@ -45,7 +45,7 @@ Salida instalar(const QStringList &args,
             env.insert(it.key(), it.value());
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QStringLiteral(INSTALADOR_EXE), args);
+    p.start(QString::fromUtf8(INSTALADOR_EXE), args);
     p.write(entrada);
     p.closeWriteChannel();
     if (!p.waitForFinished(600'000))

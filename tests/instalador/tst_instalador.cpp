@@ -47,7 +47,7 @@ Salida instalar(const QStringList &args,
         env.insert(u"ISC_PASSWORD"_s, *clave);
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QStringLiteral(INSTALADOR_EXE), args);
+    p.start(QString::fromUtf8(INSTALADOR_EXE), args);
     p.write(entrada);
     p.closeWriteChannel();
     if (!p.waitForFinished(600'000))

@@ -443,7 +443,7 @@ void TstMensajes::dosUsuariosEnElServidor()
                 "VALUES (0, 'ADMIN', 'Inventario el viernes', 'Todos')"_s);
     const auto correr = [&](const QString &usuario, const QStringList &acciones) {
         QProcess p;
-        p.start(QStringLiteral(USUARIO_EXE), QStringList{ruta, usuario, u"clave1"_s} + acciones);
+        p.start(QString::fromUtf8(USUARIO_EXE), QStringList{ruta, usuario, u"clave1"_s} + acciones);
         if (!p.waitForFinished(30'000) || p.exitCode() != 0)
             return QStringList{u"fallo: "_s + QString::fromUtf8(p.readAllStandardError())};
         return QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);

@@ -18,6 +18,8 @@
 #include <QCoreApplication>
 #include <QTextStream>
 
+using namespace Qt::StringLiterals;
+
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
@@ -43,17 +45,17 @@ int main(int argc, char **argv)
         for (qsizetype i = 4; i < args.size(); ++i) {
             const QStringList p = args.at(i).split(u':');
             const QString &accion = p.at(0);
-            if (accion == QLatin1String("pendientes")) {
+            if (accion == u"pendientes"_s) {
                 for (const mensajes::Aviso &a : buzon.pendientes(usuario))
                     out << a.autor << '\t' << a.mensaje << '\n';
-            } else if (accion == QLatin1String("enviar")) {
+            } else if (accion == u"enviar"_s) {
                 conversacion.enviar(
                     {p.value(1), p.value(2), 3, QDate::currentDate(), QTime::currentTime(), 0});
-            } else if (accion == QLatin1String("leer")) {
+            } else if (accion == u"leer"_s) {
                 buzon.marcarLeido(buscar(p.value(1)).id, usuario);
-            } else if (accion == QLatin1String("leerId")) {
+            } else if (accion == u"leerId"_s) {
                 buzon.marcarLeido(p.value(1).toInt(), usuario);
-            } else if (accion == QLatin1String("contestar")) {
+            } else if (accion == u"contestar"_s) {
                 const mensajes::Aviso a = buscar(p.value(1));
                 conversacion.enviar({buzon.autor(a.id),
                                      p.value(2),

@@ -1202,7 +1202,7 @@ void TstShell::terminarConSenal()
     QProcess p;
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     const QString clave = u"clave-en-la-linea-%1"_s.arg(senal);
-    p.start(QStringLiteral(INVENTARIO_EXE), {m_inst, u"SUPERVISOR"_s, clave, u"NOR"_s});
+    p.start(QString::fromUtf8(INVENTARIO_EXE), {m_inst, u"SUPERVISOR"_s, clave, u"NOR"_s});
     QVERIFY(p.waitForStarted());
     // Signed in once it holds the company database open: the set-up then runs to its end
     // before the program reads anything else.
@@ -1275,7 +1275,7 @@ void TstShell::claveFueraDeLaLinea()
         entorno.insert(u"ISC_PASSWORD"_s, clave);
     p.setProcessEnvironment(entorno);
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p.start(QStringLiteral(INVENTARIO_EXE), {ubicacion, usuario, parametro, u"NOR"_s});
+    p.start(QString::fromUtf8(INVENTARIO_EXE), {ubicacion, usuario, parametro, u"NOR"_s});
     QVERIFY(p.waitForStarted());
     if (porEntrada) {
         p.write(clave.toUtf8() + "\n");

@@ -14,6 +14,8 @@
 #include <QUuid>
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 namespace prueba {
 
 Bases::Bases()
@@ -26,9 +28,8 @@ Bases::~Bases() = default;
 
 QString Bases::nueva(const QString &nombre, bd::Conexion &db)
 {
-    const QString ruta =
-        QDir(m_dir.path()).filePath(QStringLiteral("%1%2.fdb").arg(nombre).arg(++m_siguiente));
-    bd::crearBaseDatos(ruta, QStringLiteral("SYSDBA"), {});
+    const QString ruta = QDir(m_dir.path()).filePath(u"%1%2.fdb"_s.arg(nombre).arg(++m_siguiente));
+    bd::crearBaseDatos(ruta, u"SYSDBA"_s, {});
     db.conectar(duenio(ruta));
     return ruta;
 }
@@ -36,19 +37,18 @@ QString Bases::nueva(const QString &nombre, bd::Conexion &db)
 QString Bases::vacia()
 {
     bd::Conexion db;
-    return nueva(QStringLiteral("vacia"), db);
+    return nueva(u"vacia"_s, db);
 }
 
 QString Bases::compania(bool demo)
 {
     bd::Conexion db;
-    const QString ruta = nueva(QStringLiteral("compania"), db);
-    instalador::actualizarEsquema(db, db::esquema(QStringLiteral("compania")));
-    bd::ejecutarGuion(db, db::base(QStringLiteral("compania")), QStringLiteral("base"));
+    const QString ruta = nueva(u"compania"_s, db);
+    instalador::actualizarEsquema(db, db::esquema(u"compania"_s));
+    bd::ejecutarGuion(db, db::base(u"compania"_s), u"base"_s);
     if (demo) {
-        bd::ejecutarGuion(db, db::demo(QStringLiteral("compania")), QStringLiteral("demo"));
-        bd::ejecutarGuion(
-            db, db::demo(QStringLiteral("compania_comercial")), QStringLiteral("demo comercial"));
+        bd::ejecutarGuion(db, db::demo(u"compania"_s), u"demo"_s);
+        bd::ejecutarGuion(db, db::demo(u"compania_comercial"_s), u"demo comercial"_s);
     }
     personas::registrar(db);
     return ruta;
@@ -57,8 +57,8 @@ QString Bases::compania(bool demo)
 QString Bases::general()
 {
     bd::Conexion db;
-    const QString ruta = nueva(QStringLiteral("general"), db);
-    instalador::actualizarEsquema(db, db::esquema(QStringLiteral("general")));
+    const QString ruta = nueva(u"general"_s, db);
+    instalador::actualizarEsquema(db, db::esquema(u"general"_s));
     personas::otorgarRol(db);
     return ruta;
 }
@@ -77,23 +77,17 @@ void personas::registrar(bd::Conexion &compania)
                                {supervisor, {0, 11, 30, 40}},
                                {administrador, {}}};
     for (const Persona &p : lista) {
-        if (compania
-                .valor(QStringLiteral("SELECT COUNT(*) FROM USUARIO WHERE USER_COD = ?"),
-                       {p.codigo})
+        if (compania.valor(u"SELECT COUNT(*) FROM USUARIO WHERE USER_COD = ?"_s, {p.codigo})
                 .toInt() != 0)
             continue;
-        compania.ejecutar(
-            QStringLiteral("INSERT INTO USUARIO (USER_COD, USER_NOMBRE) VALUES (?, ?)"),
-            {p.codigo, p.codigo});
+        compania.ejecutar(u"INSERT INTO USUARIO (USER_COD, USER_NOMBRE) VALUES (?, ?)"_s,
+                          {p.codigo, p.codigo});
         for (int opcion : {0, 10, 11, 20, 30, 40, 142})
             if (p.codigo != administrador)
                 compania.ejecutar(
-                    QStringLiteral(
-                        "INSERT INTO ACCESO_USUARIO (USER_COD, ACUS_MODULO, ACUS_OPCION, "
-                        "ACUS_SI) VALUES (?, 'INVENTARIO', ?, ?)"),
-                    {p.codigo,
-                     opcion,
-                     p.opciones.contains(opcion) ? QStringLiteral("S") : QStringLiteral("N")});
+                    u"INSERT INTO ACCESO_USUARIO (USER_COD, ACUS_MODULO, ACUS_OPCION, "
+                    "ACUS_SI) VALUES (?, 'INVENTARIO', ?, ?)"_s,
+                    {p.codigo, opcion, p.opciones.contains(opcion) ? u"S"_s : u"N"_s});
     }
     otorgarRol(compania);
 }
@@ -101,26 +95,24 @@ void personas::registrar(bd::Conexion &compania)
 void personas::otorgarRol(bd::Conexion &db)
 {
     // The administrator holds the role the server's checks know administrators by.
-    if (db.valor(QStringLiteral("SELECT COUNT(*) FROM RDB$ROLES WHERE RDB$ROLE_NAME = "
-                                "'ADMINISTRADOR'"))
+    if (db.valor(u"SELECT COUNT(*) FROM RDB$ROLES WHERE RDB$ROLE_NAME = "
+                 "'ADMINISTRADOR'"_s)
             .toInt() == 0)
         return;
-    if (db.valor(QStringLiteral("SELECT COUNT(*) FROM RDB$USER_PRIVILEGES WHERE RDB$USER = ? "
-                                "AND RDB$RELATION_NAME = 'ADMINISTRADOR' AND RDB$PRIVILEGE = 'M'"),
+    if (db.valor(u"SELECT COUNT(*) FROM RDB$USER_PRIVILEGES WHERE RDB$USER = ? "
+                 "AND RDB$RELATION_NAME = 'ADMINISTRADOR' AND RDB$PRIVILEGE = 'M'"_s,
                  {administrador})
             .toInt() == 0)
-        db.ejecutar(QStringLiteral("GRANT ADMINISTRADOR TO USER \"%1\"").arg(administrador));
+        db.ejecutar(u"GRANT ADMINISTRADOR TO USER \"%1\""_s.arg(administrador));
 }
 
 void personas::registrarEnGeneral(bd::Conexion &general)
 {
     for (const QString &u : {operario, despacho, supervisor, administrador})
-        if (general.valor(QStringLiteral("SELECT COUNT(*) FROM USUARIO WHERE USUA_COD = ?"), {u})
-                .toInt() == 0)
+        if (general.valor(u"SELECT COUNT(*) FROM USUARIO WHERE USUA_COD = ?"_s, {u}).toInt() == 0)
             general.ejecutar(
-                QStringLiteral(
-                    "INSERT INTO USUARIO (USUA_COD, USUA_NOMBRE, USUA_ADMIN) VALUES (?, ?, ?)"),
-                {u, u, u == administrador ? QStringLiteral("S") : QStringLiteral("N")});
+                u"INSERT INTO USUARIO (USUA_COD, USUA_NOMBRE, USUA_ADMIN) VALUES (?, ?, ?)"_s,
+                {u, u, u == administrador ? u"S"_s : u"N"_s});
     otorgarRol(general);
 }
 
@@ -131,15 +123,14 @@ bool Servidor::disponible()
 
 QString Servidor::ubicacion()
 {
-    const QString dir =
-        qEnvironmentVariable("FIREBIRD_TEST_DIR", QStringLiteral("/var/tmp/inventario-pruebas"));
+    const QString dir = qEnvironmentVariable("FIREBIRD_TEST_DIR", u"/var/tmp/inventario-pruebas"_s);
     return qEnvironmentVariable("FIREBIRD_TEST_SERVER") + QLatin1Char(':') + dir +
            QLatin1Char('/') + QUuid::createUuid().toString(QUuid::Id128);
 }
 
 QString Servidor::usuario()
 {
-    return qEnvironmentVariable("FIREBIRD_TEST_USER", QStringLiteral("SYSDBA"));
+    return qEnvironmentVariable("FIREBIRD_TEST_USER", u"SYSDBA"_s);
 }
 
 QString Servidor::clave()
@@ -165,14 +156,13 @@ void Servidor::instalarEn(const QString &carpeta, const QString &ubicacion, bool
 }
 
 CompaniaEnServidor::CompaniaEnServidor()
-    : m_credenciales{
-          Servidor::ubicacion() + QStringLiteral(".fdb"), Servidor::usuario(), Servidor::clave()}
+    : m_credenciales{Servidor::ubicacion() + u".fdb"_s, Servidor::usuario(), Servidor::clave()}
 {
     bd::crearBaseDatos(m_credenciales.baseDatos, m_credenciales.usuario, m_credenciales.clave);
     bd::Conexion db;
     db.conectar(m_credenciales);
-    instalador::actualizarEsquema(db, db::esquema(QStringLiteral("compania")));
-    bd::ejecutarGuion(db, db::base(QStringLiteral("compania")), QStringLiteral("base"));
+    instalador::actualizarEsquema(db, db::esquema(u"compania"_s));
+    bd::ejecutarGuion(db, db::base(u"compania"_s), u"base"_s);
     personas::registrar(db);
 }
 
@@ -188,21 +178,16 @@ CompaniaEnServidor::~CompaniaEnServidor()
 
 void movimientosDePrueba(bd::Conexion &db, int cuantos)
 {
-    db.ejecutar(
-        QStringLiteral("INSERT INTO BODEGA (BODE_COD, BODE_NOMBRE) VALUES ('01', 'Principal')"));
-    db.ejecutar(
-        QStringLiteral("INSERT INTO BODEGA_CONTROL (BODC_COD, BODE_COD, BODC_ORDEN, BODC_NOMBRE) "
-                       "VALUES (1, '01', 1, 'Recepción')"));
+    db.ejecutar(u"INSERT INTO BODEGA (BODE_COD, BODE_NOMBRE) VALUES ('01', 'Principal')"_s);
+    db.ejecutar(u"INSERT INTO BODEGA_CONTROL (BODC_COD, BODE_COD, BODC_ORDEN, BODC_NOMBRE) "
+                "VALUES (1, '01', 1, 'Recepción')"_s);
     bd::Transaccion t(db);
-    bd::Sentencia s(
-        db,
-        QStringLiteral(
-            "INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, MVIN_FECHA, "
-            "MVIN_CODIGO, MVIN_ARTICULO, MVIN_ENTRADA) VALUES (?, 1, ?, ?, 'LAV', 'S')"));
+    bd::Sentencia s(db,
+                    u"INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, MVIN_FECHA, "
+                    "MVIN_CODIGO, MVIN_ARTICULO, MVIN_ENTRADA) VALUES (?, 1, ?, ?, 'LAV', 'S')"_s);
     const QDateTime base(QDate(2026, 3, 1), QTime(8, 0));
     for (int i = 1; i <= cuantos; ++i)
-        s.ejecutar(t,
-                   {i, base.addSecs(i), QStringLiteral("LAV%1").arg(i, 9, 10, QLatin1Char('0'))});
+        s.ejecutar(t, {i, base.addSecs(i), u"LAV%1"_s.arg(i, 9, 10, QLatin1Char('0'))});
     t.confirmar();
 }
 
@@ -228,12 +213,12 @@ void aislarAjustes(const QString &carpeta)
     QDir().mkpath(carpeta);
     qputenv("XDG_CONFIG_DIRS", QFile::encodeName(carpeta));
     // The user's own settings too, apart from those of whoever runs the tests.
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(carpeta + QStringLiteral("/usuario")));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(carpeta + u"/usuario"_s));
 }
 
 void instalarEn(const QString &carpeta)
 {
-    aislarAjustes(carpeta + QStringLiteral("/xdg"));
+    aislarAjustes(carpeta + u"/xdg"_s);
     const QString error = plataforma::ajustes::escribir(
         {{QString::fromLatin1(plataforma::ajustes::kDirectorio), carpeta}});
     if (!error.isEmpty())

@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace prueba {
 
 void Grabadora::responder(std::initializer_list<bool> respuestas)
@@ -14,7 +16,7 @@ QStringList Grabadora::textos() const
 {
     QStringList r;
     for (const auto &m : mensajes)
-        r << nombre(m.tipo) + QStringLiteral(": ") + m.texto;
+        r << nombre(m.tipo) + u": "_s + m.texto;
     return r;
 }
 
@@ -45,15 +47,15 @@ QString Grabadora::nombre(Tipo tipo)
 {
     switch (tipo) {
     case Tipo::Informacion:
-        return QStringLiteral("informacion");
+        return u"informacion"_s;
     case Tipo::Error:
-        return QStringLiteral("error");
+        return u"error"_s;
     case Tipo::Pregunta:
-        return QStringLiteral("pregunta");
+        return u"pregunta"_s;
     case Tipo::ErrorTemporal:
-        return QStringLiteral("errorTemporal");
+        return u"errorTemporal"_s;
     case Tipo::DialogoError:
-        return QStringLiteral("dialogoError");
+        return u"dialogoError"_s;
     }
     return {};
 }
@@ -62,15 +64,15 @@ QString Grabadora::nombre(ColorBarra color)
 {
     switch (color) {
     case ColorBarra::CelesteReposo:
-        return QStringLiteral("celeste");
+        return u"celeste"_s;
     case ColorBarra::Boton:
-        return QStringLiteral("boton");
+        return u"boton"_s;
     case ColorBarra::Azul:
-        return QStringLiteral("azul");
+        return u"azul"_s;
     case ColorBarra::Rojo:
-        return QStringLiteral("rojo");
+        return u"rojo"_s;
     case ColorBarra::Amarillo:
-        return QStringLiteral("amarillo");
+        return u"amarillo"_s;
     }
     return {};
 }
@@ -126,7 +128,7 @@ char *toString(Grabadora::Tipo tipo)
 
 char *toString(const Grabadora::Barra &barra)
 {
-    return QTest::toString(Grabadora::nombre(barra.color) + QStringLiteral(" \"") + barra.texto +
+    return QTest::toString(Grabadora::nombre(barra.color) + u" \""_s + barra.texto +
                            QLatin1Char('"'));
 }
 

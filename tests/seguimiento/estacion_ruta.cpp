@@ -31,6 +31,8 @@
 #include <QTextStream>
 #include <QThread>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct Unidad
@@ -46,7 +48,7 @@ Unidad unidad(const QString &argumento)
     Unidad u;
     u.codigo = argumento.section(u':', 0, 0);
     u.punto = argumento.section(u':', 1, 1).toInt();
-    u.entrada = argumento.section(u':', 2, 2) != QLatin1String("N");
+    u.entrada = argumento.section(u':', 2, 2) != u"N"_s;
     u.viaje = argumento.section(u':', 3, 3).toInt();
     return u;
 }
@@ -78,23 +80,20 @@ int main(int argc, char **argv)
             if (u.viaje != 0 && !vehiculos.contains(u.viaje))
                 vehiculos.insert(
                     u.viaje,
-                    db.valor(QStringLiteral(
-                                 "SELECT VIDE_VEHICULO FROM VIAJES_DESPACHO WHERE VIDE_ID = ?"),
+                    db.valor(u"SELECT VIDE_VEHICULO FROM VIAJES_DESPACHO WHERE VIDE_ID = ?"_s,
                              {u.viaje})
                         .toString());
-        bd::Sentencia id(db, QStringLiteral("EXECUTE PROCEDURE CAMBIE_ID_MOVINV"));
+        bd::Sentencia id(db, u"EXECUTE PROCEDURE CAMBIE_ID_MOVINV"_s);
         bd::Sentencia entrada(
             db,
-            QStringLiteral(
-                "INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, MVIN_FECHA, MVIN_CODIGO, "
-                "MVIN_ARTICULO, MVIN_ENTRADA) VALUES (?, ?, ?, ?, ?, 'S')"));
+            u"INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, MVIN_FECHA, MVIN_CODIGO, "
+            "MVIN_ARTICULO, MVIN_ENTRADA) VALUES (?, ?, ?, ?, ?, 'S')"_s);
         // The exit window's record: without a trip its vehicle and trip stay NULL.
         bd::Sentencia salida(
             db,
-            QStringLiteral(
-                "INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, MVIN_FECHA, MVIN_CODIGO, "
-                "MVIN_ARTICULO, MVIN_ENTRADA, MVIN_VEHICULO, MVIN_VIAJE) "
-                "VALUES (?, ?, ?, ?, ?, 'N', ?, ?)"));
+            u"INSERT INTO MOVIMIENTO_INVENTARIO (MVIN_ID, BODC_COD, MVIN_FECHA, MVIN_CODIGO, "
+            "MVIN_ARTICULO, MVIN_ENTRADA, MVIN_VEHICULO, MVIN_VIAJE) "
+            "VALUES (?, ?, ?, ?, ?, 'N', ?, ?)"_s);
         const qint64 espera = inicio - QDateTime::currentMSecsSinceEpoch();
         if (espera > 0)
             QThread::msleep(static_cast<unsigned long>(espera));

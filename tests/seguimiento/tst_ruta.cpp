@@ -508,7 +508,7 @@ void TstRuta::dosEstaciones()
     const QString inicio = QString::number(QDateTime::currentMSecsSinceEpoch() + 2000);
     QProcess estaciones[2];
     for (QProcess &p : estaciones) {
-        p.start(QStringLiteral(ESTACION_EXE), QStringList{ruta, inicio, u"20"_s} + unidades);
+        p.start(QString::fromUtf8(ESTACION_EXE), QStringList{ruta, inicio, u"20"_s} + unidades);
         QVERIFY(p.waitForStarted());
     }
     QHash<QString, QStringList> resultados; // unit -> one line per station

@@ -144,7 +144,7 @@ void TstServidor::servidor(const char *orden)
 {
     QProcess p;
     p.setProcessChannelMode(QProcess::ForwardedChannels);
-    p.start(u"bash"_s, {QStringLiteral(FBSERVER_SH), QString::fromLatin1(orden)});
+    p.start(u"bash"_s, {QString::fromUtf8(FBSERVER_SH), QString::fromLatin1(orden)});
     QVERIFY(p.waitForFinished(30000));
     QCOMPARE(p.exitCode(), 0);
 }
@@ -393,7 +393,7 @@ void TstServidor::estacionMuertaNoPierdeLecturas()
     // (SIGKILL, nothing of it runs after). Started again, with the server back, its first
     // scan stores what the dead one had taken, in order: every scan stored exactly once.
     const auto iniciar = [this](QProcess &p) {
-        p.start(QStringLiteral(ESTACION_ESCANEO_EXE), {m_compania->ruta(), u"1"_s});
+        p.start(QString::fromUtf8(ESTACION_ESCANEO_EXE), {m_compania->ruta(), u"1"_s});
         QVERIFY(p.waitForStarted());
     };
     QStringList dichas;

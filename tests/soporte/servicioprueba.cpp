@@ -8,6 +8,8 @@
 #include <QSslSocket>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace prueba {
 
 namespace {
@@ -16,7 +18,7 @@ void openssl(const QStringList &argumentos)
 {
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QStringLiteral("openssl"), argumentos);
+    p.start(u"openssl"_s, argumentos);
     if (!p.waitForFinished(60000) || p.exitCode() != 0)
         qFatal("openssl %s: %s",
                qPrintable(argumentos.join(QLatin1Char(' '))),
@@ -29,46 +31,39 @@ Certificados hacerCertificados(const QString &carpeta, const QString &nombre)
 {
     const QDir d(carpeta);
     const auto f = [&](const char *sufijo) { return d.filePath(nombre + QLatin1String(sufijo)); };
-    const QStringList ec = {QStringLiteral("-newkey"),
-                            QStringLiteral("ec"),
-                            QStringLiteral("-pkeyopt"),
-                            QStringLiteral("ec_paramgen_curve:prime256v1"),
-                            QStringLiteral("-nodes")};
-    openssl(QStringList{QStringLiteral("req"), QStringLiteral("-x509")} + ec +
-            QStringList{QStringLiteral("-keyout"),
+    const QStringList ec = {
+        u"-newkey"_s, u"ec"_s, u"-pkeyopt"_s, u"ec_paramgen_curve:prime256v1"_s, u"-nodes"_s};
+    openssl(QStringList{u"req"_s, u"-x509"_s} + ec +
+            QStringList{u"-keyout"_s,
                         f("-ca.key"),
-                        QStringLiteral("-out"),
+                        u"-out"_s,
                         f("-ca.pem"),
-                        QStringLiteral("-days"),
-                        QStringLiteral("2"),
-                        QStringLiteral("-subj"),
-                        QStringLiteral("/CN=") + nombre});
-    openssl(QStringList{QStringLiteral("req")} + ec +
-            QStringList{QStringLiteral("-keyout"),
-                        f(".key"),
-                        QStringLiteral("-out"),
-                        f(".csr"),
-                        QStringLiteral("-subj"),
-                        QStringLiteral("/CN=127.0.0.1")});
+                        u"-days"_s,
+                        u"2"_s,
+                        u"-subj"_s,
+                        u"/CN="_s + nombre});
+    openssl(
+        QStringList{u"req"_s} + ec +
+        QStringList{u"-keyout"_s, f(".key"), u"-out"_s, f(".csr"), u"-subj"_s, u"/CN=127.0.0.1"_s});
     QFile ext(f(".ext"));
     ext.open(QIODevice::WriteOnly);
     ext.write("subjectAltName=IP:127.0.0.1\nbasicConstraints=CA:FALSE\n"
               "keyUsage=digitalSignature,keyEncipherment\nextendedKeyUsage=serverAuth\n");
     ext.close();
-    openssl({QStringLiteral("x509"),
-             QStringLiteral("-req"),
-             QStringLiteral("-in"),
+    openssl({u"x509"_s,
+             u"-req"_s,
+             u"-in"_s,
              f(".csr"),
-             QStringLiteral("-CA"),
+             u"-CA"_s,
              f("-ca.pem"),
-             QStringLiteral("-CAkey"),
+             u"-CAkey"_s,
              f("-ca.key"),
-             QStringLiteral("-CAcreateserial"),
-             QStringLiteral("-out"),
+             u"-CAcreateserial"_s,
+             u"-out"_s,
              f(".pem"),
-             QStringLiteral("-days"),
-             QStringLiteral("2"),
-             QStringLiteral("-extfile"),
+             u"-days"_s,
+             u"2"_s,
+             u"-extfile"_s,
              f(".ext")});
     return {f("-ca.pem"), f(".pem"), f(".key")};
 }
@@ -107,7 +102,7 @@ ServicioPrueba::ServicioPrueba(const Certificados &c)
 
 QUrl ServicioPrueba::url() const
 {
-    return QUrl(QStringLiteral("https://127.0.0.1:%1").arg(m_servidor.serverPort()));
+    return QUrl(u"https://127.0.0.1:%1"_s.arg(m_servidor.serverPort()));
 }
 
 void ServicioPrueba::leer(QSslSocket *s)

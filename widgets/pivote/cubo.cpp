@@ -8,6 +8,8 @@
 #include <map>
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 namespace pivote {
 
 namespace {
@@ -45,17 +47,17 @@ bool antes(const QStringList &a, const QStringList &b)
 QString texto(const QVariant &valor)
 {
     if (valor.isNull() || !valor.isValid())
-        return QStringLiteral("(vacío)");
+        return u"(vacío)"_s;
     if (valor.typeId() == QMetaType::QDate)
-        return valor.toDate().toString(QStringLiteral("yyyy/MM/dd"));
+        return valor.toDate().toString(u"yyyy/MM/dd"_s);
     if (valor.typeId() == QMetaType::QDateTime)
-        return valor.toDateTime().date().toString(QStringLiteral("yyyy/MM/dd"));
+        return valor.toDateTime().date().toString(u"yyyy/MM/dd"_s);
     const QString t = valor.toString().trimmed();
-    static const QRegularExpression iso(QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})"));
+    static const QRegularExpression iso(u"^(\\d{4})-(\\d{2})-(\\d{2})"_s);
     if (const auto m = iso.match(t); m.hasMatch()) {
         const QDate d(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
         if (d.isValid())
-            return d.toString(QStringLiteral("yyyy/MM/dd"));
+            return d.toString(u"yyyy/MM/dd"_s);
     }
     return t;
 }
@@ -70,33 +72,30 @@ Disposicion Disposicion::deTexto(const QString &contenido)
             continue;
         const qsizetype dos = linea.indexOf(QLatin1Char(':'));
         if (dos < 0)
-            fallar(QStringLiteral("Línea %1 de la disposición: falta \":\" en \"%2\"")
-                       .arg(n + 1)
-                       .arg(linea));
+            fallar(u"Línea %1 de la disposición: falta \":\" en \"%2\""_s.arg(n + 1).arg(linea));
         const QString clave = linea.left(dos).trimmed().toLower();
         const QString valor = linea.mid(dos + 1).trimmed();
         const QStringList partes = clave.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        if (clave == QLatin1String("titulo"))
+        if (clave == u"titulo"_s)
             d.titulo = valor;
-        else if (clave == QLatin1String("filas"))
+        else if (clave == u"filas"_s)
             d.filas = lista(valor.toUpper());
-        else if (clave == QLatin1String("columnas"))
+        else if (clave == u"columnas"_s)
             d.columnas = lista(valor.toUpper());
-        else if (clave == QLatin1String("paginas"))
+        else if (clave == u"paginas"_s)
             d.paginas = lista(valor.toUpper());
-        else if (partes.size() == 2 && partes[0] == QLatin1String("filtro"))
+        else if (partes.size() == 2 && partes[0] == u"filtro"_s)
             d.filtros.insert(partes[1].toUpper(), lista(valor));
-        else if (partes.size() == 2 && partes[0] == QLatin1String("pagina"))
+        else if (partes.size() == 2 && partes[0] == u"pagina"_s)
             d.seleccion.insert(partes[1].toUpper(), valor);
         else
-            fallar(QStringLiteral("Línea %1 de la disposición: no se conoce \"%2\"")
-                       .arg(n + 1)
-                       .arg(linea.left(dos)));
+            fallar(u"Línea %1 de la disposición: no se conoce \"%2\""_s.arg(n + 1).arg(
+                linea.left(dos)));
     }
     QStringList todos = d.filas + d.columnas + d.paginas;
     todos.removeDuplicates();
     if (todos.size() != d.filas.size() + d.columnas.size() + d.paginas.size())
-        fallar(QStringLiteral("La disposición pone un campo en dos lugares."));
+        fallar(u"La disposición pone un campo en dos lugares."_s);
     return d;
 }
 
@@ -104,7 +103,7 @@ Disposicion Disposicion::leer(const QString &ruta)
 {
     QFile f(ruta);
     if (!f.open(QIODevice::ReadOnly))
-        fallar(QStringLiteral("No se pudo abrir el archivo %1: %2").arg(ruta, f.errorString()));
+        fallar(u"No se pudo abrir el archivo %1: %2"_s.arg(ruta, f.errorString()));
     return deTexto(QString::fromUtf8(f.readAll()));
 }
 
@@ -113,8 +112,7 @@ void Disposicion::validar(const QStringList &campos) const
     QStringList nombrados = filas + columnas + paginas + filtros.keys() + seleccion.keys();
     for (const QString &c : nombrados)
         if (!campos.contains(c))
-            fallar(QStringLiteral("La disposición nombra el campo %1, que los datos no tienen.")
-                       .arg(c));
+            fallar(u"La disposición nombra el campo %1, que los datos no tienen."_s.arg(c));
 }
 
 Cubo Cubo::calcular(const QStringList &campos,

@@ -9,9 +9,11 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString kTodos = QStringLiteral("(Todos)");
+const QString kTodos = u"(Todos)"_s;
 
 } // namespace
 
@@ -22,11 +24,11 @@ TablaDinamica::TablaDinamica(QWidget *padre)
     , m_tabla(new QTableView(this))
     , m_modelo(new QStandardItemModel(this))
 {
-    m_titulo->setObjectName(QStringLiteral("titulo"));
+    m_titulo->setObjectName(u"titulo"_s);
     QFont negrita = m_titulo->font();
     negrita.setBold(true);
     m_titulo->setFont(negrita);
-    m_tabla->setObjectName(QStringLiteral("tabla"));
+    m_tabla->setObjectName(u"tabla"_s);
     m_tabla->setModel(m_modelo);
     m_tabla->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_tabla->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -91,7 +93,7 @@ void TablaDinamica::cargar(const QStringList &campos,
     for (const QString &p : disposicion.paginas) {
         m_paginas->addWidget(new QLabel(p + QLatin1Char(':'), this));
         auto *selector = new QComboBox(this);
-        selector->setObjectName(QStringLiteral("pagina") + p);
+        selector->setObjectName(u"pagina"_s + p);
         selector->addItem(kTodos);
         selector->addItems(m_cubo.valoresPagina.value(p));
         if (const QString elegido = disposicion.seleccion.value(p); !elegido.isEmpty())
@@ -123,8 +125,8 @@ void TablaDinamica::pintar()
     m_modelo->setRowCount(int(m_cubo.clavesFila.size()) + 1);
     QStringList titulos = m_disposicion.filas;
     for (const QStringList &k : m_cubo.clavesColumna)
-        titulos << (k.isEmpty() ? QStringLiteral("Cuenta") : k.join(QStringLiteral(" / ")));
-    titulos << QStringLiteral("Total");
+        titulos << (k.isEmpty() ? u"Cuenta"_s : k.join(u" / "_s));
+    titulos << u"Total"_s;
     m_modelo->setHorizontalHeaderLabels(titulos);
     const auto numero = [](int n) {
         auto *i = new QStandardItem(QString::number(n));
@@ -142,7 +144,7 @@ void TablaDinamica::pintar()
     const int total = int(m_cubo.clavesFila.size());
     QFont negrita = font();
     negrita.setBold(true);
-    auto *rotulo = new QStandardItem(QStringLiteral("Total"));
+    auto *rotulo = new QStandardItem(u"Total"_s);
     rotulo->setFont(negrita);
     m_modelo->setItem(total, 0, rotulo);
     for (int c = 0; c < nc; ++c)

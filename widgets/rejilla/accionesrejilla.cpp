@@ -9,24 +9,23 @@
 #include <QGuiApplication>
 #include <QMenu>
 
+using namespace Qt::StringLiterals;
+
 void Rejilla::armarMenu()
 {
     m_menu = new QMenu(this);
-    m_menu->setObjectName(QStringLiteral("menuRejilla"));
+    m_menu->setObjectName(u"menuRejilla"_s);
     auto agregar = [this](const QString &nombre, const QString &texto, auto accion) {
         QAction *a = m_menu->addAction(texto, this, accion);
         a->setObjectName(nombre);
         return a;
     };
-    QAction *copiar =
-        agregar(QStringLiteral("Copiar"), tr("&Copiar"), [this] { Rejilla::copiar(); });
-    QAction *todo = agregar(
-        QStringLiteral("SeleccionarTodo"), tr("Se&lecccionar todo"), [this] { seleccionarTodo(); });
-    QAction *imprimir =
-        agregar(QStringLiteral("Imprimir"), tr("&Imprimir"), [this] { Rejilla::imprimir(); });
-    QAction *guardar = agregar(QStringLiteral("GuardarSeleccion"),
-                               tr("&Guardar selección"),
-                               [this] { guardarSeleccion(); });
+    QAction *copiar = agregar(u"Copiar"_s, tr("&Copiar"), [this] { Rejilla::copiar(); });
+    QAction *todo =
+        agregar(u"SeleccionarTodo"_s, tr("Se&lecccionar todo"), [this] { seleccionarTodo(); });
+    QAction *imprimir = agregar(u"Imprimir"_s, tr("&Imprimir"), [this] { Rejilla::imprimir(); });
+    QAction *guardar =
+        agregar(u"GuardarSeleccion"_s, tr("&Guardar selección"), [this] { guardarSeleccion(); });
     connect(m_menu, &QMenu::aboutToShow, this, [=, this] {
         const bool abiertos = datosAbiertos();
         const bool filas = abiertos && m_proxy->rowCount() > 0;
@@ -97,7 +96,7 @@ void Rejilla::guardarSeleccion()
         return;
     const QStringList filtros = exportar::filtrosQt(exportar::filtroGuardar());
     QFileDialog dialogo(this, tr("Guardar selección"));
-    dialogo.setObjectName(QStringLiteral("dialogoGuardar"));
+    dialogo.setObjectName(u"dialogoGuardar"_s);
     dialogo.setAcceptMode(QFileDialog::AcceptSave);
     dialogo.setNameFilters(filtros);
     dialogo.selectFile(m_nombreExportar);

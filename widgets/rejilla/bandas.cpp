@@ -6,6 +6,8 @@
 #include <QScrollBar>
 #include <QTableView>
 
+using namespace Qt::StringLiterals;
+
 namespace rejilla {
 
 BandaColumnas::BandaColumnas(QTableView *vista, QWidget *padre)
@@ -53,7 +55,7 @@ void FilaFiltros::ajustarColumnas(int columnas)
     while (m_editores.size() < columnas) {
         const int c = int(m_editores.size());
         auto *e = new QLineEdit(m_marco);
-        e->setObjectName(QStringLiteral("filtro%1").arg(c));
+        e->setObjectName(u"filtro%1"_s.arg(c));
         e->setClearButtonEnabled(false);
         e->setFrame(true);
         connect(e, &QLineEdit::textChanged, this, [this, c](const QString &t) {

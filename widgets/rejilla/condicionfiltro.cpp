@@ -6,6 +6,8 @@
 
 #include <optional>
 
+using namespace Qt::StringLiterals;
+
 namespace rejilla {
 
 namespace {
@@ -29,8 +31,7 @@ std::optional<Dinero> comoNumero(const QVariant &v)
 
 std::optional<QDate> comoFecha(const QString &texto)
 {
-    for (const QString &formato :
-         {QStringLiteral("yyyy/M/d"), QStringLiteral("yyyy-M-d"), QStringLiteral("d/M/yyyy")}) {
+    for (const QString &formato : {u"yyyy/M/d"_s, u"yyyy-M-d"_s, u"d/M/yyyy"_s}) {
         const QDate d = QDate::fromString(texto, formato);
         if (d.isValid())
             return d;

@@ -11,12 +11,14 @@
 #include <QPrinter>
 #include <QTextDocument>
 
+using namespace Qt::StringLiterals;
+
 namespace rejilla {
 
 QString sustituirMarcas(QString texto, int pagina, const QDate &hoy)
 {
-    texto.replace(QStringLiteral("&[Page]"), QString::number(pagina));
-    texto.replace(QStringLiteral("%[Today]"), hoy.toString(QStringLiteral("yyyy/MM/dd")));
+    texto.replace(u"&[Page]"_s, QString::number(pagina));
+    texto.replace(u"%[Today]"_s, hoy.toString(u"yyyy/MM/dd"_s));
     return texto;
 }
 
@@ -34,15 +36,15 @@ QString celdaHtml(const QString &texto,
                   bool negrilla,
                   const QString &ancho = {})
 {
-    QString t = texto.toHtmlEscaped().replace(u'\n', QStringLiteral("<br>"));
+    QString t = texto.toHtmlEscaped().replace(u'\n', u"<br>"_s);
     if (negrilla)
-        t = QStringLiteral("<b>") + t + QStringLiteral("</b>");
-    return QStringLiteral("<td bgcolor=\"%1\"%2%3><font color=\"%4\">%5</font></td>")
-        .arg(c.fondo.name(),
-             derecha ? QStringLiteral(" align=\"right\"") : QString(),
-             ancho.isEmpty() ? QString() : QStringLiteral(" width=\"%1\"").arg(ancho),
-             c.texto.name(),
-             t);
+        t = u"<b>"_s + t + u"</b>"_s;
+    return u"<td bgcolor=\"%1\"%2%3><font color=\"%4\">%5</font></td>"_s.arg(
+        c.fondo.name(),
+        derecha ? u" align=\"right\""_s : QString(),
+        ancho.isEmpty() ? QString() : u" width=\"%1\""_s.arg(ancho),
+        c.texto.name(),
+        t);
 }
 
 } // namespace
@@ -58,14 +60,12 @@ QString ImpresionRejilla::html() const
     const exportar::Tabla tabla = exportar::tablaDe(proxy, filas, columnas);
 
     const QString titulo = sustituirMarcas(m_rejilla.tituloImpresion(), 1, m_hoy).toHtmlEscaped();
-    QString h =
-        QStringLiteral("<html><body><p align=\"center\" style=\"font-family:Arial; font-size:14pt; "
-                       "font-weight:bold\">%1</p>")
-            .arg(titulo);
+    QString h = u"<html><body><p align=\"center\" style=\"font-family:Arial; font-size:14pt; "
+                "font-weight:bold\">%1</p>"_s.arg(titulo);
     // Lengths in a rich-text document are 1/96 inch, whatever the device.
-    h += QStringLiteral("<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"2\" "
-                        "style=\"border-collapse:collapse; border-color:#808080; "
-                        "border-style:solid\">");
+    h += u"<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"2\" "
+         "style=\"border-collapse:collapse; border-color:#808080; "
+         "border-style:solid\">"_s;
 
     // Titles, repeated on every page; widths in the proportions of the screen.
     const QFontMetrics medidas(m_rejilla.vista()->font());
@@ -87,15 +87,15 @@ QString ImpresionRejilla::html() const
         return QString::number(std::max(1, qRound(total > 0 ? 100.0 * ancho / total : 0))) + u'%';
     };
     const Rejilla::Colores gris{QColor(0xC0, 0xC0, 0xC0), Qt::black};
-    h += QStringLiteral("<thead><tr>");
+    h += u"<thead><tr>"_s;
     if (numeros)
-        h += celdaHtml(QStringLiteral("#"), gris, true, true, porcentaje(anchoNumeros));
+        h += celdaHtml(u"#"_s, gris, true, true, porcentaje(anchoNumeros));
     for (int i = 0; i < columnas.size(); ++i)
         h += celdaHtml(tabla.titulos[i], gris, false, true, porcentaje(anchoColumna(columnas[i])));
-    h += QStringLiteral("</tr></thead>");
+    h += u"</tr></thead>"_s;
 
     for (int f = 0; f < tabla.filas.size(); ++f) {
-        h += QStringLiteral("<tr>");
+        h += u"<tr>"_s;
         if (numeros)
             h += celdaHtml(QString::number(f + 1), gris, true, false);
         for (int i = 0; i < columnas.size(); ++i) {
@@ -109,11 +109,11 @@ QString ImpresionRejilla::html() const
                            k == exportar::Clase::Entero || k == exportar::Clase::Decimal,
                            false);
         }
-        h += QStringLiteral("</tr>");
+        h += u"</tr>"_s;
     }
 
     bool pies = false;
-    QString filaPie = QStringLiteral("<tr>");
+    QString filaPie = u"<tr>"_s;
     const Rejilla::Colores blanco{Qt::white, Qt::black};
     if (numeros)
         filaPie += celdaHtml({}, blanco, true, true);
@@ -123,12 +123,12 @@ QString ImpresionRejilla::html() const
         filaPie += celdaHtml(t, blanco, true, true);
     }
     if (pies)
-        h += filaPie + QStringLiteral("</tr>");
-    h += QStringLiteral("</table>");
+        h += filaPie + u"</tr>"_s;
+    h += u"</table>"_s;
 
-    h += QStringLiteral("<p style=\"font-family:Arial; font-size:10pt; font-weight:bold\">%1</p>"
-                        "</body></html>")
-             .arg(sustituirMarcas(QString::fromLatin1(kFinal), 1, m_hoy).toHtmlEscaped());
+    h += u"<p style=\"font-family:Arial; font-size:10pt; font-weight:bold\">%1</p>"
+         "</body></html>"_s.arg(
+             sustituirMarcas(QString::fromLatin1(kFinal), 1, m_hoy).toHtmlEscaped());
     return h;
 }
 
@@ -136,7 +136,7 @@ void ImpresionRejilla::pintar(QPrinter *impresora) const
 {
     const double mm = impresora->resolution() / 25.4;
     const QRectF pagina = impresora->pageRect(QPrinter::DevicePixel);
-    QFont fuenteEncabezado(QStringLiteral("Arial"));
+    QFont fuenteEncabezado(u"Arial"_s);
     fuenteEncabezado.setPointSizeF(9);
     const QFontMetricsF medidas(fuenteEncabezado, impresora);
     const double altoEncabezado = medidas.height() + 4 * mm;
@@ -145,7 +145,7 @@ void ImpresionRejilla::pintar(QPrinter *impresora) const
     QTextDocument doc;
     doc.documentLayout()->setPaintDevice(impresora);
     doc.setDocumentMargin(0);
-    QFont base(QStringLiteral("Arial"));
+    QFont base(u"Arial"_s);
     base.setPointSizeF(8);
     doc.setDefaultFont(base);
     doc.setHtml(html());
@@ -187,7 +187,7 @@ namespace {
 
 QString nombreDocumento(const QString &titulo)
 {
-    return titulo.isEmpty() ? QStringLiteral("Inventario") : titulo;
+    return titulo.isEmpty() ? u"Inventario"_s : titulo;
 }
 
 void prepararImpresora(QPrinter &impresora, const QString &titulo)
@@ -220,7 +220,7 @@ void Rejilla::imprimir()
         impresora = &propia;
     }
     QPrintPreviewDialog vista(impresora, this);
-    vista.setObjectName(QStringLiteral("vistaPrevia"));
+    vista.setObjectName(u"vistaPrevia"_s);
     connect(&vista, &QPrintPreviewDialog::paintRequested, this, &Rejilla::pintarImpresion);
     vista.exec();
 }

@@ -10,6 +10,8 @@
 #include <QMenu>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 using rejilla::ProxyRejilla;
 
 Rejilla::Rejilla(QWidget *padre)
@@ -19,7 +21,7 @@ Rejilla::Rejilla(QWidget *padre)
     , m_encabezado(new rejilla::EncabezadoRejilla(m_vista))
     , m_colorAlterno(0xC0, 0xC0, 0xC0)
 {
-    m_vista->setObjectName(QStringLiteral("vista"));
+    m_vista->setObjectName(u"vista"_s);
     m_vista->setHorizontalHeader(m_encabezado);
     m_vista->setModel(m_proxy);
     m_vista->setItemDelegate(new rejilla::DelegadoRejilla(this));
@@ -34,10 +36,10 @@ Rejilla::Rejilla(QWidget *padre)
     setFocusProxy(m_vista);
 
     m_filtros = new rejilla::FilaFiltros(m_vista, this);
-    m_filtros->setObjectName(QStringLiteral("filtros"));
+    m_filtros->setObjectName(u"filtros"_s);
     m_filtros->hide();
     m_pie = new rejilla::PieRejilla(m_vista, this);
-    m_pie->setObjectName(QStringLiteral("pie"));
+    m_pie->setObjectName(u"pie"_s);
     m_pie->hide();
     auto *caja = new QVBoxLayout(this);
     caja->setContentsMargins(0, 0, 0, 0);
