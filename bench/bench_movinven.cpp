@@ -162,7 +162,7 @@ int main(int argc, char *argv[])
     auto ventana = [&] {
         QElapsedTimer t;
         t.start();
-        w.F2Calcula();
+        w.calcular();
         QCoreApplication::processEvents(); // the grid paints its first rows
         return double(t.nsecsElapsed()) / 1e6;
     };

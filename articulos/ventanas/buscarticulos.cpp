@@ -40,20 +40,20 @@ TFBuscarticulos::TFBuscarticulos(Tfdm &dm, int hermanas, QWidget *padre)
 
     auto *por = new QGroupBox(u"Buscar por :"_s, this);
     por->setObjectName(u"RGBuscar"_s);
-    RBCodigo = new QRadioButton(u"&Código"_s, por);
-    RBCodigo->setObjectName(u"RBCodigo"_s);
-    RBDescripcion = new QRadioButton(u"&Descripción"_s, por);
-    RBDescripcion->setObjectName(u"RBDescripcion"_s);
-    RBDescripcion->setChecked(true);
+    radioCodigo = new QRadioButton(u"&Código"_s, por);
+    radioCodigo->setObjectName(u"RBCodigo"_s);
+    radioDescripcion = new QRadioButton(u"&Descripción"_s, por);
+    radioDescripcion->setObjectName(u"RBDescripcion"_s);
+    radioDescripcion->setChecked(true);
     auto *radios = new QHBoxLayout(por);
-    radios->addWidget(RBCodigo);
-    radios->addWidget(RBDescripcion);
+    radios->addWidget(radioCodigo);
+    radios->addWidget(radioDescripcion);
     TxBuscar = new QLineEdit(this);
     TxBuscar->setObjectName(u"TxBuscar"_s);
     TxBuscar->setMaxLength(articulos::BusquedaArticulos::kLargoTexto);
-    CBPosicion = new QCheckBox(u"Buscar e&n cualquier posición"_s, this);
-    CBPosicion->setObjectName(u"CBPosicion"_s);
-    CBPosicion->setChecked(true);
+    casillaPosicion = new QCheckBox(u"Buscar e&n cualquier posición"_s, this);
+    casillaPosicion->setObjectName(u"CBPosicion"_s);
+    casillaPosicion->setChecked(true);
     BBuscar = new QPushButton(u"Buscar"_s, this);
     BBuscar->setObjectName(u"BBuscar"_s);
     BBuscar->setAutoDefault(false);
@@ -65,7 +65,7 @@ TFBuscarticulos::TFBuscarticulos(Tfdm &dm, int hermanas, QWidget *padre)
     texto->addWidget(etiqueta);
     texto->addWidget(TxBuscar);
     arriba->addLayout(texto, 1);
-    arriba->addWidget(CBPosicion);
+    arriba->addWidget(casillaPosicion);
     arriba->addWidget(BBuscar);
 
     Grilla = new Rejilla(this);
@@ -214,8 +214,8 @@ void TFBuscarticulos::compone_query(const QString &orden)
 {
     articulos::Busqueda b;
     b.texto = TxBuscar->text();
-    b.cualquierPosicion = CBPosicion->isChecked();
-    b.buscarPor = RBCodigo->isChecked() ? 0 : 1;
+    b.cualquierPosicion = casillaPosicion->isChecked();
+    b.buscarPor = radioCodigo->isChecked() ? 0 : 1;
     b.modulo = m_dm.sesion.modulo;
     b.fecha = QDate::currentDate();
     QString usado;

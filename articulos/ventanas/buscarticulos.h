@@ -36,9 +36,9 @@ public:
     /// How many searches have reached the database (for tests and the benchmark).
     int busquedas() const { return m_busquedas; }
 
-    QRadioButton *RBCodigo, *RBDescripcion;
+    QRadioButton *radioCodigo, *radioDescripcion;
     QLineEdit *TxBuscar;
-    QCheckBox *CBPosicion;
+    QCheckBox *casillaPosicion;
     QPushButton *BBuscar;
     Rejilla *Grilla;
     Navegador *Nav;

@@ -30,20 +30,20 @@ Tfmensaje::Tfmensaje(Tfdm &dm, QWidget *padre)
     setWindowTitle(u"Mensaje instantáneo"_s);
     resize(795, 357);
 
-    GUsuarios = new Rejilla(this);
-    GUsuarios->setObjectName(u"GUsuarios"_s);
+    grillaUsuarios = new Rejilla(this);
+    grillaUsuarios->setObjectName(u"GUsuarios"_s);
     auto *mu = new datos::ModeloConjunto(&m_datos->CUsuarios, this);
     mu->setTitulo(u"USUARIO"_s, u"Usuario"_s);
     mu->setTitulo(u"NOMBRE"_s, u"Nombre"_s);
     mu->setTitulo(u"Conectado"_s, u" "_s);
     mu->setCasilla(u"Conectado"_s);
-    GUsuarios->setModelo(mu);
-    GUsuarios->setColumnas({u"Conectado"_s, u"NOMBRE"_s, u"USUARIO"_s});
-    GUsuarios->setSeleccionMultiple(false);
-    GUsuarios->setFixedWidth(260);
+    grillaUsuarios->setModelo(mu);
+    grillaUsuarios->setColumnas({u"Conectado"_s, u"NOMBRE"_s, u"USUARIO"_s});
+    grillaUsuarios->setSeleccionMultiple(false);
+    grillaUsuarios->setFixedWidth(260);
 
-    GHistoria = new Rejilla(this);
-    GHistoria->setObjectName(u"GHistoria"_s);
+    grillaHistoria = new Rejilla(this);
+    grillaHistoria->setObjectName(u"GHistoria"_s);
     auto *mh = new datos::ModeloConjunto(&m_datos->CHistoria, this);
     for (auto [campo, titulo] : {std::pair{"EOS", "E/S"},
                                  {"FECHA", "Fecha"},
@@ -52,10 +52,10 @@ Tfmensaje::Tfmensaje(Tfdm &dm, QWidget *padre)
                                  {"MENSAJE", "Mensaje"},
                                  {"LEIDO", "Leído"}})
         mh->setTitulo(QString::fromLatin1(campo), QString::fromUtf8(titulo));
-    GHistoria->setModelo(mh);
-    GHistoria->setColumnas(
+    grillaHistoria->setModelo(mh);
+    grillaHistoria->setColumnas(
         {u"EOS"_s, u"FECHA"_s, u"HORA"_s, u"REMITE"_s, u"MENSAJE"_s, u"LEIDO"_s});
-    GHistoria->setSeleccionMultiple(false);
+    grillaHistoria->setSeleccionMultiple(false);
 
     EMensaje = new QLineEdit(this);
     EMensaje->setObjectName(u"EMensaje"_s);
@@ -94,10 +94,10 @@ Tfmensaje::Tfmensaje(Tfdm &dm, QWidget *padre)
     linea->addStretch();
     redactar->addRow(u"Prioridad:"_s, linea);
     auto *derecha = new QVBoxLayout;
-    derecha->addWidget(GHistoria, 1);
+    derecha->addWidget(grillaHistoria, 1);
     derecha->addLayout(redactar);
     auto *centro = new QHBoxLayout;
-    centro->addWidget(GUsuarios);
+    centro->addWidget(grillaUsuarios);
     centro->addLayout(derecha, 1);
     auto *raiz = new QVBoxLayout(this);
     raiz->addLayout(centro, 1);
@@ -120,13 +120,13 @@ Tfmensaje::Tfmensaje(Tfdm &dm, QWidget *padre)
     connect(SBCancela, &QPushButton::clicked, this, &Tfmensaje::cancelar);
     asignarTecla(Qt::Key_F2, SBEnviar); // F5 stays unbound: "Todos" only with the mouse
     asignarTecla(Qt::Key_Escape, SBCancela);
-    connect(GUsuarios, &Rejilla::filaActualCambiada, this, [this](int fila) {
+    connect(grillaUsuarios, &Rejilla::filaActualCambiada, this, [this](int fila) {
         auto &c = m_datos->CUsuarios;
         if (c.abierto() && fila >= 0 && fila < c.filas() && fila != c.fila())
             c.irA(fila);
         usuarioCambiado();
     });
-    connect(GHistoria, &Rejilla::dobleClic, this, [this](int fila) {
+    connect(grillaHistoria, &Rejilla::dobleClic, this, [this](int fila) {
         const auto &h = m_datos->CHistoria;
         if (fila < 0 || fila >= h.filas())
             return;
@@ -134,7 +134,7 @@ Tfmensaje::Tfmensaje(Tfdm &dm, QWidget *padre)
         PLectura->move(mapToGlobal(rect().center()) - PLectura->rect().center());
         PLectura->show();
     });
-    GUsuarios->vista()->installEventFilter(this);
+    grillaUsuarios->vista()->installEventFilter(this);
     m_usuarios.setInterval(15000);
     connect(&m_usuarios, &QTimer::timeout, this, &Tfmensaje::leerUsuarios);
     setControlInicial(EMensaje);
@@ -154,7 +154,7 @@ Tfmensaje::Tfmensaje(Tfdm &dm, QWidget *padre)
             if (c.valor(f, c.indiceCampo(u"USUARIO"_s))
                     .toString()
                     .compare(m_dm.autor_respondido, Qt::CaseInsensitive) == 0)
-                GUsuarios->irAFila(f);
+                grillaUsuarios->irAFila(f);
     }
     usuarioCambiado();
     m_usuarios.start();
@@ -169,7 +169,7 @@ Tfmensaje::~Tfmensaje()
 QString Tfmensaje::usuarioActual() const
 {
     const auto &c = m_datos->CUsuarios;
-    const int f = GUsuarios->filaActual();
+    const int f = grillaUsuarios->filaActual();
     if (!c.abierto() || f < 0 || f >= c.filas())
         return {};
     return c.valor(f, c.indiceCampo(u"USUARIO"_s)).toString();
@@ -180,7 +180,7 @@ void Tfmensaje::usuarioCambiado()
     const QString u = usuarioActual();
     const auto &h = m_datos->CHistoria;
     const int remite = h.indiceCampo(u"REMITE"_s);
-    GHistoria->proxy()->setFiltroFilas(
+    grillaHistoria->proxy()->setFiltroFilas(
         [&h, remite, u](int fila) { return h.valor(fila, remite).toString() == u; });
 }
 
@@ -189,7 +189,7 @@ void Tfmensaje::leerUsuarios()
     try {
         m_datos->leerUsuarios();
         if (m_datos->CUsuarios.fila() >= 0)
-            GUsuarios->irAFila(m_datos->CUsuarios.fila());
+            grillaUsuarios->irAFila(m_datos->CUsuarios.fila());
     } catch (const std::exception &e) {
         m_usuarios.stop(); // reported once
         m_dm.ENoManejada(e);
@@ -238,12 +238,12 @@ void Tfmensaje::cancelar()
 bool Tfmensaje::eventFilter(QObject *objeto, QEvent *evento)
 {
     // Entering the user list puts its cursor on the names.
-    if (GUsuarios && objeto == GUsuarios->vista() && evento->type() == QEvent::FocusIn) {
-        QTableView *v = GUsuarios->vista();
+    if (grillaUsuarios && objeto == grillaUsuarios->vista() && evento->type() == QEvent::FocusIn) {
+        QTableView *v = grillaUsuarios->vista();
         if (v->model()->rowCount() > 0)
             v->setCurrentIndex(
                 v->model()->index(v->currentIndex().isValid() ? v->currentIndex().row() : 0,
-                                  GUsuarios->columna(u"NOMBRE"_s)));
+                                  grillaUsuarios->columna(u"NOMBRE"_s)));
     }
     return VentanaHija::eventFilter(objeto, evento);
 }

@@ -29,7 +29,7 @@ public:
     explicit Tfmensaje(Tfdm &dm, QWidget *padre = nullptr);
     ~Tfmensaje() override;
 
-    Rejilla *GUsuarios = nullptr, *GHistoria = nullptr;
+    Rejilla *grillaUsuarios = nullptr, *grillaHistoria = nullptr;
     QLineEdit *EMensaje;
     QComboBox *LPrioridad;
     QDateEdit *EFecha;

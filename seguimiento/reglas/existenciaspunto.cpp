@@ -35,7 +35,7 @@ QString ExistenciasPunto::compone_query(const QVariant &punto,
     return sql;
 }
 
-QString ExistenciasPunto::compone_query_det(const QVariant &punto,
+QString ExistenciasPunto::componeQueryDetalle(const QVariant &punto,
                                             const QDate &corte,
                                             const QString &articulo,
                                             QVariantList &valores)
@@ -56,7 +56,7 @@ void ExistenciasPunto::prepararDetalle(const QVariant &punto,
                                        const QString &articulo)
 {
     QVariantList valores;
-    CInventarioDet.setTextoComando(compone_query_det(punto, corte, articulo, valores));
+    CInventarioDet.setTextoComando(componeQueryDetalle(punto, corte, articulo, valores));
     CInventarioDet.setParametros(valores);
 }
 

@@ -33,7 +33,7 @@ public:
                                  const QString &texto,
                                  QVariantList &valores);
     /// The units statement: the unit codes of `articulo` at `punto` on `corte`.
-    static QString compone_query_det(const QVariant &punto,
+    static QString componeQueryDetalle(const QVariant &punto,
                                      const QDate &corte,
                                      const QString &articulo,
                                      QVariantList &valores);

@@ -66,8 +66,8 @@ Tfconsinven::Tfconsinven(Tfdm &dm, int hermanas, QWidget *padre)
     raiz->addLayout(abajo);
 
     m_dm.ConfigurarProviders(this);
-    connect(SBCalcula, &QPushButton::clicked, this, &Tfconsinven::F2Calcula);
-    connect(SBMovimiento, &QPushButton::clicked, this, &Tfconsinven::F6Movimiento);
+    connect(SBCalcula, &QPushButton::clicked, this, &Tfconsinven::calcular);
+    connect(SBMovimiento, &QPushButton::clicked, this, &Tfconsinven::verMovimiento);
     connect(SBSalir, &QPushButton::clicked, this, &Tfconsinven::salir);
     connect(ckfiltro, &QCheckBox::toggled, Grilla, &Rejilla::setFiltrosVisibles);
     connect(Grilla, &Rejilla::dobleClic, this, &Tfconsinven::dobleClic);
@@ -87,7 +87,7 @@ QVariant Tfconsinven::bodega() const
     return LBod->currentIndex() < 0 ? QVariant() : LBod->currentData();
 }
 
-void Tfconsinven::F2Calcula()
+void Tfconsinven::calcular()
 {
     if (bodega().isNull()) {
         m_dm.interlocutor().informacion(u"Debe indicar la bodega."_s);
@@ -104,7 +104,7 @@ void Tfconsinven::F2Calcula()
     }
 }
 
-void Tfconsinven::F6Movimiento()
+void Tfconsinven::verMovimiento()
 {
     const QDate c = Corte->date();
     m_dm.periodo_desde = formatos::periodoMes(c).desde;

@@ -34,8 +34,8 @@ protected:
     void closeEvent(QCloseEvent *evento) override;
 
 private:
-    void F2Calcula();
-    void F6Movimiento();
+    void calcular();
+    void verMovimiento();
     void dobleClic(int fila);
     QVariant bodega() const;
     seguimiento::ExistenciasPunto *m_datos;

@@ -56,7 +56,7 @@ Tfconsinvendet::Tfconsinvendet(Tfdm &dm, int hermanas, const QDate &corte, QWidg
     raiz->addLayout(abajo);
 
     m_dm.ConfigurarProviders(this);
-    connect(SBCalcula, &QPushButton::clicked, this, &Tfconsinvendet::F2Calcula);
+    connect(SBCalcula, &QPushButton::clicked, this, &Tfconsinvendet::calcular);
     connect(SBSalir, &QPushButton::clicked, this, &Tfconsinvendet::salir);
     connect(ckfiltro, &QCheckBox::toggled, Grilla, &Rejilla::setFiltrosVisibles);
     connect(Grilla, &Rejilla::dobleClic, this, [this](int fila) {
@@ -82,11 +82,11 @@ void Tfconsinvendet::activada()
         return;
     m_leida = true;
     LBod->setCurrentIndex(m_punto ? LBod->findData(*m_punto) : -1);
-    F2Calcula();
+    calcular();
     Grilla->setFocus();
 }
 
-void Tfconsinvendet::F2Calcula()
+void Tfconsinvendet::calcular()
 {
     ckfiltro->setFocus();
     const QVariant punto =

@@ -39,7 +39,7 @@ protected:
     void closeEvent(QCloseEvent *evento) override;
 
 private:
-    void F2Calcula();
+    void calcular();
     seguimiento::ExistenciasPunto *m_datos;
     datos::ModeloConjunto *m_modelo = nullptr;
     QString m_articulo; ///< handed over when the window was made

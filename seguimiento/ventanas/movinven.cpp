@@ -174,10 +174,10 @@ Tfmovinven::Tfmovinven(Tfdm &dm, int hermanas, QWidget *padre)
         LBod->setEnabled(false);
     }
 
-    connect(SBCalcula, &QPushButton::clicked, this, &Tfmovinven::F2Calcula);
-    connect(SBResumen, &QPushButton::clicked, this, &Tfmovinven::F5Resumen);
-    connect(SBDashboard, &QPushButton::clicked, this, &Tfmovinven::F6Dashboard);
-    connect(SBEliminar, &QPushButton::clicked, this, &Tfmovinven::F3Eliminar);
+    connect(SBCalcula, &QPushButton::clicked, this, &Tfmovinven::calcular);
+    connect(SBResumen, &QPushButton::clicked, this, &Tfmovinven::verResumen);
+    connect(SBDashboard, &QPushButton::clicked, this, &Tfmovinven::verDashboard);
+    connect(SBEliminar, &QPushButton::clicked, this, &Tfmovinven::eliminar);
     connect(SBActualizar, &QPushButton::clicked, this, &Tfmovinven::Actualizar);
     connect(SBSalir, &QPushButton::clicked, this, &Tfmovinven::salir);
     connect(ckfiltro, &QCheckBox::toggled, Grilla, &Rejilla::setFiltrosVisibles);
@@ -220,7 +220,7 @@ QString Tfmovinven::compone_query(QVariantList &valores) const
     return seguimiento::MovimientosPunto::compone_query(filtro(), valores);
 }
 
-void Tfmovinven::F2Calcula()
+void Tfmovinven::calcular()
 {
     Buscar->setFocus();
     if (bodega().isNull()) {
@@ -236,7 +236,7 @@ void Tfmovinven::F2Calcula()
         Timer1.start();
 }
 
-void Tfmovinven::F5Resumen()
+void Tfmovinven::verResumen()
 {
     Buscar->setFocus();
     if (bodega().isNull()) {
@@ -247,7 +247,7 @@ void Tfmovinven::F5Resumen()
     m_datos->resumir(filtro());
 }
 
-void Tfmovinven::F6Dashboard()
+void Tfmovinven::verDashboard()
 {
     Buscar->setFocus();
     if (bodega().isNull()) {
@@ -261,9 +261,9 @@ void Tfmovinven::F6Dashboard()
 
 void Tfmovinven::Actualizar()
 {
-    F2Calcula();
+    calcular();
     if (PanelResumen->isVisible())
-        F5Resumen();
+        verResumen();
 }
 
 void Tfmovinven::Timer1Timer()
@@ -295,7 +295,7 @@ void Tfmovinven::Timer1Timer()
     }
 }
 
-void Tfmovinven::F3Eliminar()
+void Tfmovinven::eliminar()
 {
     if (!m_dm.valide_acceso(u"INVENTARIO"_s, 11)) {
         m_dm.interlocutor().informacion(

@@ -37,11 +37,11 @@ public:
     /// The filters as they stand.
     seguimiento::FiltroMovimientos filtro() const;
 
-    void F2Calcula();
-    void F5Resumen();
-    void F6Dashboard();
+    void calcular();
+    void verResumen();
+    void verDashboard();
     void Actualizar();
-    void F3Eliminar();
+    void eliminar();
     /// The minute refresh: each open grid re-read, and back on the row it was on.
     void Timer1Timer();
 

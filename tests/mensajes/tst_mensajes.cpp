@@ -305,7 +305,7 @@ void TstMensajes::mensajeAUnUsuario()
     auto *w = abrirMensaje(u"ANA"_s);
     QCOMPARE(w->size(), QSize(795, 357));
     // Who is connected today: Ana yes, Beto (yesterday) and the administrator no.
-    auto *u = w->GUsuarios;
+    auto *u = w->grillaUsuarios;
     QStringList conectados;
     for (int f = 0; f < u->proxy()->rowCount(); ++f)
         conectados << u->proxy()->index(f, u->columna(u"USUARIO"_s)).data().toString() +
@@ -317,7 +317,7 @@ void TstMensajes::mensajeAUnUsuario()
     // Beto picked: only what was exchanged with him.
     clicFila(u, 2, u"NOMBRE"_s);
     QCOMPARE(w->usuarioActual(), u"BETO"_s);
-    QTRY_COMPARE(w->GHistoria->proxy()->rowCount(), 2);
+    QTRY_COMPARE(w->grillaHistoria->proxy()->rowCount(), 2);
     w->EMensaje->setFocus();
     prueba::teclear(w->EMensaje, u"Gracias"_s);
     prueba::elegir(w->LPrioridad, u"Alta"_s);
@@ -338,8 +338,8 @@ void TstMensajes::mensajeAUnUsuario()
     g.conectar(prueba::Bases::como(m_general, prueba::personas::administrador));
     g.ejecutar(u"UPDATE USUARIO SET FECCON = CURRENT_DATE WHERE USUA_COD = 'ADMIN'"_s);
     w->temporizadorUsuarios()->start(20);
-    QTRY_COMPARE(w->GUsuarios->proxy()
-                     ->index(0, w->GUsuarios->columna(u"Conectado"_s))
+    QTRY_COMPARE(w->grillaUsuarios->proxy()
+                     ->index(0, w->grillaUsuarios->columna(u"Conectado"_s))
                      .data(Qt::CheckStateRole),
                  QVariant(Qt::Checked));
     g.ejecutar(u"UPDATE USUARIO SET FECCON = NULL WHERE USUA_COD = 'ADMIN'"_s);
@@ -362,8 +362,8 @@ void TstMensajes::respuestaYLectura()
     QCOMPARE(w->usuarioActual(), u"BETO"_s);
     QCOMPARE(w->respuesta(), id);
     // The reading box: a first Esc closes it, a second one the window.
-    QTRY_COMPARE(w->GHistoria->proxy()->rowCount(), 1);
-    clicFila(w->GHistoria, 0, u"MENSAJE"_s, true);
+    QTRY_COMPARE(w->grillaHistoria->proxy()->rowCount(), 1);
+    clicFila(w->grillaHistoria, 0, u"MENSAJE"_s, true);
     QTRY_VERIFY(w->PLectura->isVisible());
     QCOMPARE(w->TLectura->toPlainText(), u"Una pregunta larga sobre el despacho"_s);
     QTest::keyClick(w->PLectura, Qt::Key_Escape);
@@ -390,7 +390,7 @@ void TstMensajes::envioRechazado()
                             "PRUEBA_MENSAJE; END"_s});
     auto *w = abrirMensaje(u"ANA"_s);
     // Without a text: a clear word, nothing stored.
-    clicFila(w->GUsuarios, 2, u"NOMBRE"_s);
+    clicFila(w->grillaUsuarios, 2, u"NOMBRE"_s);
     w->EMensaje->setFocus();
     QTest::keyClick(w->EMensaje, Qt::Key_F2);
     QCOMPARE(m_g.textos(), QStringList{u"informacion: Debe escribir el mensaje."_s});
