@@ -7,45 +7,47 @@
 #include <QLabel>
 #include <QLineEdit>
 
+using namespace Qt::StringLiterals;
+
 Tfentrada::Tfentrada(Tfdm &dm, TfdmArt &articulos, QWidget *padre)
     : VentanaEscaneo(dm,
                      articulos,
                      seguimiento::Movimiento::Entrada,
-                     QStringLiteral("Entrada producto"),
+                     u"Entrada producto"_s,
                      QSize(462, 275),
                      padre)
 {
-    setObjectName(QStringLiteral("fentrada"));
-    LBod = new QComboBox(Formulario);
-    LBod->setObjectName(QStringLiteral("LBod"));
-    LOper = new QComboBox(Formulario);
-    LOper->setObjectName(QStringLiteral("LOper"));
-    EDoc = new QLineEdit(Formulario);
-    EDoc->setObjectName(QStringLiteral("EDoc"));
+    setObjectName(u"fentrada"_s);
+    LBod = new QComboBox(formulario);
+    LBod->setObjectName(u"LBod"_s);
+    LOper = new QComboBox(formulario);
+    LOper->setObjectName(u"LOper"_s);
+    EDoc = new QLineEdit(formulario);
+    EDoc->setObjectName(u"EDoc"_s);
     EDoc->setMaxLength(30);
-    EVeh = new QLineEdit(Formulario);
-    EVeh->setObjectName(QStringLiteral("EVeh"));
+    EVeh = new QLineEdit(formulario);
+    EVeh->setObjectName(u"EVeh"_s);
     EVeh->setMaxLength(8);
     Cod->setMaxLength(50);
-    LDoc = new QLabel(QStringLiteral("Documento entrada:"), Formulario);
-    LVeh = new QLabel(QStringLiteral("Vehículo salida:"), Formulario);
-    LOperario = new QLabel(QStringLiteral("Operario:"), Formulario);
+    m_etiquetaDocumento = new QLabel(u"Documento entrada:"_s, formulario);
+    m_etiquetaVehiculo = new QLabel(u"Vehículo salida:"_s, formulario);
+    m_etiquetaOperario = new QLabel(u"Operario:"_s, formulario);
 
-    auto *g = new QGridLayout(Formulario);
-    g->addWidget(new QLabel(QStringLiteral("Bodega:"), Formulario), 0, 0);
+    auto *g = new QGridLayout(formulario);
+    g->addWidget(new QLabel(u"Bodega:"_s, formulario), 0, 0);
     g->addWidget(LBod, 0, 1, 1, 2);
-    g->addWidget(new QLabel(QStringLiteral("Fecha:"), Formulario), 1, 0);
-    g->addWidget(Fecha, 1, 1);
-    g->addWidget(new QLabel(QStringLiteral("Código:"), Formulario), 2, 0);
+    g->addWidget(new QLabel(u"Fecha:"_s, formulario), 1, 0);
+    g->addWidget(fecha, 1, 1);
+    g->addWidget(new QLabel(u"Código:"_s, formulario), 2, 0);
     g->addWidget(Cod, 2, 1, 1, 2);
-    g->addWidget(new QLabel(QStringLiteral("Artículo:"), Formulario), 3, 0);
-    g->addWidget(Articulo, 3, 1);
+    g->addWidget(new QLabel(u"Artículo:"_s, formulario), 3, 0);
+    g->addWidget(articulo, 3, 1);
     g->addWidget(Edit1, 3, 2);
-    g->addWidget(LDoc, 4, 0);
+    g->addWidget(m_etiquetaDocumento, 4, 0);
     g->addWidget(EDoc, 4, 1);
-    g->addWidget(LVeh, 5, 0);
+    g->addWidget(m_etiquetaVehiculo, 5, 0);
     g->addWidget(EVeh, 5, 1);
-    g->addWidget(LOperario, 6, 0);
+    g->addWidget(m_etiquetaOperario, 6, 0);
     g->addWidget(LOper, 6, 1, 1, 2);
     setTabOrder(Cod, EDoc);
     setTabOrder(EDoc, EVeh);
@@ -62,10 +64,10 @@ Tfentrada::Tfentrada(Tfdm &dm, TfdmArt &articulos, QWidget *padre)
         LOper->addItem(nombre, id);
     LBod->setCurrentIndex(-1);
     LOper->setCurrentIndex(-1);
-    vincular(LBod, QStringLiteral("BODC_COD"));
-    vincular(LOper, QStringLiteral("BDOP_ID"));
-    vincular(EDoc, QStringLiteral("MVIN_NRODOC"));
-    vincular(EVeh, QStringLiteral("MVIN_VEHICULO"));
+    vincular(LBod, u"BODC_COD"_s);
+    vincular(LOper, u"BDOP_ID"_s);
+    vincular(EDoc, u"MVIN_NRODOC"_s);
+    vincular(EVeh, u"MVIN_VEHICULO"_s);
 
     // A user whose point takes no entries hears it once, and the window does not open.
     const int punto = this->dm().sesion.punto_venta;
@@ -85,25 +87,25 @@ bool Tfentrada::aplicarPunto(int punto)
 {
     const seguimiento::PuntoControl p = escaneo().punto(punto);
     m_orden = p.orden;
-    LDoc->setVisible(p.documento);
+    m_etiquetaDocumento->setVisible(p.documento);
     EDoc->setVisible(p.documento);
-    LVeh->setVisible(p.vehiculo);
+    m_etiquetaVehiculo->setVisible(p.vehiculo);
     EVeh->setVisible(p.vehiculo);
-    LOperario->setVisible(p.operario);
+    m_etiquetaOperario->setVisible(p.operario);
     LOper->setVisible(p.operario);
     return escaneo().rechazoDelPunto(punto).isEmpty();
 }
 
 void Tfentrada::campoCambiado(const QString &campo)
 {
-    if (campo == QLatin1String("BDOP_ID")) {
+    if (campo == u"BDOP_ID"_s) {
         // The next record of this window inherits the operator chosen for this one.
         const QVariant op = CActivo.valor(campo);
         if (!op.isNull())
             m_ultimoOperario = op.toInt();
         return;
     }
-    if (campo != QLatin1String("BODC_COD") || m_cerrando)
+    if (campo != u"BODC_COD"_s || m_cerrando)
         return;
     const QVariant v = CActivo.valor(campo);
     if (v.isNull() || v.toInt() == 0)
@@ -121,14 +123,14 @@ void Tfentrada::valoresIniciales()
 {
     const Sesion &s = this->dm().sesion;
     if (s.punto_venta != 0) {
-        CActivo.asignar(QStringLiteral("BODC_COD"), s.punto_venta);
+        CActivo.asignar(u"BODC_COD"_s, s.punto_venta);
         LBod->setEnabled(false);
     } else if (m_punto != 0) {
         // The point picked in the selector stays for the next units.
-        CActivo.asignar(QStringLiteral("BODC_COD"), m_punto);
+        CActivo.asignar(u"BODC_COD"_s, m_punto);
     }
     if (m_ultimoOperario != 0)
-        CActivo.asignar(QStringLiteral("BDOP_ID"), m_ultimoOperario);
+        CActivo.asignar(u"BDOP_ID"_s, m_ultimoOperario);
     else if (s.vendedor != 0)
-        CActivo.asignar(QStringLiteral("BDOP_ID"), s.vendedor);
+        CActivo.asignar(u"BDOP_ID"_s, s.vendedor);
 }

@@ -1438,8 +1438,8 @@ void TstShell::trabajoDeCadaUsuario()
         QVERIFY(!codigo.isEmpty());
         auto *v = abrirComo<Tfdevolucion>(w, prueba::personas::supervisor, u"BDevoluciones"_s);
         QVERIFY(v);
-        v->EMotivo->setFocus();
-        prueba::teclear(v->EMotivo, u"Falla en la prueba\r"_s);
+        v->cajaMotivo->setFocus();
+        prueba::teclear(v->cajaMotivo, u"Falla en la prueba\r"_s);
         prueba::teclear(QApplication::focusWidget(), codigo + u"\r"_s);
         QCOMPARE(m_g.textos(), QStringList());
         QCOMPARE(ultimo(codigo), u"1 S S 9 0 Falla en la prueba"_s);
@@ -1447,7 +1447,7 @@ void TstShell::trabajoDeCadaUsuario()
     {
         auto *v = abrirComo<Tfconteo>(w, prueba::personas::supervisor, u"BConteos"_s);
         QVERIFY(v);
-        QCOMPARE(v->EBod->text(), u"2"_s);
+        QCOMPARE(v->cajaPunto->text(), u"2"_s);
         const int antes = c.valor(u"SELECT COUNT(*) FROM BODEGA_CONTROL_CONTEO"_s).toInt();
         prueba::teclear(v->Cod, u"LAV98765000002\rLAV98765000003\r"_s);
         QTest::keyClick(v->Cod, Qt::Key_F2);
