@@ -1447,7 +1447,7 @@ void TstShell::trabajoDeCadaUsuario()
     {
         auto *v = abrirComo<Tfconteo>(w, prueba::personas::supervisor, u"BConteos"_s);
         QVERIFY(v);
-        QCOMPARE(v->cajaPunto->text(), u"2"_s);
+        QCOMPARE(v->EBod->text(), u"2"_s);
         const int antes = c.valor(u"SELECT COUNT(*) FROM BODEGA_CONTROL_CONTEO"_s).toInt();
         prueba::teclear(v->Cod, u"LAV98765000002\rLAV98765000003\r"_s);
         QTest::keyClick(v->Cod, Qt::Key_F2);
