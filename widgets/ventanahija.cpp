@@ -1,5 +1,6 @@
 #include "widgets/ventanahija.h"
 
+#include "widgets/panelflotante.h"
 #include "widgets/rejilla/rejilla.h"
 
 #include <QAbstractButton>
@@ -13,11 +14,6 @@
 
 #include <cmath>
 #include <utility>
-
-namespace {
-/// Property of a panel whose keys are its own.
-const char *const kTeclasPropias = "teclasPropias";
-} // namespace
 
 VentanaHija::VentanaHija(QWidget *padre)
     : QWidget(padre)
@@ -72,20 +68,12 @@ QWidget *VentanaHija::crearPanel(const QString &nombre,
                                  QSize tamano,
                                  bool teclasPropias)
 {
-    auto *p = new QWidget(this, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    p->setObjectName(nombre);
-    p->setWindowTitle(titulo);
-    p->resize(tamano);
-    p->setProperty(kTeclasPropias, teclasPropias);
-    if (teclasPropias)
-        p->removeEventFilter(this); // put there when it was added to the window
-    p->setVisible(false);
-    return p;
+    return new PanelFlotante(this, nombre, titulo, tamano, teclasPropias);
 }
 
 void VentanaHija::vigilar(QObject *objeto)
 {
-    if (objeto->property(kTeclasPropias).toBool())
+    if (PanelFlotante::teclasPropias(objeto))
         return;
     objeto->installEventFilter(this);
     for (QObject *hijo : objeto->children())
@@ -201,14 +189,14 @@ bool VentanaHija::eventFilter(QObject *objeto, QEvent *evento)
     if (evento->type() == QEvent::ChildAdded) {
         // Controls added after the window was shown see the keys too.
         if (QObject *hijo = static_cast<QChildEvent *>(evento)->child();
-            hijo && !objeto->property(kTeclasPropias).toBool())
+            hijo && !PanelFlotante::teclasPropias(objeto))
             vigilar(hijo);
         return false;
     }
     if (evento->type() != QEvent::KeyPress)
         return QWidget::eventFilter(objeto, evento);
     for (QObject *o = objeto; o && o != this; o = o->parent())
-        if (o->property(kTeclasPropias).toBool() || qobject_cast<VentanaHija *>(o))
+        if (PanelFlotante::teclasPropias(o) || qobject_cast<VentanaHija *>(o))
             // A panel with keys of its own, or a window of its own (a dialog the window
             // opened) that handles its keys itself.
             return QWidget::eventFilter(objeto, evento);

@@ -36,9 +36,9 @@ QString ExistenciasPunto::compone_query(const QVariant &punto,
 }
 
 QString ExistenciasPunto::componeQueryDetalle(const QVariant &punto,
-                                            const QDate &corte,
-                                            const QString &articulo,
-                                            QVariantList &valores)
+                                              const QDate &corte,
+                                              const QString &articulo,
+                                              QVariantList &valores)
 {
     valores = {punto, corte.toString(u"yyyy/MM/dd"_s), articulo};
     return u"SELECT * FROM INVENTARIO_CONTROL_DET(?, ?) WHERE ARTICULO = CAST(? AS VARCHAR(50))"_s;

@@ -34,9 +34,9 @@ public:
                                  QVariantList &valores);
     /// The units statement: the unit codes of `articulo` at `punto` on `corte`.
     static QString componeQueryDetalle(const QVariant &punto,
-                                     const QDate &corte,
-                                     const QString &articulo,
-                                     QVariantList &valores);
+                                       const QDate &corte,
+                                       const QString &articulo,
+                                       QVariantList &valores);
     void preparar(const QVariant &punto, const QDate &corte, const QString &texto);
     void prepararDetalle(const QVariant &punto, const QDate &corte, const QString &articulo);
 

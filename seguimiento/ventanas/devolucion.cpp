@@ -25,48 +25,48 @@ Tfdevolucion::Tfdevolucion(Tfdm &dm, TfdmArt &articulos, Tdmctrinv &ctrinv, QWid
 {
     setObjectName(u"fdevolucion"_s);
     auto caja = [this](const QString &nombre, bool lectura) {
-        auto *e = new QLineEdit(Formulario);
+        auto *e = new QLineEdit(formulario);
         e->setObjectName(nombre);
         e->setReadOnly(lectura);
         if (lectura)
             e->setFocusPolicy(Qt::NoFocus);
         return e;
     };
-    EBod = caja(u"EBod"_s, true);
-    EOper = caja(u"EOper"_s, true);
-    EMotivo = caja(u"EMotivo"_s, false);
-    EMotivo->setMaxLength(60);
-    LNomBod = new QLabel(Formulario);
-    LNomBod->setObjectName(u"LNomBod"_s);
-    LNomOper = new QLabel(Formulario);
-    LNomOper->setObjectName(u"LNomOper"_s);
+    cajaPunto = caja(u"EBod"_s, true);
+    cajaOperario = caja(u"EOper"_s, true);
+    cajaMotivo = caja(u"EMotivo"_s, false);
+    cajaMotivo->setMaxLength(60);
+    nombrePunto = new QLabel(formulario);
+    nombrePunto->setObjectName(u"LNomBod"_s);
+    nombreOperario = new QLabel(formulario);
+    nombreOperario->setObjectName(u"LNomOper"_s);
     // The operator is the user's: kept, not shown.
-    EOper->setVisible(false);
-    LNomOper->setVisible(false);
+    cajaOperario->setVisible(false);
+    nombreOperario->setVisible(false);
     Cod->setMaxLength(50);
 
-    auto *g = new QGridLayout(Formulario);
-    g->addWidget(new QLabel(u"Bodega:"_s, Formulario), 0, 0);
-    g->addWidget(EBod, 0, 1);
-    g->addWidget(LNomBod, 0, 2);
-    g->addWidget(new QLabel(u"Fecha:"_s, Formulario), 1, 0);
-    g->addWidget(Fecha, 1, 1);
-    g->addWidget(new QLabel(u"Motivo:"_s, Formulario), 2, 0);
-    g->addWidget(EMotivo, 2, 1, 1, 2);
-    g->addWidget(new QLabel(u"Código:"_s, Formulario), 3, 0);
+    auto *g = new QGridLayout(formulario);
+    g->addWidget(new QLabel(u"Bodega:"_s, formulario), 0, 0);
+    g->addWidget(cajaPunto, 0, 1);
+    g->addWidget(nombrePunto, 0, 2);
+    g->addWidget(new QLabel(u"Fecha:"_s, formulario), 1, 0);
+    g->addWidget(fecha, 1, 1);
+    g->addWidget(new QLabel(u"Motivo:"_s, formulario), 2, 0);
+    g->addWidget(cajaMotivo, 2, 1, 1, 2);
+    g->addWidget(new QLabel(u"Código:"_s, formulario), 3, 0);
     g->addWidget(Cod, 3, 1, 1, 2);
-    g->addWidget(new QLabel(u"Artículo:"_s, Formulario), 4, 0);
-    g->addWidget(Articulo, 4, 1);
+    g->addWidget(new QLabel(u"Artículo:"_s, formulario), 4, 0);
+    g->addWidget(articulo, 4, 1);
     g->addWidget(Edit1, 4, 2);
-    g->addWidget(EOper, 5, 1);
-    g->addWidget(LNomOper, 5, 2);
-    setTabOrder(EMotivo, Cod);
+    g->addWidget(cajaOperario, 5, 1);
+    g->addWidget(nombreOperario, 5, 2);
+    setTabOrder(cajaMotivo, Cod);
 
     this->dm().ConfigurarProviders(this);
     colocar();
-    vincular(EBod, kPunto);
-    vincular(EOper, kOperario);
-    vincular(EMotivo, u"MVIN_MOTIVODEV"_s);
+    vincular(cajaPunto, kPunto);
+    vincular(cajaOperario, kOperario);
+    vincular(cajaMotivo, u"MVIN_MOTIVODEV"_s);
     const int punto = this->dm().sesion.punto_venta;
     QString rechazo;
     if (punto != 0) {
@@ -104,11 +104,11 @@ void Tfdevolucion::campoCambiado(const QString &campo)
         return *it;
     };
     if (campo == kPunto)
-        LNomBod->setText(nombre(m_puntos, CActivo.valor(kPunto).toInt(), [this](int c) {
+        nombrePunto->setText(nombre(m_puntos, CActivo.valor(kPunto).toInt(), [this](int c) {
             return m_ctrinv.nom_bodega(c);
         }));
     else if (campo == kOperario)
-        LNomOper->setText(nombre(m_operarios, CActivo.valor(kOperario).toInt(), [this](int c) {
-            return m_ctrinv.nom_operario(c);
-        }));
+        nombreOperario->setText(nombre(m_operarios,
+                                       CActivo.valor(kOperario).toInt(),
+                                       [this](int c) { return m_ctrinv.nom_operario(c); }));
 }

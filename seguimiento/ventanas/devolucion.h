@@ -17,8 +17,8 @@ public:
     Tfdevolucion(Tfdm &dm, TfdmArt &articulos, Tdmctrinv &ctrinv, QWidget *padre = nullptr);
     ~Tfdevolucion() override;
 
-    QLineEdit *EBod, *EMotivo, *EOper;
-    QLabel *LNomBod, *LNomOper;
+    QLineEdit *cajaPunto, *cajaMotivo, *cajaOperario;
+    QLabel *nombrePunto, *nombreOperario;
 
 protected:
     void valoresIniciales() override;

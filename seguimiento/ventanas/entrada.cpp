@@ -18,36 +18,36 @@ Tfentrada::Tfentrada(Tfdm &dm, TfdmArt &articulos, QWidget *padre)
                      padre)
 {
     setObjectName(u"fentrada"_s);
-    LBod = new QComboBox(Formulario);
+    LBod = new QComboBox(formulario);
     LBod->setObjectName(u"LBod"_s);
-    LOper = new QComboBox(Formulario);
+    LOper = new QComboBox(formulario);
     LOper->setObjectName(u"LOper"_s);
-    EDoc = new QLineEdit(Formulario);
+    EDoc = new QLineEdit(formulario);
     EDoc->setObjectName(u"EDoc"_s);
     EDoc->setMaxLength(30);
-    EVeh = new QLineEdit(Formulario);
+    EVeh = new QLineEdit(formulario);
     EVeh->setObjectName(u"EVeh"_s);
     EVeh->setMaxLength(8);
     Cod->setMaxLength(50);
-    LDoc = new QLabel(u"Documento entrada:"_s, Formulario);
-    LVeh = new QLabel(u"Vehículo salida:"_s, Formulario);
-    LOperario = new QLabel(u"Operario:"_s, Formulario);
+    m_etiquetaDocumento = new QLabel(u"Documento entrada:"_s, formulario);
+    m_etiquetaVehiculo = new QLabel(u"Vehículo salida:"_s, formulario);
+    m_etiquetaOperario = new QLabel(u"Operario:"_s, formulario);
 
-    auto *g = new QGridLayout(Formulario);
-    g->addWidget(new QLabel(u"Bodega:"_s, Formulario), 0, 0);
+    auto *g = new QGridLayout(formulario);
+    g->addWidget(new QLabel(u"Bodega:"_s, formulario), 0, 0);
     g->addWidget(LBod, 0, 1, 1, 2);
-    g->addWidget(new QLabel(u"Fecha:"_s, Formulario), 1, 0);
-    g->addWidget(Fecha, 1, 1);
-    g->addWidget(new QLabel(u"Código:"_s, Formulario), 2, 0);
+    g->addWidget(new QLabel(u"Fecha:"_s, formulario), 1, 0);
+    g->addWidget(fecha, 1, 1);
+    g->addWidget(new QLabel(u"Código:"_s, formulario), 2, 0);
     g->addWidget(Cod, 2, 1, 1, 2);
-    g->addWidget(new QLabel(u"Artículo:"_s, Formulario), 3, 0);
-    g->addWidget(Articulo, 3, 1);
+    g->addWidget(new QLabel(u"Artículo:"_s, formulario), 3, 0);
+    g->addWidget(articulo, 3, 1);
     g->addWidget(Edit1, 3, 2);
-    g->addWidget(LDoc, 4, 0);
+    g->addWidget(m_etiquetaDocumento, 4, 0);
     g->addWidget(EDoc, 4, 1);
-    g->addWidget(LVeh, 5, 0);
+    g->addWidget(m_etiquetaVehiculo, 5, 0);
     g->addWidget(EVeh, 5, 1);
-    g->addWidget(LOperario, 6, 0);
+    g->addWidget(m_etiquetaOperario, 6, 0);
     g->addWidget(LOper, 6, 1, 1, 2);
     setTabOrder(Cod, EDoc);
     setTabOrder(EDoc, EVeh);
@@ -87,11 +87,11 @@ bool Tfentrada::aplicarPunto(int punto)
 {
     const seguimiento::PuntoControl p = escaneo().punto(punto);
     m_orden = p.orden;
-    LDoc->setVisible(p.documento);
+    m_etiquetaDocumento->setVisible(p.documento);
     EDoc->setVisible(p.documento);
-    LVeh->setVisible(p.vehiculo);
+    m_etiquetaVehiculo->setVisible(p.vehiculo);
     EVeh->setVisible(p.vehiculo);
-    LOperario->setVisible(p.operario);
+    m_etiquetaOperario->setVisible(p.operario);
     LOper->setVisible(p.operario);
     return escaneo().rechazoDelPunto(punto).isEmpty();
 }

@@ -16,7 +16,6 @@ public:
     QComboBox *LOper; ///< operator (BDOP_ID)
     QLineEdit *EDoc;  ///< entry document (MVIN_NRODOC)
     QLineEdit *EVeh;  ///< vehicle (MVIN_VEHICULO)
-    QLabel *LDoc, *LVeh, *LOperario;
 
     int orden() const { return m_orden; }
 
@@ -27,6 +26,7 @@ protected:
 private:
     /// Reads the point's flags and shows the boxes it needs; false when it takes no entries.
     bool aplicarPunto(int punto);
+    QLabel *m_etiquetaDocumento, *m_etiquetaVehiculo, *m_etiquetaOperario;
     int m_orden = 0;
     int m_ultimoOperario = 0; ///< the operator of the last record, for the next ones
     int m_punto = 0;          ///< the point picked in LBod, kept for the next records

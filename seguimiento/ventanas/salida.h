@@ -3,8 +3,10 @@
 #include "seguimiento/reglas/viajes.h"
 #include "seguimiento/ventanas/ventanaescaneo.h"
 
-class QDateEdit;
-class Rejilla;
+class PanelCierreViaje;
+class PanelNuevoViaje;
+class PanelRemisiones;
+class PanelViajesAbiertos;
 class Tdmctrinv;
 
 /// "Salida producto": an operator registers the units that leave a control point. A unit
@@ -30,25 +32,20 @@ protected:
     void campoCambiado(const QString &campo) override;
 
 private:
+    /// The point, date, code and article boxes, and the trip's vehicle, number and buttons.
+    void crearControles();
+    /// The trip panels and what they tell the window.
+    void crearPaneles(Tdmctrinv &ctrinv);
     /// Reads the point's flags and shows the trip controls when it dispatches by vehicle;
     /// false when it takes no exits.
     bool aplicarPunto(int punto);
     void abrirViaje();
-    void grabarViaje();
-    void cancelarViaje();
-    void verAbiertos();
-    void tomarViaje(int fila);
     void cerrarViaje();
-    void confirmarCierre();
-    void cancelarCierre();
-    void buscarRemisiones();
-    void validarViaje();
-    void verRemisiones();
-    /// "Remisiones seleccionadas" closed: its deletions stored, the trip's text rebuilt.
-    void remisionesCerradas();
-    void quitarRemision();
-    void refrescarRemisiones();
-    void mostrarRemisiones();
+    /// A trip opened or picked in a panel becomes the current one.
+    void tomarViaje(int id, const QString &vehiculo);
+    /// The trip `viaje` was closed: the panels close, and the window has no trip if it was
+    /// the current one.
+    void viajeCerrado(int viaje);
     /// Back to the unit code box once a panel is done.
     void volverAlCodigo();
     /// The current trip, or none (0): every new exit record carries it. The trip panels
@@ -58,39 +55,21 @@ private:
     /// are stored, as when the list closes).
     void cerrarPaneles();
     void mostrarNumeroViaje();
-    void llenarListas();
 
-    bool eventFilter(QObject *objeto, QEvent *evento) override;
-
-    Tdmctrinv &m_ctrinv;
     seguimiento::ViajesDespacho &m_viajes;
     QComboBox *LBod;
-    QLabel *LVeh, *LViaje;
-    QLineEdit *EVeh, *EViaje;
-    QPushButton *SBAbrirViaje, *SBCerrarViaje, *SBViajes;
+    QLineEdit *EVeh;
+    QLineEdit *m_cajaViaje;            ///< the current trip's number of the day
     QList<QWidget *> m_controlesViaje; ///< shown only at points that dispatch by vehicle
-    // "Nuevo viaje"
-    QWidget *PanelNuevo;
-    QComboBox *LVehiculo, *LConductor, *ViajeHoy;
-    QDateEdit *FechaViaje;
-    QPushButton *SBGrabarViaje, *SBCancelarViaje;
-    // "Viajes abiertos"
-    QWidget *PanelAbiertos;
-    Rejilla *GrillaViajes;
-    // "Cerrar viaje"
-    QWidget *PanelCerrar;
-    QLineEdit *ECVehiculo, *ECConductor, *ERemisiones;
-    QPushButton *SBCerrar, *SBCancelarCierre, *SBBuscarRemisiones, *SBRemisiones, *SBValidar;
-    // "Remisiones seleccionadas"
-    QWidget *PanelRemisiones;
-    Rejilla *GrillaRemisiones;
-    QPushButton *NavPrimero, *NavAnterior, *NavSiguiente, *NavUltimo, *NavEliminar, *NavRefrescar;
+    PanelNuevoViaje *m_panelNuevo;
+    PanelViajesAbiertos *m_panelAbiertos;
+    PanelCierreViaje *m_panelCierre;
+    PanelRemisiones *m_panelRemisiones;
 
     int m_orden = 0;
     int m_punto = 0; ///< the current point: the assigned one, then the point of the last save
     int m_viaje = 0;
     int m_numeroViaje = 0; ///< VIDE_VIAJE of the current trip
-    int m_viajeCierre = 0; ///< the trip "Cerrar viaje" was opened for
     QString m_vehiculoViaje;
     bool m_cerrando = false;
 };

@@ -57,6 +57,7 @@ VentanaEscaneo::VentanaEscaneo(Tfdm &dm,
     , m_escaneo(*new seguimiento::Escaneo(dm.Tramvel, articulos, movimiento, diarioDe(dm), this))
     , CActivo(m_escaneo.registro())
     , m_dm(dm)
+    , m_vinculo(CActivo)
 {
     setWindowTitle(titulo);
     setFixedSize(tamano);
@@ -75,31 +76,31 @@ VentanaEscaneo::VentanaEscaneo(Tfdm &dm,
         return e;
     };
     Cod = caja(u"Cod"_s, false);
-    Articulo = caja(u"Articulo"_s, true);
+    articulo = caja(u"Articulo"_s, true);
     Edit1 = caja(u"Edit1"_s, true);
-    Fecha = caja(u"Fecha"_s, true);
-    LUltimo = new QLabel(this);
-    LUltimo->setObjectName(u"LUltimo"_s);
-    LUltimo->setVisible(false);
-    QFont grande = LUltimo->font();
+    fecha = caja(u"Fecha"_s, true);
+    ultimo = new QLabel(this);
+    ultimo->setObjectName(u"LUltimo"_s);
+    ultimo->setVisible(false);
+    QFont grande = ultimo->font();
     grande.setBold(true);
-    LUltimo->setFont(grande);
+    ultimo->setFont(grande);
 
-    Formulario = new QWidget(this);
-    Botonera = new PanelDegradado(this);
-    Botonera->setObjectName(u"Botonera"_s);
-    Botonera->setFixedHeight(44);
-    SBGrabar = botonDeBarra(Botonera, u"SBGrabar"_s, u"F2:Grabar"_s);
-    SBCancelar = botonDeBarra(Botonera, u"SBCancelar"_s, u"Esc:Cancelar"_s);
-    auto *barra = new QHBoxLayout(Botonera);
+    formulario = new QWidget(this);
+    botonera = new PanelDegradado(this);
+    botonera->setObjectName(u"Botonera"_s);
+    botonera->setFixedHeight(44);
+    SBGrabar = botonDeBarra(botonera, u"SBGrabar"_s, u"F2:Grabar"_s);
+    SBCancelar = botonDeBarra(botonera, u"SBCancelar"_s, u"Esc:Cancelar"_s);
+    auto *barra = new QHBoxLayout(botonera);
     barra->addStretch();
     barra->addWidget(SBGrabar);
     barra->addWidget(SBCancelar);
     auto *raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(0, 0, 0, 0);
-    raiz->addWidget(Formulario, 1);
-    raiz->addWidget(LUltimo);
-    raiz->addWidget(Botonera);
+    raiz->addWidget(formulario, 1);
+    raiz->addWidget(ultimo);
+    raiz->addWidget(botonera);
     connect(SBGrabar, &QPushButton::clicked, this, [this] {
         atender([this] {
             // Scans waiting for the server go first; a buffer without a code has nothing
@@ -115,10 +116,13 @@ VentanaEscaneo::VentanaEscaneo(Tfdm &dm,
     asignarTecla(Qt::Key_Escape, SBCancelar);
     setControlInicial(Cod);
 
-    m_vinculos.insert(kCodigo, Cod);
+    // The code box hands its text over when its code is checked, not when it is left.
+    m_vinculo.vincular(Cod, kCodigo, false);
     connect(Cod, &QLineEdit::editingFinished, this, [this] { codigoTerminado(false); });
-    vincular(Articulo, kArticulo);
-    m_vinculos.insert(kFecha, Fecha);
+    vincular(articulo, kArticulo);
+    vincular(fecha, kFecha);
+    m_vinculo.setAlFallar([this](const std::exception &e) { m_dm.ENoManejada(e); });
+    connect(&m_vinculo, &VinculoCampos::campoCambiado, this, &VentanaEscaneo::campoCambiado);
 }
 
 VentanaEscaneo::~VentanaEscaneo()
@@ -131,44 +135,12 @@ VentanaEscaneo::~VentanaEscaneo()
 
 void VentanaEscaneo::vincular(QLineEdit *caja, const QString &campo)
 {
-    m_vinculos.insert(campo, caja);
-    if (caja->isReadOnly())
-        return;
-    // The field takes the text when the box is left (Enter moves on).
-    connect(caja, &QLineEdit::editingFinished, this, [this, caja] { confirmar(caja); });
+    m_vinculo.vincular(caja, campo);
 }
 
 void VentanaEscaneo::vincular(QComboBox *selector, const QString &campo)
 {
-    m_vinculos.insert(campo, selector);
-    connect(selector, &QComboBox::activated, this, [this, selector, campo] {
-        if (m_refrescando || !CActivo.abierto() || CActivo.filas() == 0)
-            return;
-        try {
-            asignar(campo, selector->currentData());
-        } catch (const datos::Abortado &) {
-        } catch (const std::exception &e) {
-            m_dm.ENoManejada(e);
-        }
-    });
-}
-
-void VentanaEscaneo::confirmar(QLineEdit *caja)
-{
-    const QString campo = m_vinculos.key(caja);
-    if (campo.isEmpty() || caja->isReadOnly() || m_refrescando || !CActivo.abierto() ||
-        CActivo.filas() == 0)
-        return;
-    const QString texto = caja->text();
-    caja->setModified(false);
-    if (CActivo.valor(campo).toString() == texto)
-        return;
-    try {
-        asignar(campo, texto.isEmpty() ? QVariant() : QVariant(texto));
-    } catch (const datos::Abortado &) {
-    } catch (const std::exception &e) {
-        m_dm.ENoManejada(e);
-    }
+    m_vinculo.vincular(selector, campo);
 }
 
 void VentanaEscaneo::moverFoco(QWidget *desde)
@@ -187,34 +159,6 @@ void VentanaEscaneo::moverFoco(QWidget *desde)
     }
 }
 
-void VentanaEscaneo::refrescar(const QString &campo, bool forzar)
-{
-    QWidget *control = m_vinculos.value(campo);
-    if (!control || !CActivo.abierto() || CActivo.filas() == 0)
-        return;
-    const QVariant v = CActivo.valor(campo);
-    m_refrescando = true;
-    if (auto *e = qobject_cast<QLineEdit *>(control)) {
-        const QString t =
-            v.typeId() == QMetaType::QDateTime ? formatos::fechaHora(v.toDateTime()) : v.toString();
-        // What the user is typing is not the buffer's yet: it stays until the box is left.
-        const bool escribiendo = e->hasFocus() && e->isModified();
-        if (e->text() != t && (forzar || !escribiendo)) {
-            e->setText(t);
-            e->setModified(false);
-        }
-    } else if (auto *c = qobject_cast<QComboBox *>(control)) {
-        c->setCurrentIndex(v.isNull() ? -1 : c->findData(v));
-    }
-    m_refrescando = false;
-}
-
-void VentanaEscaneo::refrescarTodo()
-{
-    for (auto it = m_vinculos.cbegin(); it != m_vinculos.cend(); ++it)
-        refrescar(it.key(), true);
-}
-
 // --- buffer and clock -------------------------------------------------------------------------
 
 void VentanaEscaneo::reiniciarBuffer()
@@ -222,17 +166,14 @@ void VentanaEscaneo::reiniciarBuffer()
     m_escaneo.nuevo();
     valoresIniciales();
     Edit1->clear();
-    refrescarTodo();
-    for (const QString &campo : m_vinculos.keys())
+    m_vinculo.refrescarTodo();
+    for (const QString &campo : m_vinculo.controles().keys())
         campoCambiado(campo);
 }
 
 void VentanaEscaneo::asignar(const QString &campo, const QVariant &valor)
 {
-    const QVariant antes = CActivo.valor(campo);
-    CActivo.asignar(campo, valor);
-    if (CActivo.valor(campo) != antes)
-        cambiado(campo);
+    m_vinculo.asignar(campo, valor);
 }
 
 void VentanaEscaneo::tic()
@@ -248,16 +189,10 @@ void VentanaEscaneo::tic()
         return;
     try {
         CActivo.asignar(kFecha, QDateTime::currentDateTime());
-        refrescar(kFecha);
+        m_vinculo.refrescar(kFecha);
     } catch (const std::exception &e) {
         m_dm.ENoManejada(e);
     }
-}
-
-void VentanaEscaneo::cambiado(const QString &campo)
-{
-    refrescar(campo);
-    campoCambiado(campo);
 }
 
 void VentanaEscaneo::mensaje(const QString &texto)
@@ -273,10 +208,8 @@ void VentanaEscaneo::limpiarCodigo()
         CActivo.asignar(kArticulo, QVariant());
     }
     Edit1->clear();
-    m_refrescando = true;
     Cod->clear();
-    Articulo->clear();
-    m_refrescando = false;
+    articulo->clear();
 }
 
 void VentanaEscaneo::rechazar(const QString &texto)
@@ -333,9 +266,7 @@ void VentanaEscaneo::atender(const std::function<void()> &paso)
 void VentanaEscaneo::revisar(const QString &codigo)
 {
     m_esperaGrabar = false;
-    m_refrescando = true;
     Cod->setText(codigo);
-    m_refrescando = false;
     Cod->setModified(false);
     if (codigo.isEmpty()) {
         limpiarCodigo();
@@ -372,7 +303,8 @@ VentanaEscaneo::ejecutar(const std::function<seguimiento::ResultadoEscaneo()> &o
     // What the user typed besides the code, kept for the next record if this one is not
     // stored.
     QHash<QString, QVariant> tecleado;
-    for (auto it = m_vinculos.cbegin(); it != m_vinculos.cend(); ++it) {
+    const auto &controles = m_vinculo.controles();
+    for (auto it = controles.cbegin(); it != controles.cend(); ++it) {
         auto *caja = qobject_cast<QLineEdit *>(it.value());
         if (caja && caja != Cod && !caja->isReadOnly() && CActivo.abierto() && CActivo.filas() > 0)
             tecleado.insert(it.key(), CActivo.valor(it.key()));
@@ -394,7 +326,7 @@ VentanaEscaneo::ejecutar(const std::function<seguimiento::ResultadoEscaneo()> &o
         Timer1.start();
     if (!respondio) {
         try {
-            refrescarTodo();
+            m_vinculo.refrescarTodo();
             limpiarCodigo();
         } catch (const std::exception &e) {
             m_dm.ENoManejada(e);
@@ -425,7 +357,7 @@ void VentanaEscaneo::mostrar(const seguimiento::ResultadoEscaneo &r,
         mostrarReproduccion(*r.reproduccion);
     reportar(r.fallo);
     // The article and its description show even when the route refuses the unit.
-    refrescarTodo();
+    m_vinculo.refrescarTodo();
     Edit1->setText(r.descripcion);
     const bool decir = !r.avisado && !r.fallo && !r.mensaje.isEmpty();
     switch (r.estado) {
@@ -448,16 +380,16 @@ void VentanaEscaneo::mostrar(const seguimiento::ResultadoEscaneo &r,
     case Estado::Grabado:
         if (pitaAlGrabar())
             plataforma::tono(440, 1000);
-        LUltimo->setText(r.aviso());
-        LUltimo->setStyleSheet(QString());
-        LUltimo->setVisible(true);
+        ultimo->setText(r.aviso());
+        ultimo->setStyleSheet(QString());
+        ultimo->setVisible(true);
         break;
     case Estado::Pendiente:
         // Taken: a lower, shorter tone than a stored scan's, and the count in sight.
         plataforma::tono(220, 300);
-        LUltimo->setText(r.aviso());
-        LUltimo->setStyleSheet(u"color: #b35900;"_s);
-        LUltimo->setVisible(true);
+        ultimo->setText(r.aviso());
+        ultimo->setStyleSheet(u"color: #b35900;"_s);
+        ultimo->setVisible(true);
         break;
     }
     // Stored, pending or refused by the store, the window starts a fresh record; one not
@@ -484,9 +416,9 @@ bool VentanaEscaneo::mostrarReproduccion(const seguimiento::ResultadoReproduccio
     reportar(r.fallo);
     const int n = pendientes();
     if (const QString aviso = r.aviso(n); !aviso.isEmpty()) {
-        LUltimo->setText(aviso);
-        LUltimo->setStyleSheet(n > 0 ? u"color: #b35900;"_s : QString());
-        LUltimo->setVisible(true);
+        ultimo->setText(aviso);
+        ultimo->setStyleSheet(n > 0 ? u"color: #b35900;"_s : QString());
+        ultimo->setVisible(true);
     }
     if (const QString rechazadas = r.avisoDeRechazadas(); !rechazadas.isEmpty())
         mensaje(rechazadas);
@@ -505,9 +437,7 @@ bool VentanaEscaneo::SBGrabarClick()
     m_grabando = true;
     const auto listo = qScopeGuard([this] { m_grabando = false; });
     // What is typed in a box counts even if the box was not left.
-    for (QWidget *w : std::as_const(m_vinculos))
-        if (auto *caja = qobject_cast<QLineEdit *>(w))
-            confirmar(caja);
+    m_vinculo.confirmarTodo();
     const QString codigo =
         CActivo.abierto() && CActivo.filas() > 0 ? CActivo.valor(kCodigo).toString() : QString();
     const seguimiento::ResultadoEscaneo r =
@@ -540,7 +470,7 @@ bool VentanaEscaneo::confirmarCierre()
 
 void VentanaEscaneo::colocar()
 {
-    Botonera->setColorVentana(m_dm.sesion.color_final_ventana);
+    botonera->setColorVentana(m_dm.sesion.color_final_ventana);
 }
 
 void VentanaEscaneo::closeEvent(QCloseEvent *evento)
@@ -588,7 +518,7 @@ bool VentanaEscaneo::teclaEnControl(QObject *control, QKeyEvent *k)
         // Enter moves on, like Tab: leaving the box commits what was typed (and when no
         // other control takes the focus, the text is committed here).
         moverFoco(caja);
-        confirmar(caja);
+        m_vinculo.confirmar(caja);
         return true;
     }
     return false;

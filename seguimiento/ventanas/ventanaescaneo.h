@@ -2,6 +2,7 @@
 
 #include "seguimiento/reglas/escaneo.h"
 #include "widgets/ventanahija.h"
+#include "widgets/vinculocampos.h"
 
 class Tfdm;
 class TfdmArt;
@@ -53,14 +54,14 @@ public:
     QTimer Timer1;
 
     QLineEdit *Cod;          ///< unit code (MVIN_CODIGO)
-    QLineEdit *Articulo;     ///< article (MVIN_ARTICULO), read-only
+    QLineEdit *articulo;     ///< article (MVIN_ARTICULO), read-only
     QLineEdit *Edit1;        ///< article description, read-only
-    QLineEdit *Fecha;        ///< MVIN_FECHA, read-only
-    QLabel *LUltimo;         ///< "Ultimo código:", hidden until the first save
+    QLineEdit *fecha;        ///< MVIN_FECHA, read-only
+    QLabel *ultimo;          ///< "Ultimo código:", hidden until the first save
     QPushButton *SBGrabar;   ///< "F2:Grabar"
     QPushButton *SBCancelar; ///< "Esc:Cancelar"
-    PanelDegradado *Botonera;
-    QWidget *Formulario; ///< where each window lays out its own boxes
+    PanelDegradado *botonera;
+    QWidget *formulario; ///< where each window lays out its own boxes
 
     /// Stores the buffer. Returns whether it was stored.
     bool SBGrabarClick();
@@ -104,9 +105,6 @@ protected:
     void closeEvent(QCloseEvent *evento) override;
 
 private:
-    /// Shows a field set by the window or the user, and tells the window.
-    void cambiado(const QString &campo);
-    void confirmar(QLineEdit *caja);
     void moverFoco(QWidget *desde);
     /// The code box was left or Enter was pressed in it: checks what it holds, then every
     /// code the scanner typed meanwhile, and leaves the window ready for the next one.
@@ -130,14 +128,10 @@ private:
     /// Whether the window may close: asks when scans are pending.
     bool confirmarCierre();
     void limpiarCodigo();
-    /// Shows one field's value in its box; a box the user is typing in keeps its text
-    /// unless `forzar`.
-    void refrescar(const QString &campo, bool forzar = false);
-    void refrescarTodo();
     void tic();
     Tfdm &m_dm;
-    QHash<QString, QWidget *> m_vinculos;
-    bool m_refrescando = false;
+    /// The buffer's fields in the boxes, both ways; it goes before the boxes do.
+    VinculoCampos m_vinculo;
     bool m_procesando = false;
     bool m_grabando = false;
     bool m_esperaGrabar = false; ///< an accepted code waits for F2

@@ -1438,8 +1438,8 @@ void TstShell::trabajoDeCadaUsuario()
         QVERIFY(!codigo.isEmpty());
         auto *v = abrirComo<Tfdevolucion>(w, prueba::personas::supervisor, u"BDevoluciones"_s);
         QVERIFY(v);
-        v->EMotivo->setFocus();
-        prueba::teclear(v->EMotivo, u"Falla en la prueba\r"_s);
+        v->cajaMotivo->setFocus();
+        prueba::teclear(v->cajaMotivo, u"Falla en la prueba\r"_s);
         prueba::teclear(QApplication::focusWidget(), codigo + u"\r"_s);
         QCOMPARE(m_g.textos(), QStringList());
         QCOMPARE(ultimo(codigo), u"1 S S 9 0 Falla en la prueba"_s);

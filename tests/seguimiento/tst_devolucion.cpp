@@ -114,11 +114,11 @@ void TstDevolucion::devolver()
     const QString codigo = u"LAV%1"_s.arg(++unidad, 9, 10, QLatin1Char('0'));
     m_p->historia(codigo, antes);
     abrir(punto);
-    QCOMPARE(m_w->LNomBod->text(), punto == 9 ? u"Terminado"_s : m_p->ctr.nom_bodega(punto));
+    QCOMPARE(m_w->nombrePunto->text(), punto == 9 ? u"Terminado"_s : m_p->ctr.nom_bodega(punto));
     const int previos = m_p->contar(u"1 = 1"_s);
     // The reason first, Enter, then the scanner.
-    m_w->EMotivo->setFocus();
-    prueba::teclear(m_w->EMotivo, motivo + u"\r"_s);
+    m_w->cajaMotivo->setFocus();
+    prueba::teclear(m_w->cajaMotivo, motivo + u"\r"_s);
     QCOMPARE(QApplication::focusWidget(), m_w->Cod);
     prueba::teclear(m_w->Cod, codigo + u"\r"_s);
     if (mensaje.isEmpty()) {
@@ -137,10 +137,10 @@ void TstDevolucion::devolver()
         QCOMPARE(fila.at(3).toString(), motivo);
         QCOMPARE(fila.at(4), QVariant(u"S"_s));
         QCOMPARE(m_g.pitidos, 0);
-        QVERIFY(m_w->LUltimo->text().startsWith(u"Ultimo código:"_s + codigo + u"-"_s));
+        QVERIFY(m_w->ultimo->text().startsWith(u"Ultimo código:"_s + codigo + u"-"_s));
         // The next unit starts without a reason, at the user's point.
-        QVERIFY(m_w->EMotivo->text().isEmpty());
-        QCOMPARE(m_w->EBod->text(), u"9"_s);
+        QVERIFY(m_w->cajaMotivo->text().isEmpty());
+        QCOMPARE(m_w->cajaPunto->text(), u"9"_s);
     } else {
         QCOMPARE(m_g.textos(), QStringList{u"informacion: "_s + mensaje.arg(codigo)});
         QCOMPARE(m_p->contar(u"1 = 1"_s), previos);
@@ -154,16 +154,16 @@ void TstDevolucion::rechazoDelServidorConservaElMotivo()
     m_p->historia(u"LAV000000999"_s, u"E1 E2 S2 E9"_s);
     abrir(9);
     const int previos = m_p->contar(u"1 = 1"_s);
-    m_w->EMotivo->setFocus();
-    prueba::teclear(m_w->EMotivo, u"Golpe\r"_s);
+    m_w->cajaMotivo->setFocus();
+    prueba::teclear(m_w->cajaMotivo, u"Golpe\r"_s);
     prueba::teclear(m_w->Cod, u"LAV000000999\r"_s);
     QCOMPARE(m_p->contar(u"1 = 1"_s), previos);
     QCOMPARE(m_g.mensajes.size(), 1); // the error path's dialog
     QVERIFY(m_g.ultimo().texto.contains(u"Rechazado por la prueba"_s) ||
             m_g.ultimo().crudo.contains(u"Rechazado por la prueba"_s));
     // Nothing says it was registered; the reason waits for the next try.
-    QVERIFY(!m_w->LUltimo->isVisible());
-    QCOMPARE(m_w->EMotivo->text(), u"Golpe"_s);
+    QVERIFY(!m_w->ultimo->isVisible());
+    QCOMPARE(m_w->cajaMotivo->text(), u"Golpe"_s);
     QVERIFY(m_w->Cod->text().isEmpty());
 }
 

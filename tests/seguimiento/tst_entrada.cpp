@@ -253,8 +253,8 @@ void TstEntrada::codigos()
     if (mensaje.isEmpty()) {
         QCOMPARE(m_g.textos(), QStringList{});
         QCOMPARE(guardados, 1);
-        QVERIFY(m_w->LUltimo->isVisible());
-        QVERIFY(m_w->LUltimo->text().startsWith(u"Ultimo código:"_s + codigo + u"-"_s));
+        QVERIFY(m_w->ultimo->isVisible());
+        QVERIFY(m_w->ultimo->text().startsWith(u"Ultimo código:"_s + codigo + u"-"_s));
         QVERIFY(m_w->Cod->text().isEmpty()); // ready for the next unit
         QCOMPARE(
             m_fdm->Tramvel
@@ -265,7 +265,7 @@ void TstEntrada::codigos()
         QCOMPARE(m_g.textos(), QStringList{u"informacion: "_s + mensaje});
         QCOMPARE(guardados, 0);
         QVERIFY(m_w->Cod->text().isEmpty());
-        QVERIFY(m_w->Articulo->text().isEmpty());
+        QVERIFY(m_w->articulo->text().isEmpty());
         QVERIFY(m_w->Edit1->text().isEmpty());
         QCOMPARE(QApplication::focusWidget(), m_w->Cod);
     }
@@ -701,7 +701,7 @@ void TstEntrada::focoAlVolverALaVentana()
         QTest::mouseClick(otra, Qt::LeftButton);
         QTRY_COMPARE(area.activeSubWindow(), marcoOtra);
         QTRY_COMPARE(QApplication::focusWidget(), otra);
-        QTest::mouseClick(m_w->LUltimo->parentWidget(), Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::mouseClick(m_w->ultimo->parentWidget(), Qt::LeftButton, {}, QPoint(5, 5));
         QTRY_COMPARE(area.activeSubWindow(), marco);
         QTRY_COMPARE(QApplication::focusWidget(), m_w->Cod);
     }
@@ -730,7 +730,7 @@ void TstEntrada::respuestaPerdidaNoGrabaDosVeces()
     bd::perderRespuestaDelProximoCommit(m_fdm->Tramvel);
     escanear(u"LAV000000301"_s);
     QCOMPARE(m_g.mensajes.size(), 1);
-    QCOMPARE(m_w->LUltimo->text(), u"Pendiente de grabar:LAV000000301 (1 pendiente)"_s);
+    QCOMPARE(m_w->ultimo->text(), u"Pendiente de grabar:LAV000000301 (1 pendiente)"_s);
     QCOMPARE(contar(u"MVIN_CODIGO = 'LAV000000301'"_s), 1);
 
     escanear(u"LAV000000302"_s);
@@ -738,7 +738,7 @@ void TstEntrada::respuestaPerdidaNoGrabaDosVeces()
     QCOMPARE(contar(u"MVIN_CODIGO = 'LAV000000301'"_s), 1);
     QCOMPARE(contar(u"MVIN_CODIGO = 'LAV000000302'"_s), 1);
     QCOMPARE(m_w->pendientes(), 0);
-    QVERIFY(m_w->LUltimo->text().startsWith(u"Ultimo código:LAV000000302-"_s));
+    QVERIFY(m_w->ultimo->text().startsWith(u"Ultimo código:LAV000000302-"_s));
 }
 
 QTEST_MAIN(TstEntrada)

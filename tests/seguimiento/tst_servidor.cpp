@@ -192,7 +192,7 @@ void TstServidor::escaneoConElServidorDetenido()
     // One message in Spanish; the scan is taken, and shows as pending.
     QCOMPARE(m_g.mensajes.size(), 1);
     QCOMPARE(m_g.mensajes.at(0).texto, kSinServidor);
-    QCOMPARE(w->LUltimo->text(), u"Pendiente de grabar:LAV000000002 (1 pendiente)"_s);
+    QCOMPARE(w->ultimo->text(), u"Pendiente de grabar:LAV000000002 (1 pendiente)"_s);
     QCOMPARE(w->pendientes(), 1);
     QVERIFY(w->Cod->text().isEmpty());
     QCOMPARE(QApplication::focusWidget(), w->Cod);
@@ -204,7 +204,7 @@ void TstServidor::escaneoConElServidorDetenido()
     QVERIFY2(m_g.mensajes.size() == 1, qPrintable(m_g.textos().join(u'|')));
     QCOMPARE(contar(u"LAV000000002"_s), 1);
     QCOMPARE(contar(u"LAV000000001"_s), 1); // nothing stored before the outage is lost
-    QCOMPARE(w->LUltimo->text(), u"Pendientes grabados:1"_s);
+    QCOMPARE(w->ultimo->text(), u"Pendientes grabados:1"_s);
     QCOMPARE(w->pendientes(), 0);
     QVERIFY(w->Cod->text().isEmpty());
 
@@ -229,7 +229,7 @@ void TstServidor::laLineaSigueSinServidor()
              (QStringList{u"dialogoError: "_s + kSinServidor,
                           u"informacion: El código LAV000000005 ya está pendiente de grabar."_s,
                           u"informacion: Código incorrecto."_s}));
-    QCOMPARE(w->LUltimo->text(), u"Pendiente de grabar:LAV000000005 (2 pendientes)"_s);
+    QCOMPARE(w->ultimo->text(), u"Pendiente de grabar:LAV000000005 (2 pendientes)"_s);
 
     servidor("resume");
     escanear(u"LAV000000006"_s);
@@ -243,7 +243,7 @@ void TstServidor::laLineaSigueSinServidor()
     QCOMPARE(filas.at(2).at(0).toString(), u"LAV000000006"_s);
     QVERIFY(filas.at(0).at(1).toDateTime() <= filas.at(1).at(1).toDateTime());
     QVERIFY(filas.at(1).at(1).toDateTime() <= filas.at(2).at(1).toDateTime());
-    QVERIFY(w->LUltimo->text().startsWith(u"Ultimo código:LAV000000006-"_s));
+    QVERIFY(w->ultimo->text().startsWith(u"Ultimo código:LAV000000006-"_s));
     QCOMPARE(w->pendientes(), 0);
 }
 
@@ -261,7 +261,7 @@ void TstServidor::grabacionConElServidorDetenido()
     servidor("pause");
     QTest::keyClick(w->EDoc, Qt::Key_F2);
     QCOMPARE(m_g.textos(), QStringList{u"dialogoError: "_s + kSinServidor});
-    QCOMPARE(w->LUltimo->text(), u"Pendiente de grabar:LAV000000009 (1 pendiente)"_s);
+    QCOMPARE(w->ultimo->text(), u"Pendiente de grabar:LAV000000009 (1 pendiente)"_s);
 
     servidor("resume");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
@@ -270,7 +270,7 @@ void TstServidor::grabacionConElServidorDetenido()
     QCOMPARE(
         m_fdm->Tramvel.filas(u"SELECT MVIN_NRODOC FROM MOVIMIENTO_INVENTARIO WHERE BODC_COD = 2"_s),
         (QList<QVariantList>{{u"REM-778"_s}}));
-    QCOMPARE(w->LUltimo->text(), u"Pendientes grabados:1"_s);
+    QCOMPARE(w->ultimo->text(), u"Pendientes grabados:1"_s);
 }
 
 void TstServidor::rafagaTrasLaCaida()
