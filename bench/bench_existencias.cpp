@@ -105,7 +105,7 @@ public:
         (void)QTest::qWaitForWindowActive(m_w.get());
         QElapsedTimer t;
         t.start();
-        QTest::keyClick(m_w->Grilla->vista(), Qt::Key_F2);
+        QTest::keyClick(m_w->grilla->vista(), Qt::Key_F2);
         QCoreApplication::processEvents();
         const double ms = double(t.nsecsElapsed()) / 1e6;
         if (!m_c || !m_c->abierto() || m_c->filas() == 0) {

@@ -157,8 +157,8 @@ int main(int argc, char *argv[])
     w.resize(1000, 700);
     w.show();
     w.LBod->setCurrentIndex(w.LBod->findData(punto));
-    w.Desde->setDate(inicioMes);
-    w.Hasta->setDate(hoy);
+    w.desde->setDate(inicioMes);
+    w.hasta->setDate(hoy);
     auto ventana = [&] {
         QElapsedTimer t;
         t.start();

@@ -266,24 +266,24 @@ struct Usuarios::Privado
 };
 
 Usuarios::Usuarios(const Opciones &o, Instalador::Informe informe)
-    : d(std::make_unique<Privado>())
+    : m_d(std::make_unique<Privado>())
 {
-    d->o = o;
-    d->informe = std::move(informe);
-    d->ubicacion = Instalador::ubicacionDe(o);
-    d->servidor = !bd::Ubicacion::leer(d->ubicacion).embebida();
-    d->general.conectar({bd::rutaGeneral(d->ubicacion), o.usuario, o.clave});
+    m_d->o = o;
+    m_d->informe = std::move(informe);
+    m_d->ubicacion = Instalador::ubicacionDe(o);
+    m_d->servidor = !bd::Ubicacion::leer(m_d->ubicacion).embebida();
+    m_d->general.conectar({bd::rutaGeneral(m_d->ubicacion), o.usuario, o.clave});
     for (const QVariantList &f :
-         d->general.filas(u"SELECT COMP_COD FROM COMPANIA ORDER BY COMP_COD"_s)) {
+         m_d->general.filas(u"SELECT COMP_COD FROM COMPANIA ORDER BY COMP_COD"_s)) {
         const QString codigo = f.at(0).toString().trimmed();
-        const QString ruta = bd::rutaCompania(d->ubicacion, codigo);
+        const QString ruta = bd::rutaCompania(m_d->ubicacion, codigo);
         if (!bd::existeBaseDatos(ruta, o.usuario, o.clave)) {
-            d->decir(u"%1 no existe; se omite"_s.arg(ruta));
+            m_d->decir(u"%1 no existe; se omite"_s.arg(ruta));
             continue;
         }
         auto db = std::make_unique<bd::Conexion>();
         db->conectar({ruta, o.usuario, o.clave});
-        d->companias.push_back({codigo, ruta, std::move(db)});
+        m_d->companias.push_back({codigo, ruta, std::move(db)});
     }
 }
 
@@ -291,12 +291,12 @@ Usuarios::~Usuarios() = default;
 
 bool Usuarios::conServidor() const
 {
-    return d->servidor;
+    return m_d->servidor;
 }
 
 bool Usuarios::tieneLogin(const QString &codigo)
 {
-    return d->tieneLogin(codigoValido(codigo));
+    return m_d->tieneLogin(codigoValido(codigo));
 }
 
 QString Usuarios::codigoValido(const QString &codigo)
@@ -355,9 +355,9 @@ void Usuarios::leerDerechos(const QString &texto, QMap<QString, QList<int>> &der
 void Usuarios::crear(const Persona &p, const QString &clave)
 {
     const QString codigo = codigoValido(p.codigo);
-    if (d->existe(codigo))
+    if (m_d->existe(codigo))
         throw ErrorInstalacion(u"El usuario %1 ya existe: use 'usuario cambiar'."_s.arg(codigo));
-    const auto destino = d->elegir(p.companias, codigo, false);
+    const auto destino = m_d->elegir(p.companias, codigo, false);
     if (destino.empty())
         throw ErrorInstalacion(u"La instalación no tiene ninguna compañía."_s);
     for (Privado::Compania *c : destino)
@@ -367,116 +367,116 @@ void Usuarios::crear(const Persona &p, const QString &clave)
                 "general): use 'usuario eliminar' antes."_s.arg(c->codigo, codigo));
     Privado::revisarPuntoYOperador(p, destino);
     if (p.administrador.value_or(false))
-        d->revisarRol();
-    const bool login = d->servidor && !d->tieneLogin(codigo);
+        m_d->revisarRol();
+    const bool login = m_d->servidor && !m_d->tieneLogin(codigo);
     if (login)
         revisarClave(clave);
 
     for (Privado::Compania *c : destino) {
         Privado::escribirEnCompania(*c, p, codigo);
-        d->decir(u"%1: %2 registrado"_s.arg(c->codigo, codigo));
+        m_d->decir(u"%1: %2 registrado"_s.arg(c->codigo, codigo));
     }
     QString nombre = p.nombre.value_or(QString());
     if (p.apellido)
         nombre = (nombre + QLatin1Char(' ') + *p.apellido).trimmed();
-    d->general.ejecutar(u"INSERT INTO USUARIO (USUA_COD, USUA_NOMBRE, USUA_ADMIN) "
-                        "VALUES (?, ?, ?)"_s,
-                        {codigo,
-                         nombre.isEmpty() ? QVariant() : QVariant(nombre),
-                         p.administrador.value_or(false) ? u"S"_s : u"N"_s});
+    m_d->general.ejecutar(u"INSERT INTO USUARIO (USUA_COD, USUA_NOMBRE, USUA_ADMIN) "
+                          "VALUES (?, ?, ?)"_s,
+                          {codigo,
+                           nombre.isEmpty() ? QVariant() : QVariant(nombre),
+                           p.administrador.value_or(false) ? u"S"_s : u"N"_s});
     if (p.administrador.value_or(false)) {
-        d->rolEnTodas(codigo, true);
-        d->decir(u"%1 es administrador"_s.arg(codigo));
+        m_d->rolEnTodas(codigo, true);
+        m_d->decir(u"%1 es administrador"_s.arg(codigo));
     }
     if (login) {
-        d->general.ejecutar(
+        m_d->general.ejecutar(
             u"CREATE USER %1 PASSWORD %2"_s.arg(identificador(codigo), literal(clave)));
-        d->decir(u"Usuario de Firebird %1 creado en el servidor"_s.arg(codigo));
-    } else if (d->servidor) {
-        d->decir(u"El servidor ya tenía el usuario de Firebird %1: su clave no "
-                 "cambia"_s.arg(codigo));
+        m_d->decir(u"Usuario de Firebird %1 creado en el servidor"_s.arg(codigo));
+    } else if (m_d->servidor) {
+        m_d->decir(u"El servidor ya tenía el usuario de Firebird %1: su clave no "
+                   "cambia"_s.arg(codigo));
     } else {
-        d->decir(u"Motor embebido: no comprueba claves, no se crea usuario de "
-                 "Firebird"_s);
+        m_d->decir(u"Motor embebido: no comprueba claves, no se crea usuario de "
+                   "Firebird"_s);
     }
 }
 
 void Usuarios::cambiar(const Persona &p)
 {
     const QString codigo = codigoValido(p.codigo);
-    if (!d->existe(codigo))
+    if (!m_d->existe(codigo))
         throw ErrorInstalacion(u"El usuario %1 no existe: use 'usuario crear'."_s.arg(codigo));
-    const auto destino = d->elegir(p.companias, codigo, true);
+    const auto destino = m_d->elegir(p.companias, codigo, true);
     Privado::revisarPuntoYOperador(p, destino);
     if (p.administrador.value_or(false))
-        d->revisarRol();
+        m_d->revisarRol();
 
     for (Privado::Compania *c : destino) {
         Privado::escribirEnCompania(*c, p, codigo);
-        d->decir(u"%1: %2 actualizado"_s.arg(c->codigo, codigo));
+        m_d->decir(u"%1: %2 actualizado"_s.arg(c->codigo, codigo));
     }
     if (p.nombre) {
         QString nombre = *p.nombre;
         if (p.apellido)
             nombre = (nombre + QLatin1Char(' ') + *p.apellido).trimmed();
-        d->general.ejecutar(u"UPDATE USUARIO SET USUA_NOMBRE = ? WHERE USUA_COD = ?"_s,
-                            {nombre, codigo});
+        m_d->general.ejecutar(u"UPDATE USUARIO SET USUA_NOMBRE = ? WHERE USUA_COD = ?"_s,
+                              {nombre, codigo});
     }
     if (p.administrador) {
-        d->general.ejecutar(u"UPDATE USUARIO SET USUA_ADMIN = ? WHERE USUA_COD = ?"_s,
-                            {*p.administrador ? u"S"_s : u"N"_s, codigo});
-        d->rolEnTodas(codigo, *p.administrador);
-        d->decir(*p.administrador ? u"%1 es administrador"_s.arg(codigo)
-                                  : u"%1 ya no es administrador"_s.arg(codigo));
+        m_d->general.ejecutar(u"UPDATE USUARIO SET USUA_ADMIN = ? WHERE USUA_COD = ?"_s,
+                              {*p.administrador ? u"S"_s : u"N"_s, codigo});
+        m_d->rolEnTodas(codigo, *p.administrador);
+        m_d->decir(*p.administrador ? u"%1 es administrador"_s.arg(codigo)
+                                    : u"%1 ya no es administrador"_s.arg(codigo));
     }
 }
 
 void Usuarios::cambiarClave(const QString &codigo0, const QString &clave)
 {
     const QString codigo = codigoValido(codigo0);
-    if (!d->existe(codigo))
+    if (!m_d->existe(codigo))
         throw ErrorInstalacion(u"El usuario %1 no existe."_s.arg(codigo));
-    if (!d->servidor) {
-        d->decir(u"Motor embebido: no comprueba claves; no hay clave que cambiar"_s);
+    if (!m_d->servidor) {
+        m_d->decir(u"Motor embebido: no comprueba claves; no hay clave que cambiar"_s);
         return;
     }
     revisarClave(clave);
-    d->general.ejecutar(u"%1 USER %2 PASSWORD %3"_s.arg(
-        d->tieneLogin(codigo) ? u"ALTER"_s : u"CREATE"_s, identificador(codigo), literal(clave)));
-    d->decir(u"Clave de %1 cambiada en el servidor"_s.arg(codigo));
+    m_d->general.ejecutar(u"%1 USER %2 PASSWORD %3"_s.arg(
+        m_d->tieneLogin(codigo) ? u"ALTER"_s : u"CREATE"_s, identificador(codigo), literal(clave)));
+    m_d->decir(u"Clave de %1 cambiada en el servidor"_s.arg(codigo));
 }
 
 void Usuarios::eliminar(const QString &codigo0)
 {
     const QString codigo = codigoValido(codigo0);
-    if (QString::compare(codigo, d->o.usuario, Qt::CaseInsensitive) == 0)
+    if (QString::compare(codigo, m_d->o.usuario, Qt::CaseInsensitive) == 0)
         throw ErrorInstalacion(u"%1 es el usuario con el que se ejecuta esta orden."_s.arg(codigo));
-    const bool enGeneral = d->existe(codigo);
-    const bool login = d->tieneLogin(codigo);
+    const bool enGeneral = m_d->existe(codigo);
+    const bool login = m_d->tieneLogin(codigo);
     int companias = 0;
-    for (Privado::Compania &c : d->companias)
+    for (Privado::Compania &c : m_d->companias)
         companias += Privado::registrado(c, codigo) ? 1 : 0;
     if (!enGeneral && !login && companias == 0)
         throw ErrorInstalacion(u"El usuario %1 no existe."_s.arg(codigo));
 
     // The role first, so that a person half taken away holds no more than before.
-    d->rolEnTodas(codigo, false);
+    m_d->rolEnTodas(codigo, false);
     // And whatever was granted to him by name, so that nobody who gets the code later
     // inherits it.
-    revocarTodo(d->general, codigo, d->informe);
-    for (Privado::Compania &c : d->companias)
-        revocarTodo(*c.db, codigo, d->informe);
-    for (Privado::Compania &c : d->companias) {
+    revocarTodo(m_d->general, codigo, m_d->informe);
+    for (Privado::Compania &c : m_d->companias)
+        revocarTodo(*c.db, codigo, m_d->informe);
+    for (Privado::Compania &c : m_d->companias) {
         // His rights go with the row (the foreign key cascades).
         if (c.db->ejecutar(u"DELETE FROM USUARIO WHERE USER_COD = ?"_s, {codigo}) > 0)
-            d->decir(u"%1: %2 eliminado"_s.arg(c.codigo, codigo));
+            m_d->decir(u"%1: %2 eliminado"_s.arg(c.codigo, codigo));
     }
-    d->general.ejecutar(u"DELETE FROM USUARIO WHERE USUA_COD = ?"_s, {codigo});
+    m_d->general.ejecutar(u"DELETE FROM USUARIO WHERE USUA_COD = ?"_s, {codigo});
     if (login) {
-        d->general.ejecutar(u"DROP USER %1"_s.arg(identificador(codigo)));
-        d->decir(u"Usuario de Firebird %1 eliminado del servidor"_s.arg(codigo));
+        m_d->general.ejecutar(u"DROP USER %1"_s.arg(identificador(codigo)));
+        m_d->decir(u"Usuario de Firebird %1 eliminado del servidor"_s.arg(codigo));
     }
-    d->decir(u"%1 eliminado"_s.arg(codigo));
+    m_d->decir(u"%1 eliminado"_s.arg(codigo));
 }
 
 } // namespace instalador

@@ -63,7 +63,7 @@ public:
 
 private:
     struct Privado;
-    std::unique_ptr<Privado> d;
+    std::unique_ptr<Privado> m_d;
 };
 
 } // namespace instalador

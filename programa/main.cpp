@@ -87,7 +87,7 @@ int main(int argc, char *argv[])
     fprincipal = new Tfprincipal(fdm, fdmArt, dmctrinv, parametros);
     fprincipal->setAttribute(Qt::WA_DeleteOnClose);
     interlocutor.setVentana(fprincipal);
-    interlocutor.setBarraEstado(fprincipal->Estado);
+    interlocutor.setBarraEstado(fprincipal->estado);
     interlocutor.barraEstado({}, Interlocutor::ColorBarra::CelesteReposo);
     TfdmInv fdmInv(fdm);
     Tfdmfact fdmfact(fdm);

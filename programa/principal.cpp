@@ -428,12 +428,12 @@ void Tfprincipal::construirPaneles()
     AdvPanel2->setObjectName(u"AdvPanel2"_s);
     l2->addWidget(AdvPanel2);
     auto *abajo = new QHBoxLayout(AdvPanel2);
-    Estado = new QLabel(AdvPanel2);
-    Estado->setObjectName(u"textoBarraEstado"_s);
-    Estado->setAutoFillBackground(true);
+    estado = new QLabel(AdvPanel2);
+    estado->setObjectName(u"textoBarraEstado"_s);
+    estado->setAutoFillBackground(true);
     LabRevision = new QLabel(u"Rev: 2026/04/15 BD: "_s, AdvPanel2);
     LabRevision->setObjectName(u"LabRevision"_s);
-    abajo->addWidget(Estado, 1);
+    abajo->addWidget(estado, 1);
     abajo->addWidget(LabRevision, 0, Qt::AlignRight);
     raiz->addWidget(panel2);
     setCentralWidget(centro);

@@ -107,7 +107,7 @@ public:
     // Controls the set-up fills.
     PanelDegradado *AdvPanel1, *AdvPanel2, *AdvPanel3;
     QLineEdit *ECompania, *EUsuario, *EAgen;
-    QLabel *Label3, *Label6, *LabRevision, *Image2, *Image6, *Estado;
+    QLabel *Label3, *Label6, *LabRevision, *Image2, *Image6, *estado;
 
 signals:
     /// The set-up finished and the session is complete.

@@ -12,31 +12,31 @@ using namespace Qt::StringLiterals;
 
 Tfmenserror::Tfmenserror(QWidget *parent)
     : QDialog(parent)
-    , ui(std::make_unique<Ui::Tfmenserror>())
+    , m_ui(std::make_unique<Ui::Tfmenserror>())
 {
-    ui->setupUi(this);
-    ui->Image1->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(48, 48));
-    ui->AdvGlowButton1->setIcon(
+    m_ui->setupUi(this);
+    m_ui->Image1->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(48, 48));
+    m_ui->AdvGlowButton1->setIcon(
         QIcon::fromTheme(u"edit-copy"_s, style()->standardIcon(QStyle::SP_FileIcon)));
-    ui->AdvGlowButton2->setIcon(
+    m_ui->AdvGlowButton2->setIcon(
         QIcon::fromTheme(u"help-faq"_s, style()->standardIcon(QStyle::SP_DialogHelpButton)));
-    ui->AdvGlowButton2->setVisible(false);
+    m_ui->AdvGlowButton2->setVisible(false);
 
-    connect(ui->Button1, &QPushButton::clicked, this, &QDialog::accept);
-    connect(ui->AdvGlowButton1, &QToolButton::clicked, this, &Tfmenserror::AdvGlowButton1Click);
-    connect(ui->AdvGlowButton2, &QToolButton::clicked, this, &Tfmenserror::AdvGlowButton2Click);
+    connect(m_ui->Button1, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_ui->AdvGlowButton1, &QToolButton::clicked, this, &Tfmenserror::AdvGlowButton1Click);
+    connect(m_ui->AdvGlowButton2, &QToolButton::clicked, this, &Tfmenserror::AdvGlowButton2Click);
 }
 
 Tfmenserror::~Tfmenserror() = default;
 
 void Tfmenserror::setMensaje(const QString &mensaje)
 {
-    ui->Label1->setText(mensaje);
+    m_ui->Label1->setText(mensaje);
 }
 
 QString Tfmenserror::mensaje() const
 {
-    return ui->Label1->text();
+    return m_ui->Label1->text();
 }
 
 void Tfmenserror::setCrudo(const QString &crudo)
@@ -47,7 +47,7 @@ void Tfmenserror::setCrudo(const QString &crudo)
 void Tfmenserror::setAbrirChat(AbrirChat abrirChat)
 {
     m_abrirChat = std::move(abrirChat);
-    ui->AdvGlowButton2->setVisible(bool(m_abrirChat));
+    m_ui->AdvGlowButton2->setVisible(bool(m_abrirChat));
 }
 
 void Tfmenserror::AdvGlowButton1Click()

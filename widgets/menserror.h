@@ -38,7 +38,7 @@ public:
     void AdvGlowButton2Click();
 
 private:
-    std::unique_ptr<Ui::Tfmenserror> ui;
+    std::unique_ptr<Ui::Tfmenserror> m_ui;
     QString m_crudo;
     AbrirChat m_abrirChat;
 };

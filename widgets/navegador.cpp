@@ -22,27 +22,27 @@ Navegador::Navegador(std::function<void(Rejilla::Paso)> mover, bool conRefrescar
         b->setFixedWidth(32);
         return b;
     };
-    NavPrimero = boton("NavPrimero", u"|<"_s);
-    NavAnterior = boton("NavAnterior", u"<"_s);
-    NavSiguiente = boton("NavSiguiente", u">"_s);
-    NavUltimo = boton("NavUltimo", u">|"_s);
+    navPrimero = boton("NavPrimero", u"|<"_s);
+    navAnterior = boton("NavAnterior", u"<"_s);
+    navSiguiente = boton("NavSiguiente", u">"_s);
+    navUltimo = boton("NavUltimo", u">|"_s);
     auto *fila = new QHBoxLayout(this);
     fila->setContentsMargins(0, 0, 0, 0);
     fila->setSpacing(1);
     const std::pair<QPushButton *, Rejilla::Paso> pasos[] = {
-        {NavPrimero, Rejilla::Paso::Primera},
-        {NavAnterior, Rejilla::Paso::Anterior},
-        {NavSiguiente, Rejilla::Paso::Siguiente},
-        {NavUltimo, Rejilla::Paso::Ultima}};
+        {navPrimero, Rejilla::Paso::Primera},
+        {navAnterior, Rejilla::Paso::Anterior},
+        {navSiguiente, Rejilla::Paso::Siguiente},
+        {navUltimo, Rejilla::Paso::Ultima}};
     for (const auto &par : pasos) {
         const Rejilla::Paso paso = par.second;
         fila->addWidget(par.first);
         connect(par.first, &QPushButton::clicked, this, [mover, paso] { mover(paso); });
     }
     if (conRefrescar) {
-        NavRefrescar = boton("NavRefrescar", u"↻"_s);
-        fila->addWidget(NavRefrescar);
-        connect(NavRefrescar, &QPushButton::clicked, this, &Navegador::refrescar);
+        navRefrescar = boton("NavRefrescar", u"↻"_s);
+        fila->addWidget(navRefrescar);
+        connect(navRefrescar, &QPushButton::clicked, this, &Navegador::refrescar);
     }
     fila->addStretch();
 }

@@ -22,8 +22,8 @@ public:
               bool conRefrescar,
               QWidget *padre = nullptr);
 
-    QPushButton *NavPrimero, *NavAnterior, *NavSiguiente, *NavUltimo;
-    QPushButton *NavRefrescar = nullptr;
+    QPushButton *navPrimero, *navAnterior, *navSiguiente, *navUltimo;
+    QPushButton *navRefrescar = nullptr;
 
 signals:
     void refrescar();

@@ -53,7 +53,7 @@ Dinero TfdmArt::limite(Limite l,
                        const QString &sucursal)
 {
     Tfdm &dm = fdm();
-    const int k = fdm().configuracion_entera(
+    const int k = fdm().configuracionEntera(
         u"FACTURACION"_s, u"ARTICULOS"_s, u"REDONDEO AL MULTIPLO DE DIEZ EN PRECIOS"_s);
     if (!cabe(articulo, kLargoCodigo))
         return {};

@@ -130,7 +130,7 @@ Dinero TfdmArt::precio(VariantePrecio v,
         dm.configuracion(u"FACTURACION"_s,
                          u"DOCUMENTOS"_s,
                          u"SUGERIR SOLAMENTE LAS LISTAS DE PRECIOS VIGENTES"_s) == u"SI"_s;
-    int k = fdm().configuracion_entera(
+    int k = fdm().configuracionEntera(
         u"FACTURACION"_s, u"ARTICULOS"_s, u"REDONDEO AL MULTIPLO DE DIEZ EN PRECIOS"_s);
     const QDate hoy = QDate::currentDate();
     const QTime ahora = QTime::currentTime();
@@ -171,9 +171,9 @@ Dinero TfdmArt::precio(VariantePrecio v,
             .isValid();
     if (!simple) {
         const int fijos =
-            fdm().configuracion_entera(u"FACTURACION"_s,
-                                       u"DOCUMENTOS"_s,
-                                       u"LISTA DE PRECIOS FIJOS SIN TENER EN CUENTA LA CANTIDAD"_s);
+            fdm().configuracionEntera(u"FACTURACION"_s,
+                                      u"DOCUMENTOS"_s,
+                                      u"LISTA DE PRECIOS FIJOS SIN TENER EN CUENTA LA CANTIDAD"_s);
         if (fijos == 0 || fijos != lista) {
             const Dinero factor = factor_unidad(articulo, unidad);
             const Dinero base = cantidad * factor;
@@ -263,7 +263,7 @@ int TfdmArt::redondeo_articulo(const QString &articulo, int lista)
                                                {articulo, lista});
     if (r.isValid() && !r.isNull())
         return r.toInt();
-    return fdm().configuracion_entera(
+    return fdm().configuracionEntera(
         u"FACTURACION"_s, u"ARTICULOS"_s, u"REDONDEO AL MULTIPLO DE DIEZ EN PRECIOS"_s);
 }
 

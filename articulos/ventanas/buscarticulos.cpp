@@ -54,9 +54,9 @@ TFBuscarticulos::TFBuscarticulos(Tfdm &dm, int hermanas, QWidget *padre)
     casillaPosicion = new QCheckBox(u"Buscar e&n cualquier posición"_s, this);
     casillaPosicion->setObjectName(u"CBPosicion"_s);
     casillaPosicion->setChecked(true);
-    BBuscar = new QPushButton(u"Buscar"_s, this);
-    BBuscar->setObjectName(u"BBuscar"_s);
-    BBuscar->setAutoDefault(false);
+    botonBuscar = new QPushButton(u"Buscar"_s, this);
+    botonBuscar->setObjectName(u"BBuscar"_s);
+    botonBuscar->setAutoDefault(false);
     auto *arriba = new QHBoxLayout;
     arriba->addWidget(por);
     auto *texto = new QVBoxLayout;
@@ -66,10 +66,10 @@ TFBuscarticulos::TFBuscarticulos(Tfdm &dm, int hermanas, QWidget *padre)
     texto->addWidget(TxBuscar);
     arriba->addLayout(texto, 1);
     arriba->addWidget(casillaPosicion);
-    arriba->addWidget(BBuscar);
+    arriba->addWidget(botonBuscar);
 
-    Grilla = new Rejilla(this);
-    Grilla->setObjectName(u"Grilla"_s);
+    grilla = new Rejilla(this);
+    grilla->setObjectName(u"Grilla"_s);
     m_modelo = new datos::ModeloConjunto(&m_datos->CArticulos, this);
     for (const auto &[campo, titulo] : {std::pair{u"CODIGO"_s, u"Artículo"_s},
                                         {u"DES"_s, u"Descripción"_s},
@@ -81,11 +81,11 @@ TFBuscarticulos::TFBuscarticulos(Tfdm &dm, int hermanas, QWidget *padre)
                                         {u"CONSUMO"_s, u"Consumo"_s},
                                         {u"CLASE"_s, u"Clase"_s}})
         m_modelo->setTitulo(campo, titulo);
-    Grilla->setModelo(m_modelo);
-    Grilla->setSoloLectura(true);
-    Grilla->setFilasAlternas(true);
-    Grilla->setAjustarAlAncho(true);
-    Grilla->setColumnas({u"CODIGO"_s,
+    grilla->setModelo(m_modelo);
+    grilla->setSoloLectura(true);
+    grilla->setFilasAlternas(true);
+    grilla->setAjustarAlAncho(true);
+    grilla->setColumnas({u"CODIGO"_s,
                          u"DES"_s,
                          u"UNIDAD"_s,
                          u"TIVA"_s,
@@ -94,24 +94,24 @@ TFBuscarticulos::TFBuscarticulos(Tfdm &dm, int hermanas, QWidget *padre)
                          u"EXISTEN"_s,
                          u"PRECIO"_s,
                          u"CLASE"_s});
-    Grilla->setFormato(u"EXISTEN"_s, u"#,###.00"_s);
-    Grilla->setFormato(u"PRECIO"_s, u"#,###.00"_s);
-    Grilla->setFormato(u"CONSUMO"_s, u"#,###"_s);
-    Grilla->setDuracionBusquedas(dm.sesion.duracion_busquedas > 0 ? dm.sesion.duracion_busquedas
+    grilla->setFormato(u"EXISTEN"_s, u"#,###.00"_s);
+    grilla->setFormato(u"PRECIO"_s, u"#,###.00"_s);
+    grilla->setFormato(u"CONSUMO"_s, u"#,###"_s);
+    grilla->setDuracionBusquedas(dm.sesion.duracion_busquedas > 0 ? dm.sesion.duracion_busquedas
                                                                   : 1000);
-    Grilla->setTituloImpresion(u"Busqueda de artículos"_s);
-    Grilla->setNombreExportar(u"Articulos"_s);
-    Grilla->setOrdenEnServidor([this](const QString &campo) {
+    grilla->setTituloImpresion(u"Busqueda de artículos"_s);
+    grilla->setNombreExportar(u"Articulos"_s);
+    grilla->setOrdenEnServidor([this](const QString &campo) {
         m_orden = campo;
         buscar(m_orden);
     });
 
-    Nav = new Navegador(Grilla, true, this);
+    nav = new Navegador(grilla, true, this);
     auto *ayuda = new QLabel(u"Para ubicar un artículo seleccione la columna por la que lo quiere "
                              "ubicar y digite parte del dato del artículo a buscar."_s,
                              this);
     auto *medio = new QHBoxLayout;
-    medio->addWidget(Nav);
+    medio->addWidget(nav);
     medio->addWidget(ayuda, 1);
 
     auto *botonera = new PanelDegradado(this);
@@ -130,7 +130,7 @@ TFBuscarticulos::TFBuscarticulos(Tfdm &dm, int hermanas, QWidget *padre)
 
     auto *raiz = new QVBoxLayout(this);
     raiz->addLayout(arriba);
-    raiz->addWidget(Grilla, 1);
+    raiz->addWidget(grilla, 1);
     raiz->addLayout(medio);
     raiz->addWidget(botonera);
 
@@ -140,8 +140,8 @@ TFBuscarticulos::TFBuscarticulos(Tfdm &dm, int hermanas, QWidget *padre)
     Timer1->setSingleShot(true);
     connect(Timer1, &QTimer::timeout, this, [this] {
         TxBuscar->setFocus();
-        Grilla->setFocus();
-        Grilla->irAColumna(m_soloConsulta ? u"CODIGO"_s : u"DES"_s);
+        grilla->setFocus();
+        grilla->irAColumna(m_soloConsulta ? u"CODIGO"_s : u"DES"_s);
     });
     // Keystrokes that arrive while a search runs are all handled before this fires: one
     // search follows, for the text as it is then.
@@ -155,14 +155,14 @@ TFBuscarticulos::TFBuscarticulos(Tfdm &dm, int hermanas, QWidget *padre)
         if (t.size() > 2)
             m_alEscribir->start();
     });
-    connect(BBuscar, &QPushButton::clicked, this, [this] { buscar(m_orden); });
-    connect(Nav, &Navegador::refrescar, this, &TFBuscarticulos::actualizar);
-    connect(Grilla, &Rejilla::filaActualCambiada, this, [this](int fila) {
+    connect(botonBuscar, &QPushButton::clicked, this, [this] { buscar(m_orden); });
+    connect(nav, &Navegador::refrescar, this, &TFBuscarticulos::actualizar);
+    connect(grilla, &Rejilla::filaActualCambiada, this, [this](int fila) {
         auto &c = m_datos->CArticulos;
         if (c.abierto() && fila >= 0 && fila < c.filas() && fila != c.fila())
             c.irA(fila);
     });
-    connect(Grilla, &Rejilla::dobleClic, this, [this](int) { seleccionar(); });
+    connect(grilla, &Rejilla::dobleClic, this, [this](int) { seleccionar(); });
     connect(SBActualizar, &QPushButton::clicked, this, &TFBuscarticulos::actualizar);
     connect(SBBarras, &QPushButton::clicked, this, &TFBuscarticulos::barras);
     connect(SBExistencia, &QPushButton::clicked, this, &TFBuscarticulos::existencia);
@@ -172,7 +172,7 @@ TFBuscarticulos::TFBuscarticulos(Tfdm &dm, int hermanas, QWidget *padre)
     asignarTecla(Qt::Key_F7, SBBarras);
     asignarTecla(Qt::Key_F8, SBExistencia);
     asignarTecla(Qt::Key_Escape, SBSalir);
-    setControlInicial(Grilla);
+    setControlInicial(grilla);
 
     // Creation, in the order the shared values and settings are read.
     m_dm.ConfigurarProviders(this);
@@ -183,19 +183,19 @@ TFBuscarticulos::TFBuscarticulos(Tfdm &dm, int hermanas, QWidget *padre)
                                           u"ARTICULOS"_s,
                                           u"UBICAR CURSOR INCIALMENTE EN LA CASILLA DE BUSQUEDA O "
                                           "EN LA GRILLA DE DATOS"_s) == u"BUSQUEDA"_s;
-    Grilla->setColumnaVisible(u"CONSUMO"_s,
+    grilla->setColumnaVisible(u"CONSUMO"_s,
                               m_dm.configuracion(u"FACTURACION"_s,
                                                  u"FACTURAS"_s,
                                                  u"OCULTAR IMPUESTO AL CONSUMO EN ARTICULOS"_s) !=
                                   u"SI"_s);
-    Grilla->setColumnaVisible(u"EXISTEN"_s,
+    grilla->setColumnaVisible(u"EXISTEN"_s,
                               m_dm.configuracion(u"FACTURACION"_s,
                                                  u"ARTICULOS"_s,
                                                  u"VER EXISTENCIA EN CONSULTA ARTICULOS"_s) ==
                                   u"SI"_s);
     m_modulo = m_dm.sesion.modulo == u"C. X PAGAR"_s ? u"COMPRAS"_s : m_dm.sesion.modulo;
     if (!m_dm.valide_acceso(m_modulo, 4))
-        Grilla->setColumnaVisible(u"IVA"_s, false);
+        grilla->setColumnaVisible(u"IVA"_s, false);
     if (m_dm.valide_acceso(m_modulo, 1)) {
         buscar();
         posicionar(m_recordado);
@@ -263,13 +263,13 @@ void TFBuscarticulos::posicionar(const QString &codigo)
 {
     auto &c = m_datos->CArticulos;
     if (!codigo.isEmpty() && c.abierto() && c.localizar({u"CODIGO"_s}, {codigo}))
-        Grilla->irAFila(c.fila());
+        grilla->irAFila(c.fila());
 }
 
 QString TFBuscarticulos::codigoActual() const
 {
     const auto &c = m_datos->CArticulos;
-    const int fila = Grilla->filaActual();
+    const int fila = grilla->filaActual();
     if (!c.abierto() || fila < 0 || fila >= c.filas())
         return {};
     return c.valor(fila, c.indiceCampo(u"CODIGO"_s)).toString();
@@ -282,8 +282,8 @@ void TFBuscarticulos::activada()
     if (m_focoEnBusqueda) {
         TxBuscar->setFocus();
     } else {
-        Grilla->setFocus();
-        Grilla->irAColumna(u"DES"_s);
+        grilla->setFocus();
+        grilla->irAColumna(u"DES"_s);
     }
 }
 

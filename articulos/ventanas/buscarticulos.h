@@ -39,9 +39,9 @@ public:
     QRadioButton *radioCodigo, *radioDescripcion;
     QLineEdit *TxBuscar;
     QCheckBox *casillaPosicion;
-    QPushButton *BBuscar;
-    Rejilla *Grilla;
-    Navegador *Nav;
+    QPushButton *botonBuscar;
+    Rejilla *grilla;
+    Navegador *nav;
     QPushButton *SBActualizar, *SBBarras, *SBExistencia, *SBSelecciona, *SBSalir;
     QTimer *Timer1;
 

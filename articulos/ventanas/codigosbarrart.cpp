@@ -23,9 +23,9 @@ Tfcodigosbarrart::Tfcodigosbarrart(Tfdm &dm, QWidget *padre)
 {
     setObjectName(u"fcodigosbarrart"_s);
     setWindowTitle(u"Códigos de barras"_s);
-    Pivote = new TablaDinamica(this);
-    Pivote->setObjectName(u"Pivote"_s);
-    Nav = new Navegador(
+    pivote = new TablaDinamica(this);
+    pivote->setObjectName(u"Pivote"_s);
+    nav = new Navegador(
         [this](Rejilla::Paso paso) {
             switch (paso) {
             case Rejilla::Paso::Primera:
@@ -51,19 +51,19 @@ Tfcodigosbarrart::Tfcodigosbarrart(Tfdm &dm, QWidget *padre)
     SBCalcula = botonDeBarra(botonera, u"SBCalcula"_s, u"F2:Calcula"_s);
     SBSalir = botonDeBarra(botonera, u"SBSalir"_s, u"Esc:Salir"_s);
     auto *barra = new QHBoxLayout(botonera);
-    barra->addWidget(Nav);
+    barra->addWidget(nav);
     barra->addStretch();
     barra->addWidget(SBCalcula);
     barra->addWidget(SBSalir);
     auto *raiz = new QVBoxLayout(this);
-    raiz->addWidget(Pivote, 1);
+    raiz->addWidget(pivote, 1);
     raiz->addWidget(botonera);
 
     connect(SBCalcula, &QPushButton::clicked, this, &Tfcodigosbarrart::recargar);
     connect(SBSalir, &QPushButton::clicked, this, &Tfcodigosbarrart::cerrarVentana);
     asignarTecla(Qt::Key_F2, SBCalcula);
     asignarTecla(Qt::Key_Escape, SBSalir);
-    setControlInicial(Pivote);
+    setControlInicial(pivote);
     colocarCentrada({980, 480});
 
     m_dm.ConfigurarProviders(this);
@@ -102,9 +102,9 @@ void Tfcodigosbarrart::recargar()
         m_datos->leer();
         const pivote::Disposicion d =
             pivote::Disposicion::leer(archivoDisposicion(m_dm.Diraplicacion()));
-        Pivote->cargar(m_datos->campos(), m_datos->filas(), d);
+        pivote->cargar(m_datos->campos(), m_datos->filas(), d);
     } catch (const std::exception &e) {
-        Pivote->limpiar();
+        pivote->limpiar();
         m_trasError = true;
         m_dm.ENoManejada(e);
     }
@@ -122,5 +122,5 @@ void Tfcodigosbarrart::mover(int paso)
     else
         m_fila = std::clamp(m_fila + paso, 0, n - 1);
     m_datos->CArticuloBarras.irA(m_fila);
-    Pivote->mostrarFila(m_fila);
+    pivote->mostrarFila(m_fila);
 }

@@ -27,8 +27,8 @@ public:
     static QString archivoDisposicion(const QString &carpeta);
     const QString &articulo() const;
 
-    TablaDinamica *Pivote;
-    Navegador *Nav;
+    TablaDinamica *pivote;
+    Navegador *nav;
     QPushButton *SBCalcula, *SBSalir;
 
 protected:

@@ -170,7 +170,7 @@ quint64 siguienteGeneracion()
 } // namespace
 
 Conexion::Conexion()
-    : d(std::make_unique<Privado>())
+    : m_d(std::make_unique<Privado>())
 {
 }
 
@@ -198,7 +198,7 @@ void conexionesAlCuidadoDelPrograma()
 void Conexion::conectar(const Credenciales &c)
 {
     desconectar();
-    d->adjuntar(c, 0);
+    m_d->adjuntar(c, 0);
 }
 
 void Conexion::Privado::adjuntar(const Credenciales &c, int esperaSegundos)
@@ -241,16 +241,16 @@ void Conexion::Privado::adjuntar(const Credenciales &c, int esperaSegundos)
 
 void Conexion::reanudar()
 {
-    if (!d->cortada)
+    if (!m_d->cortada)
         return;
-    if (d->db) {
+    if (m_d->db) {
         // The old attachment is dead: the library only lets go of its handle.
         ISC_STATUS_ARRAY estado;
-        isc_detach_database(estado, &d->db);
-        d->db = 0;
+        isc_detach_database(estado, &m_d->db);
+        m_d->db = 0;
     }
     try {
-        d->adjuntar(d->credenciales, kEsperaReconexion);
+        m_d->adjuntar(m_d->credenciales, kEsperaReconexion);
     } catch (const ErrorBD &e) {
         // Still away: said as the session's loss, and the next transaction tries again.
         if (e.tipo() != ErrorBD::Tipo::Red)
@@ -262,32 +262,32 @@ void Conexion::reanudar()
 
 void Conexion::desconectar()
 {
-    d->cortada = false;
-    if (d->db) {
+    m_d->cortada = false;
+    if (m_d->db) {
         ISC_STATUS_ARRAY estado;
-        isc_detach_database(estado, &d->db);
-        d->db = 0;
+        isc_detach_database(estado, &m_d->db);
+        m_d->db = 0;
     }
 }
 
 bool Conexion::conectada() const
 {
-    return d->db != 0 || d->cortada;
+    return m_d->db != 0 || m_d->cortada;
 }
 
 bool Conexion::cortada() const
 {
-    return d->cortada;
+    return m_d->cortada;
 }
 
 const Credenciales &Conexion::credenciales() const
 {
-    return d->credenciales;
+    return m_d->credenciales;
 }
 
 quint64 Conexion::generacion() const
 {
-    return d->generacion;
+    return m_d->generacion;
 }
 
 int Conexion::ejecutar(const QString &sql, const QVariantList &valores)
@@ -345,7 +345,7 @@ struct Transaccion::Privado
 
 Transaccion::Transaccion(Conexion &c, Modo modo)
     : m_conexion(c)
-    , d(std::make_unique<Privado>())
+    , m_d(std::make_unique<Privado>())
 {
     c.reanudar();
     if (!c.conectada())
@@ -366,13 +366,13 @@ Transaccion::Transaccion(Conexion &c, Modo modo)
         tpb = {tpbLectura, sizeof tpbLectura};
     else if (modo == Modo::EscrituraEsperandoPendientes)
         tpb = {tpbEsperando, sizeof tpbEsperando};
-    d->escritura = modo != Modo::Lectura;
+    m_d->escritura = modo != Modo::Lectura;
     Conexion::Privado *cp = c.privado();
     auto iniciar = [&](ISC_STATUS *estado) {
         if (!isc_start_transaction(
-                estado, &d->tr, 1, &cp->db, static_cast<short>(tpb.size()), tpb.data()))
+                estado, &m_d->tr, 1, &cp->db, static_cast<short>(tpb.size()), tpb.data()))
             return true;
-        d->tr = 0;
+        m_d->tr = 0;
         return false;
     };
     ISC_STATUS_ARRAY estado;
@@ -396,18 +396,18 @@ Transaccion::~Transaccion()
 
 void Transaccion::confirmar()
 {
-    if (!d->tr)
+    if (!m_d->tr)
         throw bd::ErrorBD(u"La transacción ya terminó."_s);
     ISC_STATUS_ARRAY estado;
-    if (isc_commit_transaction(estado, &d->tr)) {
+    if (isc_commit_transaction(estado, &m_d->tr)) {
         ISC_STATUS_ARRAY otro;
-        isc_rollback_transaction(otro, &d->tr);
-        d->tr = 0;
+        isc_rollback_transaction(otro, &m_d->tr);
+        m_d->tr = 0;
         fallar(m_conexion.privado(), estado);
     }
-    d->tr = 0;
+    m_d->tr = 0;
     Conexion::Privado *cp = m_conexion.privado();
-    if (cp->perderRespuesta && d->escritura) {
+    if (cp->perderRespuesta && m_d->escritura) {
         // The commit is kept on the server, and its answer goes with the attachment: what
         // the caller sees when the network drops at this very point.
         cp->perderRespuesta = false;
@@ -429,16 +429,16 @@ void perderRespuestaDelProximoCommit(Conexion &c)
 
 void Transaccion::deshacer()
 {
-    if (d->tr) {
+    if (m_d->tr) {
         ISC_STATUS_ARRAY estado;
-        isc_rollback_transaction(estado, &d->tr);
-        d->tr = 0;
+        isc_rollback_transaction(estado, &m_d->tr);
+        m_d->tr = 0;
     }
 }
 
 bool Transaccion::activa() const
 {
-    return d->tr != 0;
+    return m_d->tr != 0;
 }
 
 // --- Sentencia --------------------------------------------------------------------------
@@ -569,7 +569,7 @@ void Sentencia::preparar()
         col.blob = (v.sqltype & ~1) == SQL_BLOB;
         columnas.push_back(col);
     }
-    d = std::move(p);
+    m_d = std::move(p);
     m_columnas = std::move(columnas);
 }
 
@@ -577,12 +577,12 @@ Sentencia::~Sentencia() = default;
 
 int Sentencia::parametros() const
 {
-    return d->entrada->sqld;
+    return m_d->entrada->sqld;
 }
 
 bool Sentencia::esSelect() const
 {
-    return d->tipo == isc_info_sql_stmt_select || d->tipo == isc_info_sql_stmt_select_for_upd;
+    return m_d->tipo == isc_info_sql_stmt_select || m_d->tipo == isc_info_sql_stmt_select_for_upd;
 }
 
 void Sentencia::Privado::ligar(int i, const QVariant &valor)
@@ -711,58 +711,60 @@ void Sentencia::ejecutar(Transaccion &t, const QVariantList &valores)
         throw bd::ErrorBD(u"La transacción ya terminó."_s, {}, m_sql);
     // Prepared on an attachment that is gone (the server restarted meanwhile): prepared
     // again on this one, so that callers may keep their statements across a re-attach.
-    if (d->generacion != m_conexion.generacion())
+    if (m_d->generacion != m_conexion.generacion())
         preparar();
-    const int n = d->entrada->sqld;
+    const int n = m_d->entrada->sqld;
     if (valores.size() != n)
         throw bd::ErrorBD(
             u"La sentencia espera %1 valores y recibió %2."_s.arg(n).arg(valores.size()),
             {},
             m_sql);
-    d->tr = t.privado()->tr;
+    m_d->tr = t.privado()->tr;
     // Bind values as their own types; the server converts them to the parameters' types
     // and reports what does not fit (a text too long, a date that is not one).
-    d->bufEntrada.assign(size_t(n), {});
-    d->indEntrada.assign(size_t(n), 0);
-    d->blobsEntrada.assign(size_t(n), ISC_QUAD{});
+    m_d->bufEntrada.assign(size_t(n), {});
+    m_d->indEntrada.assign(size_t(n), 0);
+    m_d->blobsEntrada.assign(size_t(n), ISC_QUAD{});
     // The descriptions change with each binding: describe them afresh.
     ISC_STATUS_ARRAY estado;
-    if (n > 0 && isc_dsql_describe_bind(estado, &d->stmt, 1, d->entrada))
-        fallar(d->conexion, estado, m_sql);
+    if (n > 0 && isc_dsql_describe_bind(estado, &m_d->stmt, 1, m_d->entrada))
+        fallar(m_d->conexion, estado, m_sql);
     for (int i = 0; i < n; ++i)
-        d->ligar(i, valores.at(i));
+        m_d->ligar(i, valores.at(i));
 
-    const bool procedimiento = d->tipo == isc_info_sql_stmt_exec_procedure && d->salida->sqld > 0;
+    const bool procedimiento =
+        m_d->tipo == isc_info_sql_stmt_exec_procedure && m_d->salida->sqld > 0;
     const ISC_STATUS r =
         procedimiento
-            ? isc_dsql_execute2(estado, &d->tr, &d->stmt, 1, n ? d->entrada : nullptr, d->salida)
-            : isc_dsql_execute(estado, &d->tr, &d->stmt, 1, n ? d->entrada : nullptr);
+            ? isc_dsql_execute2(
+                  estado, &m_d->tr, &m_d->stmt, 1, n ? m_d->entrada : nullptr, m_d->salida)
+            : isc_dsql_execute(estado, &m_d->tr, &m_d->stmt, 1, n ? m_d->entrada : nullptr);
     if (r)
-        fallar(d->conexion, estado, m_sql);
-    d->cursor = esSelect();
-    d->filaPendiente = procedimiento;
+        fallar(m_d->conexion, estado, m_sql);
+    m_d->cursor = esSelect();
+    m_d->filaPendiente = procedimiento;
 }
 
 bool Sentencia::siguiente()
 {
-    if (d->filaPendiente) {
-        d->filaPendiente = false;
+    if (m_d->filaPendiente) {
+        m_d->filaPendiente = false;
     } else {
-        if (!d->cursor)
+        if (!m_d->cursor)
             return false;
         ISC_STATUS_ARRAY estado;
-        const ISC_STATUS r = isc_dsql_fetch(estado, &d->stmt, 1, d->salida);
+        const ISC_STATUS r = isc_dsql_fetch(estado, &m_d->stmt, 1, m_d->salida);
         if (r == 100) {
             cerrar();
             return false;
         }
         if (r)
-            fallar(d->conexion, estado, m_sql);
+            fallar(m_d->conexion, estado, m_sql);
     }
-    d->fila.clear();
-    d->fila.reserve(d->salida->sqld);
-    for (int i = 0; i < d->salida->sqld; ++i)
-        d->fila.append(d->convertir(d->salida->sqlvar[i]));
+    m_d->fila.clear();
+    m_d->fila.reserve(m_d->salida->sqld);
+    for (int i = 0; i < m_d->salida->sqld; ++i)
+        m_d->fila.append(m_d->convertir(m_d->salida->sqlvar[i]));
     return true;
 }
 
@@ -879,12 +881,12 @@ QVariant Sentencia::Privado::convertir(const XSQLVAR &v)
 
 QVariant Sentencia::valor(int columna) const
 {
-    return d->fila.value(columna);
+    return m_d->fila.value(columna);
 }
 
 QVariantList Sentencia::fila() const
 {
-    return d->fila;
+    return m_d->fila;
 }
 
 int Sentencia::indice(const QString &nombreColumna) const
@@ -900,8 +902,8 @@ int Sentencia::filasAfectadas() const
     static const char pedido[] = {isc_info_sql_records};
     char respuesta[64];
     ISC_STATUS_ARRAY estado;
-    if (isc_dsql_sql_info(estado, &d->stmt, sizeof pedido, pedido, sizeof respuesta, respuesta))
-        fallar(d->conexion, estado, m_sql);
+    if (isc_dsql_sql_info(estado, &m_d->stmt, sizeof pedido, pedido, sizeof respuesta, respuesta))
+        fallar(m_d->conexion, estado, m_sql);
     if (respuesta[0] != isc_info_sql_records)
         return 0;
     int total = 0;
@@ -921,11 +923,11 @@ int Sentencia::filasAfectadas() const
 
 void Sentencia::cerrar()
 {
-    d->filaPendiente = false;
-    if (d->cursor) {
-        d->cursor = false;
+    m_d->filaPendiente = false;
+    if (m_d->cursor) {
+        m_d->cursor = false;
         ISC_STATUS_ARRAY estado;
-        isc_dsql_free_statement(estado, &d->stmt, DSQL_close);
+        isc_dsql_free_statement(estado, &m_d->stmt, DSQL_close);
     }
 }
 

@@ -64,10 +64,10 @@ public:
     QList<QVariantList> filas(const QString &sql, const QVariantList &valores = {});
 
     struct Privado;
-    Privado *privado() const { return d.get(); }
+    Privado *privado() const { return m_d.get(); }
 
 private:
-    std::unique_ptr<Privado> d;
+    std::unique_ptr<Privado> m_d;
 };
 
 /// The Firebird client library ends every attachment of the process by itself when SIGINT
@@ -106,11 +106,11 @@ public:
     Conexion &conexion() const { return m_conexion; }
 
     struct Privado;
-    Privado *privado() const { return d.get(); }
+    Privado *privado() const { return m_d.get(); }
 
 private:
     Conexion &m_conexion;
-    std::unique_ptr<Privado> d;
+    std::unique_ptr<Privado> m_d;
 };
 
 /// Description of one result column.
@@ -161,7 +161,7 @@ private:
     Conexion &m_conexion;
     QString m_sql;
     std::vector<Columna> m_columnas;
-    std::unique_ptr<Privado> d;
+    std::unique_ptr<Privado> m_d;
 };
 
 } // namespace bd

@@ -46,7 +46,7 @@ void Avisos::mostrar_alerta(const QString &mensaje)
     temporizar(ms);
 }
 
-void Avisos::mostrar_texto(const QString &texto)
+void Avisos::mostrarTexto(const QString &texto)
 {
     m_interlocutor.textoBarraEstado(texto);
 }

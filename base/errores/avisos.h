@@ -42,7 +42,7 @@ public:
     /// idle; otherwise just the beep. Throws like mostrar_advertencia.
     void mostrar_alerta(const QString &mensaje);
     /// The error path writes the raw message over the bar; colour and state stay.
-    void mostrar_texto(const QString &texto);
+    void mostrarTexto(const QString &texto);
 
     /// Expiry of a timed notice.
     void Timer2Timer();

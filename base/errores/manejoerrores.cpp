@@ -126,7 +126,7 @@ ManejoErrores::ManejoErrores(Interlocutor &interlocutor, Avisos &avisos, Servici
 void ManejoErrores::ManejarError(const QString &conjuntoProveedor, const Fallo &fallo)
 {
     registrar(fallo);
-    m_avisos.mostrar_texto(fallo.mensaje);
+    m_avisos.mostrarTexto(fallo.mensaje);
     const QString &m = fallo.mensaje;
     // Data set names are a type letter and the table name: TBodega is table Bodega.
     const QString tabla = conjuntoProveedor.mid(1);
@@ -146,7 +146,7 @@ void ManejoErrores::ManejarError(const QString &conjuntoProveedor, const Fallo &
 void ManejoErrores::ManejarError(const DatosConjunto &conjunto, const Fallo &fallo)
 {
     registrar(fallo);
-    m_avisos.mostrar_texto(fallo.mensaje);
+    m_avisos.mostrarTexto(fallo.mensaje);
     m_avisos.mostrar_advertencia(conjunto.nombre + u": "_s + fallo.mensaje);
     mostrar(mensajeCliente(conjunto, fallo), fallo);
 }
@@ -157,7 +157,7 @@ void ManejoErrores::ManejarError(const Fallo &fallo)
     const QString mensaje = mensajeAplicacion(fallo, usuario());
     // The database's own words (English, from the client library) stay in the log and
     // behind the dialog's copy and chat buttons; the status line speaks Spanish.
-    m_avisos.mostrar_texto(fallo.deBaseDatos ? mensaje : fallo.mensaje);
+    m_avisos.mostrarTexto(fallo.deBaseDatos ? mensaje : fallo.mensaje);
     mostrar(mensaje, fallo);
 }
 

@@ -97,9 +97,9 @@ Tfdm::configuracion(const QString &modulo, const QString &categoria, const QStri
     return m_configuracion.valor(modulo, categoria, propiedad);
 }
 
-int Tfdm::configuracion_entera(const QString &modulo,
-                               const QString &categoria,
-                               const QString &propiedad) const
+int Tfdm::configuracionEntera(const QString &modulo,
+                              const QString &categoria,
+                              const QString &propiedad) const
 {
     const QString texto = configuracion(modulo, categoria, propiedad);
     bool ok = false;

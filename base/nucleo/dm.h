@@ -94,9 +94,9 @@ public:
     configuracion(const QString &modulo, const QString &categoria, const QString &propiedad) const;
     /// An integer setting; throws std::invalid_argument (to the error path) when the text
     /// is not an integer, also when the setting is missing.
-    int configuracion_entera(const QString &modulo,
-                             const QString &categoria,
-                             const QString &propiedad) const;
+    int configuracionEntera(const QString &modulo,
+                            const QString &categoria,
+                            const QString &propiedad) const;
     /// The user-facing name of a field (NOMBRES_CAMPOS), or the field name itself.
     QString nombre_campo(const QString &campo);
 
@@ -135,7 +135,7 @@ public:
     QString nombre_tipo(int tipo);
     /// The identifier existe_numero found last for a type (shared by the pairs of types one
     /// module keeps together); empty when none.
-    QString ultimo_encontrado(int tipo) const;
+    QString ultimoEncontrado(int tipo) const;
     static QString complete_numero(const QString &texto);
     static QString complete_numero_n(const QString &texto, int ancho);
     static QString complete_cadena(const QString &texto, int ancho);

@@ -59,7 +59,7 @@ bool Tfdm::existe_numero(int tipo, const QString &prefijo, const QString &numero
     return !filas.isEmpty();
 }
 
-QString Tfdm::ultimo_encontrado(int tipo) const
+QString Tfdm::ultimoEncontrado(int tipo) const
 {
     return m_encontrados.value(nucleo::variableEncontrado(tipo));
 }

@@ -203,7 +203,7 @@ void Tfdm::valide_fecha(datos::CampoSalida &campo)
     // Without an accounting lock the checks end with the administrative one: the limit of
     // future days belongs to the accounting checks (an unset limit then raises nothing).
     if (fecha == original && contable) {
-        const int dias = configuracion_entera(
+        const int dias = configuracionEntera(
             u"GENERAL"_s, u"GENERAL"_s, u"MAXIMO NUMERO DE DIAS PARA DOCUMENTOS FUTUROS"_s);
         if (hoy.addDays(dias) < fecha) {
             m_interlocutor.informacion(u"La fecha del documento es demasiado lejana. Revise la "

@@ -80,9 +80,9 @@ int Contabilizador::contabilizar(const Posteo &p, int id, int interfaz, const QD
     // Nothing of an earlier posting may read as this one's outcome, whatever ends it.
     m_fdm.contabilizado = false;
     // Read before anything is posted: a bad setting must not cost a voucher already made.
-    const int anioNiif = p.niif ? m_fdm.configuracion_entera(u"CONTABILIDAD"_s,
-                                                             u"GENERAL"_s,
-                                                             u"ANO BALANCE DE APERTURA NIIF"_s)
+    const int anioNiif = p.niif ? m_fdm.configuracionEntera(u"CONTABILIDAD"_s,
+                                                            u"GENERAL"_s,
+                                                            u"ANO BALANCE DE APERTURA NIIF"_s)
                                 : 0;
     // Both phases share one transaction: a local voucher is never committed before its NIIF
     // phase has run, and a failure in either (a database error, a lost connection) leaves

@@ -54,7 +54,7 @@ bool Tfdmcja::valide_doc_en_caja(
 
 Dinero Tfdmcja::monto_doc_en_caja(int caja,
                                   int forma,
-                                  Campo *fecha_doc,
+                                  Campo *fechaDoc,
                                   const QString &banco,
                                   const QString &cuenta,
                                   const QString &numero)
@@ -62,14 +62,14 @@ Dinero Tfdmcja::monto_doc_en_caja(int caja,
     const QVariantList f = documentoEnCaja(caja, forma, banco, cuenta, numero);
     if (f.isEmpty())
         return {};
-    if (fecha_doc)
-        fecha_doc->asignar(f.value(0));
+    if (fechaDoc)
+        fechaDoc->asignar(f.value(0));
     return Dinero::deValor(f.value(1));
 }
 
 Dinero Tfdmcja::iva_doc_en_caja(int caja,
                                 int forma,
-                                Campo * /*fecha_doc*/,
+                                Campo * /*fechaDoc*/,
                                 const QString &banco,
                                 const QString &cuenta,
                                 const QString &numero)
@@ -89,7 +89,7 @@ bool Tfdmcja::valide_bono(const QDate &fecha,
                           Campo &banco,
                           Campo &cuenta,
                           Campo &numero,
-                          Campo &fecha_bono)
+                          Campo &fechaBono)
 {
     const QVariantList f =
         m_consulta.primeraFila(u"SELECT BANCO, CUENTA, NUMERO, FECHA FROM VALIDE_BONO(?, ?)"_s,
@@ -99,7 +99,7 @@ bool Tfdmcja::valide_bono(const QDate &fecha,
     banco.asignar(f.value(0).toString());
     cuenta.asignar(f.value(1).toString());
     numero.asignar(f.value(2).toString());
-    fecha_bono.asignar(f.value(3));
+    fechaBono.asignar(f.value(3));
     return true;
 }
 

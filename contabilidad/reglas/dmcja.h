@@ -29,17 +29,17 @@ public:
     bool valide_doc_en_caja(
         int caja, int forma, const QString &banco, const QString &cuenta, const QString &numero);
     /// The amount of the payment document in the register (0 when it is not there), and
-    /// its date into `fecha_doc` when one is passed.
+    /// its date into `fechaDoc` when one is passed.
     Dinero monto_doc_en_caja(int caja,
                              int forma,
-                             Campo *fecha_doc,
+                             Campo *fechaDoc,
                              const QString &banco,
                              const QString &cuenta,
                              const QString &numero);
     /// The VAT the cash receipt that brought the payment document in recorded with it.
     Dinero iva_doc_en_caja(int caja,
                            int forma,
-                           Campo *fecha_doc,
+                           Campo *fechaDoc,
                            const QString &banco,
                            const QString &cuenta,
                            const QString &numero);
@@ -50,7 +50,7 @@ public:
                      Campo &banco,
                      Campo &cuenta,
                      Campo &numero,
-                     Campo &fecha_bono);
+                     Campo &fechaBono);
     /// The general date check, then the register's own lock: a date before it (the lock
     /// day itself passes) moves to the lock date after the message.
     void valide_fecha_caja(int caja, Campo &fecha);

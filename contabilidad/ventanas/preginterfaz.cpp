@@ -22,10 +22,10 @@ constexpr int kRolId = Qt::UserRole + 1;
 
 Tfpreginterfaz::Tfpreginterfaz(const Sesion &sesion, const Opciones &opciones, QWidget *padre)
     : QDialog(padre)
-    , Grilla(new Rejilla(this))
+    , grilla(new Rejilla(this))
     , SBGrabar(new QPushButton(u"F2:Grabar"_s, this))
     , SBCancelar(new QPushButton(u"Esc:Cancelar"_s, this))
-    , Panel1(new PanelDegradado(this))
+    , panel1(new PanelDegradado(this))
     , m_modelo(new QStandardItemModel(0, 1, this))
 {
     setObjectName(u"fpreginterfaz"_s);
@@ -40,14 +40,14 @@ Tfpreginterfaz::Tfpreginterfaz(const Sesion &sesion, const Opciones &opciones, Q
         item->setEditable(false);
         m_modelo->appendRow(item);
     }
-    Grilla->setObjectName(u"Grilla"_s);
-    Grilla->setModelo(m_modelo);
-    Grilla->setSoloLectura(true);
-    Grilla->setFilasAlternas(true);
-    Grilla->setAjustarAlAncho(true);
-    Grilla->setResaltarCeldaActual(true);
-    Grilla->setDuracionBusquedas(sesion.duracion_busquedas);
-    connect(Grilla, &Rejilla::dobleClic, this, [this](int) { aceptar(); });
+    grilla->setObjectName(u"Grilla"_s);
+    grilla->setModelo(m_modelo);
+    grilla->setSoloLectura(true);
+    grilla->setFilasAlternas(true);
+    grilla->setAjustarAlAncho(true);
+    grilla->setResaltarCeldaActual(true);
+    grilla->setDuracionBusquedas(sesion.duracion_busquedas);
+    connect(grilla, &Rejilla::dobleClic, this, [this](int) { aceptar(); });
 
     SBGrabar->setObjectName(u"SBGrabar"_s);
     SBCancelar->setObjectName(u"SBCancelar"_s);
@@ -58,9 +58,9 @@ Tfpreginterfaz::Tfpreginterfaz(const Sesion &sesion, const Opciones &opciones, Q
     connect(SBGrabar, &QPushButton::clicked, this, &Tfpreginterfaz::aceptar);
     connect(SBCancelar, &QPushButton::clicked, this, &QDialog::reject);
 
-    Panel1->setObjectName(u"Panel1"_s);
-    Panel1->setColorVentana(sesion.color_final_ventana);
-    auto *botones = new QHBoxLayout(Panel1);
+    panel1->setObjectName(u"Panel1"_s);
+    panel1->setColorVentana(sesion.color_final_ventana);
+    auto *botones = new QHBoxLayout(panel1);
     botones->setContentsMargins(6, 4, 6, 4);
     botones->addWidget(SBGrabar);
     botones->addWidget(SBCancelar);
@@ -68,8 +68,8 @@ Tfpreginterfaz::Tfpreginterfaz(const Sesion &sesion, const Opciones &opciones, Q
     auto *cuerpo = new QVBoxLayout(this);
     cuerpo->setContentsMargins(0, 0, 0, 0);
     cuerpo->setSpacing(0);
-    cuerpo->addWidget(Grilla, 1);
-    cuerpo->addWidget(Panel1);
+    cuerpo->addWidget(grilla, 1);
+    cuerpo->addWidget(panel1);
 
     m_teclas.asignar(Qt::Key_F2, SBGrabar);
     m_teclas.asignar(Qt::Key_Return, [this] { aceptar(); });
@@ -96,12 +96,12 @@ void Tfpreginterfaz::showEvent(QShowEvent *evento)
         r.moveCenter(p->window()->geometry().center());
         setGeometry(r);
     }
-    Grilla->vista()->setFocus();
+    grilla->vista()->setFocus();
 }
 
 void Tfpreginterfaz::aceptar()
 {
-    const QModelIndex actual = Grilla->vista()->currentIndex();
+    const QModelIndex actual = grilla->vista()->currentIndex();
     if (!actual.isValid())
         return;
     m_elegida = actual.data(kRolId).toInt();

@@ -27,10 +27,10 @@ public:
     /// Asks modally, centred on `padre`: the chosen interface's id, or 0 when cancelled.
     static int elegir(const Sesion &sesion, const Opciones &opciones, QWidget *padre);
 
-    Rejilla *Grilla;
+    Rejilla *grilla;
     QPushButton *SBGrabar;
     QPushButton *SBCancelar;
-    PanelDegradado *Panel1;
+    PanelDegradado *panel1;
 
 protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;

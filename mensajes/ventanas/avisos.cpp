@@ -40,38 +40,38 @@ VentanaAvisos::VentanaAvisos(QWidget *padre)
     p.setColor(QPalette::Window, Qt::white);
     setPalette(p);
 
-    Texto = new QLabel(this);
-    Texto->setObjectName(u"Texto"_s);
-    Texto->setTextFormat(Qt::RichText);
-    Texto->setWordWrap(true);
-    Texto->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Texto->setMargin(8);
-    Texto->setAutoFillBackground(true);
-    Texto->setCursor(Qt::PointingHandCursor);
-    Texto->installEventFilter(this);
-    Posicion = new QLabel(this);
-    Posicion->setObjectName(u"Posicion"_s);
-    Anterior = boton(this, u"Anterior"_s, u"<"_s, u"Anterior"_s);
-    Siguiente = boton(this, u"Siguiente"_s, u">"_s, u"Siguiente"_s);
-    Cerrar = boton(this, u"Cerrar"_s, u"X"_s, u"Cerrar"_s);
-    Contestar = boton(this, u"Contestar"_s, u"Contestar al autor"_s, u"Contestar al autor"_s);
+    texto = new QLabel(this);
+    texto->setObjectName(u"Texto"_s);
+    texto->setTextFormat(Qt::RichText);
+    texto->setWordWrap(true);
+    texto->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    texto->setMargin(8);
+    texto->setAutoFillBackground(true);
+    texto->setCursor(Qt::PointingHandCursor);
+    texto->installEventFilter(this);
+    posicion = new QLabel(this);
+    posicion->setObjectName(u"Posicion"_s);
+    botonAnterior = boton(this, u"Anterior"_s, u"<"_s, u"Anterior"_s);
+    botonSiguiente = boton(this, u"Siguiente"_s, u">"_s, u"Siguiente"_s);
+    botonCerrar = boton(this, u"Cerrar"_s, u"X"_s, u"Cerrar"_s);
+    botonContestar = boton(this, u"Contestar"_s, u"Contestar al autor"_s, u"Contestar al autor"_s);
 
     auto *barra = new QHBoxLayout;
-    barra->addWidget(Anterior);
-    barra->addWidget(Posicion);
-    barra->addWidget(Siguiente);
+    barra->addWidget(botonAnterior);
+    barra->addWidget(posicion);
+    barra->addWidget(botonSiguiente);
     barra->addStretch();
-    barra->addWidget(Contestar);
-    barra->addWidget(Cerrar);
+    barra->addWidget(botonContestar);
+    barra->addWidget(botonCerrar);
     auto *raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(4, 4, 4, 4);
-    raiz->addWidget(Texto, 1);
+    raiz->addWidget(texto, 1);
     raiz->addLayout(barra);
 
-    connect(Anterior, &QToolButton::clicked, this, [this] { irA(m_indice - 1); });
-    connect(Siguiente, &QToolButton::clicked, this, [this] { irA(m_indice + 1); });
-    connect(Cerrar, &QToolButton::clicked, this, &QWidget::hide);
-    connect(Contestar, &QToolButton::clicked, this, [this] {
+    connect(botonAnterior, &QToolButton::clicked, this, [this] { irA(m_indice - 1); });
+    connect(botonSiguiente, &QToolButton::clicked, this, [this] { irA(m_indice + 1); });
+    connect(botonCerrar, &QToolButton::clicked, this, &QWidget::hide);
+    connect(botonContestar, &QToolButton::clicked, this, [this] {
         if (const int id = Aviso::idDeTexto(textoActual()))
             emit contestar(id);
     });
@@ -108,25 +108,25 @@ void VentanaAvisos::irA(int indice)
 {
     if (m_avisos.isEmpty()) {
         m_indice = 0;
-        Texto->clear();
-        Posicion->setText(u"0 of 0"_s);
+        texto->clear();
+        posicion->setText(u"0 of 0"_s);
         return;
     }
     m_indice = std::clamp(indice, 0, int(m_avisos.size()) - 1);
     const Aviso &a = m_avisos.at(m_indice);
-    Texto->setText(a.texto());
-    QPalette p = Texto->palette();
+    texto->setText(a.texto());
+    QPalette p = texto->palette();
     const int color = Aviso::color(a.nivel);
     p.setColor(QPalette::Window, color < 0 ? QColor(Qt::white) : QColor::fromRgb(QRgb(color)));
-    Texto->setPalette(p);
-    Posicion->setText(u"%1 of %2"_s.arg(m_indice + 1).arg(m_avisos.size()));
-    Anterior->setEnabled(m_indice > 0);
-    Siguiente->setEnabled(m_indice + 1 < m_avisos.size());
+    texto->setPalette(p);
+    posicion->setText(u"%1 of %2"_s.arg(m_indice + 1).arg(m_avisos.size()));
+    botonAnterior->setEnabled(m_indice > 0);
+    botonSiguiente->setEnabled(m_indice + 1 < m_avisos.size());
 }
 
 bool VentanaAvisos::eventFilter(QObject *objeto, QEvent *evento)
 {
-    if (objeto == Texto && evento->type() == QEvent::MouseButtonRelease &&
+    if (objeto == texto && evento->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent *>(evento)->button() == Qt::LeftButton) {
         if (const int id = Aviso::idDeTexto(textoActual()))
             emit leido(id);

@@ -27,8 +27,8 @@ public:
     /// The alert's text as shown (see Aviso::texto()).
     QString textoActual() const;
 
-    QLabel *Texto, *Posicion;
-    QToolButton *Anterior, *Siguiente, *Cerrar, *Contestar;
+    QLabel *texto, *posicion;
+    QToolButton *botonAnterior, *botonSiguiente, *botonCerrar, *botonContestar;
 
 signals:
     /// The user clicked the alert's text: mark this message read.

@@ -36,7 +36,7 @@ RegistroMovimiento::RegistroMovimiento(bd::Conexion &tramvel, QObject *padre)
     : QObject(padre)
     , PActivo(u"PActivo"_s, this)
     , CActivo(u"CActivo"_s, this)
-    , Borrar(&tramvel, this)
+    , borrar(&tramvel, this)
 {
     setObjectName(u"registroMovimiento"_s);
     PActivo.setConexion(&tramvel);
@@ -59,7 +59,7 @@ void RegistroMovimiento::nuevo()
 
 bool RegistroMovimiento::grabar()
 {
-    const QVariant id = Borrar.valor(u"EXECUTE PROCEDURE CAMBIE_ID_MOVINV"_s);
+    const QVariant id = borrar.valor(u"EXECUTE PROCEDURE CAMBIE_ID_MOVINV"_s);
     CActivo.asignar(u"MVIN_ID"_s, id);
     CActivo.publicar();
     return CActivo.aplicarCambios(0) == 0;

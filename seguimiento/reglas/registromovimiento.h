@@ -39,7 +39,7 @@ public:
 
     datos::Proveedor PActivo; ///< "TMovimiento" for the error path
     datos::ConjuntoDatos CActivo;
-    datos::ConsultaLibre Borrar;
+    datos::ConsultaLibre borrar;
 };
 
 } // namespace seguimiento

@@ -43,10 +43,10 @@ Tfbodegas::Tfbodegas(Tfdm &dm, QWidget *padre)
                           "BODC_DOCUMENTO",
                           "BODC_VEHICULO"}) {
         m_modelo->setCasilla(QString::fromLatin1(c));
-        Grilla->setTituloVertical(QString::fromLatin1(c));
+        grilla->setTituloVertical(QString::fromLatin1(c));
     }
-    Grilla->setTituloImpresion(u"Puntos de control (Bodegas)"_s);
-    Grilla->setNombreExportar(u"Bodegas"_s);
+    grilla->setTituloImpresion(u"Puntos de control (Bodegas)"_s);
+    grilla->setNombreExportar(u"Bodegas"_s);
     m_tabla->C.despuesDeInsertar = [](datos::ConjuntoDatos &c) {
         c.asignar(u"BODC_OPERARIO"_s, u"N"_s);
         c.asignar(u"BODC_ENTRADA"_s, u"S"_s);

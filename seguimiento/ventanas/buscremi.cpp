@@ -34,22 +34,22 @@ Tfbuscremi::Tfbuscremi(Tfdm &dm, Tdmctrinv &ctrinv, QWidget *padre)
     , m_datos(new seguimiento::ConsultasViaje(dm.Tramvel, this))
 {
     setObjectName(u"fbuscremi"_s);
-    Desde = new QDateEdit(QDate::currentDate().addDays(-30), this);
-    Hasta = new QDateEdit(QDate::currentDate(), this);
-    Desde->setObjectName(u"Desde"_s);
-    Hasta->setObjectName(u"Hasta"_s);
-    for (QDateEdit *d : {Desde, Hasta}) {
+    desde = new QDateEdit(QDate::currentDate().addDays(-30), this);
+    hasta = new QDateEdit(QDate::currentDate(), this);
+    desde->setObjectName(u"Desde"_s);
+    hasta->setObjectName(u"Hasta"_s);
+    for (QDateEdit *d : {desde, hasta}) {
         d->setDisplayFormat(u"yyyy/MM/dd"_s);
         d->setCalendarPopup(true);
     }
-    Buscar = new QLineEdit(this);
-    Buscar->setObjectName(u"Buscar"_s);
-    Buscar->setMaxLength(seguimiento::ConsultasViaje::kLargoCliente);
+    cajaBuscar = new QLineEdit(this);
+    cajaBuscar->setObjectName(u"Buscar"_s);
+    cajaBuscar->setMaxLength(seguimiento::ConsultasViaje::kLargoCliente);
     SBBuscar = new QPushButton(u"Buscar"_s, this);
     SBBuscar->setObjectName(u"SBBuscar"_s);
     SBSelVarios = boton(u"SBSelVarios"_s, u"Sel. varios"_s);
 
-    Grilla = nuevaRejilla(u"Grilla"_s,
+    grilla = nuevaRejilla(u"Grilla"_s,
                           m_datos->CRemisionesSin,
                           {{"PREF", "Prefijo"},
                            {"NUMERO", "Número"},
@@ -57,8 +57,8 @@ Tfbuscremi::Tfbuscremi(Tfdm &dm, Tdmctrinv &ctrinv, QWidget *padre)
                            {"CLIENTE", "Cliente"},
                            {"ITEMS", "Items"}},
                           this);
-    Grilla->setSeleccionMultiple(true);
-    GrillaDetalle = nuevaRejilla(u"GrillaDetalle"_s,
+    grilla->setSeleccionMultiple(true);
+    grillaDetalle = nuevaRejilla(u"GrillaDetalle"_s,
                                  m_datos->CDetalleRemision,
                                  {{"RVDE_ITEM", "Item"},
                                   {"ARTI_COD", "Artículo"},
@@ -66,19 +66,19 @@ Tfbuscremi::Tfbuscremi(Tfdm &dm, Tdmctrinv &ctrinv, QWidget *padre)
                                   {"RVDE_CANT", "Cant."},
                                   {"RVDE_UNIDAD", "Unidad"}},
                                  this);
-    panelDetalle(u"PanelDetalle"_s, u"Detalle remision"_s, GrillaDetalle);
+    panelDetalle(u"PanelDetalle"_s, u"Detalle remision"_s, grillaDetalle);
 
     auto *filtros = new QHBoxLayout;
     filtros->addWidget(new QLabel(u"Desde:"_s, this));
-    filtros->addWidget(Desde);
+    filtros->addWidget(desde);
     filtros->addWidget(new QLabel(u"Hasta:"_s, this));
-    filtros->addWidget(Hasta);
+    filtros->addWidget(hasta);
     filtros->addWidget(new QLabel(u"Buscar:"_s, this));
-    filtros->addWidget(Buscar, 1);
+    filtros->addWidget(cajaBuscar, 1);
     filtros->addWidget(SBBuscar);
     filtros->addWidget(ckfiltro);
     connect(SBBuscar, &QPushButton::clicked, this, &Tfbuscremi::buscar);
-    connect(Buscar, &QLineEdit::returnPressed, this, &Tfbuscremi::buscar);
+    connect(cajaBuscar, &QLineEdit::returnPressed, this, &Tfbuscremi::buscar);
     connect(SBSelVarios, &QPushButton::clicked, this, &Tfbuscremi::seleccionarVarios);
     armar(filtros, {SBDetalle, SBSelVarios, SBSalir});
 }
@@ -90,7 +90,7 @@ Tfbuscremi::~Tfbuscremi()
 
 void Tfbuscremi::listar()
 {
-    m_datos->buscarRemisiones({Desde->date(), Hasta->date(), Buscar->text()});
+    m_datos->buscarRemisiones({desde->date(), hasta->date(), cajaBuscar->text()});
 }
 
 void Tfbuscremi::buscar()
@@ -111,7 +111,7 @@ void Tfbuscremi::seleccionarVarios()
 {
     const auto &c = m_datos->CRemisionesSin;
     QList<int> remisiones;
-    for (int fila : Grilla->filasSeleccionadas())
+    for (int fila : grilla->filasSeleccionadas())
         if (fila < c.filas())
             remisiones << c.valor(fila, c.indiceCampo(u"IDREM"_s)).toInt();
     if (remisiones.isEmpty())

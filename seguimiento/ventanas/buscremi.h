@@ -17,10 +17,10 @@ public:
     Tfbuscremi(Tfdm &dm, Tdmctrinv &ctrinv, QWidget *padre = nullptr);
     ~Tfbuscremi() override;
 
-    QDateEdit *Desde, *Hasta;
-    QLineEdit *Buscar;
+    QDateEdit *desde, *hasta;
+    QLineEdit *cajaBuscar;
     QPushButton *SBBuscar, *SBSelVarios;
-    Rejilla *GrillaDetalle;
+    Rejilla *grillaDetalle;
 
 signals:
     /// The selected remissions are stored on the trip; the dialog closes.

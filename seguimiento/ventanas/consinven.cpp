@@ -28,16 +28,16 @@ Tfconsinven::Tfconsinven(Tfdm &dm, int hermanas, QWidget *padre)
     setObjectName(u"fconsinven"_s);
     setWindowTitle(u"Consulta de Inventario"_s);
     const seguimiento::FiltrosExistencias f = seguimiento::filtrosExistencias(this, dm);
-    Corte = f.corte;
+    corte = f.corte;
     LBod = f.bodega;
     ckfiltro = f.filtro;
-    Buscar = new QLineEdit(this);
-    Buscar->setObjectName(u"Buscar"_s);
-    Buscar->setMaxLength(seguimiento::ExistenciasPunto::kLargoBusqueda);
+    buscar = new QLineEdit(this);
+    buscar->setObjectName(u"Buscar"_s);
+    buscar->setMaxLength(seguimiento::ExistenciasPunto::kLargoBusqueda);
     SBCalcula = botonDeBarra(this, u"SBCalcula"_s, u"F2:Calcula"_s);
     SBMovimiento = botonDeBarra(this, u"SBMovimiento"_s, u"F6:Movmto"_s);
     SBSalir = botonDeBarra(this, u"SBSalir"_s, u"Esc:Salir"_s);
-    Grilla = nuevaRejilla(u"Grilla"_s,
+    grilla = nuevaRejilla(u"Grilla"_s,
                           m_datos->CInventario,
                           m_modelo,
                           seguimiento::kTituloExistencias,
@@ -45,36 +45,36 @@ Tfconsinven::Tfconsinven(Tfdm &dm, int hermanas, QWidget *padre)
     m_modelo->setTitulo(u"ARTICULO"_s, u"Artículo"_s);
     m_modelo->setTitulo(u"DESCRIPCION"_s, u"Descripción"_s);
     m_modelo->setTitulo(u"CANTIDAD"_s, u"Cantidad"_s);
-    Grilla->setNumerosFila(true);
-    Grilla->setSeleccionMultiple(true);
-    Grilla->setPie(u"CANTIDAD"_s, u"#,###"_s);
+    grilla->setNumerosFila(true);
+    grilla->setSeleccionMultiple(true);
+    grilla->setPie(u"CANTIDAD"_s, u"#,###"_s);
 
     auto *arriba = new QGridLayout;
     arriba->addWidget(new QLabel(u"Bodega:"_s, this), 0, 0);
     arriba->addWidget(LBod, 0, 1);
     arriba->addWidget(new QLabel(u"Corte:"_s, this), 0, 2);
-    arriba->addWidget(Corte, 0, 3);
+    arriba->addWidget(corte, 0, 3);
     arriba->addWidget(new QLabel(u"Buscar:"_s, this), 1, 0);
-    arriba->addWidget(Buscar, 1, 1);
+    arriba->addWidget(buscar, 1, 1);
     arriba->addWidget(ckfiltro, 1, 3);
     auto *abajo = new QHBoxLayout;
     for (QPushButton *b : {SBCalcula, SBMovimiento, SBSalir})
         abajo->addWidget(b);
     auto *raiz = new QVBoxLayout(this);
     raiz->addLayout(arriba);
-    raiz->addWidget(Grilla, 1);
+    raiz->addWidget(grilla, 1);
     raiz->addLayout(abajo);
 
     m_dm.ConfigurarProviders(this);
     connect(SBCalcula, &QPushButton::clicked, this, &Tfconsinven::calcular);
     connect(SBMovimiento, &QPushButton::clicked, this, &Tfconsinven::verMovimiento);
     connect(SBSalir, &QPushButton::clicked, this, &Tfconsinven::salir);
-    connect(ckfiltro, &QCheckBox::toggled, Grilla, &Rejilla::setFiltrosVisibles);
-    connect(Grilla, &Rejilla::dobleClic, this, &Tfconsinven::dobleClic);
+    connect(ckfiltro, &QCheckBox::toggled, grilla, &Rejilla::setFiltrosVisibles);
+    connect(grilla, &Rejilla::dobleClic, this, &Tfconsinven::dobleClic);
     asignarTecla(Qt::Key_F2, SBCalcula);
     asignarTecla(Qt::Key_F6, SBMovimiento);
     asignarTecla(Qt::Key_Escape, SBSalir);
-    setControlInicial(Grilla);
+    setControlInicial(grilla);
 }
 
 Tfconsinven::~Tfconsinven()
@@ -95,9 +95,9 @@ void Tfconsinven::calcular()
     }
     ckfiltro->setFocus();
     try {
-        m_datos->preparar(bodega(), Corte->date(), Buscar->text());
+        m_datos->preparar(bodega(), corte->date(), buscar->text());
         // Back on the article the user was on.
-        reabrir(m_datos->CInventario, Grilla, {u"ARTICULO"_s});
+        reabrir(m_datos->CInventario, grilla, {u"ARTICULO"_s});
     } catch (const datos::Abortado &) {
     } catch (const std::exception &e) {
         m_dm.ENoManejada(e);
@@ -106,10 +106,10 @@ void Tfconsinven::calcular()
 
 void Tfconsinven::verMovimiento()
 {
-    const QDate c = Corte->date();
+    const QDate c = corte->date();
     m_dm.periodo_desde = formatos::periodoMes(c).desde;
     m_dm.articulo_seleccionado =
-        seguimiento::articuloDe(m_datos->CInventario, Grilla->filaActual());
+        seguimiento::articuloDe(m_datos->CInventario, grilla->filaActual());
     m_dm.bodega_seleccionada =
         bodega().isNull() ? std::nullopt : std::optional<int>(bodega().toInt());
     abrirHermana(new Tfconsinvendet(m_dm, m_hermanas + 1, c));
@@ -118,7 +118,7 @@ void Tfconsinven::verMovimiento()
 void Tfconsinven::dobleClic(int fila)
 {
     seguimiento::entregarPeriodo(
-        m_dm, Corte->date(), seguimiento::articuloDe(m_datos->CInventario, fila));
+        m_dm, corte->date(), seguimiento::articuloDe(m_datos->CInventario, fila));
 }
 
 void Tfconsinven::closeEvent(QCloseEvent *evento)

@@ -23,12 +23,12 @@ public:
     Tfconsinven(Tfdm &dm, int hermanas = 0, QWidget *padre = nullptr);
     ~Tfconsinven() override;
 
-    QDateEdit *Corte;
+    QDateEdit *corte;
     QComboBox *LBod;
-    QLineEdit *Buscar;
+    QLineEdit *buscar;
     QCheckBox *ckfiltro;
     QPushButton *SBCalcula, *SBMovimiento, *SBSalir;
-    Rejilla *Grilla;
+    Rejilla *grilla;
 
 protected:
     void closeEvent(QCloseEvent *evento) override;

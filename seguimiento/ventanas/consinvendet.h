@@ -24,15 +24,15 @@ class Tfconsinvendet : public VentanaConsulta
 public:
     Tfconsinvendet(Tfdm &dm,
                    int hermanas = 0,
-                   const QDate &corte = QDate::currentDate(),
+                   const QDate &fechaCorte = QDate::currentDate(),
                    QWidget *padre = nullptr);
     ~Tfconsinvendet() override;
 
-    QDateEdit *Corte;
+    QDateEdit *corte;
     QComboBox *LBod;
     QCheckBox *ckfiltro;
     QPushButton *SBCalcula, *SBSalir;
-    Rejilla *Grilla;
+    Rejilla *grilla;
 
 protected:
     void activada() override;

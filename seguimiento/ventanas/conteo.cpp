@@ -46,47 +46,47 @@ Tfconteo::Tfconteo(Tfdm &dm, TfdmArt &articulos, Tdmctrinv &ctrinv, QWidget *pad
     Cod->setMaxLength(50);
     LNomOper = new QLabel(this);
     LNomBod = new QLabel(this);
-    Confirmado = new QCheckBox(u"Confirmado"_s, this);
-    Confirmado->setObjectName(u"Confirmado"_s);
+    confirmado = new QCheckBox(u"Confirmado"_s, this);
+    confirmado->setObjectName(u"Confirmado"_s);
 
     auto titulos = [](datos::ModeloConjunto *m,
                       std::initializer_list<std::pair<const char *, const char *>> t) {
         for (const auto &[campo, titulo] : t)
             m->setTitulo(QString::fromLatin1(campo), QString::fromUtf8(titulo));
     };
-    Grilla = new Rejilla(this);
-    Grilla->setObjectName(u"Grilla"_s);
+    grilla = new Rejilla(this);
+    grilla->setObjectName(u"Grilla"_s);
     auto *lineas = new datos::ModeloConjunto(&m_conteo->CConteodet, this);
     titulos(lineas,
             {{"BCCD_CODIGO", "Código producto"},
              {"BCCD_ARTICULO", "Referencia"},
              {"DesArt", "Descripción"}});
-    Grilla->setModelo(lineas);
-    Grilla->setSoloLectura(true);
-    Grilla->setFilasAlternas(true);
-    Grilla->setColumnas({u"BCCD_CODIGO"_s, u"BCCD_ARTICULO"_s, u"DesArt"_s});
+    grilla->setModelo(lineas);
+    grilla->setSoloLectura(true);
+    grilla->setFilasAlternas(true);
+    grilla->setColumnas({u"BCCD_CODIGO"_s, u"BCCD_ARTICULO"_s, u"DesArt"_s});
 
-    PanelResumen = crearPanel(u"PanelResumen"_s, u"Resumen conteo"_s, {520, 320}, true);
-    GrillaResumen = new Rejilla(PanelResumen);
-    GrillaResumen->setObjectName(u"GrillaResumen"_s);
+    panelResumen = crearPanel(u"PanelResumen"_s, u"Resumen conteo"_s, {520, 320}, true);
+    grillaResumen = new Rejilla(panelResumen);
+    grillaResumen->setObjectName(u"GrillaResumen"_s);
     auto *resumen = new datos::ModeloConjunto(&m_conteo->CResumen, this);
     titulos(resumen,
             {{"ARTICULO", "Artículo"}, {"Descrip", "Descripción"}, {"UNIDADES", "Unidades"}});
-    GrillaResumen->setModelo(resumen);
-    GrillaResumen->setSoloLectura(true);
-    GrillaResumen->setColumnas({u"ARTICULO"_s, u"Descrip"_s, u"UNIDADES"_s});
-    (new QVBoxLayout(PanelResumen))->addWidget(GrillaResumen);
-    PanelResumen->installEventFilter(this);
+    grillaResumen->setModelo(resumen);
+    grillaResumen->setSoloLectura(true);
+    grillaResumen->setColumnas({u"ARTICULO"_s, u"Descrip"_s, u"UNIDADES"_s});
+    (new QVBoxLayout(panelResumen))->addWidget(grillaResumen);
+    panelResumen->installEventFilter(this);
 
-    Botonera = new PanelDegradado(this);
-    Botonera->setFixedHeight(44);
-    SBGrabar = botonDeBarra(Botonera, u"SBGrabar"_s, u"F2:Grabar"_s);
-    SBCancelar = botonDeBarra(Botonera, u"SBCancelar"_s, u"Esc:Cancelar"_s);
-    auto *barra = new QHBoxLayout(Botonera);
+    botonera = new PanelDegradado(this);
+    botonera->setFixedHeight(44);
+    SBGrabar = botonDeBarra(botonera, u"SBGrabar"_s, u"F2:Grabar"_s);
+    SBCancelar = botonDeBarra(botonera, u"SBCancelar"_s, u"Esc:Cancelar"_s);
+    auto *barra = new QHBoxLayout(botonera);
     barra->addStretch();
     barra->addWidget(SBGrabar);
     barra->addWidget(SBCancelar);
-    Botonera->setColorVentana(m_dm.sesion.color_final_ventana);
+    botonera->setColorVentana(m_dm.sesion.color_final_ventana);
 
     auto *cabecera = new QGridLayout;
     cabecera->addWidget(new QLabel(u"Operario:"_s, this), 0, 0);
@@ -97,18 +97,18 @@ Tfconteo::Tfconteo(Tfdm &dm, TfdmArt &articulos, Tdmctrinv &ctrinv, QWidget *pad
     cabecera->addWidget(LNomBod, 1, 2);
     cabecera->addWidget(new QLabel(u"Fecha:"_s, this), 2, 0);
     cabecera->addWidget(EFecha, 2, 1);
-    cabecera->addWidget(Confirmado, 2, 2);
+    cabecera->addWidget(confirmado, 2, 2);
     cabecera->addWidget(new QLabel(u"Código producto:"_s, this), 3, 0);
     cabecera->addWidget(Cod, 3, 1, 1, 2);
     cabecera->setColumnStretch(2, 1);
     auto *raiz = new QVBoxLayout(this);
     raiz->addLayout(cabecera);
-    raiz->addWidget(Grilla, 1);
-    raiz->addWidget(Botonera);
+    raiz->addWidget(grilla, 1);
+    raiz->addWidget(botonera);
 
     connect(SBGrabar, &QPushButton::clicked, this, &Tfconteo::grabar);
     connect(SBCancelar, &QPushButton::clicked, this, &Tfconteo::cancelar);
-    connect(Confirmado, &QCheckBox::toggled, this, [this](bool si) {
+    connect(confirmado, &QCheckBox::toggled, this, [this](bool si) {
         try {
             m_conteo->setConfirmado(si);
         } catch (const std::exception &e) {
@@ -150,7 +150,7 @@ bool Tfconteo::teclaEnControl(QObject *control, QKeyEvent *evento)
         codigoTecleado();
         return true;
     }
-    if (control == Grilla->vista() || control == Grilla->vista()->viewport()) {
+    if (control == grilla->vista() || control == grilla->vista()->viewport()) {
         // Ctrl+Del takes the line the user is on off the count.
         if (evento->key() == Qt::Key_Delete && evento->modifiers() == Qt::ControlModifier) {
             quitarLinea();
@@ -215,7 +215,7 @@ void Tfconteo::codigoTecleado()
 
 void Tfconteo::quitarLinea()
 {
-    const int fila = Grilla->filaActual();
+    const int fila = grilla->filaActual();
     const auto &c = m_conteo->CConteodet;
     if (fila < 0 || fila >= c.filas())
         return;
@@ -247,8 +247,8 @@ void Tfconteo::grabar()
         Cod->setEnabled(false);
         SBGrabar->setEnabled(false);
         m_conteo->resumir(id);
-        PanelResumen->show();
-        PanelResumen->activateWindow();
+        panelResumen->show();
+        panelResumen->activateWindow();
     } catch (const datos::Abortado &) {
     } catch (const std::exception &e) {
         m_dm.ENoManejada(e);
@@ -273,7 +273,7 @@ void Tfconteo::cancelar()
 
 bool Tfconteo::eventFilter(QObject *objeto, QEvent *evento)
 {
-    if (objeto == PanelResumen) {
+    if (objeto == panelResumen) {
         if (evento->type() == QEvent::Close) {
             m_conteo->CResumen.cerrar();
             cerrarVentana();

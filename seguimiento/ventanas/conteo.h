@@ -33,10 +33,10 @@ public:
 
     QLineEdit *EOper, *EBod, *EFecha, *Cod;
     QLabel *LNomOper, *LNomBod;
-    QCheckBox *Confirmado;
-    Rejilla *Grilla, *GrillaResumen;
-    QWidget *PanelResumen;
-    PanelDegradado *Botonera;
+    QCheckBox *confirmado;
+    Rejilla *grilla, *grillaResumen;
+    QWidget *panelResumen;
+    PanelDegradado *botonera;
     QPushButton *SBGrabar, *SBCancelar;
 
 protected:

@@ -81,14 +81,14 @@ void DialogoViaje::armar(QLayout *filtros, const QList<QPushButton *> &botones)
 {
     auto *raiz = new QVBoxLayout(this);
     raiz->addLayout(filtros);
-    raiz->addWidget(Grilla, 1);
+    raiz->addWidget(grilla, 1);
     auto *fila = new QHBoxLayout;
     for (QPushButton *b : botones)
         fila->addWidget(b);
     raiz->addLayout(fila);
-    connect(ckfiltro, &QCheckBox::toggled, Grilla, &Rejilla::setFiltrosVisibles);
-    connect(Grilla, &Rejilla::dobleClic, this, &DialogoViaje::verDetalle);
-    setControlInicial(Grilla);
+    connect(ckfiltro, &QCheckBox::toggled, grilla, &Rejilla::setFiltrosVisibles);
+    connect(grilla, &Rejilla::dobleClic, this, &DialogoViaje::verDetalle);
+    setControlInicial(grilla);
     m_dm.ConfigurarProviders(this);
     m_listado = intentar([this] { listar(); });
 }
@@ -110,7 +110,7 @@ bool DialogoViaje::intentar(const std::function<void()> &paso)
 
 void DialogoViaje::verDetalle()
 {
-    const int fila = Grilla->filaActual();
+    const int fila = grilla->filaActual();
     if (fila < 0 || !m_panel)
         return;
     bool hay = false;
@@ -125,7 +125,7 @@ bool DialogoViaje::teclaEnControl(QObject *control, QKeyEvent *evento)
 {
     if ((evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter) &&
         !(evento->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) &&
-        !Grilla->filtrosVisibles() && !qobject_cast<QLineEdit *>(control)) {
+        !grilla->filtrosVisibles() && !qobject_cast<QLineEdit *>(control)) {
         verDetalle();
         return true;
     }

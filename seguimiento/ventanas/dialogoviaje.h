@@ -28,7 +28,7 @@ public:
     /// The trip the exit window handed over in `viaje_pendiente`.
     int viaje() const { return m_viaje; }
 
-    Rejilla *Grilla;
+    Rejilla *grilla;
     QCheckBox *ckfiltro;
     QPushButton *SBDetalle, *SBSalir;
 

@@ -135,16 +135,16 @@ VentanaHistoria::VentanaHistoria(Tfdm &dm, const QString &codigo, int hermanas, 
     LUbicacion->setFont(negrita);
     SBSalir = botonDeBarra(this, u"SBSalir"_s, u"Esc:Salir"_s);
 
-    Grilla = new Rejilla(this);
-    Grilla->setObjectName(u"Grilla"_s);
-    Grilla->setModelo(m_modelo);
-    Grilla->setSoloLectura(true);
-    Grilla->setFilasAlternas(true);
-    Grilla->setNumerosFila(true);
-    Grilla->setSeleccionMultiple(true);
-    Grilla->setTituloImpresion(u"Historia del código"_s);
-    Grilla->setNombreExportar(u"Historia"_s);
-    Grilla->setPintor([this](const QModelIndex &i, Rejilla::Colores &c) {
+    grilla = new Rejilla(this);
+    grilla->setObjectName(u"Grilla"_s);
+    grilla->setModelo(m_modelo);
+    grilla->setSoloLectura(true);
+    grilla->setFilasAlternas(true);
+    grilla->setNumerosFila(true);
+    grilla->setSeleccionMultiple(true);
+    grilla->setTituloImpresion(u"Historia del código"_s);
+    grilla->setNombreExportar(u"Historia"_s);
+    grilla->setPintor([this](const QModelIndex &i, Rejilla::Colores &c) {
         if (m_modelo->paso(i.row()).movimiento == seguimiento::Movimiento::Devolucion)
             c.fondo = QColor(0xFF, 0xFF, 0x80); // light yellow, as the return window
     });
@@ -158,7 +158,7 @@ VentanaHistoria::VentanaHistoria(Tfdm &dm, const QString &codigo, int hermanas, 
     auto *raiz = new QVBoxLayout(this);
     raiz->addLayout(arriba);
     raiz->addWidget(LUbicacion);
-    raiz->addWidget(Grilla, 1);
+    raiz->addWidget(grilla, 1);
     raiz->addLayout(abajo);
 
     connect(Cod, &QLineEdit::returnPressed, this, &VentanaHistoria::consultar);
@@ -195,7 +195,7 @@ void VentanaHistoria::consultar()
     if (!m_historia.conocida())
         m_dm.interlocutor().pitido();
     if (!m_historia.pasos.isEmpty())
-        Grilla->irAFila(int(m_historia.pasos.size()) - 1);
+        grilla->irAFila(int(m_historia.pasos.size()) - 1);
     // The next scan replaces the code.
     Cod->setFocus();
     Cod->selectAll();

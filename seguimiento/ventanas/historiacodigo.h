@@ -35,7 +35,7 @@ public:
 
     QLineEdit *Cod;
     QLabel *LUbicacion;
-    Rejilla *Grilla;
+    Rejilla *grilla;
     QPushButton *SBSalir;
 
 protected:

@@ -37,24 +37,24 @@ Tfmovinven::Tfmovinven(Tfdm &dm, int hermanas, QWidget *padre)
     setWindowTitle(u"Movimiento de Inventario"_s);
 
     // Filters.
-    Desde = new QDateEdit(QDate::currentDate(), this);
-    Hasta = new QDateEdit(QDate::currentDate(), this);
-    for (QDateEdit *d : {Desde, Hasta}) {
+    desde = new QDateEdit(QDate::currentDate(), this);
+    hasta = new QDateEdit(QDate::currentDate(), this);
+    for (QDateEdit *d : {desde, hasta}) {
         d->setDisplayFormat(u"yyyy/MM/dd"_s);
         d->setCalendarPopup(true);
     }
-    Desde->setObjectName(u"Desde"_s);
-    Hasta->setObjectName(u"Hasta"_s);
+    desde->setObjectName(u"Desde"_s);
+    hasta->setObjectName(u"Hasta"_s);
     LBod = new QComboBox(this);
     LBod->setObjectName(u"LBod"_s);
-    Buscar = new QLineEdit(this);
-    Buscar->setObjectName(u"Buscar"_s);
-    Buscar->setMaxLength(seguimiento::MovimientosPunto::kLargoBusqueda);
-    BuscarPor = new QComboBox(this);
-    BuscarPor->setObjectName(u"BuscarPor"_s);
-    BuscarPor->addItems({u"Código"_s, u"Descripción"_s});
-    SoloEntradas = new QCheckBox(u"Solo entradas"_s, this);
-    SoloEntradas->setObjectName(u"SoloEntradas"_s);
+    buscar = new QLineEdit(this);
+    buscar->setObjectName(u"Buscar"_s);
+    buscar->setMaxLength(seguimiento::MovimientosPunto::kLargoBusqueda);
+    buscarPor = new QComboBox(this);
+    buscarPor->setObjectName(u"BuscarPor"_s);
+    buscarPor->addItems({u"Código"_s, u"Descripción"_s});
+    soloEntradas = new QCheckBox(u"Solo entradas"_s, this);
+    soloEntradas->setObjectName(u"SoloEntradas"_s);
     ckfiltro = new QCheckBox(u"Habilitar filtros"_s, this);
     ckfiltro->setObjectName(u"ckfiltro"_s);
     auto boton = [this](const QString &nombre, const QString &t) {
@@ -74,14 +74,14 @@ Tfmovinven::Tfmovinven(Tfdm &dm, int hermanas, QWidget *padre)
     filtros->addWidget(new QLabel(u"Bodega:"_s, this), 0, 0);
     filtros->addWidget(LBod, 0, 1, 1, 3);
     filtros->addWidget(new QLabel(u"Desde:"_s, this), 0, 4);
-    filtros->addWidget(Desde, 0, 5);
+    filtros->addWidget(desde, 0, 5);
     filtros->addWidget(new QLabel(u"Hasta:"_s, this), 0, 6);
-    filtros->addWidget(Hasta, 0, 7);
+    filtros->addWidget(hasta, 0, 7);
     filtros->addWidget(new QLabel(u"Buscar:"_s, this), 1, 0);
-    filtros->addWidget(Buscar, 1, 1);
+    filtros->addWidget(buscar, 1, 1);
     filtros->addWidget(new QLabel(u"Buscar por "_s, this), 1, 2);
-    filtros->addWidget(BuscarPor, 1, 3);
-    filtros->addWidget(SoloEntradas, 1, 4, 1, 2);
+    filtros->addWidget(buscarPor, 1, 3);
+    filtros->addWidget(soloEntradas, 1, 4, 1, 2);
     filtros->addWidget(ckfiltro, 1, 6, 1, 2);
     auto *botones = new QHBoxLayout;
     for (QPushButton *b : {SBCalcula, SBResumen, SBDashboard, SBEliminar, SBActualizar, SBSalir})
@@ -94,11 +94,11 @@ Tfmovinven::Tfmovinven(Tfdm &dm, int hermanas, QWidget *padre)
                           const QString &exportar) {
         return nuevaRejilla(nombre, c, m, kTitulo, exportar);
     };
-    Grilla = rejilla(u"Grilla"_s, CMovimiento, m_modelo, u"Inventario"_s);
-    Grilla->setNumerosFila(true);
-    Grilla->setSeleccionMultiple(true);
-    GrillaResumen = rejilla(u"GrillaResumen"_s, CResumen, m_modeloResumen, u"Resumen"_s);
-    GrillaDashboard = rejilla(u"GrillaDashboard"_s, CDashboard, m_modeloDashboard, u"Resumen"_s);
+    grilla = rejilla(u"Grilla"_s, CMovimiento, m_modelo, u"Inventario"_s);
+    grilla->setNumerosFila(true);
+    grilla->setSeleccionMultiple(true);
+    grillaResumen = rejilla(u"GrillaResumen"_s, CResumen, m_modeloResumen, u"Resumen"_s);
+    grillaDashboard = rejilla(u"GrillaDashboard"_s, CDashboard, m_modeloDashboard, u"Resumen"_s);
     for (auto [campo, titulo] : {std::pair{"ARTICULO", "Artículo"},
                                  {"DESCRIPCION", "Descripción"},
                                  {"CODIGO", "Código"},
@@ -116,25 +116,25 @@ Tfmovinven::Tfmovinven(Tfdm &dm, int hermanas, QWidget *padre)
                                  {"NOMMARC", "Marca"},
                                  {"UNIDADES", "Unidades"}})
         m_modeloResumen->setTitulo(QString::fromLatin1(campo), QString::fromUtf8(titulo));
-    GrillaResumen->setColumnas({u"ARTICULO"_s,
+    grillaResumen->setColumnas({u"ARTICULO"_s,
                                 u"DESCRIPCION"_s,
                                 u"NOMGRP"_s,
                                 u"NOMSUBG"_s,
                                 u"NOMFABR"_s,
                                 u"NOMMARC"_s,
                                 u"UNIDADES"_s});
-    GrillaResumen->setPie(u"UNIDADES"_s, u"#,###"_s);
-    GrillaDashboard->setAgrupacion(u"FABRICANTE"_s);
-    GrillaDashboard->setPie(u"UNIDADES"_s, u"#,###.00"_s);
+    grillaResumen->setPie(u"UNIDADES"_s, u"#,###"_s);
+    grillaDashboard->setAgrupacion(u"FABRICANTE"_s);
+    grillaDashboard->setPie(u"UNIDADES"_s, u"#,###.00"_s);
     // The server's subtotal and total rows would count the units again.
-    GrillaDashboard->setFilasDelPie([this](int fila) {
+    grillaDashboard->setFilasDelPie([this](int fila) {
         return !CDashboard.valor(fila, CDashboard.indiceCampo(u"MARCA"_s)).toString().isEmpty() &&
                !CDashboard.valor(fila, CDashboard.indiceCampo(u"FABRICANTE"_s))
                     .toString()
                     .isEmpty();
     });
     // The server's subtotal rows have no brand, its total row no manufacturer.
-    GrillaDashboard->setPintor([this](const QModelIndex &i, Rejilla::Colores &c) {
+    grillaDashboard->setPintor([this](const QModelIndex &i, Rejilla::Colores &c) {
         const int fab = CDashboard.indiceCampo(u"FABRICANTE"_s);
         const int mar = CDashboard.indiceCampo(u"MARCA"_s);
         if (CDashboard.valor(i.row(), fab).toString().isEmpty())
@@ -147,22 +147,22 @@ Tfmovinven::Tfmovinven(Tfdm &dm, int hermanas, QWidget *padre)
     auto panel = [this](const QString &nombre, const QString &titulo) {
         return crearPanel(nombre, titulo, {620, 380});
     };
-    PanelResumen = panel(u"PanelResumen"_s, u"Resumen x codigo"_s);
-    (new QVBoxLayout(PanelResumen))->addWidget(GrillaResumen);
-    PanelDashboard = panel(u"PanelDashboard"_s, u"DASHBOARD POR GRUPO"_s);
-    HastaDashboard = new QDateEdit(QDate::currentDate(), PanelDashboard);
-    HastaDashboard->setDisplayFormat(u"yyyy/MM/dd"_s);
-    auto *ld = new QVBoxLayout(PanelDashboard);
+    panelResumen = panel(u"PanelResumen"_s, u"Resumen x codigo"_s);
+    (new QVBoxLayout(panelResumen))->addWidget(grillaResumen);
+    panelDashboard = panel(u"PanelDashboard"_s, u"DASHBOARD POR GRUPO"_s);
+    hastaDashboard = new QDateEdit(QDate::currentDate(), panelDashboard);
+    hastaDashboard->setDisplayFormat(u"yyyy/MM/dd"_s);
+    auto *ld = new QVBoxLayout(panelDashboard);
     auto *fila = new QHBoxLayout;
-    fila->addWidget(new QLabel(u"Hasta:"_s, PanelDashboard));
-    fila->addWidget(HastaDashboard);
+    fila->addWidget(new QLabel(u"Hasta:"_s, panelDashboard));
+    fila->addWidget(hastaDashboard);
     fila->addStretch();
     ld->addLayout(fila);
-    ld->addWidget(GrillaDashboard);
+    ld->addWidget(grillaDashboard);
 
     auto *raiz = new QVBoxLayout(this);
     raiz->addLayout(filtros);
-    raiz->addWidget(Grilla, 1);
+    raiz->addWidget(grilla, 1);
     raiz->addLayout(botones);
 
     m_dm.ConfigurarProviders(this);
@@ -178,16 +178,16 @@ Tfmovinven::Tfmovinven(Tfdm &dm, int hermanas, QWidget *padre)
     connect(SBResumen, &QPushButton::clicked, this, &Tfmovinven::verResumen);
     connect(SBDashboard, &QPushButton::clicked, this, &Tfmovinven::verDashboard);
     connect(SBEliminar, &QPushButton::clicked, this, &Tfmovinven::eliminar);
-    connect(SBActualizar, &QPushButton::clicked, this, &Tfmovinven::Actualizar);
+    connect(SBActualizar, &QPushButton::clicked, this, &Tfmovinven::actualizar);
     connect(SBSalir, &QPushButton::clicked, this, &Tfmovinven::salir);
-    connect(ckfiltro, &QCheckBox::toggled, Grilla, &Rejilla::setFiltrosVisibles);
+    connect(ckfiltro, &QCheckBox::toggled, grilla, &Rejilla::setFiltrosVisibles);
     asignarTecla(Qt::Key_F2, SBCalcula);
     asignarTecla(Qt::Key_F5, SBResumen);
     asignarTecla(Qt::Key_F6, SBDashboard);
     asignarTecla(Qt::Key_Escape, [this] { salir(); });
-    historiaConF8(Grilla, CMovimiento, u"CODIGO"_s);
-    setControlInicial(Grilla);
-    connect(Grilla, &Rejilla::dobleClic, this, &Tfmovinven::dobleClic);
+    historiaConF8(grilla, CMovimiento, u"CODIGO"_s);
+    setControlInicial(grilla);
+    connect(grilla, &Rejilla::dobleClic, this, &Tfmovinven::dobleClic);
 
     Timer1.setObjectName(u"Timer1"_s);
     Timer1.setInterval(60000);
@@ -208,11 +208,11 @@ QVariant Tfmovinven::bodega() const
 seguimiento::FiltroMovimientos Tfmovinven::filtro() const
 {
     return {.punto = bodega(),
-            .desde = Desde->date(),
-            .hasta = Hasta->date(),
-            .texto = Buscar->text(),
-            .porDescripcion = BuscarPor->currentIndex() == 1,
-            .soloEntradas = SoloEntradas->isChecked()};
+            .desde = desde->date(),
+            .hasta = hasta->date(),
+            .texto = buscar->text(),
+            .porDescripcion = buscarPor->currentIndex() == 1,
+            .soloEntradas = soloEntradas->isChecked()};
 }
 
 QString Tfmovinven::compone_query(QVariantList &valores) const
@@ -222,7 +222,7 @@ QString Tfmovinven::compone_query(QVariantList &valores) const
 
 void Tfmovinven::calcular()
 {
-    Buscar->setFocus();
+    buscar->setFocus();
     if (bodega().isNull()) {
         m_dm.interlocutor().informacion(u"Debe seleccionar antes la bodega"_s);
         return;
@@ -230,7 +230,7 @@ void Tfmovinven::calcular()
     ckfiltro->setFocus();
     m_datos->preparar(filtro());
     // Back on the article the user was on.
-    reabrir(CMovimiento, Grilla, {u"ARTICULO"_s});
+    reabrir(CMovimiento, grilla, {u"ARTICULO"_s});
     // A search of the user's starts the minute refresh again if a failure had stopped it.
     if (!Timer1.isActive())
         Timer1.start();
@@ -238,31 +238,31 @@ void Tfmovinven::calcular()
 
 void Tfmovinven::verResumen()
 {
-    Buscar->setFocus();
+    buscar->setFocus();
     if (bodega().isNull()) {
         m_dm.interlocutor().informacion(u"Seleccione antes la bodega."_s);
         return;
     }
-    PanelResumen->setVisible(true);
+    panelResumen->setVisible(true);
     m_datos->resumir(filtro());
 }
 
 void Tfmovinven::verDashboard()
 {
-    Buscar->setFocus();
+    buscar->setFocus();
     if (bodega().isNull()) {
         m_dm.interlocutor().informacion(u"Debe seleccionar primero la bodega."_s);
         return;
     }
-    PanelDashboard->setVisible(true);
-    HastaDashboard->setDate(QDate::currentDate());
-    m_datos->tablero(filtro(), HastaDashboard->date());
+    panelDashboard->setVisible(true);
+    hastaDashboard->setDate(QDate::currentDate());
+    m_datos->tablero(filtro(), hastaDashboard->date());
 }
 
-void Tfmovinven::Actualizar()
+void Tfmovinven::actualizar()
 {
     calcular();
-    if (PanelResumen->isVisible())
+    if (panelResumen->isVisible())
         verResumen();
 }
 
@@ -274,11 +274,11 @@ void Tfmovinven::Timer1Timer()
         m_enPantalla = {CMovimiento.abierto(), CResumen.abierto(), CDashboard.abierto()};
     try {
         if (m_enPantalla[0])
-            reabrir(CMovimiento, Grilla, {u"CODIGO"_s, u"FECHA"_s, u"ENTRADA"_s});
+            reabrir(CMovimiento, grilla, {u"CODIGO"_s, u"FECHA"_s, u"ENTRADA"_s});
         if (m_enPantalla[1])
-            reabrir(CResumen, GrillaResumen, {u"ARTICULO"_s});
+            reabrir(CResumen, grillaResumen, {u"ARTICULO"_s});
         if (m_enPantalla[2])
-            reabrir(CDashboard, GrillaDashboard, {u"FABRICANTE"_s, u"MARCA"_s});
+            reabrir(CDashboard, grillaDashboard, {u"FABRICANTE"_s, u"MARCA"_s});
         m_sinServidor = false;
     } catch (const std::exception &e) {
         if (m_dm.companiaCortada()) {
@@ -303,7 +303,7 @@ void Tfmovinven::eliminar()
         return;
     }
     // What the user clicked, read before asking: the refresh may run while the question is up.
-    const int fila = Grilla->filaActual();
+    const int fila = grilla->filaActual();
     if (!CMovimiento.abierto() || fila < 0 || fila >= CMovimiento.filas())
         return;
     auto valor = [this, fila](const char *campo) {
@@ -326,7 +326,7 @@ void Tfmovinven::eliminar()
 void Tfmovinven::dobleClic(int fila)
 {
     // A double click hands the month of "Desde:" and the article to windows opened later.
-    const formatos::PeriodoMes mes = formatos::periodoMes(Desde->date());
+    const formatos::PeriodoMes mes = formatos::periodoMes(desde->date());
     m_dm.periodo_desde = mes.desde;
     m_dm.periodo_hasta = mes.hasta;
     if (fila >= 0)

@@ -40,18 +40,18 @@ public:
     void calcular();
     void verResumen();
     void verDashboard();
-    void Actualizar();
+    void actualizar();
     void eliminar();
     /// The minute refresh: each open grid re-read, and back on the row it was on.
     void Timer1Timer();
 
-    QDateEdit *Desde, *Hasta, *HastaDashboard;
-    QComboBox *LBod, *BuscarPor;
-    QLineEdit *Buscar;
-    QCheckBox *SoloEntradas, *ckfiltro;
+    QDateEdit *desde, *hasta, *hastaDashboard;
+    QComboBox *LBod, *buscarPor;
+    QLineEdit *buscar;
+    QCheckBox *soloEntradas, *ckfiltro;
     QPushButton *SBCalcula, *SBResumen, *SBDashboard, *SBEliminar, *SBActualizar, *SBSalir;
-    Rejilla *Grilla, *GrillaResumen, *GrillaDashboard;
-    QWidget *PanelResumen, *PanelDashboard; ///< floating panels of the summary and dashboard
+    Rejilla *grilla, *grillaResumen, *grillaDashboard;
+    QWidget *panelResumen, *panelDashboard; ///< floating panels of the summary and dashboard
     QTimer Timer1;
 
 private:

@@ -26,8 +26,8 @@ Tfoperarios::Tfoperarios(Tfdm &dm, QWidget *padre)
               {"BODC_COD", "Bodega"},
               {"BDOP_META", "Meta"},
               {"USER_COD", "Usuario"}});
-    Grilla->setTituloImpresion(u"Operarios"_s);
-    Grilla->setNombreExportar(u"Operarios"_s);
+    grilla->setTituloImpresion(u"Operarios"_s);
+    grilla->setNombreExportar(u"Operarios"_s);
 }
 
 Tfoperarios::~Tfoperarios()

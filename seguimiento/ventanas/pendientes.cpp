@@ -21,15 +21,15 @@ VentanaPendientes::VentanaPendientes(Tfdm &dm, QWidget *padre)
     setObjectName(u"VentanaPendientes"_s);
     setWindowTitle(u"Pendientes"_s);
     resize(720, 380);
-    Tabla = new QTableWidget(0, 5, this);
-    Tabla->setObjectName(u"Tabla"_s);
-    Tabla->setHorizontalHeaderLabels(
+    tabla = new QTableWidget(0, 5, this);
+    tabla->setObjectName(u"Tabla"_s);
+    tabla->setHorizontalHeaderLabels(
         {u"Momento"_s, u"Código"_s, u"Bodega"_s, u"Movimiento"_s, u"Estado"_s});
-    Tabla->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Tabla->setSelectionBehavior(QAbstractItemView::SelectRows);
-    Tabla->setSelectionMode(QAbstractItemView::SingleSelection);
-    Tabla->horizontalHeader()->setStretchLastSection(true);
-    Tabla->verticalHeader()->setVisible(false);
+    tabla->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tabla->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tabla->setSelectionMode(QAbstractItemView::SingleSelection);
+    tabla->horizontalHeader()->setStretchLastSection(true);
+    tabla->verticalHeader()->setVisible(false);
     LResumen = new QLabel(this);
     LResumen->setObjectName(u"LResumen"_s);
     auto *barra = new QWidget(this);
@@ -42,7 +42,7 @@ VentanaPendientes::VentanaPendientes(Tfdm &dm, QWidget *padre)
     botones->addWidget(SBDescartar);
     botones->addWidget(SBSalir);
     auto *raiz = new QVBoxLayout(this);
-    raiz->addWidget(Tabla, 1);
+    raiz->addWidget(tabla, 1);
     raiz->addWidget(barra);
     connect(SBReintentar, &QPushButton::clicked, this, &VentanaPendientes::reintentar);
     connect(SBDescartar, &QPushButton::clicked, this, &VentanaPendientes::descartar);
@@ -50,7 +50,7 @@ VentanaPendientes::VentanaPendientes(Tfdm &dm, QWidget *padre)
     asignarTecla(Qt::Key_F2, SBReintentar);
     asignarTecla(Qt::Key_Delete, SBDescartar);
     asignarTecla(Qt::Key_Escape, SBSalir);
-    setControlInicial(Tabla);
+    setControlInicial(tabla);
 
     try {
         m_diario = seguimiento::diarioDeSesion(errores::registro::carpetaPropia(), dm.Tramvel);
@@ -80,8 +80,8 @@ void VentanaPendientes::llenar()
             return a.numero < b.numero;
         });
     }
-    const int actual = Tabla->currentRow();
-    Tabla->setRowCount(int(m_filas.size()));
+    const int actual = tabla->currentRow();
+    tabla->setRowCount(int(m_filas.size()));
     int pendientes = 0;
     for (int i = 0; i < m_filas.size(); ++i) {
         const seguimiento::LecturaPendiente &l = m_filas.at(i);
@@ -96,13 +96,13 @@ void VentanaPendientes::llenar()
                                  l.rechazo.isEmpty() ? u"Pendiente"_s
                                                      : u"Rechazada: "_s + l.rechazo};
         for (int c = 0; c < celdas.size(); ++c)
-            Tabla->setItem(i, c, new QTableWidgetItem(celdas.at(c)));
+            tabla->setItem(i, c, new QTableWidgetItem(celdas.at(c)));
         if (l.rechazo.isEmpty())
             ++pendientes;
     }
-    Tabla->resizeColumnsToContents();
+    tabla->resizeColumnsToContents();
     if (!m_filas.isEmpty())
-        Tabla->selectRow(std::clamp(actual, 0, int(m_filas.size()) - 1));
+        tabla->selectRow(std::clamp(actual, 0, int(m_filas.size()) - 1));
     LResumen->setText(
         u"Pendientes: %1   Rechazadas: %2"_s.arg(pendientes).arg(int(m_filas.size()) - pendientes));
 }
@@ -130,7 +130,7 @@ void VentanaPendientes::reintentar()
 
 void VentanaPendientes::descartar()
 {
-    const int fila = Tabla->currentRow();
+    const int fila = tabla->currentRow();
     if (!m_diario || fila < 0 || fila >= m_filas.size())
         return;
     const seguimiento::LecturaPendiente l = m_filas.at(fila);

@@ -22,7 +22,7 @@ public:
     explicit VentanaPendientes(Tfdm &dm, QWidget *padre = nullptr);
     ~VentanaPendientes() override;
 
-    QTableWidget *Tabla;
+    QTableWidget *tabla;
     QLabel *LResumen;
     QPushButton *SBReintentar; ///< "F2:Reintentar"
     QPushButton *SBDescartar;  ///< "Supr:Descartar"

@@ -22,7 +22,7 @@ Tfvalviaje::Tfvalviaje(Tfdm &dm, Tdmctrinv &ctrinv, QWidget *padre)
     LCapTotal = new QLabel(this);
     LCapTotal->setObjectName(u"LCapTotal"_s);
     auto &c = m_datos->CValoresViaje;
-    Grilla = nuevaRejilla(u"Grilla"_s,
+    grilla = nuevaRejilla(u"Grilla"_s,
                           c,
                           {{"ARTICULO", "Artículo"},
                            {"DESCRIPCION", "Descripción"},
@@ -32,8 +32,8 @@ Tfvalviaje::Tfvalviaje(Tfdm &dm, Tdmctrinv &ctrinv, QWidget *padre)
                            {"VOLUMEN", "Volumen"},
                            {"CAPDISP", "Cap. Disp."}},
                           this);
-    Grilla->setPie(u"VOLUMEN"_s, u"#,###.0000"_s);
-    Grilla->setPintor([&c](const QModelIndex &i, Rejilla::Colores &colores) {
+    grilla->setPie(u"VOLUMEN"_s, u"#,###.0000"_s);
+    grilla->setPintor([&c](const QModelIndex &i, Rejilla::Colores &colores) {
         const auto diferencia =
             c.valor(i.row(), c.indiceCampo(u"DIFEREN"_s)).value<Dinero>().valorCrudo();
         if (diferencia < 0)
@@ -41,11 +41,11 @@ Tfvalviaje::Tfvalviaje(Tfdm &dm, Tdmctrinv &ctrinv, QWidget *padre)
         else if (diferencia > 0)
             colores.fondo = Qt::yellow;
     });
-    GrillaCodigos = nuevaRejilla(u"GrillaCodigos"_s,
+    grillaCodigos = nuevaRejilla(u"GrillaCodigos"_s,
                                  m_datos->CCodigosViaje,
                                  {{"MVIN_CODIGO", "Código"}, {"MVIN_FECHA", "Fecha y hora"}},
                                  this);
-    panelDetalle(u"PanelDetalle"_s, u"Detalle códigos"_s, GrillaCodigos);
+    panelDetalle(u"PanelDetalle"_s, u"Detalle códigos"_s, grillaCodigos);
 
     auto *arriba = new QHBoxLayout;
     arriba->addWidget(new QLabel(u"Vehículo:"_s, this));

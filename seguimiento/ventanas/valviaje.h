@@ -18,7 +18,7 @@ public:
     ~Tfvalviaje() override;
 
     QLabel *LVehiculo, *LCapTotal;
-    Rejilla *GrillaCodigos;
+    Rejilla *grillaCodigos;
 
 protected:
     void listar() override;

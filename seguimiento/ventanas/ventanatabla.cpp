@@ -31,19 +31,19 @@ VentanaTabla::VentanaTabla(Tfdm &dm,
     setWindowTitle(titulo);
     resize(tamano);
     colocarCentrada(tamano);
-    Grilla = new Rejilla(this);
-    Grilla->setObjectName(u"Grilla"_s);
+    grilla = new Rejilla(this);
+    grilla->setObjectName(u"Grilla"_s);
     m_modelo = new datos::ModeloConjunto(&m_tabla->C, this);
-    Grilla->setModelo(m_modelo);
-    Grilla->setSoloLectura(false);
-    Grilla->setFilasAlternas(true);
-    Grilla->setResaltarCeldaActual(true);
-    NavPrimero = botonDeBarra(this, u"NavPrimero"_s, u"|<"_s);
-    NavAnterior = botonDeBarra(this, u"NavAnterior"_s, u"<"_s);
-    NavSiguiente = botonDeBarra(this, u"NavSiguiente"_s, u">"_s);
-    NavUltimo = botonDeBarra(this, u"NavUltimo"_s, u">|"_s);
-    NavInsertar = botonDeBarra(this, u"NavInsertar"_s, u"+"_s);
-    NavBorrar = botonDeBarra(this, u"NavBorrar"_s, u"-"_s);
+    grilla->setModelo(m_modelo);
+    grilla->setSoloLectura(false);
+    grilla->setFilasAlternas(true);
+    grilla->setResaltarCeldaActual(true);
+    navPrimero = botonDeBarra(this, u"NavPrimero"_s, u"|<"_s);
+    navAnterior = botonDeBarra(this, u"NavAnterior"_s, u"<"_s);
+    navSiguiente = botonDeBarra(this, u"NavSiguiente"_s, u">"_s);
+    navUltimo = botonDeBarra(this, u"NavUltimo"_s, u">|"_s);
+    navInsertar = botonDeBarra(this, u"NavInsertar"_s, u"+"_s);
+    navBorrar = botonDeBarra(this, u"NavBorrar"_s, u"-"_s);
     auto *botonera = new PanelDegradado(this);
     botonera->setFixedHeight(44);
     SBGrabar = botonDeBarra(botonera, u"SBGrabar"_s, u"F2: Grabar"_s);
@@ -51,7 +51,7 @@ VentanaTabla::VentanaTabla(Tfdm &dm,
     botonera->setColorVentana(m_dm.sesion.color_final_ventana);
     auto *navegador = new QHBoxLayout;
     for (QPushButton *b :
-         {NavPrimero, NavAnterior, NavSiguiente, NavUltimo, NavInsertar, NavBorrar})
+         {navPrimero, navAnterior, navSiguiente, navUltimo, navInsertar, navBorrar})
         navegador->addWidget(b);
     navegador->addStretch();
     auto *barra = new QHBoxLayout(botonera);
@@ -60,30 +60,30 @@ VentanaTabla::VentanaTabla(Tfdm &dm,
     barra->addWidget(SBSalir);
     auto *raiz = new QVBoxLayout(this);
     raiz->addLayout(navegador);
-    raiz->addWidget(Grilla, 1);
+    raiz->addWidget(grilla, 1);
     raiz->addWidget(botonera);
 
-    connect(Grilla, &Rejilla::filaActualCambiada, this, [this](int fila) { irA(fila, true); });
+    connect(grilla, &Rejilla::filaActualCambiada, this, [this](int fila) { irA(fila, true); });
     auto paso = [this](int (*destino)(int actual, int filas)) {
         const auto &t = m_tabla->C;
         if (t.abierto() && t.filas() > 0)
             irA(std::clamp(destino(t.fila(), t.filas()), 0, t.filas() - 1));
     };
-    connect(NavPrimero, &QPushButton::clicked, this, [paso] { paso([](int, int) { return 0; }); });
-    connect(NavAnterior, &QPushButton::clicked, this, [paso] {
+    connect(navPrimero, &QPushButton::clicked, this, [paso] { paso([](int, int) { return 0; }); });
+    connect(navAnterior, &QPushButton::clicked, this, [paso] {
         paso([](int a, int) { return a - 1; });
     });
-    connect(NavSiguiente, &QPushButton::clicked, this, [paso] {
+    connect(navSiguiente, &QPushButton::clicked, this, [paso] {
         paso([](int a, int) { return a + 1; });
     });
     connect(
-        NavUltimo, &QPushButton::clicked, this, [paso] { paso([](int, int n) { return n - 1; }); });
-    connect(NavInsertar, &QPushButton::clicked, this, [this] {
+        navUltimo, &QPushButton::clicked, this, [paso] { paso([](int, int n) { return n - 1; }); });
+    connect(navInsertar, &QPushButton::clicked, this, [this] {
         editar([this] { m_tabla->C.agregar(); });
-        Grilla->setFocus();
+        grilla->setFocus();
     });
-    connect(NavBorrar, &QPushButton::clicked, this, [this] {
-        const int fila = Grilla->filaActual();
+    connect(navBorrar, &QPushButton::clicked, this, [this] {
+        const int fila = grilla->filaActual();
         if (fila >= 0 && fila < m_tabla->C.filas() &&
             m_dm.interlocutor().pregunta(u"¿Desea borrar este registro?"_s))
             editar([this, fila] {
@@ -95,15 +95,15 @@ VentanaTabla::VentanaTabla(Tfdm &dm,
         // A cell still being typed in counts: its editor hands the value over as it loses
         // the focus, before the store.
         QWidget *foco = QApplication::focusWidget();
-        if (foco && foco != Grilla->vista() && Grilla->vista()->isAncestorOf(foco))
-            Grilla->vista()->setFocus(Qt::OtherFocusReason);
+        if (foco && foco != grilla->vista() && grilla->vista()->isAncestorOf(foco))
+            grilla->vista()->setFocus(Qt::OtherFocusReason);
         if (grabar())
             cerrarVentana();
     });
     connect(SBSalir, &QPushButton::clicked, this, &VentanaTabla::salir);
     asignarTecla(Qt::Key_F2, SBGrabar);
     asignarTecla(Qt::Key_Escape, SBSalir);
-    setControlInicial(Grilla);
+    setControlInicial(grilla);
 
     m_dm.ConfigurarProviders(this);
     try {
@@ -125,8 +125,8 @@ void VentanaTabla::editar(const std::function<void()> &paso, bool desdeLaTabla)
     // when the table itself asked, once its own signal has been handled.
     auto alinear = [this] {
         const auto &c = m_tabla->C;
-        if (c.abierto() && c.fila() >= 0 && Grilla->filaActual() != c.fila())
-            Grilla->irAFila(c.fila());
+        if (c.abierto() && c.fila() >= 0 && grilla->filaActual() != c.fila())
+            grilla->irAFila(c.fila());
     };
     if (desdeLaTabla)
         QMetaObject::invokeMethod(this, alinear, Qt::QueuedConnection);
@@ -148,7 +148,7 @@ void VentanaTabla::columnas(std::initializer_list<std::pair<const char *, const 
         orden << QString::fromLatin1(campo);
         m_modelo->setTitulo(orden.last(), QString::fromUtf8(titulo));
     }
-    Grilla->setColumnas(orden);
+    grilla->setColumnas(orden);
 }
 
 void VentanaTabla::salir()

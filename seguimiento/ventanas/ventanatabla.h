@@ -23,9 +23,9 @@ class VentanaTabla : public VentanaHija
 {
     Q_OBJECT
 public:
-    Rejilla *Grilla;
+    Rejilla *grilla;
     QPushButton *SBGrabar, *SBSalir;
-    QPushButton *NavPrimero, *NavAnterior, *NavSiguiente, *NavUltimo, *NavInsertar, *NavBorrar;
+    QPushButton *navPrimero, *navAnterior, *navSiguiente, *navUltimo, *navInsertar, *navBorrar;
 
 protected:
     VentanaTabla(Tfdm &dm,

@@ -164,8 +164,8 @@ TFBuscarticulos *TstBuscarticulos::abrir(const QString &usuario)
 QStringList TstBuscarticulos::codigos() const
 {
     QStringList r;
-    const QAbstractItemModel *p = m_w->Grilla->proxy();
-    const int c = m_w->Grilla->columna(u"CODIGO"_s);
+    const QAbstractItemModel *p = m_w->grilla->proxy();
+    const int c = m_w->grilla->columna(u"CODIGO"_s);
     for (int f = 0; f < p->rowCount(); ++f)
         r << p->index(f, c).data().toString();
     return r;
@@ -173,18 +173,18 @@ QStringList TstBuscarticulos::codigos() const
 
 QString TstBuscarticulos::celda(const QString &codigo, const QString &campo) const
 {
-    const QAbstractItemModel *p = m_w->Grilla->proxy();
-    const int c = m_w->Grilla->columna(u"CODIGO"_s);
+    const QAbstractItemModel *p = m_w->grilla->proxy();
+    const int c = m_w->grilla->columna(u"CODIGO"_s);
     for (int f = 0; f < p->rowCount(); ++f)
         if (p->index(f, c).data().toString() == codigo)
-            return p->index(f, m_w->Grilla->columna(campo)).data().toString();
+            return p->index(f, m_w->grilla->columna(campo)).data().toString();
     return u"(no está)"_s;
 }
 
 void TstBuscarticulos::clicTitulo(const QString &campo)
 {
-    QHeaderView *h = m_w->Grilla->vista()->horizontalHeader();
-    const int c = m_w->Grilla->columna(campo);
+    QHeaderView *h = m_w->grilla->vista()->horizontalHeader();
+    const int c = m_w->grilla->columna(campo);
     QTest::mouseClick(
         h->viewport(),
         Qt::LeftButton,
@@ -299,15 +299,15 @@ void TstBuscarticulos::seleccionar()
 {
     TFBuscarticulos *w = abrir(u"ANA"_s);
     QVERIFY(w->SBSelecciona->isVisible());
-    QTest::keyClick(w->Grilla->vista(), Qt::Key_Down);
-    QTest::keyClick(w->Grilla->vista(), Qt::Key_Return);
+    QTest::keyClick(w->grilla->vista(), Qt::Key_Down);
+    QTest::keyClick(w->grilla->vista(), Qt::Key_Return);
     QTRY_VERIFY(!w->isVisible());
     QCOMPARE(m_dm->articulo_seleccionado, u"COD01"_s);
 
     // Opened again it stands on the article chosen last time, and activation clears it.
     delete m_w.data();
     w = abrir(u"ANA"_s);
-    QCOMPARE(codigos().value(w->Grilla->filaActual()), u"COD01"_s);
+    QCOMPARE(codigos().value(w->grilla->filaActual()), u"COD01"_s);
     QCOMPARE(m_dm->articulo_seleccionado, QString());
 }
 
@@ -317,12 +317,12 @@ void TstBuscarticulos::soloConsulta()
     TFBuscarticulos *w = abrir(u"ANA"_s);
     QVERIFY(!m_dm->solo_consulta_busqueda);
     QVERIFY(!w->SBSelecciona->isVisible());
-    QTest::keyClick(w->Grilla->vista(), Qt::Key_Return);
+    QTest::keyClick(w->grilla->vista(), Qt::Key_Return);
     QTest::qWait(50);
     QVERIFY(w->isVisible());
     QCOMPARE(m_dm->articulo_seleccionado, QString());
-    QTableView *v = w->Grilla->vista();
-    const QModelIndex celdaTor = w->Grilla->proxy()->index(2, w->Grilla->columna(u"DES"_s));
+    QTableView *v = w->grilla->vista();
+    const QModelIndex celdaTor = w->grilla->proxy()->index(2, w->grilla->columna(u"DES"_s));
     const QPoint p = v->visualRect(celdaTor).center();
     QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, p);
     QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, p);
@@ -334,8 +334,8 @@ void TstBuscarticulos::derechos()
 {
     // Without right 4: no VAT column, and F8 closes the window with the message.
     TFBuscarticulos *w = abrir(u"BETO"_s);
-    QVERIFY(w->Grilla->vista()->isColumnHidden(w->Grilla->columna(u"IVA"_s)));
-    QTest::keyClick(w->Grilla->vista(), Qt::Key_F8);
+    QVERIFY(w->grilla->vista()->isColumnHidden(w->grilla->columna(u"IVA"_s)));
+    QTest::keyClick(w->grilla->vista(), Qt::Key_F8);
     QTRY_VERIFY(!w->isVisible());
     QCOMPARE(m_g.textos(Tipo::Informacion),
              QStringList{u"Acceso no permitido. comuníquese con el administrador del sistema."_s});
@@ -343,8 +343,8 @@ void TstBuscarticulos::derechos()
 
     // With it, F8 hands the article over.
     w = abrir(u"ANA"_s);
-    QVERIFY(!w->Grilla->vista()->isColumnHidden(w->Grilla->columna(u"IVA"_s)));
-    QTest::keyClick(w->Grilla->vista(), Qt::Key_F8);
+    QVERIFY(!w->grilla->vista()->isColumnHidden(w->grilla->columna(u"IVA"_s)));
+    QTest::keyClick(w->grilla->vista(), Qt::Key_F8);
     QCOMPARE(m_dm->articulo_existencia, u"ARA01"_s);
     delete m_w.data();
 
@@ -370,8 +370,8 @@ void TstBuscarticulos::ponerDisposicion()
 Tfcodigosbarrart *TstBuscarticulos::seriales(const QString &codigo)
 {
     const QStringList cs = codigos();
-    const QModelIndex i = m_w->Grilla->proxy()->index(int(cs.indexOf(codigo)), 0);
-    QTableView *v = m_w->Grilla->vista();
+    const QModelIndex i = m_w->grilla->proxy()->index(int(cs.indexOf(codigo)), 0);
+    QTableView *v = m_w->grilla->vista();
     QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(i).center());
     const auto abiertas = QApplication::topLevelWidgets();
     QTest::keyClick(v, Qt::Key_F7);
@@ -386,7 +386,7 @@ Tfcodigosbarrart *TstBuscarticulos::seriales(const QString &codigo)
 
 QStringList TstBuscarticulos::pivote(Tfcodigosbarrart *s)
 {
-    const QAbstractItemModel *m = s->Pivote->tabla()->model();
+    const QAbstractItemModel *m = s->pivote->tabla()->model();
     QStringList r, titulos;
     for (int c = 0; c < m->columnCount(); ++c)
         titulos << m->headerData(c, Qt::Horizontal).toString();
@@ -442,16 +442,16 @@ void TstBuscarticulos::seriales()
     QVERIFY(!s->findChild<QWidget *>(u"NavBorrar"_s));
     // Rows by unit and date: T1 at 1, T1 at 2, T2 at 1, T2 at 2, T3 at 1.
     const auto celda = [s] {
-        const QModelIndex i = s->Pivote->tabla()->currentIndex();
+        const QModelIndex i = s->pivote->tabla()->currentIndex();
         return std::pair{i.row(), i.column()};
     };
-    QTest::mouseClick(s->Nav->NavPrimero, Qt::LeftButton);
-    QTest::mouseClick(s->Nav->NavSiguiente, Qt::LeftButton);
+    QTest::mouseClick(s->nav->navPrimero, Qt::LeftButton);
+    QTest::mouseClick(s->nav->navSiguiente, Qt::LeftButton);
     QCOMPARE(celda(), std::pair(1, 3));
-    QTest::mouseClick(s->Nav->NavUltimo, Qt::LeftButton);
+    QTest::mouseClick(s->nav->navUltimo, Qt::LeftButton);
     QCOMPARE(celda(), std::pair(0, 2));
     // One unit on the page selector.
-    prueba::elegir(s->Pivote->selectorPagina(u"SERIAL"_s), u"T3"_s);
+    prueba::elegir(s->pivote->selectorPagina(u"SERIAL"_s), u"T3"_s);
     QCOMPARE(
         pivote(s),
         (QStringList{u"BODCOD|BODNOM|2026/03/01|Total"_s, u"1|Recepción|1|1"_s, u"Total||1|1"_s}));
@@ -470,7 +470,7 @@ void TstBuscarticulos::seriales()
                               u"1|Recepción|1||1"_s,
                               u"2|Despacho||1|1"_s,
                               u"Total||1|1|2"_s}));
-    prueba::elegir(s->Pivote->selectorPagina(u"SERIAL"_s), u"(Todos)"_s);
+    prueba::elegir(s->pivote->selectorPagina(u"SERIAL"_s), u"(Todos)"_s);
     QCOMPARE(pivote(s).value(0), u"BODCOD|BODNOM|2026/03/01|2026/03/02|2026/03/03|Total"_s);
     QCOMPARE(pivote(s).last(), u"Total||3|2|1|6"_s);
     db.ejecutar(u"DELETE FROM MOVIMIENTO_INVENTARIO WHERE MVIN_FECHA >= '2026-03-03'"_s);
@@ -495,10 +495,10 @@ void TstBuscarticulos::sinDisposicion()
     Tfcodigosbarrart *s = seriales(u"TOR14"_s);
     QVERIFY(s);
     QVERIFY(QFile::remove(archivoDisposicion()));
-    QTest::keyClick(s->Pivote->tabla(), Qt::Key_F2);
+    QTest::keyClick(s->pivote->tabla(), Qt::Key_F2);
     QCOMPARE(m_g.textos(Tipo::DialogoError).size(), 1);
     QVERIFY2(m_g.ultimo().crudo.contains(u"seriales.mds"_s), qPrintable(m_g.ultimo().crudo));
-    QCOMPARE(s->Pivote->tabla()->model()->rowCount(), 0);
+    QCOMPARE(s->pivote->tabla()->model()->rowCount(), 0);
     delete s;
 }
 

@@ -755,7 +755,7 @@ void TstErrores::transicionesAvisos()
         avisos.Timer2Timer();
         break;
     case Evento::TextoCrudo:
-        avisos.mostrar_texto(u"crudo"_s);
+        avisos.mostrarTexto(u"crudo"_s);
         break;
     }
 

@@ -394,13 +394,13 @@ void TstNucleo::numeracion()
     // The number is completed to six digits, a longer one is used as it is; the id found is
     // kept (shared by the pair of types one module keeps together).
     QVERIFY(m_fdm->existe_numero(11, u"A1"_s, u"77"_s));
-    QCOMPARE(m_fdm->ultimo_encontrado(11), u"7002"_s);
+    QCOMPARE(m_fdm->ultimoEncontrado(11), u"7002"_s);
     QVERIFY(m_fdm->existe_numero(11, u"A1"_s, u"1234567"_s));
     QVERIFY(!m_fdm->existe_numero(11, u"Z9"_s, u"77"_s));
-    QCOMPARE(m_fdm->ultimo_encontrado(11), QString());
+    QCOMPARE(m_fdm->ultimoEncontrado(11), QString());
     QVERIFY(m_fdm->existe_numero(11, u"Z9"_s, QString())); // an empty number "exists"
     QVERIFY(m_fdm->existe_numero(32, u"0000"_s, u"123"_s));
-    QCOMPARE(m_fdm->ultimo_encontrado(22), u"7001"_s);
+    QCOMPARE(m_fdm->ultimoEncontrado(22), u"7001"_s);
     // A table shared by two types: the rows of the type only.
     QVERIFY(m_fdm->existe_numero(87, u"0000"_s, u"5"_s));
     QVERIFY(!m_fdm->existe_numero(85, u"0000"_s, u"5"_s));
@@ -451,9 +451,9 @@ void TstNucleo::validarNumero()
     e.c.asignar(u"ENTR_NUMERO"_s, u"100"_s);
     m_g.responder({true, false});
     QVERIFY(m_fdm->valide_numero(11, u"E1"_s, e.c, u"ENTR_NUMERO"_s, u"000101"_s));
-    QCOMPARE(m_fdm->ultimo_encontrado(11), u"8004"_s);
+    QCOMPARE(m_fdm->ultimoEncontrado(11), u"8004"_s);
     QVERIFY(!m_fdm->valide_numero(11, u"E1"_s, e.c, u"ENTR_NUMERO"_s, u"000101"_s));
-    QCOMPARE(m_fdm->ultimo_encontrado(11), QString());
+    QCOMPARE(m_fdm->ultimoEncontrado(11), QString());
     QCOMPARE(m_g.textos(prueba::Grabadora::Tipo::Pregunta),
              QStringList(2, u"Documento 100 previamente registrado. Consultar?"_s));
     // A free number, or none: go on.

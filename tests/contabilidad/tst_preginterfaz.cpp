@@ -79,7 +79,7 @@ void TstPreginterfaz::eleccion()
     QPointer<Tfpreginterfaz> abierto;
     alAbrir([&](Tfpreginterfaz *d) {
         abierto = d;
-        QTableView *v = d->Grilla->vista();
+        QTableView *v = d->grilla->vista();
         QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, centroFila(v, fila));
         QTRY_COMPARE(v->currentIndex().row(), fila);
         if (accion == u"F2"_s)
@@ -114,7 +114,7 @@ void TstPreginterfaz::aspecto()
         QCOMPARE(d->windowTitle(), u"Interfaz contable"_s);
         QCOMPARE(d->size(), QSize(271, 172));
         QCOMPARE(d->geometry().center(), principal.geometry().center());
-        QTableView *v = d->Grilla->vista();
+        QTableView *v = d->grilla->vista();
         QCOMPARE(v->model()->headerData(0, Qt::Horizontal).toString(), u"Interfaz a aplicar"_s);
         QCOMPARE(v->model()->rowCount(), 3);
         QCOMPARE(d->SBGrabar->text(), u"F2:Grabar"_s);

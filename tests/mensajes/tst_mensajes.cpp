@@ -130,7 +130,7 @@ QString TstMensajes::leido(int id)
 
 QColor TstMensajes::colorTexto()
 {
-    const QImage i = m_s->ventana()->Texto->grab().toImage();
+    const QImage i = m_s->ventana()->texto->grab().toImage();
     return i.pixelColor(2, 2);
 }
 
@@ -172,20 +172,20 @@ void TstMensajes::avisosPorNivel()
     auto *v = m_s->ventana();
     QTRY_VERIFY(v->isVisible());
     QVERIFY(!m_s->temporizador()->isActive());
-    QCOMPARE(v->Posicion->text(), u"1 of 3"_s);
+    QCOMPARE(v->posicion->text(), u"1 of 3"_s);
     QCOMPARE(v->textoActual(),
              u"%1<br><b>Urgente &lt;revise&gt;<br>De : BETO</b><br>Fecha : 2026/12/01-08:30:00"
              "<br>Haga clic para marcar como leído."_s.arg(alta));
     QCOMPARE(colorTexto(), QColor(0xFF, 0x80, 0xFF));
     QTRY_COMPARE(v->windowOpacity(), 180 / 255.0);
-    QTest::mouseClick(v->Siguiente, Qt::LeftButton);
-    QCOMPARE(v->Posicion->text(), u"2 of 3"_s);
+    QTest::mouseClick(v->botonSiguiente, Qt::LeftButton);
+    QCOMPARE(v->posicion->text(), u"2 of 3"_s);
     QCOMPARE(colorTexto(), QColor(0xFF, 0xFF, 0x80));
-    QTest::mouseClick(v->Siguiente, Qt::LeftButton);
+    QTest::mouseClick(v->botonSiguiente, Qt::LeftButton);
     QCOMPARE(colorTexto(), QColor(0x80, 0xFF, 0xFF));
-    QTest::mouseClick(v->Anterior, Qt::LeftButton);
+    QTest::mouseClick(v->botonAnterior, Qt::LeftButton);
     // A click on the text marks that one read and takes the alerts away.
-    QTest::mouseClick(v->Texto, Qt::LeftButton);
+    QTest::mouseClick(v->texto, Qt::LeftButton);
     QTRY_VERIFY(!v->isVisible());
     QCOMPARE((QStringList{leido(alta), leido(media), leido(normal)}),
              (QStringList{u"N"_s, u"S"_s, u"N"_s}));
@@ -194,9 +194,9 @@ void TstMensajes::avisosPorNivel()
     QCOMPARE(m_s->temporizador()->interval(), 10000);
     m_s->temporizador()->start(20);
     QTRY_VERIFY(v->isVisible());
-    QCOMPARE(v->Posicion->text(), u"1 of 2"_s);
+    QCOMPARE(v->posicion->text(), u"1 of 2"_s);
     // Closed without reading: they stay unread and come back.
-    QTest::mouseClick(v->Cerrar, Qt::LeftButton);
+    QTest::mouseClick(v->botonCerrar, Qt::LeftButton);
     QTRY_VERIFY(!v->isVisible());
     QCOMPARE(leido(alta), u"N"_s);
     QVERIFY(m_s->temporizador()->isActive());
@@ -215,7 +215,7 @@ void TstMensajes::contestar()
     };
     sondearComo(u"ANA"_s);
     QTRY_VERIFY(m_s->ventana()->isVisible());
-    QTest::mouseClick(m_s->ventana()->Contestar, Qt::LeftButton);
+    QTest::mouseClick(m_s->ventana()->botonContestar, Qt::LeftButton);
     QCOMPARE(abiertas, 1);
     QVERIFY(!m_s->ventana()->isVisible());
     QCOMPARE(leido(id), u"S"_s);
@@ -242,7 +242,7 @@ void TstMensajes::paraTodos()
     QCOMPARE(ids(u"BETO"_s), QList<int>());
     sondearComo(u"ANA"_s);
     QTRY_VERIFY(m_s->ventana()->isVisible());
-    QTest::mouseClick(m_s->ventana()->Texto, Qt::LeftButton);
+    QTest::mouseClick(m_s->ventana()->texto, Qt::LeftButton);
     QTRY_VERIFY(!m_s->ventana()->isVisible());
     QCOMPARE(ids(u"ANA"_s), QList<int>());
     QCOMPARE(ids(u"ADMIN"_s), QList<int>{id});

@@ -1020,7 +1020,7 @@ void TstShell::mensajesAlEntrar()
     QTRY_VERIFY(avisos->isVisible());
     QCOMPARE(avisos->avisos().size(), 2);
     QVERIFY(!w->sondeoMensajes()->temporizador()->isActive());
-    QTest::mouseClick(avisos->Cerrar, Qt::LeftButton);
+    QTest::mouseClick(avisos->botonCerrar, Qt::LeftButton);
     QTRY_VERIFY(w->sondeoMensajes()->temporizador()->isActive());
     w->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(w.get()));
@@ -1351,7 +1351,7 @@ void TstShell::historiaDelCodigo()
     QVERIFY(v);
     QTRY_COMPARE(QApplication::focusWidget(), v->Cod);
     prueba::teclear(v->Cod, codigo + u"\r"_s);
-    QCOMPARE(v->Grilla->proxy()->rowCount(), movimientos);
+    QCOMPARE(v->grilla->proxy()->rowCount(), movimientos);
     QVERIFY(!v->LUbicacion->text().isEmpty());
     QCOMPARE(m_g.mensajes.size(), 0);
 }
@@ -1451,7 +1451,7 @@ void TstShell::trabajoDeCadaUsuario()
         const int antes = c.valor(u"SELECT COUNT(*) FROM BODEGA_CONTROL_CONTEO"_s).toInt();
         prueba::teclear(v->Cod, u"LAV98765000002\rLAV98765000003\r"_s);
         QTest::keyClick(v->Cod, Qt::Key_F2);
-        QTRY_VERIFY2(v->PanelResumen->isVisible(), qPrintable(m_g.textos().join(u'|')));
+        QTRY_VERIFY2(v->panelResumen->isVisible(), qPrintable(m_g.textos().join(u'|')));
         QCOMPARE(m_g.textos(), QStringList());
         QCOMPARE(c.valor(u"SELECT COUNT(*) FROM BODEGA_CONTROL_CONTEO"_s).toInt(), antes + 1);
         QCOMPARE(c.valor(u"SELECT COUNT(*) FROM BODEGA_CONTROL_CONTEO_DET D JOIN "

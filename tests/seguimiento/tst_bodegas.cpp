@@ -97,19 +97,19 @@ template<typename V> V *TstBodegas::abrir()
     w->activateWindow();
     [&] {
         QVERIFY(QTest::qWaitForWindowActive(w));
-        QTRY_VERIFY(w->Grilla->vista()->hasFocus());
+        QTRY_VERIFY(w->grilla->vista()->hasFocus());
     }();
     return w;
 }
 
 QModelIndex TstBodegas::celda(int fila, const QString &campo) const
 {
-    return m_w->Grilla->proxy()->index(fila, m_w->Grilla->columna(campo));
+    return m_w->grilla->proxy()->index(fila, m_w->grilla->columna(campo));
 }
 
 void TstBodegas::clic(const QModelIndex &i)
 {
-    QTableView *v = m_w->Grilla->vista();
+    QTableView *v = m_w->grilla->vista();
     v->scrollTo(i);
     QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(i).center());
 }
@@ -117,7 +117,7 @@ void TstBodegas::clic(const QModelIndex &i)
 void TstBodegas::escribir(int fila, const QString &campo, const QString &texto)
 {
     clic(celda(fila, campo));
-    QTableView *v = m_w->Grilla->vista();
+    QTableView *v = m_w->grilla->vista();
     QTest::keyClick(v, texto.at(0).toLatin1());
     QWidget *editor = QApplication::focusWidget();
     QVERIFY(editor && v->isAncestorOf(editor));
@@ -127,7 +127,7 @@ void TstBodegas::escribir(int fila, const QString &campo, const QString &texto)
 
 void TstBodegas::marcar(int fila, const QString &campo)
 {
-    QTableView *v = m_w->Grilla->vista();
+    QTableView *v = m_w->grilla->vista();
     const QModelIndex i = celda(fila, campo);
     v->scrollTo(i);
     QStyleOptionViewItem o;
@@ -156,8 +156,8 @@ void TstBodegas::puntoNuevo()
 {
     auto *w = abrir<Tfbodegas>();
     QCOMPARE(w->size(), QSize(739, 350));
-    QTest::mouseClick(w->NavInsertar, Qt::LeftButton);
-    const int f = w->Grilla->filaActual();
+    QTest::mouseClick(w->navInsertar, Qt::LeftButton);
+    const int f = w->grilla->filaActual();
     QCOMPARE(f, 3);
     // The new point's boxes as they start: entry and count ticked, operator and exit not.
     const QStringList casillas{u"BODC_OPERARIO"_s,
@@ -176,7 +176,7 @@ void TstBodegas::puntoNuevo()
     escribir(f, u"BODE_COD"_s, u"01"_s);
     marcar(f, u"BODC_VEHICULO"_s);
     marcar(f, u"BODE_SALIDA"_s);
-    QTest::keyClick(w->Grilla->vista(), Qt::Key_F2);
+    QTest::keyClick(w->grilla->vista(), Qt::Key_F2);
     QTRY_VERIFY(cerrada());
     QCOMPARE(m_g.textos(), QStringList());
     QCOMPARE(columna(u"BODEGA_CONTROL"_s, u"BODC_NOMBRE"_s, u"BODC_COD"_s).last(), u"Vehículos"_s);
@@ -190,8 +190,8 @@ void TstBodegas::filaVaciaDescartada()
 {
     auto *w = abrir<Tfbodegas>();
     escribir(1, u"BODC_NOMBRE"_s, u"Control calidad"_s);
-    QTest::mouseClick(w->NavInsertar, Qt::LeftButton);
-    QTest::keyClick(w->Grilla->vista(), Qt::Key_F2);
+    QTest::mouseClick(w->navInsertar, Qt::LeftButton);
+    QTest::keyClick(w->grilla->vista(), Qt::Key_F2);
     QTRY_VERIFY(cerrada());
     QCOMPARE(m_g.textos(), QStringList());
     QCOMPARE(columna(u"BODEGA_CONTROL"_s, u"BODC_NOMBRE"_s, u"BODC_COD"_s),
@@ -202,8 +202,8 @@ void TstBodegas::codigoRepetido()
 {
     auto *w = abrir<Tfbodegas>();
     auto nuevo = [&](const QString &cod, const QString &nombre, const QString &orden) {
-        QTest::mouseClick(w->NavInsertar, Qt::LeftButton);
-        const int f = w->Grilla->filaActual();
+        QTest::mouseClick(w->navInsertar, Qt::LeftButton);
+        const int f = w->grilla->filaActual();
         escribir(f, u"BODC_NOMBRE"_s, nombre);
         escribir(f, u"BODC_ORDEN"_s, orden);
         escribir(f, u"BODE_COD"_s, u"01"_s);
@@ -212,11 +212,11 @@ void TstBodegas::codigoRepetido()
     };
     // A code the window shows already: refused when the row is left, the row stays.
     const int f = nuevo(u"20"_s, u"Otra"_s, u"2"_s);
-    QTest::mouseClick(w->NavPrimero, Qt::LeftButton);
+    QTest::mouseClick(w->navPrimero, Qt::LeftButton);
     QCOMPARE(m_g.mensajes.size(), 1);
     QVERIFY2(m_g.ultimo().texto.startsWith(u"Ya existe un registro con el mismo"_s),
              qPrintable(m_g.ultimo().texto));
-    QCOMPARE(w->Grilla->filaActual(), f);
+    QCOMPARE(w->grilla->filaActual(), f);
     escribir(f, u"BODC_COD"_s, u"25"_s);
     // Another station stores point 25 meanwhile; this window adds 35 too. The server
     // refuses 25: nothing of the save is stored, and the window stays with its rows.
@@ -224,7 +224,7 @@ void TstBodegas::codigoRepetido()
                               "BODC_NOMBRE) VALUES (25, '01', 2, 'Ajena')"_s);
     nuevo(u"35"_s, u"Empaque"_s, u"3"_s);
     m_g.limpiar();
-    QTest::keyClick(w->Grilla->vista(), Qt::Key_F2);
+    QTest::keyClick(w->grilla->vista(), Qt::Key_F2);
     QTRY_VERIFY(!m_g.mensajes.isEmpty());
     QVERIFY2(m_g.ultimo().texto.startsWith(u"Ya existe el registro en la tabla BODEGA_CONTROL"_s),
              qPrintable(m_g.ultimo().texto));
@@ -236,7 +236,7 @@ void TstBodegas::codigoRepetido()
     // Mended and stored again: both new points go, and the window closes.
     escribir(f, u"BODC_COD"_s, u"26"_s);
     m_g.limpiar();
-    QTest::keyClick(w->Grilla->vista(), Qt::Key_F2);
+    QTest::keyClick(w->grilla->vista(), Qt::Key_F2);
     QTRY_VERIFY(cerrada());
     QCOMPARE(m_g.textos(), QStringList());
     QCOMPARE(
@@ -272,7 +272,7 @@ void TstBodegas::ordenDeLosCodigos()
     QFETCH(QString, mensaje);
     auto *w = abrir<Tfbodegas>();
     escribir(fila, campo, valor);
-    QTest::keyClick(w->Grilla->vista(), Qt::Key_F2);
+    QTest::keyClick(w->grilla->vista(), Qt::Key_F2);
     if (mensaje.isEmpty()) {
         QTRY_VERIFY(cerrada());
         QCOMPARE(m_g.textos(), QStringList());
@@ -292,12 +292,12 @@ void TstBodegas::operarioRechazado()
     // An operator at a point that does not exist: refused, the window keeps the row.
     auto *w = abrir<Tfoperarios>();
     QCOMPARE(w->size(), QSize(615, 319));
-    QTest::mouseClick(w->NavInsertar, Qt::LeftButton);
-    const int f = w->Grilla->filaActual();
+    QTest::mouseClick(w->navInsertar, Qt::LeftButton);
+    const int f = w->grilla->filaActual();
     escribir(f, u"BDOP_ID"_s, u"2"_s);
     escribir(f, u"BDOP_NOMBRE"_s, u"Beto"_s);
     escribir(f, u"BODC_COD"_s, u"99"_s);
-    QTest::keyClick(w->Grilla->vista(), Qt::Key_F2);
+    QTest::keyClick(w->grilla->vista(), Qt::Key_F2);
     QTRY_VERIFY(!m_g.mensajes.isEmpty());
     QVERIFY2(m_g.ultimo().texto.startsWith(u"Está borrando o insertando un registro en la tabla "
                                            "BODEGA_OPERARIO"_s),
@@ -308,7 +308,7 @@ void TstBodegas::operarioRechazado()
     QCOMPARE(celda(f, u"BDOP_NOMBRE"_s).data().toString(), u"Beto"_s);
     escribir(f, u"BODC_COD"_s, u"20"_s);
     m_g.limpiar();
-    QTest::keyClick(w->Grilla->vista(), Qt::Key_F2);
+    QTest::keyClick(w->grilla->vista(), Qt::Key_F2);
     QTRY_VERIFY(cerrada());
     QCOMPARE(m_g.textos(), QStringList());
     QCOMPARE(columna(u"BODEGA_OPERARIO"_s, u"BDOP_NOMBRE"_s, u"BDOP_ID"_s),
@@ -326,7 +326,7 @@ void TstBodegas::dosSupervisoresEnLaMismaFila()
         otra.conectar(prueba::Bases::como(m_ruta, prueba::personas::supervisor));
         otra.ejecutar(u"UPDATE BODEGA_OPERARIO SET BDOP_NOMBRE = 'Ana Lucía' WHERE BDOP_ID = 1"_s);
     }
-    QTest::keyClick(w->Grilla->vista(), Qt::Key_F2);
+    QTest::keyClick(w->grilla->vista(), Qt::Key_F2);
     QTRY_VERIFY(!m_g.mensajes.isEmpty());
     QCOMPARE(m_g.ultimo().texto,
              u"Otro usuario cambió o borró este registro mientras usted lo editaba: vuelva a "
@@ -342,7 +342,7 @@ void TstBodegas::grabarConLaCeldaAbierta()
     // The name is still being typed in its cell when F2 comes: it is what gets stored.
     auto *w = abrir<Tfoperarios>();
     clic(celda(0, u"BDOP_NOMBRE"_s));
-    QTableView *v = w->Grilla->vista();
+    QTableView *v = w->grilla->vista();
     QTest::keyClick(v, 'A');
     QWidget *editor = QApplication::focusWidget();
     QVERIFY(editor && v->isAncestorOf(editor));
@@ -359,13 +359,13 @@ void TstBodegas::borrarPregunta()
     auto *w = abrir<Tfoperarios>();
     clic(celda(0, u"BDOP_NOMBRE"_s));
     m_g.responder({false});
-    QTest::mouseClick(w->NavBorrar, Qt::LeftButton);
+    QTest::mouseClick(w->navBorrar, Qt::LeftButton);
     QCOMPARE(m_g.textos(), QStringList{u"pregunta: ¿Desea borrar este registro?"_s});
-    QCOMPARE(w->Grilla->proxy()->rowCount(), 1);
+    QCOMPARE(w->grilla->proxy()->rowCount(), 1);
     m_g.responder({true});
-    QTest::mouseClick(w->NavBorrar, Qt::LeftButton);
-    QCOMPARE(w->Grilla->proxy()->rowCount(), 0);
-    QTest::keyClick(w->Grilla->vista(), Qt::Key_F2);
+    QTest::mouseClick(w->navBorrar, Qt::LeftButton);
+    QCOMPARE(w->grilla->proxy()->rowCount(), 0);
+    QTest::keyClick(w->grilla->vista(), Qt::Key_F2);
     QTRY_VERIFY(cerrada());
     QCOMPARE(columna(u"BODEGA_OPERARIO"_s, u"BDOP_NOMBRE"_s, u"BDOP_ID"_s), QStringList());
 }
@@ -376,12 +376,12 @@ void TstBodegas::escapeDescarta()
     // it for another row.
     auto *w = abrir<Tfoperarios>();
     escribir(0, u"BDOP_NOMBRE"_s, u"Ana María"_s);
-    QTest::mouseClick(w->NavInsertar, Qt::LeftButton);
-    QCOMPARE(w->Grilla->proxy()->rowCount(), 2);
-    QTest::mouseClick(w->NavPrimero, Qt::LeftButton);
-    QTRY_COMPARE(w->Grilla->proxy()->rowCount(), 1);
-    QCOMPARE(w->Grilla->filaActual(), 0);
-    QTest::keyClick(w->Grilla->vista(), Qt::Key_Escape);
+    QTest::mouseClick(w->navInsertar, Qt::LeftButton);
+    QCOMPARE(w->grilla->proxy()->rowCount(), 2);
+    QTest::mouseClick(w->navPrimero, Qt::LeftButton);
+    QTRY_COMPARE(w->grilla->proxy()->rowCount(), 1);
+    QCOMPARE(w->grilla->filaActual(), 0);
+    QTest::keyClick(w->grilla->vista(), Qt::Key_Escape);
     QTRY_VERIFY(cerrada());
     QCOMPARE(columna(u"BODEGA_OPERARIO"_s, u"BDOP_NOMBRE"_s, u"BDOP_ID"_s), QStringList{u"Ana"_s});
 }

@@ -105,7 +105,7 @@ void TstConsinven::sinBodega()
 {
     abrir();
     QCOMPARE(m_w->LBod->currentIndex(), -1);
-    QTest::keyClick(m_w->Grilla->vista(), Qt::Key_F2);
+    QTest::keyClick(m_w->grilla->vista(), Qt::Key_F2);
     QCOMPARE(m_g.textos(), QStringList{u"informacion: Debe indicar la bodega."_s});
 }
 
@@ -127,19 +127,19 @@ void TstConsinven::corteEnElPasado()
             .valorCrudo();
     };
     prueba::elegir(m_w->LBod, u"Calidad"_s);
-    QTest::keyClick(m_w->Grilla->vista(), Qt::Key_F2);
+    QTest::keyClick(m_w->grilla->vista(), Qt::Key_F2);
     QCOMPARE(filas(m_w, u"CInventario"_s, u"CANTIDAD"_s).size(), 1);
     QCOMPARE(cantidad(), Dinero::unidades(1).valorCrudo());
-    corte(m_w->Corte, QDate(2026, 3, 3));
-    QTest::keyClick(m_w->Grilla->vista(), Qt::Key_F2);
+    corte(m_w->corte, QDate(2026, 3, 3));
+    QTest::keyClick(m_w->grilla->vista(), Qt::Key_F2);
     QCOMPARE(cantidad(), Dinero::unidades(2).valorCrudo());
     // A description searched in lower case.
-    m_w->Buscar->setFocus();
-    prueba::teclear(m_w->Buscar, u"lava"_s);
-    QTest::keyClick(m_w->Grilla->vista(), Qt::Key_F2);
+    m_w->buscar->setFocus();
+    prueba::teclear(m_w->buscar, u"lava"_s);
+    QTest::keyClick(m_w->grilla->vista(), Qt::Key_F2);
     QCOMPARE(filas(m_w, u"CInventario"_s, u"CANTIDAD"_s).size(), 1);
-    prueba::teclear(m_w->Buscar, u"x"_s);
-    QTest::keyClick(m_w->Grilla->vista(), Qt::Key_F2);
+    prueba::teclear(m_w->buscar, u"x"_s);
+    QTest::keyClick(m_w->grilla->vista(), Qt::Key_F2);
     QCOMPARE(filas(m_w, u"CInventario"_s, u"CANTIDAD"_s).size(), 0);
     QCOMPARE(m_g.textos(), QStringList());
 }
@@ -148,7 +148,7 @@ void TstConsinven::detalleDelArticulo()
 {
     abrir();
     // F6 on an empty grid: an empty article, a detail that lists nothing.
-    QTest::keyClick(m_w->Grilla->vista(), Qt::Key_F6);
+    QTest::keyClick(m_w->grilla->vista(), Qt::Key_F6);
     Tfconsinvendet *d = nullptr;
     QTRY_VERIFY((d = qobject_cast<Tfconsinvendet *>(QApplication::activeWindow())));
     QCOMPARE(m_p->fdm.articulo_seleccionado, QString());
@@ -157,15 +157,15 @@ void TstConsinven::detalleDelArticulo()
     delete d;
 
     prueba::elegir(m_w->LBod, u"Calidad"_s);
-    QTest::keyClick(m_w->Grilla->vista(), Qt::Key_F2);
+    QTest::keyClick(m_w->grilla->vista(), Qt::Key_F2);
     QTest::mouseClick(
-        m_w->Grilla->vista()->viewport(),
+        m_w->grilla->vista()->viewport(),
         Qt::LeftButton,
         {},
-        m_w->Grilla->vista()
-            ->visualRect(m_w->Grilla->proxy()->index(0, m_w->Grilla->columnasVisibles().value(0)))
+        m_w->grilla->vista()
+            ->visualRect(m_w->grilla->proxy()->index(0, m_w->grilla->columnasVisibles().value(0)))
             .center());
-    QTest::keyClick(m_w->Grilla->vista(), Qt::Key_F6);
+    QTest::keyClick(m_w->grilla->vista(), Qt::Key_F6);
     QTRY_VERIFY((d = qobject_cast<Tfconsinvendet *>(QApplication::activeWindow())));
     QCOMPARE(m_p->fdm.articulo_seleccionado, u"LAV"_s);
     QCOMPARE(m_p->fdm.bodega_seleccionada, std::optional<int>(2));
@@ -180,8 +180,8 @@ void TstConsinven::detalleDelArticulo()
     m_w->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_w));
     prueba::elegir(m_w->LBod, u"Recepción"_s);
-    QTest::keyClick(m_w->Grilla->vista(), Qt::Key_F2);
-    QTest::keyClick(m_w->Grilla->vista(), Qt::Key_F6);
+    QTest::keyClick(m_w->grilla->vista(), Qt::Key_F2);
+    QTest::keyClick(m_w->grilla->vista(), Qt::Key_F6);
     Tfconsinvendet *otro = nullptr;
     QTRY_VERIFY((otro = qobject_cast<Tfconsinvendet *>(QApplication::activeWindow())) && otro != d);
     QCOMPARE(m_p->fdm.bodega_seleccionada, std::optional<int>(1));
@@ -200,11 +200,11 @@ void TstConsinven::detalleConElCorteDeLaConsulta()
     // The detail lists the units at the stock window's cut-off, not today's.
     abrir();
     prueba::elegir(m_w->LBod, u"Calidad"_s);
-    corte(m_w->Corte, QDate(2026, 3, 1));
-    QTest::keyClick(m_w->Grilla->vista(), Qt::Key_F6);
+    corte(m_w->corte, QDate(2026, 3, 1));
+    QTest::keyClick(m_w->grilla->vista(), Qt::Key_F6);
     Tfconsinvendet *d = nullptr;
     QTRY_VERIFY((d = qobject_cast<Tfconsinvendet *>(QApplication::activeWindow())));
-    QCOMPARE(d->Corte->date(), QDate(2026, 3, 1));
+    QCOMPARE(d->corte->date(), QDate(2026, 3, 1));
     delete d;
 }
 

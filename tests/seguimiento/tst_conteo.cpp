@@ -163,16 +163,16 @@ void TstConteo::conteoCompleto()
                                   {2, u"LAV00000000001"_s, u"LAV"_s, u"Lavadora"_s},
                                   {4, u"LAV00000000002"_s, u"LAV"_s, u"Lavadora"_s}}));
     // A key typed in the grid goes to the code box.
-    QTest::mouseClick(m_w->Grilla->vista()->viewport(), Qt::LeftButton);
+    QTest::mouseClick(m_w->grilla->vista()->viewport(), Qt::LeftButton);
     escanear({u"LAV00000000003"_s});
     QCOMPARE(lineas().size(), 4);
 
     // On its box, not on the empty width the layout gives it.
     QTest::mouseClick(
-        m_w->Confirmado, Qt::LeftButton, {}, QPoint(8, m_w->Confirmado->height() / 2));
-    QVERIFY(m_w->Confirmado->isChecked());
+        m_w->confirmado, Qt::LeftButton, {}, QPoint(8, m_w->confirmado->height() / 2));
+    QVERIFY(m_w->confirmado->isChecked());
     QTest::keyClick(m_w->Cod, Qt::Key_F2);
-    QTRY_VERIFY(m_w->PanelResumen->isVisible());
+    QTRY_VERIFY(m_w->panelResumen->isVisible());
     const int id = contar(u"SELECT MAX(BCCN_ID) FROM BODEGA_CONTROL_CONTEO"_s);
     QCOMPARE(m_p->fdm.Tramvel.filas(u"SELECT BODC_COD, BCCN_FECHA, BCCN_CONFIRMADO FROM "
                                     "BODEGA_CONTROL_CONTEO WHERE BCCN_ID = ?"_s,
@@ -196,7 +196,7 @@ void TstConteo::conteoCompleto()
     QCOMPARE(resumen.value(u"LAV"_s), (QVariantList{3, u"Lavadora"_s}));
     QCOMPARE(resumen.size(), 2);
     // Closing the summary closes the window.
-    m_w->PanelResumen->close();
+    m_w->panelResumen->close();
     QTRY_VERIFY(!m_w->isVisible());
 }
 
@@ -207,7 +207,7 @@ void TstConteo::vacioNoGraba()
     QTest::keyClick(m_w->Cod, Qt::Key_F2);
     QTest::qWait(50);
     QVERIFY(m_w->isVisible());
-    QVERIFY(!m_w->PanelResumen->isVisible());
+    QVERIFY(!m_w->panelResumen->isVisible());
     QCOMPARE(contar(u"SELECT COUNT(*) FROM BODEGA_CONTROL_CONTEO"_s), antes);
     QCOMPARE(m_g.textos(), QStringList());
 }
@@ -224,14 +224,14 @@ void TstConteo::rechazoConservaLasLineas()
     QVERIFY(m_w->isVisible());
     QCOMPARE(lineas().size(), 3);
     // The operator takes the bad line off (Ctrl+Del on it) and saves again.
-    QTableView *vista = m_w->Grilla->vista();
-    const QModelIndex i = m_w->Grilla->proxy()->index(1, m_w->Grilla->columnasVisibles().value(0));
+    QTableView *vista = m_w->grilla->vista();
+    const QModelIndex i = m_w->grilla->proxy()->index(1, m_w->grilla->columnasVisibles().value(0));
     QTest::mouseClick(vista->viewport(), Qt::LeftButton, {}, vista->visualRect(i).center());
     QTest::keyClick(vista, Qt::Key_Delete, Qt::ControlModifier);
     QCOMPARE(m_g.ultimo().texto, u"Desea quitar del conteo la línea del código LAV00000000999 ?"_s);
     QCOMPARE(lineas().size(), 2);
     QTest::keyClick(m_w->Cod, Qt::Key_F2);
-    QTRY_VERIFY(m_w->PanelResumen->isVisible());
+    QTRY_VERIFY(m_w->panelResumen->isVisible());
     QCOMPARE(contar(u"SELECT COUNT(*) FROM BODEGA_CONTROL_CONTEO_DET WHERE BCCD_CODIGO IN "
                     "('LAV00000000101', 'LAV00000000102')"_s),
              2);
@@ -261,7 +261,7 @@ void TstConteo::grabadoNoSeRepite()
     const int antes = contar(u"SELECT COUNT(*) FROM BODEGA_CONTROL_CONTEO"_s);
     escanear({u"LAV00000000301"_s});
     QTest::keyClick(m_w->Cod, Qt::Key_F2);
-    QTRY_VERIFY(m_w->PanelResumen->isVisible());
+    QTRY_VERIFY(m_w->panelResumen->isVisible());
     const int id = contar(u"SELECT MAX(BCCN_ID) FROM BODEGA_CONTROL_CONTEO"_s);
     // Another F2, and a unit scanned into the window: neither reaches the stored count.
     QTest::keyClick(m_w, Qt::Key_F2);
@@ -274,7 +274,7 @@ void TstConteo::grabadoNoSeRepite()
              0);
     QCOMPARE(m_g.mensajes.size(), 0);
     // Closing a stored count asks nothing.
-    m_w->PanelResumen->close();
+    m_w->panelResumen->close();
     QTRY_VERIFY(!m_w->isVisible());
     QCOMPARE(m_g.mensajes.size(), 0);
 }
@@ -292,8 +292,8 @@ void TstConteo::respuestaPerdidaNoDuplica()
     QVERIFY(conteo);
     const int id = conteo->id();
     QVERIFY(id > 0);
-    QTableView *vista = m_w->Grilla->vista();
-    const QModelIndex i = m_w->Grilla->proxy()->index(1, m_w->Grilla->columnasVisibles().value(0));
+    QTableView *vista = m_w->grilla->vista();
+    const QModelIndex i = m_w->grilla->proxy()->index(1, m_w->grilla->columnasVisibles().value(0));
     QTest::mouseClick(vista->viewport(), Qt::LeftButton, {}, vista->visualRect(i).center());
     QTest::keyClick(vista, Qt::Key_Delete, Qt::ControlModifier);
     QCOMPARE(lineas().size(), 2);
@@ -306,13 +306,13 @@ void TstConteo::respuestaPerdidaNoDuplica()
     QCOMPARE(m_g.textos(prueba::Grabadora::Tipo::DialogoError).size(), 1);
     QVERIFY2(m_g.ultimo().texto.startsWith(u"Se perdió la comunicación con el servidor"_s),
              qPrintable(m_g.ultimo().texto));
-    QVERIFY(!m_w->PanelResumen->isVisible());
+    QVERIFY(!m_w->panelResumen->isVisible());
     QCOMPARE(lineas().size(), 2);
     QCOMPARE(contar(cabeceras), antes + 1);
 
     // Saved again: the count is found stored under its id, and nothing is stored twice.
     QTest::keyClick(m_w->Cod, Qt::Key_F2);
-    QTRY_VERIFY(m_w->PanelResumen->isVisible());
+    QTRY_VERIFY(m_w->panelResumen->isVisible());
     QCOMPARE(contar(cabeceras), antes + 1);
     QCOMPARE(m_p->fdm.Tramvel.filas(u"SELECT BCCD_ITEM, BCCD_CODIGO FROM "
                                     "BODEGA_CONTROL_CONTEO_DET WHERE BCCD_CODIGO IN "
@@ -352,7 +352,7 @@ void TstConteo::rafagaDeEscaner()
     for (int i = 0; i < 2000; ++i)
         QCOMPARE(l.at(i).at(1).toString(), codigos.at(i));
     QTest::keyClick(m_w->Cod, Qt::Key_F2);
-    QTRY_VERIFY(m_w->PanelResumen->isVisible());
+    QTRY_VERIFY(m_w->panelResumen->isVisible());
     const int id = contar(u"SELECT MAX(BCCN_ID) FROM BODEGA_CONTROL_CONTEO"_s);
     QCOMPARE(contar(u"SELECT COUNT(*) FROM BODEGA_CONTROL_CONTEO_DET WHERE BCCN_ID = %1"_s.arg(id)),
              2000);

@@ -122,8 +122,8 @@ void TstEscaneo::registrar_data()
     QTest::addColumn<QString>("mensaje"); // %1 is the code
     QTest::addColumn<int>("guardadoEn");  // the point of the stored movement
 
-    const auto E = Movimiento::Entrada, S = Movimiento::Salida, D = Movimiento::Devolucion;
-    const auto G = Estado::Grabado, R = Estado::Rechazado;
+    const auto e = Movimiento::Entrada, s = Movimiento::Salida, d = Movimiento::Devolucion;
+    const auto g = Estado::Grabado, r = Estado::Rechazado;
     const auto caso = [](const char *nombre,
                          Movimiento movimiento,
                          int punto,
@@ -149,22 +149,22 @@ void TstEscaneo::registrar_data()
     const char *servidor = "Unidad bloqueada para la prueba";
     // Points: 1 and 2 take both, 3 asks for a document, 4 dispatches by vehicle and takes
     // no entries, 5 takes no exits.
-    caso("entrada", E, 1, "", "", "", G, "", 1);
-    caso("entrada siguiente", E, 2, "E1", "", "", G, "", 2);
-    caso("código corto", E, 1, "", "LAV00000001", "", R, corto, 0);
-    caso("una salida toma códigos de 10", S, 2, "", "LAV0000001", "", R, sinL, 0);
-    caso("salida con código corto", S, 2, "", "LAV000001", "", R, corto, 0);
-    caso("artículo inexistente", E, 1, "", "XYZ000000001", "", R, sinXyz, 0);
-    caso("fuera de ruta", E, 2, "", "", "", R, sinPrevia, 0);
-    caso("punto sin entradas", E, 4, "E1 E2 E3", "", "", R, sinEntradas, 0);
-    caso("punto sin salidas", S, 5, "E1", "", "", R, sinSalidas, 0);
-    caso("salida", S, 2, "E1 E2", "", "", G, "", 2);
-    caso("salida de un punto con vehículo", S, 4, "E1 E2 E3 S3", "", "CAM1", G, "", 4);
-    caso("salida sin viaje", S, 4, "E1 E2 E3 S3", "", "", R, sinViaje, 0);
-    caso("devolución al punto previo", D, 2, "E1 E2", "", "", G, "", 1);
-    caso("devolución en el primer punto", D, 1, "E1", "", "", R, primerPunto, 0);
-    caso("devolución sin punto propio", D, 0, "E1 E2", "", "", R, noEsta, 0);
-    caso("el servidor rechaza el movimiento", E, 1, "", "LAV000000666", "", R, servidor, 0);
+    caso("entrada", e, 1, "", "", "", g, "", 1);
+    caso("entrada siguiente", e, 2, "E1", "", "", g, "", 2);
+    caso("código corto", e, 1, "", "LAV00000001", "", r, corto, 0);
+    caso("una salida toma códigos de 10", s, 2, "", "LAV0000001", "", r, sinL, 0);
+    caso("salida con código corto", s, 2, "", "LAV000001", "", r, corto, 0);
+    caso("artículo inexistente", e, 1, "", "XYZ000000001", "", r, sinXyz, 0);
+    caso("fuera de ruta", e, 2, "", "", "", r, sinPrevia, 0);
+    caso("punto sin entradas", e, 4, "E1 E2 E3", "", "", r, sinEntradas, 0);
+    caso("punto sin salidas", s, 5, "E1", "", "", r, sinSalidas, 0);
+    caso("salida", s, 2, "E1 E2", "", "", g, "", 2);
+    caso("salida de un punto con vehículo", s, 4, "E1 E2 E3 S3", "", "CAM1", g, "", 4);
+    caso("salida sin viaje", s, 4, "E1 E2 E3 S3", "", "", r, sinViaje, 0);
+    caso("devolución al punto previo", d, 2, "E1 E2", "", "", g, "", 1);
+    caso("devolución en el primer punto", d, 1, "E1", "", "", r, primerPunto, 0);
+    caso("devolución sin punto propio", d, 0, "E1 E2", "", "", r, noEsta, 0);
+    caso("el servidor rechaza el movimiento", e, 1, "", "LAV000000666", "", r, servidor, 0);
 }
 
 void TstEscaneo::registrar()

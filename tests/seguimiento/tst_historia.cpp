@@ -285,31 +285,31 @@ void TstHistoria::ventanaTecleada()
     VentanaHistoria *w = abrirHistoria();
     QCOMPARE(QApplication::focusWidget(), w->Cod);
     prueba::teclear(w->Cod, u"LAV000000001\r"_s, 1);
-    QCOMPARE(w->Grilla->proxy()->rowCount(), 9);
+    QCOMPARE(w->grilla->proxy()->rowCount(), 9);
     QVERIFY(w->LUbicacion->text().startsWith(u"Despachado desde Despacho vehículos"_s));
     // The return stands out; the row the user is on is the latest movement.
-    const int fila = 2, columna = w->Grilla->columna(u"Movimiento"_s);
-    const QModelIndex devolucion = w->Grilla->proxy()->index(fila, columna);
+    const int fila = 2, columna = w->grilla->columna(u"Movimiento"_s);
+    const QModelIndex devolucion = w->grilla->proxy()->index(fila, columna);
     QCOMPARE(devolucion.data().toString(), u"Devolución"_s);
-    QCOMPARE(w->Grilla->colores(devolucion).fondo, QColor(0xFF, 0xFF, 0x80));
-    QVERIFY(w->Grilla->colores(devolucion.siblingAtRow(1)).fondo != QColor(0xFF, 0xFF, 0x80));
-    QCOMPARE(w->Grilla->filaActual(), 8);
+    QCOMPARE(w->grilla->colores(devolucion).fondo, QColor(0xFF, 0xFF, 0x80));
+    QVERIFY(w->grilla->colores(devolucion.siblingAtRow(1)).fondo != QColor(0xFF, 0xFF, 0x80));
+    QCOMPARE(w->grilla->filaActual(), 8);
     QCOMPARE(m_g.pitidos, 0);
 
     // The next scan replaces the code: an unknown one empties the grid and says so.
     QCOMPARE(w->Cod->selectedText(), u"LAV000000001"_s);
     prueba::teclear(w->Cod, u"LAV000000009\r"_s, 1);
     QCOMPARE(w->Cod->text(), u"LAV000000009"_s);
-    QCOMPARE(w->Grilla->proxy()->rowCount(), 0);
+    QCOMPARE(w->grilla->proxy()->rowCount(), 0);
     QCOMPARE(w->LUbicacion->text(), u"El código LAV000000009 no tiene movimientos."_s);
     QCOMPARE(m_g.pitidos, 1);
     // A code longer than the column, although its first 50 characters name a unit.
     prueba::teclear(w->Cod, kLargo + u"7\r"_s, 1);
     QCOMPARE(w->Cod->text(), kLargo + u"7"_s);
-    QCOMPARE(w->Grilla->proxy()->rowCount(), 0);
+    QCOMPARE(w->grilla->proxy()->rowCount(), 0);
     QCOMPARE(m_g.pitidos, 2);
     prueba::teclear(w->Cod, u"NEV000000001\r"_s, 1);
-    QCOMPARE(w->Grilla->proxy()->rowCount(), 3);
+    QCOMPARE(w->grilla->proxy()->rowCount(), 3);
     QVERIFY(w->LUbicacion->text().startsWith(u"Está en Recepción planta (punto 1): devuelto"_s));
     QCOMPARE(m_g.mensajes.size(), 0);
 }
@@ -320,7 +320,7 @@ void TstHistoria::desdeMovimientosConF8()
     m_w = mov;
     mov->setAttribute(Qt::WA_DeleteOnClose, false);
     QPrinter impresora; // the program's, as the main window hands it to its windows' grids
-    mov->Grilla->setImpresora(&impresora);
+    mov->grilla->setImpresora(&impresora);
     mov->resize(900, 600);
     mov->show();
     mov->activateWindow();
@@ -331,7 +331,7 @@ void TstHistoria::desdeMovimientosConF8()
     QCOMPARE(mov->LBod->currentText(), u"Control calidad"_s);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
     // Point 2 today: the washer's and the stove's entries and exits, the fridge's entry.
-    Rejilla *r = mov->Grilla;
+    Rejilla *r = mov->grilla;
     QCOMPARE(r->proxy()->rowCount(), 6);
     const int cCodigo = r->columna(u"CODIGO"_s);
     int fila = -1;
@@ -352,9 +352,9 @@ void TstHistoria::desdeMovimientosConF8()
     }()));
     QTRY_COMPARE(h->historia().codigo, u"NEV000000001"_s);
     QCOMPARE(h->Cod->text(), u"NEV000000001"_s);
-    QCOMPARE(h->Grilla->proxy()->rowCount(), 3);
+    QCOMPARE(h->grilla->proxy()->rowCount(), 3);
     QVERIFY(h->LUbicacion->text().startsWith(u"Está en Recepción planta"_s));
-    QCOMPARE(h->Grilla->impresora(), &impresora);
+    QCOMPARE(h->grilla->impresora(), &impresora);
     // Coming back to it does not read again over what the user typed since.
     h->Cod->selectAll();
     prueba::teclear(h->Cod, u"LAV000000001\r"_s, 1);
@@ -363,24 +363,24 @@ void TstHistoria::desdeMovimientosConF8()
     h->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(h));
     QCOMPARE(h->historia().codigo, u"LAV000000001"_s);
-    QCOMPARE(h->Grilla->proxy()->rowCount(), 9);
+    QCOMPARE(h->grilla->proxy()->rowCount(), 9);
 }
 
 void TstHistoria::exportar()
 {
     VentanaHistoria *w = abrirHistoria();
     prueba::teclear(w->Cod, u"LAV000000001\r"_s, 1);
-    QCOMPARE(w->Grilla->proxy()->rowCount(), 9);
+    QCOMPARE(w->grilla->proxy()->rowCount(), 9);
     // Every row, as the user selects them: a click on the first, Shift+click on the last.
-    QTableView *v = w->Grilla->vista();
-    const int c = w->Grilla->columnasVisibles().value(0);
+    QTableView *v = w->grilla->vista();
+    const int c = w->grilla->columnasVisibles().value(0);
     QTest::mouseClick(
-        v->viewport(), Qt::LeftButton, {}, v->visualRect(w->Grilla->proxy()->index(0, c)).center());
+        v->viewport(), Qt::LeftButton, {}, v->visualRect(w->grilla->proxy()->index(0, c)).center());
     v->scrollToBottom();
     QTest::mouseClick(v->viewport(),
                       Qt::LeftButton,
                       Qt::ShiftModifier,
-                      v->visualRect(w->Grilla->proxy()->index(8, c)).center());
+                      v->visualRect(w->grilla->proxy()->index(8, c)).center());
     QTemporaryDir dir;
     QTimer::singleShot(0, [&dir] {
         auto *d = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
@@ -390,7 +390,7 @@ void TstHistoria::exportar()
         d->selectFile(u"historia"_s);
         static_cast<QDialog *>(d)->accept();
     });
-    w->Grilla->menu()->findChild<QAction *>(u"GuardarSeleccion"_s)->trigger();
+    w->grilla->menu()->findChild<QAction *>(u"GuardarSeleccion"_s)->trigger();
     QFile f(dir.filePath(u"historia.csv"_s));
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QString texto = QString::fromLatin1(f.readAll());

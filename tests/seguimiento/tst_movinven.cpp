@@ -190,7 +190,7 @@ QStringList TstMovinven::codigos()
 
 void TstMovinven::clicEnFila(const QString &codigo, const QString &entrada)
 {
-    Rejilla *r = m_w->Grilla;
+    Rejilla *r = m_w->grilla;
     const int cCodigo = r->columna(u"CODIGO"_s), cEntrada = r->columna(u"ENTRADA"_s);
     for (int f = 0; f < r->proxy()->rowCount(); ++f) {
         const QModelIndex i = r->proxy()->index(f, cCodigo);
@@ -208,7 +208,7 @@ void TstMovinven::clicEnFila(const QString &codigo, const QString &entrada)
 
 QVariant TstMovinven::enFilaActual(const QString &campo)
 {
-    const int f = m_w->Grilla->filaActual();
+    const int f = m_w->grilla->filaActual();
     return f < 0 ? QVariant() : cmovimiento().valor(f, cmovimiento().indiceCampo(campo));
 }
 
@@ -231,10 +231,10 @@ void TstMovinven::consultaCompuesta()
     QFETCH(QString, buscar);
     QFETCH(bool, soloEntradas);
     abrir();
-    teclear(m_w->Buscar, buscar);
+    teclear(m_w->buscar, buscar);
     if (soloEntradas)
-        QTest::mouseClick(m_w->SoloEntradas, Qt::LeftButton);
-    QCOMPARE(m_w->SoloEntradas->isChecked(), soloEntradas);
+        QTest::mouseClick(m_w->soloEntradas, Qt::LeftButton);
+    QCOMPARE(m_w->soloEntradas->isChecked(), soloEntradas);
     QVariantList valores;
     const QString sql = m_w->compone_query(valores);
     QFETCH(QString, where);
@@ -247,16 +247,16 @@ void TstMovinven::consultaCompuesta()
 void TstMovinven::buscarSinMayusculas()
 {
     abrir();
-    teclear(m_w->Buscar, u"ABC"_s);
+    teclear(m_w->buscar, u"ABC"_s);
     calcular();
     QCOMPARE(codigos(), QStringList{u"abc000000001"_s});
-    teclear(m_w->Buscar, u"licuadora abc"_s);
-    m_w->BuscarPor->setFocus();
-    QTest::keyClicks(m_w->BuscarPor, u"D"_s);
-    QCOMPARE(m_w->BuscarPor->currentText(), u"Descripción"_s);
+    teclear(m_w->buscar, u"licuadora abc"_s);
+    m_w->buscarPor->setFocus();
+    QTest::keyClicks(m_w->buscarPor, u"D"_s);
+    QCOMPARE(m_w->buscarPor->currentText(), u"Descripción"_s);
     calcular();
     QCOMPARE(codigos(), QStringList{u"abc000000001"_s});
-    teclear(m_w->Buscar, u"%"_s); // a wildcard in the text is just a character
+    teclear(m_w->buscar, u"%"_s); // a wildcard in the text is just a character
     calcular();
     QCOMPARE(codigos(), QStringList{});
 }
@@ -264,7 +264,7 @@ void TstMovinven::buscarSinMayusculas()
 void TstMovinven::calcularDosVecesConservaArticulo()
 {
     abrir();
-    QTest::keyClick(m_w->Grilla, Qt::Key_F2);
+    QTest::keyClick(m_w->grilla, Qt::Key_F2);
     QCOMPARE(cmovimiento().filas(), 4);
     clicEnFila(u"NEV000000001"_s);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
@@ -294,23 +294,23 @@ void TstMovinven::resumenYTablero()
 {
     abrir();
     m_w->SBResumen->click();
-    QVERIFY(m_w->PanelResumen->isVisible());
+    QVERIFY(m_w->panelResumen->isVisible());
     QCOMPARE(cresumen().filas(), 3);
-    QCOMPARE(m_w->GrillaResumen->textoPie(u"UNIDADES"_s), u"4"_s);
+    QCOMPARE(m_w->grillaResumen->textoPie(u"UNIDADES"_s), u"4"_s);
     m_w->SBDashboard->click();
-    QVERIFY(m_w->PanelDashboard->isVisible());
+    QVERIFY(m_w->panelDashboard->isVisible());
     QCOMPARE(cdashboard().filas(), 3); // brand row, manufacturer subtotal, total
     QCOMPARE(cdashboard().valor(2, cdashboard().indiceCampo(u"FABRICANTE"_s)).toString(),
              QString());
     // The footer adds the brand rows only: the server's subtotal and total would count twice.
-    QCOMPARE(m_w->GrillaDashboard->textoPie(u"UNIDADES"_s), u"4.00"_s);
+    QCOMPARE(m_w->grillaDashboard->textoPie(u"UNIDADES"_s), u"4.00"_s);
 }
 
 void TstMovinven::eliminar()
 {
     abrir();
     elegirPunto(u"Calidad"_s);
-    QTest::keyClick(m_w->Grilla, Qt::Key_F2);
+    QTest::keyClick(m_w->grilla, Qt::Key_F2);
     // The exit, not the entry above it, is what the user clicks.
     clicEnFila(u"LAV000000001"_s, u"N"_s);
     m_g.responder({false, true});
@@ -347,7 +347,7 @@ void TstMovinven::eliminar()
 void TstMovinven::refrescoConservaFila()
 {
     abrir();
-    QTest::keyClick(m_w->Grilla, Qt::Key_F2);
+    QTest::keyClick(m_w->grilla, Qt::Key_F2);
     clicEnFila(u"LAV000000002"_s);
     // Another station stores a movement meanwhile; the minute refresh shows it and stays.
     prueba::comoDuenio(
@@ -375,10 +375,10 @@ void TstMovinven::puntoAsignado()
 void TstMovinven::busquedaLargaYRefrescoQueFalla()
 {
     abrir();
-    m_w->Buscar->setFocus();
-    QTest::keyClicks(m_w->Buscar, QString(400, u'x'));
-    QCOMPARE(m_w->Buscar->text().size(), 300); // what the statement takes
-    QTest::keyClick(m_w->Buscar, Qt::Key_F2);
+    m_w->buscar->setFocus();
+    QTest::keyClicks(m_w->buscar, QString(400, u'x'));
+    QCOMPARE(m_w->buscar->text().size(), 300); // what the statement takes
+    QTest::keyClick(m_w->buscar, Qt::Key_F2);
     QCOMPARE(m_g.mensajes.size(), 0);
     QCOMPARE(cmovimiento().filas(), 0);
 
@@ -389,8 +389,8 @@ void TstMovinven::busquedaLargaYRefrescoQueFalla()
     QVERIFY2(m_g.mensajes.size() == 1, qPrintable(m_g.textos().join(u'|')));
     QVERIFY(!m_w->Timer1.isActive());
     m_fdm->Tramvel.conectar(prueba::Bases::como(m_ruta, prueba::personas::supervisor));
-    m_w->Buscar->clear();
-    QTest::keyClick(m_w->Buscar, Qt::Key_F2);
+    m_w->buscar->clear();
+    QTest::keyClick(m_w->buscar, Qt::Key_F2);
     QCOMPARE(cmovimiento().filas(), 4);
     QVERIFY(m_w->Timer1.isActive());
 }

@@ -367,10 +367,10 @@ void TstSalida::remisionesDelViaje()
     QPointer<Tfbuscremi> d = dialogo<Tfbuscremi>();
     QCOMPARE(QApplication::activeModalWidget(), d.data());
     QCOMPARE(m_p->ctr.viaje_pendiente, 0); // taken
-    QCOMPARE(d->Desde->date(), QDate::currentDate().addDays(-30));
+    QCOMPARE(d->desde->date(), QDate::currentDate().addDays(-30));
     auto ids = [&] {
         QVariantList r;
-        for (const QVariant &v : columna(d->Grilla, u"CRemisionesSin"_s, u"IDREM"_s))
+        for (const QVariant &v : columna(d->grilla, u"CRemisionesSin"_s, u"IDREM"_s))
             if (v.toInt() > 10)
                 r << v; // those of the earlier tests aside
         return r;
@@ -378,29 +378,29 @@ void TstSalida::remisionesDelViaje()
     QCOMPARE(ids(), (QVariantList{14, 13, 12, 11}));
     // A client typed in lower case finds the one stored in upper case; an empty text
     // lists the two dates again.
-    d->Buscar->setFocus();
-    prueba::teclear(d->Buscar, u"beta"_s);
+    d->cajaBuscar->setFocus();
+    prueba::teclear(d->cajaBuscar, u"beta"_s);
     QTest::mouseClick(d->SBBuscar, Qt::LeftButton);
     QCOMPARE(ids(), QVariantList{13});
-    QTest::keyClick(d->Buscar, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(d->Buscar, Qt::Key_Backspace);
-    prueba::teclear(d->Buscar, u"\r"_s);
+    QTest::keyClick(d->cajaBuscar, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(d->cajaBuscar, Qt::Key_Backspace);
+    prueba::teclear(d->cajaBuscar, u"\r"_s);
     QCOMPARE(ids(), (QVariantList{14, 13, 12, 11}));
 
     // F4 on a row: its lines.
-    clicFila(d->Grilla, 2);
-    QTest::keyClick(d->Grilla->vista(), Qt::Key_F4);
+    clicFila(d->grilla, 2);
+    QTest::keyClick(d->grilla->vista(), Qt::Key_F4);
     QWidget *detalle = d->findChild<QWidget *>(u"PanelDetalle"_s);
     QTRY_VERIFY(detalle->isVisible());
-    QCOMPARE(columna(d->GrillaDetalle, u"CDetalleRemision"_s, u"ARTI_COD"_s),
+    QCOMPARE(columna(d->grillaDetalle, u"CDetalleRemision"_s, u"ARTI_COD"_s),
              (QVariantList{u"LAV"_s, u"NEV"_s}));
     detalle->close();
 
     // Three rows selected: items 3, 4 and 5 of the trip, the dialog closes, the trip's
     // remission text is rebuilt.
-    clicFila(d->Grilla, 0);
-    clicFila(d->Grilla, 1, Qt::ControlModifier);
-    clicFila(d->Grilla, 2, Qt::ControlModifier);
+    clicFila(d->grilla, 0);
+    clicFila(d->grilla, 1, Qt::ControlModifier);
+    clicFila(d->grilla, 2, Qt::ControlModifier);
     QTest::mouseClick(d->SBSelVarios, Qt::LeftButton);
     QTRY_VERIFY(d.isNull());
     QCOMPARE(m_p->fdm.Tramvel.filas(u"SELECT VIDR_ITEM, VIDR_IDREM FROM VIAJES_DESPACHO_REMISIONES "
@@ -412,11 +412,11 @@ void TstSalida::remisionesDelViaje()
     // Nothing selected in an empty list: nothing happens.
     clic(u"SBBuscarRemisiones"_s);
     d = dialogo<Tfbuscremi>();
-    prueba::teclear(d->Buscar, u"no existe\r"_s);
-    QCOMPARE(d->Grilla->proxy()->rowCount(), 0);
+    prueba::teclear(d->cajaBuscar, u"no existe\r"_s);
+    QCOMPARE(d->grilla->proxy()->rowCount(), 0);
     QTest::mouseClick(d->SBSelVarios, Qt::LeftButton);
     QVERIFY(d->isVisible());
-    QTest::keyClick(d->Grilla->vista(), Qt::Key_Escape);
+    QTest::keyClick(d->grilla->vista(), Qt::Key_Escape);
     QTRY_VERIFY(d.isNull());
 
     // " F8: Remisiones": one line taken off; closing the list stores it and rebuilds the text.
@@ -462,30 +462,30 @@ void TstSalida::validacionDelViaje()
     QCOMPARE(m_p->ctr.viaje_pendiente, 60002); // left as it was
     QCOMPARE(d->LVehiculo->text(), u"CAM1"_s);
     QCOMPARE(d->LCapTotal->text(), u"30.00"_s);
-    QCOMPARE(columna(d->Grilla, u"CValoresViaje"_s, u"ARTICULO"_s),
+    QCOMPARE(columna(d->grilla, u"CValoresViaje"_s, u"ARTICULO"_s),
              (QVariantList{u"LAV"_s, u"NEV"_s}));
     // More left than remissioned: yellow; less: red.
-    const int dif = d->Grilla->columna(u"DIFEREN"_s);
-    QCOMPARE(d->Grilla->colores(d->Grilla->proxy()->index(0, dif)).fondo, QColor(Qt::yellow));
-    QCOMPARE(d->Grilla->colores(d->Grilla->proxy()->index(1, 0)).fondo, QColor(Qt::red));
+    const int dif = d->grilla->columna(u"DIFEREN"_s);
+    QCOMPARE(d->grilla->colores(d->grilla->proxy()->index(0, dif)).fondo, QColor(Qt::yellow));
+    QCOMPARE(d->grilla->colores(d->grilla->proxy()->index(1, 0)).fondo, QColor(Qt::red));
     // Two washers of 0.306 m³ (the server keeps two decimals).
-    QCOMPARE(d->Grilla->textoPie(u"VOLUMEN"_s), u".6100"_s);
+    QCOMPARE(d->grilla->textoPie(u"VOLUMEN"_s), u".6100"_s);
 
     // Enter on a row: the unit codes that left on the trip.
-    clicFila(d->Grilla, 0);
-    QTest::keyClick(d->Grilla->vista(), Qt::Key_Return);
+    clicFila(d->grilla, 0);
+    QTest::keyClick(d->grilla->vista(), Qt::Key_Return);
     QWidget *detalle = d->findChild<QWidget *>(u"PanelDetalle"_s);
     QTRY_VERIFY(detalle->isVisible());
-    QCOMPARE(columna(d->GrillaCodigos, u"CCodigosViaje"_s, u"MVIN_CODIGO"_s),
+    QCOMPARE(columna(d->grillaCodigos, u"CCodigosViaje"_s, u"MVIN_CODIGO"_s),
              (QVariantList{u"LAV700000001"_s, u"LAV700000002"_s}));
     detalle->close();
     // With the filter row shown Enter belongs to it.
     QTest::mouseClick(d->ckfiltro, Qt::LeftButton);
-    QVERIFY(d->Grilla->filtrosVisibles());
-    clicFila(d->Grilla, 1);
-    QTest::keyClick(d->Grilla->vista(), Qt::Key_Return);
-    QCOMPARE(columna(d->GrillaCodigos, u"CCodigosViaje"_s, u"MVIN_CODIGO"_s).size(), 2);
-    QTest::keyClick(d->Grilla->vista(), Qt::Key_Escape);
+    QVERIFY(d->grilla->filtrosVisibles());
+    clicFila(d->grilla, 1);
+    QTest::keyClick(d->grilla->vista(), Qt::Key_Return);
+    QCOMPARE(columna(d->grillaCodigos, u"CCodigosViaje"_s, u"MVIN_CODIGO"_s).size(), 2);
+    QTest::keyClick(d->grilla->vista(), Qt::Key_Escape);
     QTRY_VERIFY(d.isNull());
     // Esc closed the dialog, not the exit window under it.
     QVERIFY(m_w->isVisible());

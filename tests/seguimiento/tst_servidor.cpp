@@ -352,10 +352,10 @@ void TstServidor::ventanaDePendientes()
     p->show();
     p->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(p));
-    QCOMPARE(p->Tabla->rowCount(), 2);
+    QCOMPARE(p->tabla->rowCount(), 2);
     QCOMPARE(p->LResumen->text(), u"Pendientes: 2   Rechazadas: 0"_s);
 
-    QTest::keyClick(p->Tabla, Qt::Key_F2);
+    QTest::keyClick(p->tabla, Qt::Key_F2);
     const QString motivo = u"El código LAV000000041 ya tiene una entrada en la bodega."_s;
     QCOMPARE(m_g.textos(),
              QStringList{u"informacion: El servidor rechazó 1 de las lecturas pendientes:\n"
@@ -363,20 +363,20 @@ void TstServidor::ventanaDePendientes()
                          motivo});
     QCOMPARE(contar(u"LAV000000042"_s), 1);
     QCOMPARE(contar(u"LAV000000041"_s), 1);
-    QCOMPARE(p->Tabla->rowCount(), 1);
-    QCOMPARE(p->Tabla->item(0, 4)->text(), u"Rechazada: "_s + motivo);
+    QCOMPARE(p->tabla->rowCount(), 1);
+    QCOMPARE(p->tabla->item(0, 4)->text(), u"Rechazada: "_s + motivo);
     QCOMPARE(w->pendientes(), 0);
 
     m_g.limpiar();
     m_g.responder({false, true});
-    QTest::mouseClick(p->Tabla->viewport(),
+    QTest::mouseClick(p->tabla->viewport(),
                       Qt::LeftButton,
                       {},
-                      p->Tabla->visualRect(p->Tabla->model()->index(0, 1)).center());
-    QTest::keyClick(p->Tabla, Qt::Key_Delete);
-    QCOMPARE(p->Tabla->rowCount(), 1); // answered no
-    QTest::keyClick(p->Tabla, Qt::Key_Delete);
-    QCOMPARE(p->Tabla->rowCount(), 0);
+                      p->tabla->visualRect(p->tabla->model()->index(0, 1)).center());
+    QTest::keyClick(p->tabla, Qt::Key_Delete);
+    QCOMPARE(p->tabla->rowCount(), 1); // answered no
+    QTest::keyClick(p->tabla, Qt::Key_Delete);
+    QCOMPARE(p->tabla->rowCount(), 0);
     QCOMPARE(m_g.mensajes.size(), 2);
     QVERIFY(m_g.mensajes.at(1).texto.startsWith(
         u"¿Desea descartar la lectura del código LAV000000041 ("_s));
@@ -464,7 +464,7 @@ void TstServidor::refrescoDelVisorAtraviesaElReinicio()
     w->show();
     w->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(w));
-    QTest::keyClick(w->Grilla, Qt::Key_F2);
+    QTest::keyClick(w->grilla, Qt::Key_F2);
     auto &movimientos = *w->findChild<datos::ConjuntoDatos *>(u"CMovimiento"_s);
     QCOMPARE(movimientos.filas(), 1);
 
