@@ -70,22 +70,12 @@ Tfentrada::Tfentrada(Tfdm &dm, TfdmArt &articulos, QWidget *padre)
     vincular(EVeh, u"MVIN_VEHICULO"_s);
 
     // A user whose point takes no entries hears it once, and the window does not open.
-    const int punto = this->dm().sesion.punto_venta;
-    const QString rechazo = punto != 0 ? escaneo().rechazoDelPunto(punto, true) : QString();
-    m_cerrando = !rechazo.isEmpty();
-    reiniciarBuffer();
-    if (m_cerrando) {
-        mensaje(rechazo);
-        cerrarVentana();
-    } else if (punto != 0) {
-        aplicarPunto(punto);
-    }
+    trabajarEnPuntos(this->dm().sesion.punto_venta);
     Timer1.start();
 }
 
-bool Tfentrada::aplicarPunto(int punto)
+void Tfentrada::mostrarPunto(const seguimiento::PuntoControl &p)
 {
-    const seguimiento::PuntoControl p = escaneo().punto(punto);
     m_orden = p.orden;
     m_etiquetaDocumento->setVisible(p.documento);
     EDoc->setVisible(p.documento);
@@ -93,7 +83,6 @@ bool Tfentrada::aplicarPunto(int punto)
     EVeh->setVisible(p.vehiculo);
     m_etiquetaOperario->setVisible(p.operario);
     LOper->setVisible(p.operario);
-    return escaneo().rechazoDelPunto(punto).isEmpty();
 }
 
 void Tfentrada::campoCambiado(const QString &campo)
@@ -105,18 +94,6 @@ void Tfentrada::campoCambiado(const QString &campo)
             m_ultimoOperario = op.toInt();
         return;
     }
-    if (campo != u"BODC_COD"_s || m_cerrando)
-        return;
-    const QVariant v = CActivo.valor(campo);
-    if (v.isNull() || v.toInt() == 0)
-        return;
-    if (aplicarPunto(v.toInt())) {
-        m_punto = v.toInt();
-    } else {
-        mensaje(escaneo().rechazoDelPunto(v.toInt()));
-        m_cerrando = true;
-        cerrarVentana();
-    }
 }
 
 void Tfentrada::valoresIniciales()
@@ -125,9 +102,9 @@ void Tfentrada::valoresIniciales()
     if (s.punto_venta != 0) {
         CActivo.asignar(u"BODC_COD"_s, s.punto_venta);
         LBod->setEnabled(false);
-    } else if (m_punto != 0) {
+    } else if (puntoElegido() != 0) {
         // The point picked in the selector stays for the next units.
-        CActivo.asignar(u"BODC_COD"_s, m_punto);
+        CActivo.asignar(u"BODC_COD"_s, puntoElegido());
     }
     if (m_ultimoOperario != 0)
         CActivo.asignar(u"BDOP_ID"_s, m_ultimoOperario);

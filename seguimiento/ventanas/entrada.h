@@ -22,13 +22,11 @@ public:
 protected:
     void valoresIniciales() override;
     void campoCambiado(const QString &campo) override;
+    /// Shows the boxes the point asks for.
+    void mostrarPunto(const seguimiento::PuntoControl &p) override;
 
 private:
-    /// Reads the point's flags and shows the boxes it needs; false when it takes no entries.
-    bool aplicarPunto(int punto);
     QLabel *m_etiquetaDocumento, *m_etiquetaVehiculo, *m_etiquetaOperario;
     int m_orden = 0;
     int m_ultimoOperario = 0; ///< the operator of the last record, for the next ones
-    int m_punto = 0;          ///< the point picked in LBod, kept for the next records
-    bool m_cerrando = false;
 };

@@ -45,16 +45,7 @@ Tfsalida::Tfsalida(Tfdm &dm, TfdmArt &articulos, Tdmctrinv &ctrinv, QWidget *pad
     vincular(EVeh, kVehiculo);
 
     // A user whose point takes no exits hears it once, and the window does not open.
-    m_punto = this->dm().sesion.punto_venta;
-    const QString rechazo = m_punto != 0 ? escaneo().rechazoDelPunto(m_punto, true) : QString();
-    m_cerrando = !rechazo.isEmpty();
-    reiniciarBuffer();
-    if (m_cerrando) {
-        mensaje(rechazo);
-        cerrarVentana();
-    } else if (m_punto != 0) {
-        aplicarPunto(m_punto);
-    }
+    trabajarEnPuntos(this->dm().sesion.punto_venta);
     Timer1.start();
 }
 
@@ -128,35 +119,17 @@ void Tfsalida::crearPaneles(Tdmctrinv &ctrinv)
             &PanelCierreViaje::remisionesCambiadas);
 }
 
-bool Tfsalida::aplicarPunto(int punto)
+void Tfsalida::mostrarPunto(const seguimiento::PuntoControl &p)
 {
-    const seguimiento::PuntoControl p = escaneo().punto(punto);
     m_orden = p.orden;
     for (QWidget *w : std::as_const(m_controlesViaje))
         w->setVisible(p.vehiculo);
-    return escaneo().rechazoDelPunto(punto).isEmpty();
-}
-
-void Tfsalida::campoCambiado(const QString &campo)
-{
-    if (campo != kPunto || m_cerrando)
-        return;
-    const QVariant v = CActivo.valor(campo);
-    if (v.isNull() || v.toInt() == 0)
-        return;
-    if (aplicarPunto(v.toInt())) {
-        m_punto = v.toInt();
-    } else {
-        mensaje(escaneo().rechazoDelPunto(v.toInt()));
-        m_cerrando = true;
-        cerrarVentana();
-    }
 }
 
 void Tfsalida::valoresIniciales()
 {
-    if (m_punto != 0)
-        CActivo.asignar(kPunto, m_punto);
+    if (puntoElegido() != 0)
+        CActivo.asignar(kPunto, puntoElegido());
     if (this->dm().sesion.punto_venta != 0)
         LBod->setEnabled(false);
     if (!m_vehiculoViaje.isEmpty())

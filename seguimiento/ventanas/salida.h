@@ -29,16 +29,14 @@ public:
 
 protected:
     void valoresIniciales() override;
-    void campoCambiado(const QString &campo) override;
+    /// Shows the trip controls when the point dispatches by vehicle.
+    void mostrarPunto(const seguimiento::PuntoControl &p) override;
 
 private:
     /// The point, date, code and article boxes, and the trip's vehicle, number and buttons.
     void crearControles();
     /// The trip panels and what they tell the window.
     void crearPaneles(Tdmctrinv &ctrinv);
-    /// Reads the point's flags and shows the trip controls when it dispatches by vehicle;
-    /// false when it takes no exits.
-    bool aplicarPunto(int punto);
     void abrirViaje();
     void cerrarViaje();
     /// A trip opened or picked in a panel becomes the current one.
@@ -67,9 +65,7 @@ private:
     PanelRemisiones *m_panelRemisiones;
 
     int m_orden = 0;
-    int m_punto = 0; ///< the current point: the assigned one, then the point of the last save
     int m_viaje = 0;
     int m_numeroViaje = 0; ///< VIDE_VIAJE of the current trip
     QString m_vehiculoViaje;
-    bool m_cerrando = false;
 };

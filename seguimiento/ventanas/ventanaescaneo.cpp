@@ -32,6 +32,7 @@ namespace {
 const QString kCodigo = u"MVIN_CODIGO"_s;
 const QString kArticulo = u"MVIN_ARTICULO"_s;
 const QString kFecha = u"MVIN_FECHA"_s;
+const QString kPunto = u"BODC_COD"_s;
 
 /// The station's journal; null when it could not be opened (the operator was told, and a
 /// scan the server cannot take is refused).
@@ -122,7 +123,7 @@ VentanaEscaneo::VentanaEscaneo(Tfdm &dm,
     vincular(articulo, kArticulo);
     vincular(fecha, kFecha);
     m_vinculo.setAlFallar([this](const std::exception &e) { m_dm.ENoManejada(e); });
-    connect(&m_vinculo, &VinculoCampos::campoCambiado, this, &VentanaEscaneo::campoCambiado);
+    connect(&m_vinculo, &VinculoCampos::campoCambiado, this, &VentanaEscaneo::cambioDeCampo);
 }
 
 VentanaEscaneo::~VentanaEscaneo()
@@ -168,7 +169,49 @@ void VentanaEscaneo::reiniciarBuffer()
     Edit1->clear();
     m_vinculo.refrescarTodo();
     for (const QString &campo : m_vinculo.controles().keys())
-        campoCambiado(campo);
+        cambioDeCampo(campo);
+}
+
+void VentanaEscaneo::trabajarEnPuntos(int puntoSesion)
+{
+    m_eligePunto = true;
+    m_puntoElegido = puntoSesion;
+    const QString rechazo =
+        puntoSesion != 0 ? m_escaneo.rechazoDelPunto(puntoSesion, true) : QString();
+    m_cerrandoPorPunto = !rechazo.isEmpty();
+    reiniciarBuffer();
+    if (m_cerrandoPorPunto) {
+        mensaje(rechazo);
+        cerrarVentana();
+    } else if (puntoSesion != 0) {
+        mostrarPunto(m_escaneo.punto(puntoSesion));
+    }
+}
+
+void VentanaEscaneo::cambioDeCampo(const QString &campo)
+{
+    if (campo == kPunto)
+        puntoCambiado();
+    campoCambiado(campo);
+}
+
+void VentanaEscaneo::puntoCambiado()
+{
+    if (!m_eligePunto || m_cerrandoPorPunto)
+        return;
+    const QVariant v = CActivo.valor(kPunto);
+    if (v.isNull() || v.toInt() == 0)
+        return;
+    const int punto = v.toInt();
+    mostrarPunto(m_escaneo.punto(punto));
+    const QString rechazo = m_escaneo.rechazoDelPunto(punto);
+    if (rechazo.isEmpty()) {
+        m_puntoElegido = punto;
+        return;
+    }
+    mensaje(rechazo);
+    m_cerrandoPorPunto = true;
+    cerrarVentana();
 }
 
 void VentanaEscaneo::asignar(const QString &campo, const QVariant &valor)

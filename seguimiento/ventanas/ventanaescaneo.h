@@ -79,6 +79,8 @@ protected:
     virtual void campoCambiado(const QString &campo) { Q_UNUSED(campo); }
     /// Whether a successful save beeps.
     virtual bool pitaAlGrabar() const { return true; }
+    /// Shows the controls a point asks for (its flags), when the window works at it.
+    virtual void mostrarPunto(const seguimiento::PuntoControl &punto) { Q_UNUSED(punto); }
 
     // --- helpers for the windows -----------------------------------------------------------
     /// Binds an edit box or a selector to a field of the buffer, both ways.
@@ -88,6 +90,13 @@ protected:
     void reiniciarBuffer();
     /// Sets a field of the buffer and shows it.
     void asignar(const QString &campo, const QVariant &valor);
+    /// The window works at the point of its point box (BODC_COD), starting with the
+    /// session's (0: none assigned). A point that does not take the window's movement is
+    /// said and the window closes, when it opens and whenever the point changes; a point
+    /// that does is shown (mostrarPunto) and kept for the next records.
+    void trabajarEnPuntos(int puntoSesion);
+    /// The point the window works at (0: none yet).
+    int puntoElegido() const { return m_puntoElegido; }
     /// Rejects a code: message, code and article cleared, focus in the code box.
     void rechazar(const QString &mensaje);
     /// Paints the button bar with the session's colour.
@@ -105,6 +114,9 @@ protected:
     void closeEvent(QCloseEvent *evento) override;
 
 private:
+    /// A field changed: the point's rule first, then the window.
+    void cambioDeCampo(const QString &campo);
+    void puntoCambiado();
     void moverFoco(QWidget *desde);
     /// The code box was left or Enter was pressed in it: checks what it holds, then every
     /// code the scanner typed meanwhile, and leaves the window ready for the next one.
@@ -137,4 +149,7 @@ private:
     bool m_esperaGrabar = false; ///< an accepted code waits for F2
     int m_ticsSinIntento = 0;
     bool m_cierreConfirmado = false; ///< Esc asked already
+    bool m_eligePunto = false;       ///< the window works at the point of its point box
+    int m_puntoElegido = 0;
+    bool m_cerrandoPorPunto = false; ///< its point took no such movement: it is closing
 };
