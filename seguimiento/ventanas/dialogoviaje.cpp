@@ -68,11 +68,11 @@ DialogoViaje::nuevaRejilla(const QString &nombre,
     return r;
 }
 
-QWidget *DialogoViaje::panelDetalle(const QString &nombre, const QString &titulo, Rejilla *grilla)
+QWidget *DialogoViaje::panelDetalle(const QString &nombre, const QString &titulo, Rejilla *detalle)
 {
     m_panel = crearPanel(nombre, titulo, {560, 260}, true);
-    grilla->setParent(m_panel);
-    (new QVBoxLayout(m_panel))->addWidget(grilla);
+    detalle->setParent(m_panel);
+    (new QVBoxLayout(m_panel))->addWidget(detalle);
     m_panel->installEventFilter(this);
     return m_panel;
 }

@@ -42,7 +42,7 @@ protected:
                           std::initializer_list<std::pair<const char *, const char *>> columnas,
                           QWidget *padre);
     /// The floating detail panel with its grid.
-    QWidget *panelDetalle(const QString &nombre, const QString &titulo, Rejilla *grilla);
+    QWidget *panelDetalle(const QString &nombre, const QString &titulo, Rejilla *detalle);
     /// Lays out the filters' row, the main grid and the buttons' row.
     void armar(QLayout *filtros, const QList<QPushButton *> &botones);
     /// Mouse-only button.
